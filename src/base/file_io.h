@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kingdom {
+
+bool isFile(const std::string& path);
+
+/// The whole file, or nothing when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
+/// Replaces the file so that a kill or a full disk leaves its old content or the new, never a mix.
+/// Makes the folders on the way. A failure is logged with its reason.
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content);
+
+/// Moves a damaged file to a free name beside it ("save.json.damaged-1"), so that nothing overwrites it, and logs why.
+/// Gives that name, or nothing when the file could not be moved.
+std::optional<std::string> setAside(const std::string& path, std::string_view reason);
+
+}  // namespace kingdom

@@ -1,0 +1,50 @@
+#include "base/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace kingdom {
+namespace {
+
+std::vector<const LogSink::Handler*>& handlers() {
+    static std::vector<const LogSink::Handler*> stack;
+    return stack;
+}
+
+std::string_view levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Missing: return "missing";
+        case LogLevel::Error: break;
+    }
+    return "error";
+}
+
+bool isControl(unsigned char byte) {
+    return byte < ' ' || byte == 0x7f;
+}
+
+}  // namespace
+
+void logLine(LogLevel level, std::string message) {
+    std::replace_if(message.begin(), message.end(), isControl, ' ');
+    if (handlers().empty()) return printLogLine(level, message);
+    (*handlers().back())(level, message);
+}
+
+void printLogLine(LogLevel level, std::string_view message) {
+    // Not fmt::print, which throws when the stream is full or closed.
+    std::fputs(fmt::format("{}: {}\n", levelName(level), message).c_str(), stderr);
+}
+
+LogSink::LogSink(Handler handler) : handler_(std::move(handler)) {
+    handlers().push_back(&handler_);
+}
+
+LogSink::~LogSink() {
+    std::erase(handlers(), &handler_);
+}
+
+}  // namespace kingdom

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// UTF-8 texts. Invalid input is never read past: each bad byte counts as one replacement character.
+namespace kingdom::utf8 {
+
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+struct Character {
+    char32_t code = 0;
+    std::size_t size = 0;  ///< in bytes, 1 to 4
+    bool valid = true;
+};
+
+/// The character that starts at byte `offset`, which must lie inside `text`.
+Character decode(std::string_view text, std::size_t offset);
+std::u32string decode(std::string_view text);
+
+void append(std::string& text, char32_t code);
+std::string encode(std::u32string_view codes);
+
+bool isValid(std::string_view text);
+/// `text` with a replacement character for each bad byte.
+std::string repaired(std::string_view text);
+
+/// In characters.
+std::size_t length(std::string_view text);
+/// The first `count` characters.
+std::string_view prefix(std::string_view text, std::size_t count);
+
+}  // namespace kingdom::utf8

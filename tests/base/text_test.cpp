@@ -1,0 +1,80 @@
+#include <cmath>
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "base/clocks.h"
+#include "base/number.h"
+#include "base/paths.h"
+#include "base/utf8.h"
+#include "base/value.h"
+
+namespace kingdom {
+namespace {
+
+TEST(Utf8, RoundTripsSequencesOfEveryLength) {
+    const std::string text = "aя王😀";
+    EXPECT_EQ(utf8::decode(text), U"aя王😀");
+    EXPECT_EQ(utf8::encode(U"aя王😀"), text);
+    EXPECT_EQ(utf8::prefix(text, 3), "aя王");
+}
+
+TEST(Utf8, CountsEachBadByteAsOneReplacement) {
+    // Cut short, overlong, a surrogate, beyond Unicode, a stray continuation.
+    for (const std::string bad : {"\xE7\x8E", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"}) {
+        EXPECT_FALSE(utf8::isValid(bad));
+        EXPECT_EQ(utf8::decode(bad), std::u32string(bad.size(), utf8::kReplacement));
+    }
+}
+
+TEST(Numbers, PrintWithFourteenDigitsAndNoNeedlessPoint) {
+    const std::pair<double, const char*> cases[] = {
+        {2, "2"}, {6.5, "6.5"}, {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {99999999999999, "99999999999999"}, {1e15, "1e+15"}};
+    for (const auto& [number, text] : cases) EXPECT_EQ(numberText(number), text);
+}
+
+TEST(Numbers, ParseOnlyWholeFiniteTexts) {
+    EXPECT_EQ(parseNumber(" -1.5e2 "), -150);
+    EXPECT_EQ(parseNumber("+7"), 7);
+    for (const char* bad : {"", "1x", "nan", "inf", "1e999", "+-1"}) EXPECT_EQ(parseNumber(bad), std::nullopt) << bad;
+}
+
+TEST(Numbers, NarrowAndDivideWithoutUndefinedResults) {
+    EXPECT_EQ(toInt(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(toInt(std::nan("")), 0);
+    EXPECT_EQ(flooredMod(-1, 3), 2);
+    EXPECT_EQ(flooredMod(5, 0), 0);
+}
+
+TEST(Values, WrongKindsAndAbsentFieldsReadAsNothing) {
+    const ParsedValue parsed = parseValue(R"({"rwd": [{"count": 3}], "off": false, "zero": 0})");
+    const ValueView row = parsed.view();
+    EXPECT_EQ(row["rwd"][0]["count"].number(), 3);
+    EXPECT_EQ(row["rwd"]["count"][9].numberOr(1), 1);
+    EXPECT_TRUE(row["off"].exists());
+    EXPECT_FALSE(row["off"].isSet());
+    EXPECT_TRUE(row["zero"].isSet());
+}
+
+TEST(Values, BadJsonSaysWhereAndDepthIsBounded) {
+    EXPECT_THAT(parseValue("{\n\"a\": }").error, testing::HasSubstr("line 2"));
+    EXPECT_FALSE(parseValue(std::string(100'000, '[') + std::string(100'000, ']')));
+    EXPECT_TRUE(parseValue(R"(["\"[[[["])", 1));
+}
+
+TEST(Paths, OnlyPlainNamesAreComponents) {
+    EXPECT_TRUE(isPlainPathComponent("hero_33-b.png"));
+    for (const char* bad : {"", "..", "a..b", "a/b", "a\\b", "a b", "<a>", ".hidden"}) {
+        EXPECT_FALSE(isPlainPathComponent(bad)) << bad;
+    }
+}
+
+TEST(Clocks, DatesFollowTheHandedInZone) {
+    SteppedClocks clocks;
+    EXPECT_EQ(clocks.localDate(clocks.deviceTime(), "%Y-%m-%d %H"), "2026-01-07 10");
+    clocks.offset = -11 * 3600;
+    EXPECT_EQ(clocks.localDate(clocks.deviceTime(), "%Y-%m-%d %H"), "2026-01-06 23");
+}
+
+}  // namespace
+}  // namespace kingdom

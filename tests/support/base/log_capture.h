@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+
+namespace kingdom {
+
+/// Collects the log's lines, notes of level `Info` aside, for as long as it lives.
+class LogCapture {
+public:
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
+    LogSink sink_{[this](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) lines_.emplace_back(line);
+    }};
+};
+
+}  // namespace kingdom
