@@ -1,0 +1,96 @@
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "base/file_io.h"
+#include "engine/files.h"
+#include "engine/key_value_store.h"
+#include "support/base/log_capture.h"
+#include "support/base/temp_dir.h"
+
+namespace kingdom {
+namespace {
+
+using ProblemKind = KeyValueStore::Problem::Kind;
+
+TEST(Files, ADownloadWinsOverAnAddedFolderAndThatOverThePackage) {
+    const TempDir dir;
+    Files files(dir.path("user"), dir.path("package"));
+    dir.write("package/art/hero.json", "packaged");
+    dir.write("patch/art/hero.json", "patched");
+    EXPECT_EQ(files.read("art/hero.json"), "packaged");
+
+    files.addSearchPath(dir.path("patch"));
+    EXPECT_EQ(files.read("art/hero.json"), "patched");
+
+    ASSERT_TRUE(files.write("art/hero.json", "downloaded"));
+    EXPECT_EQ(files.read("art/hero.json"), "downloaded");
+    EXPECT_FALSE(files.exists("art"));
+}
+
+TEST(Files, NoPathLeavesTheSearchedFolders) {
+    const TempDir dir;
+    const LogCapture log;
+    const Files files(dir.path("user"), dir.path("package"));
+    const std::string secret = dir.write("secret", "kept");
+    dir.write("package/art/a..b", "");
+
+    for (const std::string& path : {secret, std::string("../secret"), std::string("art/../../secret")}) {
+        EXPECT_FALSE(files.exists(path)) << path;
+        EXPECT_FALSE(files.write(path, "lost")) << path;
+    }
+    EXPECT_EQ(readFile(secret), "kept");
+    EXPECT_TRUE(files.exists("art/a..b"));
+}
+
+TEST(KeyValueStore, ValuesOutliveTheRunAndConvertBetweenTextAndNumber) {
+    const TempDir dir;
+    KeyValueStore first(dir.path("new/store.json"));
+    first.setBool("isShake", false);
+    first.setInteger("stamp", 1'767'780'000'123);
+    first.setString("bought", "1767780000");
+    first.setString("gone", "soon");
+    first.remove("gone");
+
+    KeyValueStore second(dir.path("new/store.json"));
+    EXPECT_FALSE(second.getBool("isShake", true));
+    EXPECT_EQ(second.getString("stamp"), "1767780000123");
+    EXPECT_EQ(second.getInteger("bought"), 1'767'780'000);
+    EXPECT_EQ(second.getString("gone", "absent"), "absent");
+    EXPECT_FALSE(second.takeProblem());
+}
+
+TEST(KeyValueStore, ADamagedFileIsSetAsideAndReportedOnce) {
+    for (const char* content : {"", R"({"a": tr)", "[1]", R"({"a": true, "b": {}})"}) {
+        const TempDir dir;
+        const LogCapture log;
+        KeyValueStore store(dir.write("store.json", content));
+        EXPECT_FALSE(store.contains("a"));
+        EXPECT_TRUE(store.setBool("fresh", true));
+
+        const auto problem = store.takeProblem();
+        ASSERT_TRUE(problem) << content;
+        EXPECT_EQ(problem->kind, ProblemKind::Damaged);
+        EXPECT_EQ(readFile(problem->path), content);
+        EXPECT_FALSE(store.takeProblem());
+    }
+}
+
+TEST(KeyValueStore, AFailedWriteIsReportedAndMadeGoodByTheNext) {
+    const TempDir dir;
+    const LogCapture log;
+    const std::string path = dir.write("store.json", R"({"level": 1})");
+    KeyValueStore store(path);
+    std::filesystem::create_symlink("/dev/full", path + ".new");
+
+    EXPECT_FALSE(store.setInteger("level", 2));
+    EXPECT_EQ(store.getInteger("level"), 2);
+    EXPECT_EQ(KeyValueStore(path).getInteger("level"), 1);
+    EXPECT_EQ(store.takeProblem().value().kind, ProblemKind::NotWritten);
+
+    EXPECT_TRUE(store.setInteger("level", 2));
+    EXPECT_EQ(KeyValueStore(path).getInteger("level"), 2);
+}
+
+}  // namespace
+}  // namespace kingdom
