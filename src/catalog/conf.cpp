@@ -1,0 +1,96 @@
+#include "catalog/conf.h"
+
+#include <nlohmann/json.hpp>
+
+#include "catalog/conf_registry.h"
+#include "catalog/current.h"
+
+namespace kingdom {
+namespace {
+
+ConfTable* findTable(std::string_view name) {
+    ConfRegistry* registry = Current<ConfRegistry>::get();
+    return registry ? registry->find(name) : nullptr;
+}
+
+Value* findRow(std::string_view name, std::string_view field, const KeyText& value) {
+    ConfTable* table = findTable(name);
+    return table ? table->row(field, value.view()) : nullptr;
+}
+
+}  // namespace
+
+ValueView getConf(std::string_view table) {
+    return editConf(table).view();
+}
+
+ValueView getConf(std::string_view table, std::string_view field, double value) {
+    return editConf(table, field, value).view();
+}
+
+ValueView getConf(std::string_view table, std::string_view field, std::string_view value) {
+    ConfTable* found = findTable(table);
+    return ValueView(found ? found->row(field, value) : nullptr);
+}
+
+ValueView getConf(std::string_view table, std::string_view field, double value, double secondValue) {
+    return ValueView(findRow(table, field, KeyText(value, secondValue)));
+}
+
+std::vector<ValueView> getConfRun(std::string_view table, std::string_view field, double value) {
+    const Value* last = findRow(table, field, KeyText(value));
+    if (!last) return {};
+    const Value* top = getConf(table)[0].get();
+    const Value* first = last;
+    while (first != top && ValueView(first - 1)[field].number() == value) --first;
+    return {first, last + 1};
+}
+
+ValueEditor ValueEditor::operator[](std::string_view key) const {
+    return ValueEditor(const_cast<Value*>(view()[key].get()));
+}
+
+ValueEditor ValueEditor::operator[](std::size_t index) const {
+    return ValueEditor(const_cast<Value*>(view()[index].get()));
+}
+
+void ValueEditor::set(std::string_view key, double number) const {
+    set(key, ValueView(Value(number)));
+}
+
+void ValueEditor::set(std::string_view key, std::string_view text) const {
+    set(key, ValueView(Value(text)));
+}
+
+void ValueEditor::set(std::string_view key, ValueView content) const {
+    if (!view().isObject()) return;
+    if (!content.exists()) {
+        value_->erase(std::string(key));
+        return;
+    }
+    Value copy = *content.get();  // first, since the content may lie inside this value
+    (*value_)[std::string(key)] = std::move(copy);
+}
+
+void ValueEditor::assign(ValueView content) const {
+    if (value_ && content.exists()) *value_ = *content.get();
+}
+
+void ValueEditor::erase(std::size_t index) const {
+    if (view().isList() && index < value_->size()) value_->erase(index);
+}
+
+ValueEditor editConf(std::string_view table) {
+    ConfTable* found = findTable(table);
+    return ValueEditor(found ? &found->rows() : nullptr);
+}
+
+ValueEditor editConf(std::string_view table, std::string_view field, double value) {
+    return ValueEditor(findRow(table, field, KeyText(value)));
+}
+
+std::shared_ptr<Value> clone(ValueView value) {
+    return value.exists() ? std::make_shared<Value>(*value.get()) : nullptr;
+}
+
+}  // namespace kingdom

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/value.h"
+
+/// The configuration look-up. It answers from the current `ConfRegistry` (see catalog/catalog.h) with the registry's
+/// own rows, which last as long as it does. An unknown table or key gives an absent view, which reads as an empty list.
+namespace kingdom {
+
+/// The row list of a table.
+ValueView getConf(std::string_view table);
+
+/// The row whose `field` holds `value`; of several, the last.
+ValueView getConf(std::string_view table, std::string_view field, double value);
+ValueView getConf(std::string_view table, std::string_view field, std::string_view value);
+/// The row of a table whose key is made of two fields; `field` is the first of them.
+ValueView getConf(std::string_view table, std::string_view field, double value, double secondValue);
+
+/// The run of rows whose `field` holds `value`, in order: all tiers of one achievement.
+std::vector<ValueView> getConfRun(std::string_view table, std::string_view field, double value);
+
+/// Changes a value in place. Like a `ValueView` it may be absent, and then does nothing.
+/// Views into a part that is replaced or erased, and of the list elements after an erased one, end with the change.
+class ValueEditor {
+public:
+    explicit ValueEditor(Value* value = nullptr) : value_(value) {}
+
+    ValueEditor operator[](std::string_view key) const;
+    ValueEditor operator[](std::size_t index) const;
+
+    /// Sets a field of an object; an absent view removes the field.
+    void set(std::string_view key, double number) const;
+    void set(std::string_view key, std::string_view text) const;
+    void set(std::string_view key, ValueView content) const;
+    /// Puts a copy of `content` in this value's place.
+    void assign(ValueView content) const;
+    /// Takes an element out of a list.
+    void erase(std::size_t index) const;
+
+    ValueView view() const { return ValueView(value_); }
+    Value* get() const { return value_; }
+
+private:
+    Value* value_;
+};
+
+/// The same list or row as `getConf` gives, to be changed. Every later look-up sees the change.
+ValueEditor editConf(std::string_view table);
+ValueEditor editConf(std::string_view table, std::string_view field, double value);
+
+/// A deep copy for a caller that wants a row of its own; null for an absent view.
+std::shared_ptr<Value> clone(ValueView value);
+
+}  // namespace kingdom

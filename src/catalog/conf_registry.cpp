@@ -1,0 +1,106 @@
+#include "catalog/conf_registry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "base/file_io.h"
+#include "base/log.h"
+#include "base/paths.h"
+
+namespace kingdom {
+namespace {
+
+/// The object that a file holds; null, after a report, when it holds none.
+std::shared_ptr<Value> readObject(const std::string& path) {
+    const auto content = readFile(path);
+    const ParsedValue parsed = content ? parseValue(*content) : ParsedValue{nullptr, "cannot be read"};
+    if (parsed.view().isObject()) return parsed.value;
+    logError("{}: {}", path, parsed ? "must hold an object of tables" : parsed.error);
+    return nullptr;
+}
+
+/// What keeps `rows` from being a table; "" when nothing does.
+std::string faultOfTable(const Value& rows) {
+    if (!rows.is_array()) return "is no list of rows";
+    const auto odd = std::find_if(rows.begin(), rows.end(), [](const Value& row) { return !row.is_object(); });
+    return odd == rows.end() ? "" : fmt::format("has no record at position {}", odd - rows.begin());
+}
+
+std::set<std::string> modulesIn(const std::string& folder) {
+    std::set<std::string> modules;
+    std::error_code error;
+    for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+        if (file->path().extension() == ".json") modules.insert(file->path().stem());
+    }
+    return modules;
+}
+
+}  // namespace
+
+ConfRegistry::ConfRegistry(const std::vector<std::string>& dataFolders) {
+    for (const std::string& folder : dataFolders) folders_.push_back({folder + "/conf/"});
+}
+
+ConfTable* ConfRegistry::find(std::string_view name) {
+    for (Folder& folder : folders_) {
+        if (ConfTable* table = folder.find(name)) return table;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ConfRegistry::tableNames() {
+    std::set<std::string> names;
+    for (Folder& folder : folders_) {
+        if (!folder.opened) folder.open();
+        for (const auto& entry : folder.tables) names.insert(entry.first);
+        for (const auto& entry : folder.unreadModuleOf) names.insert(entry.first);
+    }
+    return {names.begin(), names.end()};
+}
+
+void ConfRegistry::Folder::open() {
+    opened = true;
+    const std::string listPath = path + std::string(kTableListName);
+    const auto list = isFile(listPath) ? readObject(listPath) : nullptr;
+    if (!list) {
+        for (const std::string& module : modulesIn(path)) readModule(module);
+        return;
+    }
+    for (const auto& [table, module] : ValueView(*list).fields()) {
+        if (isPlainPathComponent(module.textOr(""))) unreadModuleOf.emplace(table, module.textOr(""));
+    }
+}
+
+void ConfRegistry::Folder::readModule(const std::string& module) {
+    std::erase_if(unreadModuleOf, [&](const auto& entry) { return entry.second == module; });
+    const std::string file = path + module + ".json";
+    const auto root = readObject(file);
+    if (!root) return;
+
+    for (auto& [name, rows] : root->get_ref<Value::object_t&>()) {
+        if (name.ends_with(kIndexSuffix)) continue;
+        const std::string fault = tables.contains(name) ? "stands in another module too" : faultOfTable(rows);
+        if (!fault.empty()) {
+            logError("{}: the table \"{}\" {}", file, name, fault);
+            continue;
+        }
+        tables.try_emplace(name, std::move(rows), ValueView(*root)[name + std::string(kIndexSuffix)]);
+    }
+}
+
+ConfTable* ConfRegistry::Folder::find(std::string_view name) {
+    if (!opened) open();
+    auto table = tables.find(name);
+    if (table == tables.end()) {
+        const auto unread = unreadModuleOf.find(name);
+        if (unread == unreadModuleOf.end()) return nullptr;
+        readModule(std::string(unread->second));
+        table = tables.find(name);
+    }
+    return table == tables.end() ? nullptr : &table->second;
+}
+
+}  // namespace kingdom

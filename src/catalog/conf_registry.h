@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/string_tools.h"
+#include "catalog/conf_table.h"
+
+namespace kingdom {
+
+/// Ends the name of a table's index table.
+inline constexpr std::string_view kIndexSuffix = "_index";
+/// The file beside baked modules that maps each table's name to its module's.
+inline constexpr std::string_view kTableListName = "tables.list";
+
+/// All configuration tables by name, read from the modules in the "conf" folder of each data folder.
+/// The first folder that defines a table supplies it. A module is read when one of its tables is first asked for;
+/// a folder without a table list is read whole then. A malformed module is reported and left out.
+/// Changed rows are seen by all who share the registry, so the built-in server keeps one of its own.
+class ConfRegistry {
+public:
+    explicit ConfRegistry(const std::vector<std::string>& dataFolders);
+
+    /// Null when no module defines the table.
+    ConfTable* find(std::string_view name);
+    /// The names of all tables, sorted.
+    std::vector<std::string> tableNames();
+
+private:
+    struct Folder {
+        std::string path;
+        bool opened = false;
+        StringMap<std::string> unreadModuleOf;  ///< by table
+        StringMap<ConfTable> tables;
+
+        void open();
+        void readModule(const std::string& module);
+        ConfTable* find(std::string_view name);
+    };
+
+    std::vector<Folder> folders_;
+};
+
+}  // namespace kingdom

@@ -1,0 +1,70 @@
+#include "catalog/conf_table.h"
+
+#include <charconv>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "base/number.h"
+
+namespace kingdom {
+namespace {
+
+/// Where the values begin in an index key: after "quest_type_" in "quest_type_7", after "id_" in "id_8_5".
+/// 0 when it does not end in numbers.
+std::size_t startOfValues(std::string_view key) {
+    const std::size_t lastLetter = key.find_last_not_of("0123456789_");
+    const std::size_t separator = lastLetter == std::string_view::npos ? lastLetter : key.find('_', lastLetter);
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+KeyText::KeyText(double value, double secondValue) {
+    append(value);
+    characters_[size_++] = '_';
+    append(secondValue);
+}
+
+void KeyText::append(double value) {
+    char* start = characters_ + size_;
+    const std::int64_t whole = toInt64(value);
+    const auto written = static_cast<double>(whole) == value ? std::to_chars(start, std::end(characters_), whole)
+                                                             : std::to_chars(start, std::end(characters_), value);
+    size_ = static_cast<std::size_t>(written.ptr - characters_);
+}
+
+std::string keyTextOf(ValueView field) {
+    const auto number = field.number();
+    return number ? std::string(KeyText(*number).view()) : field.textOr("");
+}
+
+ConfTable::ConfTable(Value&& rows, ValueView index) : rows_(std::make_shared<Value>(std::move(rows))) {
+    for (std::size_t position = 0; position < rows_->size(); ++position) (*rows_)[position]["_id"] = position;
+    for (const auto& [key, position] : index.fields()) {
+        const std::size_t values = startOfValues(key);
+        if (values == 0 || position.intOr(-1) < 0) continue;
+        positions_[std::string(key.substr(0, values - 1))].emplace(key.substr(values), position.intOr(0));
+    }
+}
+
+Value* ConfTable::row(std::string_view field, std::string_view value) {
+    const Positions& positions = positionsBy(field);
+    const auto entry = positions.find(value);
+    if (entry == positions.end() || !rows_->is_array() || entry->second >= rows_->size()) return nullptr;
+    return &(*rows_)[entry->second];
+}
+
+const ConfTable::Positions& ConfTable::positionsBy(std::string_view field) {
+    if (const auto known = positions_.find(field); known != positions_.end()) return known->second;
+
+    Positions& positions = positions_[std::string(field)];
+    const ValueView rows(*rows_);
+    for (std::size_t position = 0; position < rows.size(); ++position) {
+        std::string value = keyTextOf(rows[position][field]);
+        if (!value.empty()) positions[std::move(value)] = position;
+    }
+    return positions;
+}
+
+}  // namespace kingdom

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kingdom {
+
+/// A language that the client speaks.
+struct Locale {
+    std::string_view code;        ///< the root key and file suffix of its catalogues: "de", "kor", "zh_cn"
+    std::string_view nativeName;  ///< what its speakers call it
+    std::string_view systemCode;  ///< the language part of a POSIX locale name: "de", "ko", "zh"
+    int number = 0;               ///< stands for it in requests
+    char decimalMark = '.';
+    bool eastAsian = false;  ///< counts in ten-thousands, and its square characters can be set along an arc
+};
+
+/// The fourteen locales that a player can choose from.
+std::span<const Locale> locales();
+
+/// One of `locales()`, or one of the other edition's two ("zh", "zh-cn"); null for any other code.
+const Locale* findLocale(std::string_view code);
+
+/// The locale for a POSIX locale name such as "pt_BR.UTF-8"; English for a language that the client lacks.
+const Locale& localeForSystemName(std::string_view name);
+
+/// The locale that the environment asks for.
+const Locale& systemLocale();
+
+}  // namespace kingdom
