@@ -1,0 +1,274 @@
+#include "protocol/decoder.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "base/log.h"
+#include "base/number.h"
+#include "protocol/encoder.h"
+
+namespace kingdom::tolmData {
+namespace {
+
+namespace dom = simdjson::dom;
+
+constexpr std::size_t kMaxLoggedMismatches = 10;  // of one text
+
+bool readNumber(dom::element json, double& number) {
+    double read = 0;
+    if (json.get(read) == simdjson::SUCCESS) return number = read, true;
+    std::string_view text;
+    const auto parsed = json.get(text) == simdjson::SUCCESS ? parseNumber(text) : std::nullopt;
+    if (parsed) number = *parsed;
+    return parsed.has_value();
+}
+
+bool readText(dom::element json, std::string& text) {
+    std::string_view read;
+    if (json.get(read) != simdjson::SUCCESS) return false;
+    text = read;
+    return true;
+}
+
+/// A member comes by name or by its position, counted from 1.
+bool readMember(dom::element json, const Enum& enumeration, int& member) {
+    std::string name;
+    double position = 0;
+    if (!readNumber(json, position) && !readText(json, name)) return false;
+    for (int index = 0; index < std::ssize(enumeration.members); ++index) {
+        if (position == index + 1 || name == enumeration.members[index]) return member = index, true;
+    }
+    return false;
+}
+
+template <class T>
+bool readItems(dom::element json, std::vector<T>& items, bool (*readItem)(dom::element, T&)) {
+    dom::array array;
+    if (json.get(array) != simdjson::SUCCESS) return false;
+    std::vector<T> read;
+    for (const dom::element item : array) {
+        if (!readItem(item, read.emplace_back())) return false;
+    }
+    items = std::move(read);
+    return true;
+}
+
+/// Gives what `RowKey::of` would give for the row, or nothing when the row does not name its key.
+std::optional<std::string> keyOf(dom::element row, const RowKey& key) {
+    std::string written;
+    for (const Field* field : key.fields()) {
+        dom::element part;
+        double number = 0;
+        std::string text;
+        if (row[field->name].get(part) != simdjson::SUCCESS) return std::nullopt;
+        if (field->type == TYPE::Number ? !readNumber(part, number) : !readText(part, text)) return std::nullopt;
+        writeValue(written, *field, field->type == TYPE::Number ? static_cast<const void*>(&number) : &text);
+        written += ',';
+    }
+    return written;
+}
+
+/// The rows of a list by key. Each is handed out once, so that incoming rows which share a key stay separate rows.
+class HeldRows {
+public:
+    HeldRows(const RowKey& key, const RecordListBase& list) : key_(key) {
+        if (!key) return;
+        for (const auto& row : list.rows()) rows_.emplace(key.of(row.get()), row);
+    }
+
+    std::shared_ptr<void> take(dom::element incoming) {
+        const auto key = rows_.empty() ? std::nullopt : keyOf(incoming, key_);
+        if (!key) return nullptr;
+        const auto found = rows_.lower_bound(*key);
+        if (found == rows_.end() || found->first != *key) return nullptr;
+        return std::move(rows_.extract(found).mapped());
+    }
+
+private:
+    RowKey key_;
+    std::multimap<std::string, std::shared_ptr<void>> rows_;
+};
+
+bool allAreObjects(dom::array rows) {
+    for (const dom::element row : rows) {
+        if (!row.is_object()) return false;
+    }
+    return true;
+}
+
+bool allNameTheirKey(dom::array rows, const RowKey& key) {
+    for (const dom::element row : rows) {
+        if (!keyOf(row, key)) return false;
+    }
+    return static_cast<bool>(key);
+}
+
+void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
+    std::set<std::string> unwanted;
+    for (const dom::element row : rows) unwanted.insert(*keyOf(row, key));
+    std::erase_if(list.rows(), [&](const auto& row) { return unwanted.contains(key.of(row.get())); });
+}
+
+}  // namespace
+
+Document::Document(std::string_view json) {
+    auto failure = parser_.allocate(json.size(), kMaxValueDepth);
+    if (!failure) failure = parser_.parse(json.empty() ? "" : json.data(), json.size()).get(root_);
+    if (failure) error_ = simdjson::error_message(failure);
+}
+
+std::optional<dom::element> Document::member(std::string_view name) const {
+    dom::element found;
+    if (!error_.empty() || root_[name].get(found) != simdjson::SUCCESS) return std::nullopt;
+    return found;
+}
+
+bool Decoder::read(dom::element json, const Field& field, void* value, Mode mode) {
+    switch (field.type) {
+        case TYPE::Number: return readNumber(json, as<double>(value));
+        case TYPE::Text: return readText(json, as<std::string>(value));
+        case TYPE::Member: return readMember(json, *field.enumeration, as<int>(value));
+        case TYPE::RecordList: return readList(json, field, as<RecordListBase>(value), mode);
+        case TYPE::NumberList: return readItems(json, as<std::vector<double>>(value), readNumber);
+        case TYPE::TextList: return readItems(json, as<std::vector<std::string>>(value), readText);
+        case TYPE::Any: as<AnyValue>(value) = AnyValue::ofJson(simdjson::minify(json)); return true;
+        case TYPE::Record: break;
+    }
+    dom::object object;
+    if (json.get(object) != simdjson::SUCCESS) return false;
+    readRecord(object, *field.record, value, mode);
+    return true;
+}
+
+void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<StatePlace>& arrived) {
+    const RecordType& rootType = stateRootType();
+    dom::object groups;
+    if (json.get(groups) != simdjson::SUCCESS) return mismatch(rootType, "*");
+
+    const Field* group = nullptr;
+    for (const auto [groupName, groupJson] : groups) {
+        group = findField(rootType, groupName, group);
+        if (!group) continue;
+        dom::object fields;
+        if (groupJson.get(fields) != simdjson::SUCCESS) {
+            mismatch(rootType, group->name);
+            continue;
+        }
+        const int groupIndex = static_cast<int>(rootType.indexOf(*group));
+        rootType.setReceived(root, *group);
+        arrived.push_back({groupIndex});
+
+        const RecordType& type = *group->record;
+        const Field* field = nullptr;
+        for (const auto [name, value] : fields) {
+            field = findField(type, name, field);
+            if (!field || !readField(value, type, group->in(root), *field, mode)) continue;
+            arrived.push_back({groupIndex, static_cast<int>(type.indexOf(*field))});
+        }
+    }
+}
+
+bool Decoder::readField(dom::element json, const RecordType& type, void* record, const Field& field, Mode mode) {
+    if (!read(json, field, field.in(record), mode)) return mismatch(type, field.name), false;
+    type.setReceived(record, field);
+    return true;
+}
+
+const Field* Decoder::findField(const RecordType& type, std::string_view name, const Field* previous) const {
+    // Fields mostly come in the schema's order.
+    const std::size_t next = previous ? type.indexOf(*previous) + 1 : 0;
+    if (next < type.fields.size() && type.fields[next].name == name) return &type.fields[next];
+    const Field* found = type.find(name);
+    if (!found && logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
+    return found;
+}
+
+void Decoder::readRecord(dom::object json, const RecordType& type, void* record, Mode mode) {
+    const Field* field = nullptr;
+    std::size_t namedInOrder = 0;
+    for (const auto [name, value] : json) {
+        field = findField(type, name, field);
+        if (!field) continue;
+        readField(value, type, record, *field, mode);
+        if (type.indexOf(*field) == namedInOrder) ++namedInOrder;
+    }
+    if (mode != Mode::Set) return;
+    for (const Field& other : type.fields.subspan(namedInOrder)) {
+        if (json[other.name].error() == simdjson::SUCCESS) continue;
+        resetValue(other, other.in(record));
+        type.setReceived(record, other, false);
+    }
+}
+
+bool Decoder::readList(dom::element json, const Field& field, RecordListBase& list, Mode mode) {
+    if (dom::object edit; mode == Mode::Update && json.get(edit) == simdjson::SUCCESS) {
+        return editList(edit, field, list);
+    }
+    dom::array rows;
+    if (json.get(rows) != simdjson::SUCCESS || !allAreObjects(rows)) return false;
+    if (list.empty()) {
+        list.rows().reserve(rows.size());
+        appendRows(rows, list);
+    } else if (mode == Mode::Update) {
+        mergeRows(rows, field, list);
+    } else {
+        replaceRows(rows, field, list);
+    }
+    return true;
+}
+
+bool Decoder::editList(dom::object edit, const Field& field, RecordListBase& list) {
+    const RowKey key(field);
+    for (const auto [operation, json] : edit) {
+        const bool known =
+            operation == "replace" || operation == "merge" || operation == "append" || operation == "remove";
+        dom::array rows;
+        if (!known || json.get(rows) != simdjson::SUCCESS || !allAreObjects(rows)) return false;
+        if (operation == "remove" && !allNameTheirKey(rows, key)) return false;
+    }
+    for (const auto [operation, json] : edit) {
+        const dom::array rows = json.get_array().value_unsafe();
+        if (operation == "replace") replaceRows(rows, field, list);
+        if (operation == "merge") mergeRows(rows, field, list);
+        if (operation == "append") appendRows(rows, list);
+        if (operation == "remove") removeRows(rows, key, list);
+    }
+    return true;
+}
+
+void Decoder::appendRows(dom::array rows, RecordListBase& list) {
+    for (const dom::element row : rows) {
+        void* added = list.rows().emplace_back(newRecord(list.rowType())).get();
+        readRecord(row.get_object().value_unsafe(), list.rowType(), added, Mode::Fill);
+    }
+}
+
+void Decoder::replaceRows(dom::array rows, const Field& field, RecordListBase& list) {
+    HeldRows held(RowKey(field), list);
+    list.clear();
+    for (const dom::element row : rows) {
+        const auto kept = held.take(row);
+        void* target = list.rows().emplace_back(kept ? kept : newRecord(list.rowType())).get();
+        readRecord(row.get_object().value_unsafe(), list.rowType(), target, kept ? Mode::Set : Mode::Fill);
+    }
+}
+
+void Decoder::mergeRows(dom::array rows, const Field& field, RecordListBase& list) {
+    const RowKey key(field);
+    if (!allNameTheirKey(rows, key)) return replaceRows(rows, field, list);
+    HeldRows held(key, list);
+    for (const dom::element row : rows) {
+        const auto kept = held.take(row);
+        void* target = kept ? kept.get() : list.insertRow(list.size());
+        readRecord(row.get_object().value_unsafe(), list.rowType(), target, Mode::Update);
+    }
+}
+
+void Decoder::mismatch(const RecordType& type, std::string_view fieldName) {
+    // The value stays out of the log: it may be a secret.
+    if (++mismatches_ > kMaxLoggedMismatches) return;
+    logWarning("`{}` of SCT_{} came as a value of the wrong kind and stays as it was", fieldName, type.name);
+}
+
+}  // namespace kingdom::tolmData

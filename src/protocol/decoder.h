@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <simdjson.h>
+
+#include "protocol/descriptor.h"
+
+/// Reads JSON into records, by their descriptors (docs/protocol.md). Private to this layer, for it shows simdjson.
+namespace kingdom::tolmData {
+
+/// A text that has been checked to its end, so that applying it cannot stop half way.
+class Document {
+public:
+    explicit Document(std::string_view json);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    /// Why the text is no JSON or nests too deep; empty when it is sound.
+    const std::string& error() const { return error_; }
+    simdjson::dom::element root() const { return root_; }
+    /// A member of the root, if that is an object that has it.
+    std::optional<simdjson::dom::element> member(std::string_view name) const;
+
+private:
+    simdjson::dom::parser parser_;
+    simdjson::dom::element root_;
+    std::string error_;
+};
+
+class Decoder {
+public:
+    enum class Mode {
+        Update,  ///< what the text does not name stays
+        Set,     ///< what the text does not name returns to its default
+        Fill,    ///< the same as `Set`, for a value known to hold its defaults
+    };
+
+    /// Unknown fields are skipped either way; in a file of our own they are typing errors.
+    explicit Decoder(bool logUnknownFields = false) : logUnknownFields_(logUnknownFields) {}
+
+    /// False, with the old value kept, when `json` is of the wrong kind for the field.
+    bool read(simdjson::dom::element json, const Field& field, void* value, Mode mode);
+
+    /// Reads `{group: {field: value}}` into the state tree; `mode` holds for each value. Notes what it has read.
+    void readGroups(simdjson::dom::element json, void* root, Mode mode, std::vector<StatePlace>& arrived);
+
+    /// How many values have been of the wrong kind.
+    std::size_t mismatches() const { return mismatches_; }
+
+private:
+    bool readField(simdjson::dom::element json, const RecordType& type, void* record, const Field& field, Mode mode);
+    const Field* findField(const RecordType& type, std::string_view name, const Field* previous) const;
+    void readRecord(simdjson::dom::object json, const RecordType& type, void* record, Mode mode);
+    bool readList(simdjson::dom::element json, const Field& field, RecordListBase& list, Mode mode);
+    bool editList(simdjson::dom::object edit, const Field& field, RecordListBase& list);
+    void appendRows(simdjson::dom::array rows, RecordListBase& list);
+    void replaceRows(simdjson::dom::array rows, const Field& field, RecordListBase& list);
+    void mergeRows(simdjson::dom::array rows, const Field& field, RecordListBase& list);
+    void mismatch(const RecordType& type, std::string_view fieldName);
+
+    bool logUnknownFields_;
+    std::size_t mismatches_ = 0;
+};
+
+}  // namespace kingdom::tolmData

@@ -1,0 +1,233 @@
+#include "protocol/descriptor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "protocol/encoder.h"
+
+namespace kingdom::tolmData {
+namespace {
+
+using Numbers = std::vector<double>;
+using Texts = std::vector<std::string>;
+
+/// Calls `visit` with a null pointer of the C++ type that a field other than a nested record has.
+template <class Visit>
+decltype(auto) withType(TYPE type, Visit visit) {
+    switch (type) {
+        case TYPE::Text: return visit(static_cast<std::string*>(nullptr));
+        case TYPE::Member: return visit(static_cast<int*>(nullptr));
+        case TYPE::RecordList: return visit(static_cast<RecordListBase*>(nullptr));
+        case TYPE::NumberList: return visit(static_cast<Numbers*>(nullptr));
+        case TYPE::TextList: return visit(static_cast<Texts*>(nullptr));
+        case TYPE::Any: return visit(static_cast<AnyValue*>(nullptr));
+        default: return visit(static_cast<double*>(nullptr));
+    }
+}
+
+/// A record with its nested records flattened, so that making one is a `memset` and a few tight loops.
+class Layout {
+public:
+    /// `earlier` holds the layouts of the records nested in this one.
+    Layout(const RecordType& type, const std::vector<Layout>& earlier) : size_(type.size) {
+        for (const Field& field : type.fields) {
+            switch (field.type) {
+                case TYPE::Number:
+                    if (field.number != 0) numbers_.push_back({field.offset, field.number});
+                    break;
+                case TYPE::Member: break;
+                case TYPE::Text: texts_.push_back({field.offset, field.text}); break;
+                case TYPE::RecordList: lists_.push_back({field.offset, field.record}); break;
+                case TYPE::Record: include(earlier[field.record->index], field.offset); break;
+                default: others_.push_back({field.offset, &field});
+            }
+        }
+    }
+
+    void construct(std::byte* record) const {
+        std::memset(record, 0, size_);
+        for (const auto& [offset, number] : numbers_) new (record + offset) double(number);
+        for (const auto& [offset, rowType] : lists_) new (record + offset) RecordListBase(*rowType);
+        for (const auto& [offset, text] : texts_) {
+            auto* made = new (record + offset) std::string();
+            if (*text) *made = text;
+        }
+        for (const auto& [offset, field] : others_) {
+            void* value = record + offset;
+            if (field->type == TYPE::Any) new (value) AnyValue(AnyValue::ofJson(field->text));
+            if (field->type == TYPE::NumberList) new (value) Numbers();
+            if (field->type == TYPE::TextList) new (value) Texts();
+        }
+    }
+
+    void destroy(std::byte* record) const {
+        for (const auto& list : lists_) std::destroy_at(&as<RecordListBase>(record + list.offset));
+        for (const auto& text : texts_) std::destroy_at(&as<std::string>(record + text.offset));
+        for (const auto& other : others_) {
+            withType(other.detail->type, [&]<class T>(T*) { std::destroy_at(&as<T>(record + other.offset)); });
+        }
+    }
+
+private:
+    template <class Detail>
+    struct Slot {
+        std::uint32_t offset;
+        Detail detail;
+    };
+
+    void include(const Layout& nested, std::uint32_t at) {
+        const auto shift = [at](auto& slots, const auto& nestedSlots) {
+            for (const auto& [offset, detail] : nestedSlots) slots.push_back({at + offset, detail});
+        };
+        shift(numbers_, nested.numbers_);
+        shift(texts_, nested.texts_);
+        shift(lists_, nested.lists_);
+        shift(others_, nested.others_);
+    }
+
+    std::size_t size_;
+    std::vector<Slot<double>> numbers_;  // those whose default is not 0
+    std::vector<Slot<const char*>> texts_;
+    std::vector<Slot<const RecordType*>> lists_;
+    std::vector<Slot<const Field*>> others_;
+};
+
+const Layout& layoutOf(const RecordType& type) {
+    // Never destroyed: a record in a static object may outlive any other static.
+    static const std::vector<Layout>& layouts = *[] {
+        auto* made = new std::vector<Layout>();
+        made->reserve(recordTypes().size());
+        for (const RecordType* each : recordTypes()) made->push_back(Layout(*each, *made));
+        return made;
+    }();
+    return layouts[type.index];
+}
+
+const Field* fieldAt(const RecordType& type, const void* record, const void* value) {
+    const auto found = std::find_if(type.fields.begin(), type.fields.end(),
+                                    [&](const Field& field) { return field.in(record) == value; });
+    return found == type.fields.end() ? nullptr : &*found;
+}
+
+bool sameRows(const RecordListBase& left, const RecordListBase& right) {
+    return std::equal(left.rows().begin(), left.rows().end(), right.rows().begin(), right.rows().end(),
+                      [&](const auto& a, const auto& b) { return sameRecord(left.rowType(), a.get(), b.get()); });
+}
+
+}  // namespace
+
+const Field* RecordType::find(std::string_view fieldName) const {
+    for (const Field& field : fields) {
+        if (field.name == fieldName) return &field;
+    }
+    return nullptr;
+}
+
+bool wasReceivedAt(const RecordType& type, const void* record, const void* field) {
+    const Field* found = fieldAt(type, record, field);
+    return found && type.wasReceived(record, *found);
+}
+
+void markReceivedAt(const RecordType& type, void* record, const void* field) {
+    if (const Field* found = fieldAt(type, record, field)) type.setReceived(record, *found);
+}
+
+std::shared_ptr<void> newRecord(const RecordType& type) {
+    // Records are aggregates, whose lifetime begins with their storage; only their members need constructing.
+    const Layout& layout = layoutOf(type);
+    auto* storage = static_cast<std::byte*>(::operator new(type.size));
+    layout.construct(storage);
+    return std::shared_ptr<std::byte>(storage, [&layout](std::byte* record) {
+        layout.destroy(record);
+        ::operator delete(record);
+    });
+}
+
+void copyRecord(const RecordType& type, void* target, const void* source) {
+    for (const Field& field : type.fields) {
+        type.setReceived(target, field, type.wasReceived(source, field));
+        if (field.type == TYPE::Record) {
+            copyRecord(*field.record, field.in(target), field.in(source));
+        } else {
+            withType(field.type, [&]<class T>(T*) { as<T>(field.in(target)) = as<T>(field.in(source)); });
+        }
+    }
+}
+
+void resetRecord(const RecordType& type, void* record) {
+    for (const Field& field : type.fields) {
+        type.setReceived(record, field, false);
+        resetValue(field, field.in(record));
+    }
+}
+
+void resetValue(const Field& field, void* value) {
+    switch (field.type) {
+        case TYPE::Number: as<double>(value) = field.number; break;
+        case TYPE::Text: as<std::string>(value) = field.text; break;
+        case TYPE::Member: as<int>(value) = 0; break;
+        case TYPE::Record: resetRecord(*field.record, value); break;
+        case TYPE::RecordList: as<RecordListBase>(value).clear(); break;
+        case TYPE::NumberList: as<Numbers>(value).clear(); break;
+        case TYPE::TextList: as<Texts>(value).clear(); break;
+        case TYPE::Any: as<AnyValue>(value) = AnyValue::ofJson(field.text); break;
+    }
+}
+
+bool sameValue(const Field& field, const void* left, const void* right) {
+    if (field.type == TYPE::Record) return sameRecord(*field.record, left, right);
+    return withType(field.type, [&]<class T>(T*) {
+        if constexpr (std::is_same_v<T, RecordListBase>) {
+            return sameRows(as<T>(left), as<T>(right));
+        } else {
+            return as<T>(left) == as<T>(right);
+        }
+    });
+}
+
+bool sameRecord(const RecordType& type, const void* left, const void* right) {
+    return std::all_of(type.fields.begin(), type.fields.end(),
+                       [&](const Field& field) { return sameValue(field, field.in(left), field.in(right)); });
+}
+
+bool isUntouched(const RecordType& type, const void* record, const Field& field) {
+    if (type.wasReceived(record, field)) return false;
+    const void* value = field.in(record);
+    switch (field.type) {
+        case TYPE::Number: return as<double>(value) == field.number;
+        case TYPE::Text: return as<std::string>(value) == field.text;
+        case TYPE::Member: return as<int>(value) == 0;
+        case TYPE::RecordList: return as<RecordListBase>(value).empty();
+        case TYPE::NumberList: return as<Numbers>(value).empty();
+        case TYPE::TextList: return as<Texts>(value).empty();
+        case TYPE::Any: return as<AnyValue>(value).json() == field.text;
+        case TYPE::Record: break;
+    }
+    return std::all_of(field.record->fields.begin(), field.record->fields.end(),
+                       [&](const Field& nested) { return isUntouched(*field.record, value, nested); });
+}
+
+RowKey::RowKey(const Field& list) {
+    if (list.type != TYPE::RecordList) return;
+    for (const char* name : list.keys) {
+        if (!name) return;
+        const Field* field = list.record->find(name);
+        if (!field || (field->type != TYPE::Number && field->type != TYPE::Text)) {
+            count_ = 0;
+            return;
+        }
+        fields_[count_++] = field;
+    }
+}
+
+std::string RowKey::of(const void* row) const {
+    std::string key;
+    for (const Field* field : fields()) {
+        writeValue(key, *field, field->in(row));
+        key += ',';
+    }
+    return key;
+}
+
+}  // namespace kingdom::tolmData

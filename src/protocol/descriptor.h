@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "protocol/record.h"
+
+/// Descriptors: the schema as constant tables. One set of functions makes, copies and compares every record by them,
+/// so no code is generated per record.
+namespace kingdom::tolmData {
+
+/// What a field holds, and as which C++ type.
+enum class TYPE : std::uint8_t {
+    Number,      ///< double
+    Text,        ///< std::string
+    Member,      ///< an enum class over int
+    Record,      ///< the nested struct
+    RecordList,  ///< RecordList<T>
+    NumberList,  ///< std::vector<double>
+    TextList,    ///< std::vector<std::string>
+    Any,         ///< AnyValue
+};
+
+struct Enum {
+    std::string_view name;
+    std::span<const std::string_view> members;
+};
+
+struct Field {
+    std::string_view name;  ///< as on the wire
+    std::uint32_t offset = 0;
+    TYPE type = TYPE::Number;
+    TYPE declared = type;                ///< the kind of the default; differs from `type` in an `any` field only
+    double number = 0;                   ///< a number's default
+    const char* text = nullptr;          ///< a text's default; for an `any` field, the JSON of its default
+    const RecordType* record = nullptr;  ///< the nested record, or a list's element
+    const Enum* enumeration = nullptr;
+    std::array<const char*, 2> keys{};  ///< a list's key names; null where it has fewer
+
+    void* in(void* holder) const { return static_cast<std::byte*>(holder) + offset; }
+    const void* in(const void* holder) const { return static_cast<const std::byte*>(holder) + offset; }
+};
+
+struct RecordType {
+    std::string_view name;  ///< without "SCT_"
+    std::span<const Field> fields;
+    std::uint32_t size = 0;
+    std::uint32_t receivedOffset = 0;  ///< of the bits that tell which fields have been received
+    std::uint32_t index = 0;           ///< in `recordTypes()`
+
+    const Field* find(std::string_view fieldName) const;
+    std::size_t indexOf(const Field& field) const { return static_cast<std::size_t>(&field - fields.data()); }
+
+    bool wasReceived(const void* record, const Field& field) const {
+        const auto* bits = static_cast<const std::uint8_t*>(record) + receivedOffset;
+        return bits[indexOf(field) / 8] >> indexOf(field) % 8 & 1;
+    }
+
+    void setReceived(void* record, const Field& field, bool received = true) const {
+        std::uint8_t& bits = static_cast<std::uint8_t*>(record)[receivedOffset + indexOf(field) / 8];
+        const auto bit = static_cast<std::uint8_t>(1 << indexOf(field) % 8);
+        bits = received ? bits | bit : bits & ~bit;
+    }
+};
+
+/// Every record of the schema, each after those that it holds.
+std::span<const RecordType* const> recordTypes();
+const RecordType& stateRootType();
+const RecordType& requestRootType();
+
+template <class T>
+T& as(void* value) {
+    return *static_cast<T*>(value);
+}
+
+template <class T>
+const T& as(const void* value) {
+    return *static_cast<const T*>(value);
+}
+
+/// A new record with every default.
+std::shared_ptr<void> newRecord(const RecordType& type);
+
+/// These work in place and include what has been received.
+void copyRecord(const RecordType& type, void* target, const void* source);
+void resetRecord(const RecordType& type, void* record);
+
+/// `value`, `left` and `right` are addresses of the field itself, not of the record that holds it.
+void resetValue(const Field& field, void* value);
+bool sameValue(const Field& field, const void* left, const void* right);
+bool sameRecord(const RecordType& type, const void* left, const void* right);
+
+/// Whether the field holds its default and nothing in it has been received.
+bool isUntouched(const RecordType& type, const void* record, const Field& field);
+
+/// The fields that tell the rows of a list apart. A list has none when the schema gives it no key,
+/// or a key that its element does not declare.
+class RowKey {
+public:
+    explicit RowKey(const Field& list);
+
+    explicit operator bool() const { return count_ > 0; }
+    std::span<const Field* const> fields() const { return {fields_.data(), count_}; }
+    /// Equal for rows with equal keys.
+    std::string of(const void* row) const;
+
+private:
+    std::array<const Field*, 2> fields_{};
+    std::size_t count_ = 0;
+};
+
+}  // namespace kingdom::tolmData
