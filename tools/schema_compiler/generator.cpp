@@ -22,7 +22,7 @@ constexpr std::string_view kReservedNames =
     " xor_eq assert errno stderr stdin stdout ";
 
 template <class... Args>
-void print(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
+void emit(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
     fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
 }
 
@@ -66,8 +66,8 @@ std::string initialiser(const Field& field) {
 }
 
 void printEnumeration(std::string& out, const Enumeration& enumeration) {
-    print(out, "#ifndef KINGDOM_SCT_{0}\n#define KINGDOM_SCT_{0}\nenum class SCT_{0} : int {{", enumeration.name);
-    for (const std::string& member : enumeration.members) print(out, " {},", cppName(member));
+    emit(out, "#ifndef KINGDOM_SCT_{0}\n#define KINGDOM_SCT_{0}\nenum class SCT_{0} : int {{", enumeration.name);
+    for (const std::string& member : enumeration.members) emit(out, " {},", cppName(member));
     out += " };\n#endif\n\n";
 }
 
@@ -75,11 +75,11 @@ void printStruct(std::string& out, const Schema& schema, const Record& record) {
     for (const Field& field : record.fields) {
         if (field.kind == Kind::Member) printEnumeration(out, schema.enumerations.at(field.type));
     }
-    print(out, "#ifndef KINGDOM_SCT_{0}\n#define KINGDOM_SCT_{0}\nstruct SCT_{0} {{\n", record.name);
+    emit(out, "#ifndef KINGDOM_SCT_{0}\n#define KINGDOM_SCT_{0}\nstruct SCT_{0} {{\n", record.name);
     for (const Field& field : record.fields) {
-        print(out, "    {} {}{};\n", cppType(field), cppName(field.name), initialiser(field));
+        emit(out, "    {} {}{};\n", cppType(field), cppName(field.name), initialiser(field));
     }
-    print(out, "    std::uint8_t received_[{}] = {{}};\n", record.fields.size() / 8 + 1);
+    emit(out, "    std::uint8_t received_[{}] = {{}};\n", record.fields.size() / 8 + 1);
     out += "    static const tolmData::RecordType kType;\n};\n#endif\n\n";
 }
 
@@ -91,15 +91,15 @@ void printStateKeys(std::string& out, const Schema& schema, const std::string& f
         const Record& record = schema.record(group.type);
         if (record.place.file != file) continue;
         if (printed.insert(record.name).second) {
-            print(out, "struct KeyOf_{0} : StateKey<SCT_{0}> {{\n", record.name);
+            emit(out, "struct KeyOf_{0} : StateKey<SCT_{0}> {{\n", record.name);
             int fieldIndex = 0;
             for (const Field& field : record.fields) {
-                print(out, "    StateKey<{}> {}{{{{place_.group, {}}}}};\n", cppType(field), cppName(field.name),
+                emit(out, "    StateKey<{}> {}{{{{place_.group, {}}}}};\n", cppType(field), cppName(field.name),
                       fieldIndex++);
             }
             out += "};\n";
         }
-        print(out, "namespace sc {{ inline constexpr KeyOf_{} {}{{{{{{{}}}}}}}; }}\n\n", record.name,
+        emit(out, "namespace sc {{ inline constexpr KeyOf_{} {}{{{{{{{}}}}}}}; }}\n\n", record.name,
               cppName(group.name), groupIndex);
     }
 }
@@ -109,10 +109,10 @@ void printRequests(std::string& out, const Schema& schema, const std::string& fi
         const Record& record = schema.record(group.type);
         if (record.place.file != file) continue;
         if (schema.records.contains(kEmptyRecord)) printStruct(out, schema, schema.record(kEmptyRecord));
-        print(out, "namespace cs::{} {{\n", cppName(group.name));
+        emit(out, "namespace cs::{} {{\n", cppName(group.name));
         for (const Field& request : record.fields) {
             const bool nothingToFill = request.kind == Kind::Text && !request.any;
-            print(out, "inline constexpr Request<{}> {}{{{{\"{}\", \"{}\"}}}};\n",
+            emit(out, "inline constexpr Request<{}> {}{{{{\"{}\", \"{}\"}}}};\n",
                   nothingToFill ? "SCT_NULL" : cppType(request), cppName(request.name), group.name, request.name);
         }
         out += "}\n\n";
@@ -125,27 +125,27 @@ std::string viewLiteral(std::string_view text) {
 }
 
 void printFieldDescriptor(std::string& out, const Record& record, const Field& field) {
-    print(out, "    {{.name = {}, .offset = offsetof(SCT_{}, {}), .type = TYPE::{}, .declared = TYPE::{}",
+    emit(out, "    {{.name = {}, .offset = offsetof(SCT_{}, {}), .type = TYPE::{}, .declared = TYPE::{}",
           viewLiteral(field.name), record.name, cppName(field.name), field.any ? "Any" : kindName(field.kind),
           kindName(field.kind));
-    if (field.kind == Kind::Number) print(out, ", .number = {}", field.initial);
-    if (field.any) print(out, ", .text = {}", jsonLiteral(field));
-    if (field.kind == Kind::Text && !field.any) print(out, ", .text = \"{}\"", field.initial);
-    if (field.holdsRecords()) print(out, ", .record = &SCT_{}::kType", field.type);
-    if (field.kind == Kind::Member) print(out, ", .enumeration = &enum_{}", field.type);
-    if (!field.keys.empty()) print(out, ", .keys = {{\"{}\"}}", fmt::join(field.keys, "\", \""));
+    if (field.kind == Kind::Number) emit(out, ", .number = {}", field.initial);
+    if (field.any) emit(out, ", .text = {}", jsonLiteral(field));
+    if (field.kind == Kind::Text && !field.any) emit(out, ", .text = \"{}\"", field.initial);
+    if (field.holdsRecords()) emit(out, ", .record = &SCT_{}::kType", field.type);
+    if (field.kind == Kind::Member) emit(out, ", .enumeration = &enum_{}", field.type);
+    if (!field.keys.empty()) emit(out, ", .keys = {{\"{}\"}}", fmt::join(field.keys, "\", \""));
     out += "},\n";
 }
 
 void printDescriptor(std::string& out, const Record& record, std::size_t index) {
     std::string fields = "{}";
     if (!record.fields.empty()) {
-        print(out, "static const Field fields_{}[] = {{\n", record.name);
+        emit(out, "static const Field fields_{}[] = {{\n", record.name);
         for (const Field& field : record.fields) printFieldDescriptor(out, record, field);
         out += "};\n";
         fields = fmt::format("{{&fields_{}[0], std::size_t{{{}}}}}", record.name, record.fields.size());
     }
-    print(out, "constinit const RecordType SCT_{0}::kType{{{1}, {2}, sizeof(SCT_{0}), offsetof(SCT_{0}, received_), {3}}};\n",
+    emit(out, "constinit const RecordType SCT_{0}::kType{{{1}, {2}, sizeof(SCT_{0}), offsetof(SCT_{0}, received_), {3}}};\n",
           record.name, viewLiteral(record.name), fields, index);
 }
 
@@ -173,21 +173,21 @@ std::string generateDescriptors(const Schema& schema) {
     out += "#include \"protocol/descriptor.h\"\n";
     for (const std::string_view root : {kStateRoot, kRequestRoot}) {
         const std::filesystem::path file = schema.record(root).place.file;
-        print(out, "#include \"protocol/records/{}.h\"\n", file.stem().string());
+        emit(out, "#include \"protocol/records/{}.h\"\n", file.stem().string());
     }
     out += "\nnamespace kingdom {\n\nusing namespace tolmData;\n\n";
     for (const auto& [name, enumeration] : schema.enumerations) {
-        print(out, "static constexpr std::string_view members_{}[] = {{\"{}\"}};\n", name,
+        emit(out, "static constexpr std::string_view members_{}[] = {{\"{}\"}};\n", name,
               fmt::join(enumeration.members, "\", \""));
-        print(out, "static constexpr Enum enum_{0}{{\"{1}\", members_{0}}};\n", name, enumeration.wireName);
+        emit(out, "static constexpr Enum enum_{0}{{\"{1}\", members_{0}}};\n", name, enumeration.wireName);
     }
     for (std::size_t index = 0; index < records.size(); ++index) printDescriptor(out, *records[index], index);
 
     out += "\nstatic const RecordType* const types[] = {\n";
-    for (const Record* record : records) print(out, "    &SCT_{}::kType,\n", record->name);
+    for (const Record* record : records) emit(out, "    &SCT_{}::kType,\n", record->name);
     out += "};\n\nstd::span<const RecordType* const> tolmData::recordTypes() { return types; }\n";
-    print(out, "const RecordType& tolmData::stateRootType() {{ return SCT_{}::kType; }}\n", kStateRoot);
-    print(out, "const RecordType& tolmData::requestRootType() {{ return SCT_{}::kType; }}\n", kRequestRoot);
+    emit(out, "const RecordType& tolmData::stateRootType() {{ return SCT_{}::kType; }}\n", kStateRoot);
+    emit(out, "const RecordType& tolmData::requestRootType() {{ return SCT_{}::kType; }}\n", kRequestRoot);
     return out + "\n}  // namespace kingdom\n";
 }
 

@@ -32,11 +32,14 @@ public:
         return true;
     }
 
-    std::optional<std::string> name() {
+    /// It may begin with a digit, since C++ sees it behind "SCT_".
+    std::optional<std::string> typeName() {
         const std::size_t length = run(0, [](unsigned char byte) { return std::isalnum(byte) || byte == '_'; });
-        if (length == 0 || std::isdigit(rest_.front())) return std::nullopt;
+        if (length == 0) return std::nullopt;
         return advance(length);
     }
+
+    std::optional<std::string> name() { return rest_.find_first_of("0123456789") == 0 ? std::nullopt : typeName(); }
 
     std::optional<std::string> number() {
         const std::size_t start = rest_.starts_with('-') ? 1 : 0;
@@ -92,7 +95,7 @@ bool parseKeys(Tokens& tokens, Field& field) {
 
 bool parseType(Tokens& tokens, Field& field) {
     const bool isList = tokens.take('[');
-    field.type = tokens.name().value_or("");
+    field.type = tokens.typeName().value_or("");
     field.kind = isList ? Kind::RecordList : Kind::Record;
     if (field.type.empty() || !isList) return !field.type.empty();
     if (field.type == "number") field.kind = Kind::NumberList;
@@ -124,7 +127,7 @@ private:
     void fail(std::string_view message) { schema_.addError(place_, message); }
 
     void openRecord(Tokens& tokens) {
-        const auto name = tokens.name();
+        const auto name = tokens.typeName();
         if (!name || !tokens.take('{')) return fail("expected `record Name {`");
         record_ = Record{place_, *name};
         if (!tokens.atEnd()) parseRecordLine(tokens);
@@ -157,7 +160,7 @@ private:
     }
 
     void openEnumeration(Tokens& tokens) {
-        const auto name = tokens.name();
+        const auto name = tokens.typeName();
         const auto wireName = tokens.text();
         if (!name || !wireName || !tokens.take('{')) return fail("expected `enum Name \"wire name\" {`");
         enumeration_ = Enumeration{place_, *name, *wireName};
