@@ -53,7 +53,8 @@ void StateTree::announce(const std::vector<StatePlace>& arrived) {
     // A subscriber may subscribe, or end another's owner.
     std::vector<std::shared_ptr<Subscription>> due;
     for (const auto& subscription : subscriptions_) {
-        if (std::find(arrived.begin(), arrived.end(), subscription->place) != arrived.end()) due.push_back(subscription);
+        if (std::find(arrived.begin(), arrived.end(), subscription->place) != arrived.end())
+            due.push_back(subscription);
     }
     for (const auto& subscription : due) {
         if (subscription->owner) subscription->onArrival();

@@ -11,8 +11,8 @@
 namespace kingdom {
 
 /// Everything that the server has told the client, and who wants to hear of more.
-/// Parts are named by the keys in the header of their records: `sc::hero` is a group, `sc::hero.heroList` a field of it.
-/// A reference to a group or field is good for as long as the tree lives.
+/// Parts are named by the keys in the header of their records: `sc::hero` is a group, `sc::hero.heroList` a field of
+/// it. A reference to a group or field is good for as long as the tree lives.
 class StateTree {
 public:
     StateTree();
@@ -46,8 +46,8 @@ public:
         return has(key) ? &get(key) : nullptr;
     }
 
-    /// While `owner` lives, runs `onArrival` once for each answer that brings this part, changed or not: after the whole
-    /// answer has been applied and before the request's own callback. Earlier subscriptions run first.
+    /// While `owner` lives, runs `onArrival` once for each answer that brings this part, changed or not: after the
+    /// whole answer has been applied and before the request's own callback. Earlier subscriptions run first.
     template <class T>
     void subscribe(const StateKey<T>& key, const Tracked& owner, std::function<void()> onArrival) {
         subscribe(key.place_, owner, std::move(onArrival));

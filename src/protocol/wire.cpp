@@ -99,11 +99,11 @@ std::optional<IncomingRequest> readRequest(std::string_view json) {
     }
     if (decoder.mismatches() > 0) return std::nullopt;
 
-    return IncomingRequest{{group->name, field->name},
-                           std::move(params),
-                           {valueOr(document.member("uid"), 0.0),
-                            std::string(valueOr(document.member("token"), std::string_view())),
-                            valueOr(document.member("missed"), false)}};
+    return IncomingRequest{
+        {group->name, field->name},
+        std::move(params),
+        {valueOr(document.member("uid"), 0.0), std::string(valueOr(document.member("token"), std::string_view())),
+         valueOr(document.member("missed"), false)}};
 }
 
 std::string writeAnswer(std::string_view set, std::string_view update) {

@@ -95,12 +95,12 @@ void printStateKeys(std::string& out, const Schema& schema, const std::string& f
             int fieldIndex = 0;
             for (const Field& field : record.fields) {
                 emit(out, "    StateKey<{}> {}{{{{place_.group, {}}}}};\n", cppType(field), cppName(field.name),
-                      fieldIndex++);
+                     fieldIndex++);
             }
             out += "};\n";
         }
         emit(out, "namespace sc {{ inline constexpr KeyOf_{} {}{{{{{{{}}}}}}}; }}\n\n", record.name,
-              cppName(group.name), groupIndex);
+             cppName(group.name), groupIndex);
     }
 }
 
@@ -113,7 +113,7 @@ void printRequests(std::string& out, const Schema& schema, const std::string& fi
         for (const Field& request : record.fields) {
             const bool nothingToFill = request.kind == Kind::Text && !request.any;
             emit(out, "inline constexpr Request<{}> {}{{{{\"{}\", \"{}\"}}}};\n",
-                  nothingToFill ? "SCT_NULL" : cppType(request), cppName(request.name), group.name, request.name);
+                 nothingToFill ? "SCT_NULL" : cppType(request), cppName(request.name), group.name, request.name);
         }
         out += "}\n\n";
     }
@@ -126,8 +126,8 @@ std::string viewLiteral(std::string_view text) {
 
 void printFieldDescriptor(std::string& out, const Record& record, const Field& field) {
     emit(out, "    {{.name = {}, .offset = offsetof(SCT_{}, {}), .type = TYPE::{}, .declared = TYPE::{}",
-          viewLiteral(field.name), record.name, cppName(field.name), field.any ? "Any" : kindName(field.kind),
-          kindName(field.kind));
+         viewLiteral(field.name), record.name, cppName(field.name), field.any ? "Any" : kindName(field.kind),
+         kindName(field.kind));
     if (field.kind == Kind::Number) emit(out, ", .number = {}", field.initial);
     if (field.any) emit(out, ", .text = {}", jsonLiteral(field));
     if (field.kind == Kind::Text && !field.any) emit(out, ", .text = \"{}\"", field.initial);
@@ -145,8 +145,9 @@ void printDescriptor(std::string& out, const Record& record, std::size_t index) 
         out += "};\n";
         fields = fmt::format("{{&fields_{}[0], std::size_t{{{}}}}}", record.name, record.fields.size());
     }
-    emit(out, "constinit const RecordType SCT_{0}::kType{{{1}, {2}, sizeof(SCT_{0}), offsetof(SCT_{0}, received_), {3}}};\n",
-          record.name, viewLiteral(record.name), fields, index);
+    emit(out,
+         "constinit const RecordType SCT_{0}::kType{{{1}, {2}, sizeof(SCT_{0}), offsetof(SCT_{0}, received_), {3}}};\n",
+         record.name, viewLiteral(record.name), fields, index);
 }
 
 }  // namespace
@@ -178,7 +179,7 @@ std::string generateDescriptors(const Schema& schema) {
     out += "\nnamespace kingdom {\n\nusing namespace tolmData;\n\n";
     for (const auto& [name, enumeration] : schema.enumerations) {
         emit(out, "static constexpr std::string_view members_{}[] = {{\"{}\"}};\n", name,
-              fmt::join(enumeration.members, "\", \""));
+             fmt::join(enumeration.members, "\", \""));
         emit(out, "static constexpr Enum enum_{0}{{\"{1}\", members_{0}}};\n", name, enumeration.wireName);
     }
     for (std::size_t index = 0; index < records.size(); ++index) printDescriptor(out, *records[index], index);
