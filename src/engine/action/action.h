@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+namespace kingdom {
+
+class Node;
+struct ActionRun;
+
+inline constexpr int kNoTag = -1;
+
+/// A change of a node over time. The functions of "engine/action/actions.h" make them; `Node::runAction` plays one.
+/// Each play is one `begin`, any number of `seek`s and one `finish`.
+class Action {
+public:
+    virtual ~Action() = default;
+
+    /// In seconds; infinite for an endless action.
+    double duration() const { return duration_; }
+
+    virtual void begin(const ActionRun&) {}
+    /// Shows the state `time` seconds in. An ease that overshoots asks for times outside the duration.
+    virtual void seek(const ActionRun&, double /*time*/) {}
+    /// Lands exactly on the end state.
+    virtual void finish(const ActionRun&) {}
+
+    virtual std::unique_ptr<Action> clone() const = 0;
+    /// The way back. An action that leads to a fixed value has none, and gives a copy of itself.
+    virtual std::unique_ptr<Action> reversed() const { return clone(); }
+
+protected:
+    explicit Action(double duration) : duration_(duration > 0 ? duration : 0) {}
+
+private:
+    double duration_;
+};
+
+using ActionPtr = std::unique_ptr<Action>;
+
+}  // namespace kingdom

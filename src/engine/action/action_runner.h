@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/weak.h"
+#include "engine/action/action.h"
+
+namespace kingdom {
+
+/// One action playing on one node.
+struct ActionRun {
+    Weak<Node> node;
+    ActionPtr action;
+    int tag = kNoTag;
+    double elapsed = 0;
+    bool begun = false;
+    bool stopped = false;
+
+    /// To be asked after every step that can call out: the call may have stopped the action or removed the node.
+    bool isActive() const { return !stopped && node; }
+};
+
+/// Steps the running actions of all nodes in the scene, in the order in which they were started.
+class ActionRunner {
+public:
+    void add(std::shared_ptr<ActionRun> run) { runs_.push_back(std::move(run)); }
+    void update(double dt);
+
+private:
+    std::vector<std::shared_ptr<ActionRun>> runs_;
+};
+
+}  // namespace kingdom

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace kingdom {
+
+class ActionRunner;
+class Clocks;
+class DrawList;
+class Files;
+class Input;
+class Node;
+class Random;
+class Renderer;
+class Scheduler;
+class ShaderCache;
+class SpriteFrameCache;
+class TextureCache;
+struct Image;
+
+inline constexpr Size kDesignSize{750, 1334};
+inline constexpr double kFrameInterval = 1.0 / 60;
+
+/// The canvas for a screen of that many pixels: 750 wide, and as high as its aspect asks but at least 1334.
+Size canvasSizeFor(Size screen);
+
+/// Design points at the top and bottom of the canvas that a notch or a system bar covers.
+struct Insets {
+    float top = 0;
+    float bottom = 0;
+};
+
+struct DirectorOptions {
+    Size size = kDesignSize;
+    Insets insets;
+    /// The folders in which assets are looked for, in order.
+    std::vector<std::string> searchPaths;
+    /// The user's data folder; with none, nothing is kept.
+    std::string userDir;
+};
+
+/// The engine of one client: the scene, the frame loop's steps and the services that nodes use.
+/// It needs neither a window nor a graphics context until something asks for pixels.
+class Director {
+public:
+    /// Becomes the current director for as long as it lives.
+    Director(Clocks& clocks, Random& random, DirectorOptions options = {});
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    /// The newest living director. There must be one.
+    static Director& current();
+    static bool exists();
+
+    Size size() const { return options_.size; }
+    Insets insets() const { return options_.insets; }
+    Clocks& clocks() const { return clocks_; }
+    Random& random() const { return random_; }
+
+    Node& scene() const { return *scene_; }
+    Scheduler& scheduler() const { return *scheduler_; }
+    ActionRunner& actions() const { return *actions_; }
+    Input& input() const { return *input_; }
+    Files& files() const { return *files_; }
+    TextureCache& textures() const { return *textures_; }
+    SpriteFrameCache& spriteFrames() const { return *spriteFrames_; }
+    ShaderCache& shaders() const { return *shaders_; }
+
+    /// One frame: actions, then timers and per-frame updates, then the removed nodes are freed.
+    void update(double dt);
+    /// The number of updates begun, and the sum of their times in seconds.
+    std::uint64_t frameCount() const { return frameCount_; }
+    double time() const { return time_; }
+    double frameInterval() const { return frameInterval_; }
+    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+
+    /// Ends a subtree that has no parent as `Node::removeFromParent` would.
+    void dispose(std::unique_ptr<Node> node);
+    /// Removes and frees every node now. For shutting down, before the things that nodes refer to go.
+    void clearScene();
+
+    /// The scene as it stands, valid until it changes.
+    const DrawList& buildDrawList();
+
+    /// The whole canvas, a pixel to a point, on black. Nothing, and a log line, when there is no way to draw.
+    std::optional<Image> capture();
+    /// `area` of the node's own coordinates with its subtree drawn on transparency, wherever the node stands.
+    std::optional<Image> capture(Node& node, const Rect& area);
+    [[nodiscard]] bool saveScreenshot(const std::string& pngPath);
+
+    /// The window's renderer, or else one without a window, made on demand; null when that fails.
+    Renderer* renderer();
+    /// For the window, which brings its own.
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+
+private:
+    void freeRemovedNodes();
+
+    Clocks& clocks_;
+    Random& random_;
+    DirectorOptions options_;
+    std::uint64_t frameCount_ = 0;
+    double time_ = 0;
+    double frameInterval_ = kFrameInterval;
+
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<ShaderCache> shaders_;
+    std::unique_ptr<DrawList> drawList_;
+    std::unique_ptr<Renderer> renderer_;
+    bool rendererFailed_ = false;
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionRunner> actions_;
+    std::unique_ptr<Node> scene_;
+    std::unique_ptr<Input> input_;
+    std::vector<std::unique_ptr<Node>> removed_;
+};
+
+}  // namespace kingdom

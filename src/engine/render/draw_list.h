@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/render/blend.h"
+
+namespace kingdom {
+
+class Shader;
+class Texture;
+struct SpriteFrame;
+
+/// How a node is drawn. To place or tint a part differently, change a copy.
+struct DrawState {
+    Affine transform;  ///< to world coordinates
+    Color color;       ///< tint and opacity, not premultiplied
+    Blend blend;
+    const Shader* shader = nullptr;
+    bool gray = false;
+};
+
+struct Vertex {
+    Vec2 position;
+    Vec2 uv;  ///< 0 to 1, from the texture's top left corner
+    Color color;
+};
+
+/// Corners in order round the edge.
+using Quad = std::array<Vertex, 4>;
+
+/// One frame's drawing as plain data: quads in world coordinates, merged into batches while the texture and state
+/// stay the same. It needs no graphics context and keeps its memory from frame to frame.
+/// It points at textures and shaders without owning them, so it is to be drawn before the scene changes.
+class DrawList {
+public:
+    enum class Stencil {
+        Test,   ///< colour, where the stencil is at the batch's level
+        Raise,  ///< no colour; raises the stencil from the batch's level by one
+        Lower,  ///< no colour; lowers it from the batch's level by one
+    };
+
+    struct Material {
+        const Texture* texture = nullptr;  ///< null for plain colour
+        const Shader* shader = nullptr;
+        Blend blend;
+        bool gray = false;
+
+        bool operator==(const Material&) const = default;
+    };
+
+    struct Mask {
+        Rect clip;
+        Stencil stencil = Stencil::Test;
+        int level = 0;
+        float alphaThreshold = 0;  ///< while the stencil is written, pixels at or below it are left out
+
+        bool operator==(const Mask&) const = default;
+    };
+
+    struct Batch {
+        Material material;
+        Mask mask;
+        std::size_t firstQuad = 0;
+        std::size_t quadCount = 0;
+    };
+
+    /// With this threshold a stencil's shapes count whole, transparent pixels included.
+    static constexpr float kNoAlphaTest = -1;
+
+    /// Empties the list for a picture of that part of the world.
+    void reset(const Rect& view);
+
+    // Coordinates are the node's own. What lies out of view or is fully transparent is dropped.
+
+    /// Stretches `region` of the texture, in pixels from its top left corner, over `rect`.
+    void addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect);
+    /// Nothing for an empty frame.
+    void addPicture(const DrawState& state, const SpriteFrame& frame, const Rect& rect);
+    /// `color` and the vertex colours below are tinted by the state's.
+    void addRect(const DrawState& state, const Rect& rect, Color color);
+    void addQuad(const DrawState& state, const Texture* texture, const Quad& quad);
+    void addTriangle(const DrawState& state, const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+
+    /// The part of the world that can be seen at this point of the drawing.
+    const Rect& clip() const { return mask_.clip; }
+    /// Narrows the clip; `popMask` ends that.
+    void pushClip(const Rect& world);
+    /// What is added between `beginStencil` and `endStencil` is not seen, but forms a shape. What follows shows only
+    /// inside the shape (outside, when inverted), until `popMask`.
+    void beginStencil(float alphaThreshold, bool inverted = false);
+    void endStencil();
+    void popMask();
+
+    const Rect& view() const { return view_; }
+    const std::vector<Quad>& quads() const { return quads_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+
+private:
+    struct SavedMask {
+        Mask mask;
+        bool stencil = false;
+        bool inverted = false;
+        std::size_t firstQuad = 0;
+    };
+
+    void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    void append(const Material& material, const Quad& quad);
+    void coverClip(Stencil stencil, int level);
+    void setMask(const Mask& mask);
+    bool isInvisible(Color color) const { return color.a == 0 && mask_.stencil == Stencil::Test; }
+
+    Rect view_;
+    Mask mask_;
+    bool maskChanged_ = true;
+    std::vector<SavedMask> saved_;
+    std::vector<Quad> quads_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace kingdom

@@ -1,0 +1,313 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/weak.h"
+#include "engine/action/action.h"
+#include "engine/geometry.h"
+#include "engine/render/blend.h"
+
+namespace kingdom {
+
+class DrawList;
+class Shader;
+struct DrawState;
+struct TouchListener;
+
+/// An element of the scene graph. A parent owns its children; everything else holds a `Weak<Node>`.
+/// Its own coordinates run from (0, 0) to its content size; the anchor, a fraction of that size, is the point that
+/// stands at its position and about which it scales and turns. Angles are degrees, clockwise.
+/// Actions and per-frame updates wait while the node is outside the scene, and end with it.
+class Node : public Tracked {
+public:
+    Node();
+    virtual ~Node();
+    Node& operator=(const Node&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string_view name) { name_ = name; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // The tree
+
+    Node* parent() const { return parent_; }
+    bool isInScene() const { return inScene_; }
+    bool isDescendantOf(const Node& ancestor) const;
+    /// The names from the top of the tree down to this node, joined by "/"; nameless nodes are left out.
+    std::string path() const;
+
+    template <class T>
+    T& addChild(std::unique_ptr<T> child) {
+        return static_cast<T&>(adopt(std::move(child)));
+    }
+    template <class T>
+    T& addChild(std::unique_ptr<T> child, int zOrder) {
+        child->setZOrder(zOrder);
+        return addChild(std::move(child));
+    }
+    template <class T = Node, class... Args>
+    T& add(Args&&... args) {
+        return addChild(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+
+    /// Takes the node out of its parent, alive, and hands it over; null when it has no parent.
+    std::unique_ptr<Node> detach();
+    /// Ends the subtree at once (handles, timers, actions, listeners) and frees it at the end of the frame,
+    /// so a handler may remove its own node. Does nothing without a parent.
+    void removeFromParent();
+    void removeAllChildren();
+    void removeChildByName(std::string_view name);
+    void removeChildByTag(int tag);
+
+    /// Children are kept in drawing order: by z-order, then by arrival. Those below 0 lie behind their parent.
+    int zOrder() const { return zOrder_; }
+    void setZOrder(int zOrder);
+    std::size_t childCount() const { return children_.size(); }
+    Node& childAt(std::size_t index) const { return *children_[index]; }
+    /// A copy of the list, so the tree may change during a walk over it.
+    std::vector<Node*> children() const;
+
+    /// The first direct child of that name or tag; null when there is none or it is no `T`.
+    template <class T = Node>
+    T* childByName(std::string_view name) const {
+        return dynamic_cast<T*>(namedChild(name));
+    }
+    template <class T = Node>
+    T* childByTag(int tag) const {
+        return dynamic_cast<T*>(taggedChild(tag));
+    }
+    /// As `childByName`, at any depth: a direct child wins, then each child's subtree is searched in turn.
+    template <class T = Node>
+    T* findDescendant(std::string_view name) const {
+        return dynamic_cast<T*>(namedDescendant(name));
+    }
+
+    /// A copy of the subtree's looks, without actions, updates, listeners or attachments. See also `cloneOf`.
+    std::unique_ptr<Node> clone() const;
+
+    // Placement
+
+    Vec2 position() const { return place_.position; }
+    float x() const { return place_.position.x; }
+    float y() const { return place_.position.y; }
+    void setPosition(Vec2 position) { place().position = position; }
+    void setPosition(float x, float y) { setPosition({x, y}); }
+    void setX(float x) { place().position.x = x; }
+    void setY(float y) { place().position.y = y; }
+
+    Vec2 anchor() const { return place_.anchor; }
+    void setAnchor(Vec2 anchor) { place().anchor = anchor; }
+    Size contentSize() const { return place_.size; }
+    float width() const { return place_.size.width; }
+    float height() const { return place_.size.height; }
+    virtual void setContentSize(Size size) { place().size = size; }
+
+    float scale() const { return place_.scale.x; }
+    float scaleX() const { return place_.scale.x; }
+    float scaleY() const { return place_.scale.y; }
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float x, float y) { place().scale = {x, y}; }
+    void setScaleX(float scale) { place().scale.x = scale; }
+    void setScaleY(float scale) { place().scale.y = scale; }
+
+    float rotation() const { return place_.rotation.x; }
+    void setRotation(float degrees) { setRotationSkew({degrees, degrees}); }
+    /// Skew as two rotations: x turns the node's vertical axis, y its horizontal axis.
+    Vec2 rotationSkew() const { return place_.rotation; }
+    void setRotationSkew(Vec2 degrees) { place().rotation = degrees; }
+
+    /// A flip mirrors the node and its children within its content rectangle.
+    bool isFlippedX() const { return place_.flippedX; }
+    bool isFlippedY() const { return place_.flippedY; }
+    void setFlippedX(bool flipped) { place().flippedX = flipped; }
+    void setFlippedY(bool flipped) { place().flippedY = flipped; }
+
+    /// From the node's own coordinates to its parent's.
+    const Affine& transform() const {
+        if (moved_) computeTransform();
+        return transform_;
+    }
+    Affine worldTransform() const;
+    Vec2 toWorld(Vec2 local) const { return worldTransform().apply(local); }
+    Vec2 toLocal(Vec2 world) const;
+    Vec2 worldPosition() const { return parent_ ? parent_->toWorld(position()) : position(); }
+    Rect contentRect() const { return {Vec2{}, place_.size}; }
+    /// The content rectangle in the parent's coordinates.
+    Rect boundingBox() const { return transform().apply(contentRect()); }
+    Rect worldBox() const { return worldTransform().apply(contentRect()); }
+    /// Whether the content rectangle holds a point of the world.
+    bool containsWorldPoint(Vec2 world) const;
+
+    // Looks
+
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+    /// In the scene and visible, with all its ancestors.
+    bool isShown() const;
+
+    /// The tint. Its alpha is not used: that is the opacity, 0 to 255.
+    Color color() const { return color_.withAlpha(255); }
+    void setColor(Color color) { color_ = color.withAlpha(color_.a); }
+    int opacity() const { return color_.a; }
+    void setOpacity(double opacity) { color_.a = Color::channel(opacity); }
+    /// Whether the children are tinted and faded along with this node. Both start off.
+    bool cascadesColor() const { return cascadesColor_; }
+    bool cascadesOpacity() const { return cascadesOpacity_; }
+    void setCascadeColor(bool cascades) { cascadesColor_ = cascades; }
+    void setCascadeOpacity(bool cascades) { cascadesOpacity_ = cascades; }
+    /// Tint and opacity as drawn, with what the ancestors pass on.
+    Color displayedColor() const;
+
+    /// Grey, blending and shader apply to what the node itself draws, not to its children. A shader wins over grey.
+    bool isGray() const { return gray_; }
+    void setGray(bool gray) { gray_ = gray; }
+    Blend blend() const { return blend_; }
+    void setBlend(Blend blend) { blend_ = blend; }
+    const std::shared_ptr<Shader>& shader() const { return shader_; }
+    void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+
+    /// Cuts drawing, and the children's touches, to the content rectangle.
+    bool isClipping() const { return clipping_; }
+    void setClipping(bool clipping) { clipping_ = clipping; }
+    /// For long lists: a child with a size whose box lies well out of view is skipped with its whole subtree.
+    void setCullsChildren(bool culls) { cullsChildren_ = culls; }
+
+    /// Adds the subtree to `list`; `inherited` is the tint and opacity that the parent passes on.
+    void visit(DrawList& list, const Affine& parentToWorld, Color inherited = kWhite);
+
+    // Behaviour
+
+    /// Actions run side by side, from the next frame on.
+    void runAction(ActionPtr action, int tag = kNoTag);
+    void stopActionByTag(int tag);
+    void stopAllActions();
+    bool hasAction(int tag) const;
+    std::size_t actionCount() const;
+
+    /// The node's one per-frame update. Setting or clearing it is safe from inside the running one.
+    void setUpdate(std::function<void(double dt)> update);
+    void clearUpdate() { setUpdate(nullptr); }
+    bool hasUpdate() const;
+
+    /// Gives the stored listener, which may be changed later; a node's newest listener is asked first.
+    TouchListener& addTouchListener(TouchListener listener);
+    void removeTouchListener(const TouchListener& listener);
+
+    /// Other code's data on a node, one of each type, freed with the node. `attach` replaces an earlier one.
+    template <class T, class... Args>
+    T& attach(Args&&... args) {
+        return *static_cast<T*>(setAttachment(&kTypeKey<T>, std::make_shared<T>(std::forward<Args>(args)...)));
+    }
+    template <class T>
+    T* attachment() const {
+        return static_cast<T*>(findAttachment(&kTypeKey<T>));
+    }
+    template <class T>
+    T& ensureAttachment() {
+        T* found = attachment<T>();
+        return found ? *found : attach<T>();
+    }
+    template <class T>
+    void removeAttachment() {
+        setAttachment(&kTypeKey<T>, nullptr);
+    }
+
+protected:
+    /// Copies the node's own looks, for `cloneSelf`.
+    Node(const Node& other);
+
+    /// A copy without children. Each kind of node overrides it: `return std::make_unique<Sprite>(*this);`.
+    virtual std::unique_ptr<Node> cloneSelf() const;
+    /// Called on the copy once its children are there, to point members at them.
+    virtual void onCloned(const Node& /*original*/) {}
+
+    /// Draws the node itself, in its own coordinates. Must not change the tree.
+    virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
+    /// Draws the node and its children.
+    virtual void drawSubtree(DrawList& list, const DrawState& state);
+
+    virtual void onEnter() {}
+    /// The node leaves the scene, by `detach` or by removal.
+    virtual void onExit() {}
+    /// `child` has been detached or removed.
+    virtual void onChildRemoved(Node& /*child*/) {}
+
+    /// A kind of node's own per-frame work (inertia, animation), apart from the update that its users set.
+    virtual void tick(double /*dt*/) {}
+    void setTicking(bool ticking);
+
+private:
+    friend class Director;
+    friend class Input;
+    struct Extras;
+
+    struct Placement {
+        Vec2 position;
+        Vec2 anchor;
+        Size size;
+        Vec2 scale{1, 1};
+        Vec2 rotation;
+        bool flippedX = false;
+        bool flippedY = false;
+    };
+
+    // Only its address is used. Not const, so that no linker folds two of them into one.
+    template <class T>
+    static inline char kTypeKey = 0;
+
+    Placement& place() {
+        moved_ = true;
+        return place_;
+    }
+    void computeTransform() const;
+
+    Node& adopt(std::unique_ptr<Node> child);
+    void insertInOrder(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> release(const Node& child);
+    void setInScene(bool inScene);
+    void retireSubtree();
+    Node* namedChild(std::string_view name) const;
+    Node* taggedChild(int tag) const;
+    Node* namedDescendant(std::string_view name) const;
+    Color passedOn(Color displayed) const;
+
+    Extras& extras();
+    const std::vector<std::shared_ptr<TouchListener>>* touchListeners() const;
+    void* setAttachment(const void* key, std::shared_ptr<void> value);
+    void* findAttachment(const void* key) const;
+
+    // What every frame reads comes first.
+    bool visible_ = true;
+    mutable bool moved_ = false;
+    bool inScene_ = false;
+    bool clipping_ = false;
+    bool cullsChildren_ = false;
+    bool cascadesColor_ = false;
+    bool cascadesOpacity_ = false;
+    bool gray_ = false;
+    Color color_;
+    int zOrder_ = 0;
+    mutable Affine transform_;
+    Placement place_;
+    Blend blend_;
+    int tag_ = kNoTag;
+    std::shared_ptr<Shader> shader_;
+    std::vector<std::unique_ptr<Node>> children_;
+    Node* parent_ = nullptr;
+    std::unique_ptr<Extras> extras_;  // actions, updates, listeners, attachments: most nodes have none
+    std::string name_;
+};
+
+/// `Node::clone` that keeps the static type. `T` must override `cloneSelf`.
+template <class T>
+std::unique_ptr<T> cloneOf(const T& node) {
+    return std::unique_ptr<T>(&dynamic_cast<T&>(*node.clone().release()));
+}
+
+}  // namespace kingdom
