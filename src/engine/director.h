@@ -11,10 +11,12 @@
 namespace kingdom {
 
 class ActionRunner;
+class Audio;
 class Clocks;
 class DrawList;
 class Files;
 class Input;
+class KeyValueStore;
 class Node;
 class Random;
 class Renderer;
@@ -39,10 +41,10 @@ struct Insets {
 struct DirectorOptions {
     Size size = kDesignSize;
     Insets insets;
-    /// The folders in which assets are looked for, in order.
-    std::vector<std::string> searchPaths;
-    /// The user's data folder; with none, nothing is kept.
+    /// The user's data folder. It must be given.
     std::string userDir;
+    /// Where the assets lie; when empty, beside the program.
+    std::string packagedDir;
 };
 
 /// The engine of one client: the scene, the frame loop's steps and the services that nodes use.
@@ -50,7 +52,7 @@ struct DirectorOptions {
 class Director {
 public:
     /// Becomes the current director for as long as it lives.
-    Director(Clocks& clocks, Random& random, DirectorOptions options = {});
+    Director(Clocks& clocks, Random& random, DirectorOptions options);
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -69,6 +71,8 @@ public:
     ActionRunner& actions() const { return *actions_; }
     Input& input() const { return *input_; }
     Files& files() const { return *files_; }
+    KeyValueStore& store() const { return *store_; }
+    Audio& audio() const { return *audio_; }
     TextureCache& textures() const { return *textures_; }
     SpriteFrameCache& spriteFrames() const { return *spriteFrames_; }
     ShaderCache& shaders() const { return *shaders_; }
@@ -111,6 +115,8 @@ private:
     double frameInterval_ = kFrameInterval;
 
     std::unique_ptr<Files> files_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
     std::unique_ptr<ShaderCache> shaders_;

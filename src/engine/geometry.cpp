@@ -5,7 +5,9 @@
 
 namespace kingdom {
 
-float Vec2::length() const { return std::hypot(x, y); }
+float Vec2::length() const {
+    return std::hypot(x, y);
+}
 
 Vec2 Vec2::normalized() const {
     const float size = length();
@@ -31,20 +33,15 @@ Affine Affine::placing(Vec2 position, float degrees, Vec2 scale) {
     return {cosine * scale.x, -sine * scale.x, sine * scale.y, cosine * scale.y, position.x, position.y};
 }
 
-Rect Affine::apply(const Rect& rect) const {
-    const Vec2 origin = apply(rect.origin());
-    const Vec2 across{a * rect.width, b * rect.width};
-    const Vec2 up{c * rect.height, d * rect.height};
-    return {origin.x + std::min(across.x, 0.f) + std::min(up.x, 0.f),
-            origin.y + std::min(across.y, 0.f) + std::min(up.y, 0.f), std::abs(across.x) + std::abs(up.x),
-            std::abs(across.y) + std::abs(up.y)};
-}
-
 std::optional<Affine> Affine::inverse() const {
     const float determinant = a * d - b * c;
     if (!std::isnormal(determinant)) return std::nullopt;
-    return Affine{d / determinant, -b / determinant, -c / determinant, a / determinant,
-                  (c * ty - d * tx) / determinant, (b * tx - a * ty) / determinant};
+    return Affine{d / determinant,
+                  -b / determinant,
+                  -c / determinant,
+                  a / determinant,
+                  (c * ty - d * tx) / determinant,
+                  (b * tx - a * ty) / determinant};
 }
 
 }  // namespace kingdom

@@ -9,11 +9,17 @@ namespace kingdom {
 
 inline constexpr float kPi = 3.14159265358979f;
 
-constexpr float toRadians(float degrees) { return degrees * (kPi / 180); }
-constexpr float toDegrees(float radians) { return radians * (180 / kPi); }
+constexpr float toRadians(float degrees) {
+    return degrees * (kPi / 180);
+}
+constexpr float toDegrees(float radians) {
+    return radians * (180 / kPi);
+}
 
 template <class T>
-concept Numeric = requires(T number) { static_cast<float>(number * number); };
+concept Numeric = requires(T number) {
+    static_cast<float>(number * number);
+};
 
 struct Vec2 {
     float x = 0;
@@ -136,7 +142,13 @@ struct Affine {
 
     constexpr Vec2 apply(Vec2 point) const { return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty}; }
     /// The upright box round the mapped rectangle.
-    Rect apply(const Rect& rect) const;
+    constexpr Rect apply(const Rect& rect) const {
+        const Vec2 across{a * rect.width, b * rect.width};
+        const Vec2 up{c * rect.height, d * rect.height};
+        const auto magnitude = [](float value) { return value < 0 ? -value : value; };
+        const Size size{magnitude(across.x) + magnitude(up.x), magnitude(across.y) + magnitude(up.y)};
+        return {apply(rect.center()) - size.center(), size};
+    }
 
     /// First `inner`, then this.
     constexpr Affine operator*(const Affine& inner) const {

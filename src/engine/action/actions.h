@@ -47,7 +47,9 @@ ActionPtr sequence(std::vector<ActionPtr> steps);
 ActionPtr parallel(std::vector<ActionPtr> parts);
 ActionPtr repeat(ActionPtr action, int times);
 ActionPtr repeatForever(ActionPtr action);
-inline ActionPtr reverse(const ActionPtr& action) { return action->reversed(); }
+inline ActionPtr reverse(const ActionPtr& action) {
+    return action->reversed();
+}
 
 template <class... More>
 std::vector<ActionPtr> listOf(ActionPtr first, More... more) {

@@ -55,10 +55,13 @@ public:
     void addBackHandler(const Tracked& owner, std::function<bool()> handler);
 
     /// Sends text to `node` until the focus is cleared: by a call, the back key, a touch that begins outside
-    /// the node, or the node leaving the scene.
+    /// the node, or the node no longer being shown.
     void setFocus(Node& node, TextListener listener);
     void clearFocus();
     Node* focus() const;
+
+    /// Once a frame: ends the focus of a node that is no longer shown.
+    void update();
 
 private:
     struct Claim {

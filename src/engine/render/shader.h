@@ -31,6 +31,9 @@ void main() {
 /// The two GLSL ES 1.00 texts of a program. The fragment stage is given a float precision and may declare
 /// `uniform sampler2D u_texture`. Samples, `v_color` and the result all have premultiplied alpha.
 struct ShaderProgram : Tracked {
+    ShaderProgram(std::string_view name, std::string_view vertexText, std::string_view fragmentText)
+        : name(name), vertexText(vertexText), fragmentText(fragmentText) {}
+
     std::string name;
     std::string vertexText;
     std::string fragmentText;
@@ -72,7 +75,7 @@ public:
     std::shared_ptr<Shader> fromFiles(std::string_view vertexPath, std::string_view fragmentPath);
 
 private:
-    std::shared_ptr<const ShaderProgram> read(std::string name, std::string_view vertexPath,
+    std::shared_ptr<const ShaderProgram> read(std::string_view name, std::string_view vertexPath,
                                               std::string_view fragmentPath);
 
     Director& director_;

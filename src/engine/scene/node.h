@@ -276,6 +276,7 @@ private:
     Node* taggedChild(int tag) const;
     Node* namedDescendant(std::string_view name) const;
     Color passedOn(Color displayed) const;
+    void visitPlaced(DrawList& list, const Affine& toWorld, Color inherited);
 
     Extras& extras();
     const std::vector<std::shared_ptr<TouchListener>>* touchListeners() const;

@@ -1,0 +1,348 @@
+#include "engine/scene/node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/action_runner.h"
+#include "engine/director.h"
+#include "engine/input/touch.h"
+#include "engine/render/draw_list.h"
+#include "engine/scheduler.h"
+
+namespace kingdom {
+namespace {
+
+/// How far a culled child's drawing may reach beyond its own box, in points.
+constexpr float kCullMargin = 200;
+
+}  // namespace
+
+struct Node::Extras {
+    std::vector<std::shared_ptr<ActionRun>> runs;
+    TimerId update = TimerId::None;
+    TimerId tick = TimerId::None;
+    std::vector<std::shared_ptr<TouchListener>> listeners;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> attachments;
+};
+
+Node::Node() = default;
+
+Node::Node(const Node& other)
+    : Tracked(other),
+      visible_(other.visible_),
+      moved_(true),
+      clipping_(other.clipping_),
+      cullsChildren_(other.cullsChildren_),
+      cascadesColor_(other.cascadesColor_),
+      cascadesOpacity_(other.cascadesOpacity_),
+      gray_(other.gray_),
+      color_(other.color_),
+      zOrder_(other.zOrder_),
+      place_(other.place_),
+      blend_(other.blend_),
+      tag_(other.tag_),
+      shader_(other.shader_),
+      name_(other.name_) {}
+
+Node::~Node() {
+    retireSubtree();
+    for (const auto& child : children_) child->parent_ = nullptr;
+}
+
+// The tree
+
+bool Node::isDescendantOf(const Node& ancestor) const {
+    return parent_ && (parent_ == &ancestor || parent_->isDescendantOf(ancestor));
+}
+
+std::string Node::path() const {
+    std::string above = parent_ ? parent_->path() : std::string();
+    if (!above.empty() && !name_.empty()) above += '/';
+    return above + name_;
+}
+
+Node& Node::adopt(std::unique_ptr<Node> child) {
+    Node& added = *child;
+    added.parent_ = this;
+    insertInOrder(std::move(child));
+    if (!isAlive()) added.retireSubtree();
+    if (inScene_) added.setInScene(true);
+    return added;
+}
+
+void Node::insertInOrder(std::unique_ptr<Node> child) {
+    const auto place = std::partition_point(children_.begin(), children_.end(),
+                                            [&](auto& other) { return other->zOrder_ <= child->zOrder_; });
+    children_.insert(place, std::move(child));
+}
+
+std::unique_ptr<Node> Node::release(const Node& child) {
+    const auto found =
+        std::find_if(children_.rbegin(), children_.rend(), [&](auto& own) { return own.get() == &child; });
+    std::unique_ptr<Node> owned = std::move(*found);
+    children_.erase(std::next(found).base());
+    return owned;
+}
+
+std::unique_ptr<Node> Node::detach() {
+    Node* former = std::exchange(parent_, nullptr);
+    if (!former) return nullptr;
+    std::unique_ptr<Node> self = former->release(*this);
+    setInScene(false);
+    former->onChildRemoved(*this);
+    return self;
+}
+
+void Node::removeFromParent() {
+    std::unique_ptr<Node> self = detach();
+    if (Director::exists()) Director::current().dispose(std::move(self));
+}
+
+void Node::removeAllChildren() {
+    while (!children_.empty()) children_.back()->removeFromParent();
+}
+
+void Node::removeChildByName(std::string_view name) {
+    if (Node* child = namedChild(name)) child->removeFromParent();
+}
+
+void Node::removeChildByTag(int tag) {
+    if (Node* child = taggedChild(tag)) child->removeFromParent();
+}
+
+void Node::setZOrder(int zOrder) {
+    if (zOrder == zOrder_) return;
+    zOrder_ = zOrder;
+    if (parent_) parent_->insertInOrder(parent_->release(*this));
+}
+
+void Node::setInScene(bool inScene) {
+    if (inScene == inScene_) return;
+    inScene_ = inScene;
+    // By index, since the hooks may add children.
+    for (std::size_t index = 0; index < children_.size(); ++index) children_[index]->setInScene(inScene);
+    inScene ? onEnter() : onExit();
+}
+
+void Node::retireSubtree() {
+    if (!isAlive()) return;
+    retire();
+    for (const auto& child : children_) child->retireSubtree();
+}
+
+std::vector<Node*> Node::children() const {
+    std::vector<Node*> list;
+    list.reserve(children_.size());
+    for (const auto& child : children_) list.push_back(child.get());
+    return list;
+}
+
+Node* Node::namedChild(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->name_ == name) return child.get();
+    }
+    return nullptr;
+}
+
+Node* Node::taggedChild(int tag) const {
+    for (const auto& child : children_) {
+        if (child->tag_ == tag) return child.get();
+    }
+    return nullptr;
+}
+
+Node* Node::namedDescendant(std::string_view name) const {
+    if (Node* direct = namedChild(name)) return direct;
+    for (const auto& child : children_) {
+        if (Node* found = child->namedDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Node> Node::clone() const {
+    std::unique_ptr<Node> copy = cloneSelf();
+    for (const auto& child : children_) copy->adopt(child->clone());
+    copy->onCloned(*this);
+    return copy;
+}
+
+std::unique_ptr<Node> Node::cloneSelf() const {
+    return std::unique_ptr<Node>(new Node(*this));
+}
+
+// Placement
+
+void Node::computeTransform() const {
+    moved_ = false;
+    Affine& result = transform_ = Affine::scaling(place_.scale.x, place_.scale.y);
+    if (place_.rotation != Vec2{}) {
+        const Vec2 radians{toRadians(place_.rotation.x), toRadians(place_.rotation.y)};
+        result = {std::cos(radians.y) * place_.scale.x, -std::sin(radians.y) * place_.scale.x,
+                  std::sin(radians.x) * place_.scale.y, std::cos(radians.x) * place_.scale.y};
+    }
+    const Vec2 pivot = result.apply(Vec2{place_.anchor.x * width(), place_.anchor.y * height()});
+    result.tx = x() - pivot.x;
+    result.ty = y() - pivot.y;
+    if (place_.flippedX) result = result * Affine{-1, 0, 0, 1, width(), 0};
+    if (place_.flippedY) result = result * Affine{1, 0, 0, -1, 0, height()};
+}
+
+Affine Node::worldTransform() const {
+    return parent_ ? parent_->worldTransform() * transform() : transform();
+}
+
+Vec2 Node::toLocal(Vec2 world) const {
+    const std::optional<Affine> inverse = worldTransform().inverse();
+    return inverse ? inverse->apply(world) : Vec2{};
+}
+
+bool Node::containsWorldPoint(Vec2 world) const {
+    const std::optional<Affine> inverse = worldTransform().inverse();
+    return inverse && contentRect().contains(inverse->apply(world));
+}
+
+// Looks
+
+bool Node::isShown() const {
+    return visible_ && (parent_ ? parent_->isShown() : inScene_);
+}
+
+Color Node::passedOn(Color displayed) const {
+    Color passed = cascadesColor_ ? displayed : kWhite;
+    passed.a = cascadesOpacity_ ? displayed.a : kWhite.a;
+    return passed;
+}
+
+Color Node::displayedColor() const {
+    return parent_ ? color_ * parent_->passedOn(parent_->displayedColor()) : color_;
+}
+
+void Node::visit(DrawList& list, const Affine& parentToWorld, Color inherited) {
+    if (visible_) visitPlaced(list, parentToWorld * transform(), inherited);
+}
+
+void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
+    const DrawState state{toWorld, inherited == kWhite ? color_ : color_ * inherited, blend_, shader_.get(), gray_};
+    if (!clipping_) return drawSubtree(list, state);
+
+    if (toWorld.isUpright()) {
+        list.pushClip(toWorld.apply(contentRect()));
+    } else {
+        list.beginStencil(DrawList::kNoAlphaTest);
+        list.addRect({toWorld}, contentRect(), kWhite);
+        list.endStencil();
+    }
+    if (!list.clip().isEmpty()) drawSubtree(list, state);
+    list.popMask();
+}
+
+void Node::drawSubtree(DrawList& list, const DrawState& state) {
+    if (children_.empty()) return draw(list, state);
+
+    std::optional<Rect> inView;
+    if (const auto toLocal = cullsChildren_ ? state.transform.inverse() : std::nullopt) {
+        const Rect clip = toLocal->apply(list.clip());
+        inView.emplace(clip.x - kCullMargin, clip.y - kCullMargin, clip.width + 2 * kCullMargin,
+                       clip.height + 2 * kCullMargin);
+    }
+    const Color passed = passedOn(state.color);
+    const auto visitChild = [&](Node& child) {
+        if (!child.visible_) return;
+        if (inView && !child.contentSize().isEmpty() && !inView->intersects(child.boundingBox())) return;
+        child.visitPlaced(list, state.transform * child.transform(), passed);
+    };
+
+    auto child = children_.begin();
+    for (; child != children_.end() && (*child)->zOrder_ < 0; ++child) visitChild(**child);
+    draw(list, state);
+    for (; child != children_.end(); ++child) visitChild(**child);
+}
+
+// Behaviour
+
+Node::Extras& Node::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+void Node::runAction(ActionPtr action, int tag) {
+    if (!action) return;
+    auto& runs = extras().runs;
+    std::erase_if(runs, [](auto& run) { return run->stopped; });
+    runs.push_back(std::make_shared<ActionRun>(ActionRun{this, std::move(action), tag}));
+    Director::current().actions().add(runs.back());
+}
+
+void Node::stopActionByTag(int tag) {
+    if (!extras_) return;
+    for (const auto& run : extras_->runs) run->stopped |= run->tag == tag;
+}
+
+void Node::stopAllActions() {
+    if (!extras_) return;
+    for (const auto& run : extras_->runs) run->stopped = true;
+}
+
+bool Node::hasAction(int tag) const {
+    return extras_ && std::any_of(extras_->runs.begin(), extras_->runs.end(),
+                                  [tag](auto& run) { return run->isActive() && run->tag == tag; });
+}
+
+std::size_t Node::actionCount() const {
+    if (!extras_) return 0;
+    return std::count_if(extras_->runs.begin(), extras_->runs.end(), [](auto& run) { return run->isActive(); });
+}
+
+void Node::setUpdate(std::function<void(double)> update) {
+    if (hasUpdate()) Director::current().scheduler().cancel(std::exchange(extras_->update, TimerId::None));
+    if (!update) return;
+    extras().update = Director::current().scheduler().everyFrame(*this, [this, update = std::move(update)](double dt) {
+        if (inScene_) update(dt);
+    });
+}
+
+bool Node::hasUpdate() const {
+    return isAlive() && extras_ && extras_->update != TimerId::None;
+}
+
+void Node::setTicking(bool ticking) {
+    if (!isAlive() || ticking == (extras_ && extras_->tick != TimerId::None)) return;
+    Scheduler& scheduler = Director::current().scheduler();
+    if (!ticking) return scheduler.cancel(std::exchange(extras_->tick, TimerId::None));
+    extras().tick = scheduler.everyFrame(*this, [this](double dt) {
+        if (inScene_) tick(dt);
+    });
+}
+
+TouchListener& Node::addTouchListener(TouchListener listener) {
+    return *extras().listeners.emplace_back(std::make_shared<TouchListener>(std::move(listener)));
+}
+
+void Node::removeTouchListener(const TouchListener& listener) {
+    if (extras_) std::erase_if(extras_->listeners, [&](auto& own) { return own.get() == &listener; });
+}
+
+const std::vector<std::shared_ptr<TouchListener>>* Node::touchListeners() const {
+    return extras_ ? &extras_->listeners : nullptr;
+}
+
+void* Node::setAttachment(const void* key, std::shared_ptr<void> value) {
+    void* stored = value.get();
+    for (auto& [ownKey, ownValue] : extras().attachments) {
+        if (ownKey != key) continue;
+        ownValue.swap(value);
+        return stored;
+    }
+    extras_->attachments.emplace_back(key, std::move(value));
+    return stored;
+}
+
+void* Node::findAttachment(const void* key) const {
+    if (!extras_) return nullptr;
+    for (const auto& [ownKey, value] : extras_->attachments) {
+        if (ownKey == key) return value.get();
+    }
+    return nullptr;
+}
+
+}  // namespace kingdom
