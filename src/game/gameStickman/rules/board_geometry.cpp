@@ -30,7 +30,7 @@ BoardGeometry::BoardGeometry(int mapCols, int mapRows, Rect visibleArea) : rectS
     step = boxSize - kLineWidth;
     totalSize = {lengthOf(mapCols, boxSize), lengthOf(mapRows, boxSize)};
 
-    const Size visible = visibleArea.size;
+    const Size visible = visibleArea.size();
     const Size withMargins{totalSize.width + 2 * kSideMargin, totalSize.height + kTopMargin};
     sizeScrollInner = {std::max(visible.width, withMargins.width), std::max(visible.height, withMargins.height)};
     corner = {(sizeScrollInner.width - withMargins.width) / 2 + kSideMargin,

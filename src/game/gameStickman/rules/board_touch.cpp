@@ -66,7 +66,7 @@ void BoardTouch::addSlidePoint(Vec2 point) {
 
 std::vector<LineData> BoardTouch::finishSwipe(Vec2 point) {
     addSlidePoint(point);
-    const Vec2 contentOrigin = geometry_.rectScroll.origin + scroller_.position();
+    const Vec2 contentOrigin = geometry_.rectScroll.origin() + scroller_.position();
     for (Vec2& slid : slideMovePoints_) slid = slid - contentOrigin;
     return selectLines(geometry_, slideMovePoints_);
 }

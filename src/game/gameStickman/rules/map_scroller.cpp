@@ -12,8 +12,8 @@ constexpr double kSpeedSubTimes = 2;  // each frame's step is shorter by this ma
 }  // namespace
 
 MapScroller::MapScroller(const BoardGeometry& geometry)
-    : x_{geometry.innerLimitX, geometry.roleLimitX, geometry.rectScroll.size.width / 2},
-      y_{geometry.innerLimitY, geometry.roleLimitY, geometry.rectScroll.size.height / 2} {}
+    : x_{geometry.innerLimitX, geometry.roleLimitX, geometry.rectScroll.size().width / 2},
+      y_{geometry.innerLimitY, geometry.roleLimitY, geometry.rectScroll.size().height / 2} {}
 
 void MapScroller::moveTo(Vec2 position) {
     x_.moveTo(position.x);

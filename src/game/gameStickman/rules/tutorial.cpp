@@ -15,7 +15,7 @@ std::optional<LineData> getGuideMustDelLine(int step) {
 }
 
 std::vector<StickmanGuideStep> getGuideConf_1(const BoardGeometry& geometry) {
-    const Vec2 corner = geometry.rectScroll.origin + geometry.corner;
+    const Vec2 corner = geometry.rectScroll.origin() + geometry.corner;
     const float step = geometry.step;
     const auto at = [&](float x, float y) { return corner + Vec2{x, y}; };
 
