@@ -74,7 +74,8 @@ Area Bitmap::visibleArea() const {
 }
 
 void Bitmap::copy(const Bitmap& source, const Area& area, int x, int y) {
-    for (int row = 0; row < area.height; ++row) std::copy_n(&source.at(area.x, area.y + row), area.width, &at(x, y + row));
+    for (int row = 0; row < area.height; ++row)
+        std::copy_n(&source.at(area.x, area.y + row), area.width, &at(x, y + row));
 }
 
 void Bitmap::paintOver(const Bitmap& top) {
@@ -88,9 +89,10 @@ void Bitmap::keepInside(const Bitmap& mask) {
 }
 
 void Bitmap::save(const std::string& path) const {
-    const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(pixels_.data()), width_, height_,
-                                                             8 * kPixelBytes, width_ * kPixelBytes, SDL_PIXELFORMAT_RGBA32),
-                          SDL_FreeSurface);
+    const Surface surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(pixels_.data()), width_, height_, 8 * kPixelBytes,
+                                           width_ * kPixelBytes, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
     const bool saved = surface && (path.ends_with(".jpg") ? IMG_SaveJPG(surface.get(), path.c_str(), kJpegQuality)
                                                           : IMG_SavePNG(surface.get(), path.c_str())) == 0;
     if (!saved) throw ArtError(fmt::format("cannot write {}: {}", path, IMG_GetError()));

@@ -11,8 +11,9 @@ namespace {
 constexpr std::string_view kKeepStart = "<keep>";
 constexpr std::string_view kKeepEnd = "</keep>";
 
-constexpr std::string_view kElements[] = {"g",       "path", "rect", "circle",         "ellipse",        "line", "polyline",
-                                          "polygon", "defs", "stop", "linearGradient", "radialGradient", "keep"};
+constexpr std::string_view kElements[] = {"g",        "path",    "rect", "circle", "ellipse",        "line",
+                                          "polyline", "polygon", "defs", "stop",   "linearGradient", "radialGradient",
+                                          "keep"};
 constexpr std::string_view kIgnoredAttributes[] = {"clip-path", "filter", "mask", "class"};
 
 bool isPaint(std::string_view value) {
@@ -73,7 +74,8 @@ Bitmap Drawing::rasterise() const {
 
 void Drawing::check() const {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_string(text_.c_str(), pugi::parse_default | pugi::parse_fragment);
+    const pugi::xml_parse_result parsed =
+        document.load_string(text_.c_str(), pugi::parse_default | pugi::parse_fragment);
     const auto refuse = [this](std::ptrdiff_t offset, std::string_view why) {
         throw PlacedError(PlacedError(lineAt(static_cast<std::size_t>(offset)), why), *part_->call.line);
     };

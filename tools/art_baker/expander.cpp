@@ -106,7 +106,8 @@ void Expander::runLine(const Line& line, Scope& scope) {
     const std::string& directive = line.directive;
     if (directive.empty()) return sink_(line, line.text, scope);
     if (directive == "let") return assign(line, scope);
-    if (directive == "if") return run(isTrue(evaluate(line.text, scope, gradients_)) ? line.body : line.otherwise, scope);
+    if (directive == "if")
+        return run(isTrue(evaluate(line.text, scope, gradients_)) ? line.body : line.otherwise, scope);
     if (directive == "for") return loop(line, scope);
     if (directive == "table") return table(line, scope);
     if (directive == "include") return run(readCall(words(line.text, scope), line, scope));
@@ -155,8 +156,8 @@ void Expander::table(const Line& line, const Scope& scope) {
 void Expander::place(const Line& line, const Scope& scope) {
     const auto all = words(line.text, scope);
     if (all.size() < 4) throw ArtError("write @place X Y SCALE TEMPLATE [name=value ...]");
-    const std::string group = fmt::format(R"svg(<g transform="translate({} {}) scale({})">)svg", toNumber(all[0]),
-                                          toNumber(all[1]), all[2]);
+    const std::string group =
+        fmt::format(R"svg(<g transform="translate({} {}) scale({})">)svg", toNumber(all[0]), toNumber(all[1]), all[2]);
     sink_(line, group, scope);
     run(readCall(std::span(all).subspan(3), line, scope));
     sink_(line, "</g>", scope);

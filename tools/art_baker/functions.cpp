@@ -49,7 +49,8 @@ std::string fromColour(const Colour& colour) {
 std::string mix(std::string_view from, const Colour& to, std::string_view share) {
     Colour colour = toColour(from);
     const double weight = toNumber(share);
-    for (std::size_t channel = 0; channel < kAlpha; ++channel) colour[channel] = std::lerp(colour[channel], to[channel], weight);
+    for (std::size_t channel = 0; channel < kAlpha; ++channel)
+        colour[channel] = std::lerp(colour[channel], to[channel], weight);
     return fromColour(colour);
 }
 
@@ -199,9 +200,16 @@ std::string gradient(const GradientKind& kind, Arguments arguments, Gradients& g
     return fmt::format("url(#{})", id);
 }
 
+/// One colour as it looks in light from above.
+std::string litGradient(const std::string& colour, Gradients& gradients) {
+    const std::string shades[] = {mix(colour, kSunlight, "0.32"), colour, mix(colour, kShadow, "0.24")};
+    return gradient(kGradientKinds[0], shades, gradients);
+}
+
 }  // namespace
 
 std::string callFunction(std::string_view name, const std::vector<std::string>& arguments, Gradients& gradients) {
+    if (name == "lit" && arguments.size() == 1) return litGradient(arguments.front(), gradients);
     for (const GradientKind& kind : kGradientKinds) {
         if (kind.name == name) return gradient(kind, arguments, gradients);
     }

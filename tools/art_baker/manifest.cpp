@@ -29,7 +29,9 @@ Job::Kind readKind(std::string_view word) {
 Viewport readViewport(std::string_view word) {
     const auto halves = split(word, ':');
     const auto size = split(halves.front(), 'x');
-    const auto view = halves.size() == 2 ? split(halves.back(), ',') : std::vector{std::string_view("0"), std::string_view("0"), size.front(), size.back()};
+    const auto view = halves.size() == 2
+                          ? split(halves.back(), ',')
+                          : std::vector{std::string_view("0"), std::string_view("0"), size.front(), size.back()};
     if (halves.size() <= 2 && size.size() == 2 && view.size() == 4) {
         const Viewport viewport{toInt(toNumber(size[0])), toInt(toNumber(size[1])), toNumber(view[0]),
                                 toNumber(view[1]),        toNumber(view[2]),        toNumber(view[3])};
@@ -90,7 +92,8 @@ private:
     }
 
     void addPart(Part part) {
-        if (plan_.jobs.empty() || !plan_.jobs.back().isPacked()) throw ArtError("a part follows a sheet, atlas or font");
+        if (plan_.jobs.empty() || !plan_.jobs.back().isPacked())
+            throw ArtError("a part follows a sheet, atlas or font");
         std::vector<Part>& parts = plan_.jobs.back().parts;
         if (std::any_of(parts.begin(), parts.end(), [&part](const Part& other) { return other.name == part.name; })) {
             throw ArtError(fmt::format("there is a part \"{}\" already", part.name));

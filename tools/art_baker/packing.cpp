@@ -66,7 +66,8 @@ std::string describeSheet(const std::vector<Cell>& cells, std::string_view pictu
                               plainName(*cell.part), cell.x, cell.y, cell.source.width, cell.source.height);
     }
     return fmt::format(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>\n{}</dict>\n"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+        "version=\"1.0\"><dict>\n<key>frames</key><dict>\n{}</dict>\n"
         "<key>metadata</key><dict><key>textureFileName</key><string>{}</string></dict>\n</dict></plist>\n",
         frames, pictureName);
 }
