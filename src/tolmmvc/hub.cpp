@@ -4,10 +4,12 @@
 #include <cassert>
 
 #include "base/log.h"
+#include "catalog/lang.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/input/input.h"
 #include "engine/scheduler.h"
+#include "protocol/network.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/view.h"
@@ -23,11 +25,12 @@ ConfigValues& Config() {
     return dorv().config();
 }
 
-Hub::Hub(Director& director, Network& network)
-    : director_(director), network_(network), views_(std::make_unique<ViewStack>(director.scene())) {
+Hub::Hub(Director& director, Network& network, StateTree& state)
+    : director_(director), network_(network), state_(state), views_(std::make_unique<ViewStack>(director.scene())) {
     config_.LIUHAI = director.insets().top;
     config_.LIUDI = director.insets().bottom;
     director.input().addBackHandler(*this, [this] { return views_->goBack(); });
+    network.setFailureHandler(whileAlive(*this, [this](const RequestFailure& failure) { report(failure); }));
     defineGameKeys();
 }
 
@@ -102,6 +105,12 @@ void Hub::defineGameKeys() {
     define(GameKey::TIP, [this](const std::string& text) { getProxy<PopupProxy>().update(showTip, text); });
     define(GameKey::ka, [this](double seconds) { blockTouches(seconds); });
     define(GameKey::sound, [this](const std::string& path) { director_.audio().playEffect(path); });
+}
+
+void Hub::report(const RequestFailure& failure) {
+    if (!failure.snapshot.empty()) config_.HTTP_ERROR = failure.snapshot;
+    command(GameKey::TIP, tools::setLangForConf(failure.message));
+    getProxy<PopupProxy>().update(requestFailed, &failure);
 }
 
 void Hub::blockTouches(double seconds) {

@@ -19,19 +19,30 @@ namespace kingdom {
 class Director;
 class Network;
 class Proxy;
+class StateTree;
+struct RequestFailure;
+
+/// The game server that the player is on; zero before the login.
+struct ServerIdentity {
+    double id = 0;
+    double openTime = 0;
+};
 
 /// The framework's centre, one to a client: it hands out the proxies, runs the commands and opens the views.
 class Hub : public Tracked {
 public:
     /// Becomes the current hub, `dorv()`, for as long as it lives.
-    Hub(Director& director, Network& network);
+    Hub(Director& director, Network& network, StateTree& state);
     ~Hub();
     Hub(const Hub&) = delete;
     Hub& operator=(const Hub&) = delete;
 
     Director& director() const { return director_; }
     Network& network() const { return network_; }
+    StateTree& state() const { return state_; }
     ConfigValues& config() { return config_; }
+
+    ServerIdentity serverinfo;
 
     // Proxies
 
@@ -120,11 +131,13 @@ private:
     static bool runWithTexts(const Handlers& handlers, std::string_view path, TextArguments arguments);
     Proxy& addProxy(std::string_view path, std::unique_ptr<Proxy> proxy);
     void defineGameKeys();
+    void report(const RequestFailure& failure);
     void blockTouches(double seconds);
 
     Current<Hub> current_{*this};
     Director& director_;
     Network& network_;
+    StateTree& state_;
     ConfigValues config_;
     std::vector<std::unique_ptr<Proxy>> proxies_;  // in the order of making
     StringMap<Proxy*> proxyByPath_;

@@ -6,7 +6,11 @@
 
 namespace kingdom {
 
+struct RequestFailure;
+
 inline constexpr Event<std::string> showTip{"showTip"};
+/// Follows the toast of every request that comes to nothing.
+inline constexpr Event<const RequestFailure*> requestFailed{"requestFailed"};
 inline constexpr Event<> closeBreakLineDialog{"closeBreakLineDialog"};
 
 /// The channel to the popup layer, which draws the toasts and the lost-connection dialog.

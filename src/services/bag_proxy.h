@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "tolmmvc/proxy.h"
+
+namespace kingdom {
+
+/// The number of some item has changed.
+inline constexpr Event<> upBag{"upBag"};
+
+/// The items that the player holds.
+class BagProxy final : public Proxy {
+public:
+    static constexpr std::string_view kPath = "game.bag.BagProxy";
+
+    BagProxy();
+
+    /// 0 for an item that the player does not hold.
+    double getItemCountById(double id) const;
+};
+
+}  // namespace kingdom

@@ -1,0 +1,26 @@
+#include "services/install.h"
+
+#include "services/award_proxy.h"
+#include "services/bag_proxy.h"
+#include "services/login.h"
+#include "services/mark_proxy.h"
+#include "services/player_proxy.h"
+#include "services/switch_proxy.h"
+#include "services/time_proxy.h"
+#include "tolmmvc/hub.h"
+
+namespace kingdom {
+
+void installServices(Hub& hub) {
+    // An answer reaches its subscribers in this order, and everything else reads the clock, the server and the switches.
+    hub.getProxy<TimeProxy>();
+    installLogin(hub);
+    hub.getProxy<GobalSwitchProxy>();
+    hub.getProxy<PlayerProxy>();
+    hub.getProxy<BagProxy>();
+    hub.getProxy<AwardProxy>();
+
+    hub.define(GameKey::mark, [&hub](double count, const MarkPath& path) { hub.getProxy<MarkProxy>().setVal(path, count); });
+}
+
+}  // namespace kingdom

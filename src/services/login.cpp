@@ -1,0 +1,69 @@
+#include "services/login.h"
+
+#include <random>
+
+#include <fmt/core.h>
+
+#include "catalog/lang.h"
+#include "catalog/locales.h"
+#include "engine/director.h"
+#include "engine/key_value_store.h"
+#include "protocol/records/guide.h"
+#include "protocol/records/login.h"
+#include "protocol/records/system.h"
+#include "protocol/records/user.h"
+#include "services/commands/login_command.h"
+#include "services/player_proxy.h"
+#include "services/time_proxy.h"
+#include "tolmmvc/request.h"
+
+namespace kingdom {
+namespace {
+
+constexpr const char* kPlatform = "desktop";
+constexpr const char* kDeviceAccountKey = "deviceAccount";
+constexpr double kNewDayRetrySeconds = 30;
+
+/// Made on first use. It is all that a server knows a guest by, so it comes from the system and not from the
+/// game's repeatable random numbers.
+std::string deviceAccount() {
+    KeyValueStore& store = dorv().director().store();
+    if (!store.contains(kDeviceAccountKey)) {
+        std::random_device random;
+        store.setString(kDeviceAccountKey, fmt::format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random()));
+    }
+    return store.getString(kDeviceAccountKey);
+}
+
+void enterGame(const Done& done) {
+    const double language = findLocale(LANGUAGE())->number;
+    send(cs::guide::login, {.platform = kPlatform, .language = language},
+         done.after([] { dorv().getProxy<PlayerProxy>().update(upLogin); }));
+}
+
+void signIn(const Done& done) {
+    send(cs::login::loginAccount, {.platform = kPlatform, .openid = deviceAccount()},
+         {[done] { enterGame(done); }, [done] { done.fail(); }});
+}
+
+void learnServer(Hub& hub) {
+    const auto& servers = hub.state().get(sc::system.his_server_list);
+    if (!servers.empty()) hub.serverinfo = {servers[0].id, servers[0].showtime};
+}
+
+void askForNewDayAt(double time) {
+    const auto retry = [] { askForNewDayAt(dorv().getProxy<TimeProxy>().getTime() + kNewDayRetrySeconds); };
+    dorv().getProxy<TimeProxy>().checkTime({time, "newDay", [retry] { send(cs::user::adok, {}, {{}, retry}); }});
+}
+
+}  // namespace
+
+void installLogin(Hub& hub) {
+    hub.define(LoginCommand::enter, signIn);
+    hub.state().subscribe(sc::system.his_server_list, hub, [&hub] { learnServer(hub); });
+    hub.state().subscribe(sc::system.sys, hub, [&clock = hub.state().get(sc::system.sys)] {
+        if (clock.nextTime > clock.time) askForNewDayAt(clock.nextTime);
+    });
+}
+
+}  // namespace kingdom

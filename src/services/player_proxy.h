@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string_view>
+
+#include "tolmmvc/proxy.h"
+
+namespace kingdom {
+
+struct SCT_SCbanben;
+struct SCT_UserInfo;
+
+/// The player's record has arrived.
+inline constexpr Event<> upUser{"upUser"};
+/// The login is complete and every proxy holds its state.
+inline constexpr Event<> upLogin{"upLogin"};
+
+/// The player's own state. The records are in "protocol/records/user.h".
+class PlayerProxy final : public Proxy {
+public:
+    static constexpr std::string_view kPath = "game.player.PlayerProxy";
+
+    PlayerProxy();
+
+    /// Null before the login.
+    const SCT_UserInfo* user() const;
+    /// Null until the server has sent it.
+    const SCT_SCbanben* banben() const;
+
+    /// 0 before the login.
+    double uid() const;
+    double level() const;
+    /// When the player's server opened.
+    double getAreaOpenTime() const;
+};
+
+}  // namespace kingdom
