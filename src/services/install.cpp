@@ -12,7 +12,8 @@
 namespace kingdom {
 
 void installServices(Hub& hub) {
-    // An answer reaches its subscribers in this order, and everything else reads the clock, the server and the switches.
+    // An answer reaches its subscribers in this order, and everything else reads the clock, the server and the
+    // switches.
     hub.getProxy<TimeProxy>();
     installLogin(hub);
     hub.getProxy<GobalSwitchProxy>();
@@ -20,7 +21,8 @@ void installServices(Hub& hub) {
     hub.getProxy<BagProxy>();
     hub.getProxy<AwardProxy>();
 
-    hub.define(GameKey::mark, [&hub](double count, const MarkPath& path) { hub.getProxy<MarkProxy>().setVal(path, count); });
+    hub.define(GameKey::mark,
+               [&hub](double count, const MarkPath& path) { hub.getProxy<MarkProxy>().setVal(path, count); });
 }
 
 }  // namespace kingdom

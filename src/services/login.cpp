@@ -30,7 +30,8 @@ std::string deviceAccount() {
     KeyValueStore& store = dorv().director().store();
     if (!store.contains(kDeviceAccountKey)) {
         std::random_device random;
-        store.setString(kDeviceAccountKey, fmt::format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random()));
+        store.setString(kDeviceAccountKey,
+                        fmt::format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random()));
     }
     return store.getString(kDeviceAccountKey);
 }
