@@ -61,10 +61,11 @@ Director::Director(Clocks& clocks, Random& random, DirectorOptions options)
 
 Director::~Director() {
     clearScene();
-    // Pending callbacks may own nodes, which expect a director while they go.
-    input_.reset();
-    actions_.reset();
-    scheduler_.reset();
+    scene_->stopAllActions();
+    // What pending callbacks hold may still use the director as it goes.
+    actions_->update(0);
+    scheduler_->clear();
+    freeRemovedNodes();
     std::erase(livingDirectors(), this);
 }
 

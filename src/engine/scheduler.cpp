@@ -66,7 +66,15 @@ void Scheduler::update(double dt) {
         if (!timer.repeats) timer.owner = nullptr;
         timer.tick(dt);
     }
+    dropEnded();
+}
 
+void Scheduler::clear() {
+    for (const auto& timer : timers_) timer->owner = nullptr;
+    dropEnded();
+}
+
+void Scheduler::dropEnded() {
     // What a callback holds may use the scheduler as it goes, so it goes while the list is whole.
     for (std::size_t index = 0; index < timers_.size(); ++index) {
         if (!timers_[index]->owner) timers_[index]->tick = nullptr;

@@ -33,6 +33,8 @@ public:
     std::size_t timerCount() const;
 
     void update(double dt);
+    /// Ends every timer and frees its callback. Not from inside a tick.
+    void clear();
 
 private:
     struct Timer {
@@ -46,6 +48,7 @@ private:
 
     TimerId start(const Tracked& owner, double interval, bool repeats, std::function<void(double)> tick);
     Timer* find(TimerId id) const;
+    void dropEnded();
 
     std::vector<std::unique_ptr<Timer>> timers_;  // ordered by id
     std::uint64_t lastId_ = 0;

@@ -103,7 +103,8 @@ void Input::wheelTurned(Vec2 location, float notches) {
     if (blocked_ || touch_) return;
     for (const Claim& offer : listenersAt(location)) {
         if (!offer.isValid()) continue;
-        if (const auto wheel = offer.listener->wheel; wheel && wheel(location, notches)) return;
+        const auto wheel = offer.listener->wheel;
+        if (wheel ? wheel(location, notches) : offer.listener->swallows && !offer.listener->began) return;
     }
 }
 

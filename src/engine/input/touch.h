@@ -29,6 +29,7 @@ struct TouchListener {
     /// Is offered a touch even after a descendant has swallowed it, as a scroll view needs.
     bool watchesDescendants = false;
     /// A turn of the wheel at `location`, in notches, positive away from the user. True ends its dispatch.
+    /// Without this handler, a listener that swallows every touch swallows the wheel too.
     std::function<bool(Vec2 location, float notches)> wheel;
 };
 

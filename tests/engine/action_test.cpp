@@ -1,0 +1,166 @@
+#include "engine/action/actions.h"
+#include "engine/scheduler.h"
+#include "support/engine/stage_test.h"
+
+namespace kingdom {
+namespace {
+
+using namespace act;
+using testing::ElementsAre;
+
+class ActionTest : public StageTest {
+protected:
+    /// Notes the frame in which it runs.
+    ActionPtr mark() {
+        return call([this] { frames.push_back(director.frameCount()); });
+    }
+
+    Node& node = scene().add();
+    std::vector<std::uint64_t> frames;
+};
+
+TEST_F(ActionTest, EachActionPassesItsMiddleAndLandsExactly) {
+    struct Case {
+        const char* name;
+        ActionPtr action;
+        float (*read)(const Node&);
+        float middle;
+        float end;
+    };
+    const auto x = [](const Node& node) { return node.x(); };
+    const auto y = [](const Node& node) { return node.y(); };
+    const auto scaleY = [](const Node& node) { return node.scaleY(); };
+    const auto rotation = [](const Node& node) { return node.rotation(); };
+    const auto opacity = [](const Node& node) { return static_cast<float>(node.opacity()); };
+    const auto red = [](const Node& node) { return static_cast<float>(node.color().r); };
+    const auto slide = [] { return moveTo(1, {110, 0}); };
+    Case cases[] = {
+        {"moveTo", moveTo(1, {0.3, 0}), x, 5.15, 0.3},
+        {"moveBy", moveBy(1, {-20, 0}), x, 0, -10},
+        {"jumpTo", jumpTo(1, {0, 40}, 100), y, 120, 40},
+        {"two jumps", jumpBy(1, {0, 40}, 100, 2), y, 20, 40},
+        {"scaleTo", scaleTo(1, 1, 0.1), scaleY, 1.05, 0.1},
+        {"scaleBy", scaleBy(1, 3), scaleY, 4, 6},
+        {"rotateTo goes the short way", rotateTo(1, 10), rotation, 0, 10},
+        {"rotateBy", rotateBy(1, -720), rotation, -10, -370},
+        {"fadeTo", fadeTo(1, 54), opacity, 154, 54},
+        {"tintTo", tintTo(1, kBlack), red, 127, 0},
+        {"back out", easeBackOut(slide()), x, 118.77, 110},
+        {"back in", easeBackIn(slide()), x, 1.23, 110},
+        {"sine in", easeSineIn(slide()), x, 39.29, 110},
+        {"sine out", easeSineOut(slide()), x, 80.71, 110},
+        {"sine in and out", easeSineInOut(slide()), x, 60, 110},
+        {"rate in", easeIn(slide(), 2), x, 35, 110},
+        {"rate out", easeOut(slide(), 3), x, 89.37, 110},
+        {"reverse", reverse(sequence(easeIn(moveBy(0.6, {36, 0}), 2), delay(0.4))), x, -1, -26},
+        {"moves add up", parallel(moveBy(1, {10, 0}), moveBy(0.25, {100, 0})), x, 115, 120},
+        {"repeat", repeat(moveBy(0.25, {5, 0}), 4), x, 20, 30},
+    };
+    for (Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Node& subject = scene().add();
+        subject.setPosition(10, 0);
+        subject.setScale(2);
+        subject.setRotation(350);
+        subject.runAction(std::move(test.action));
+        director.update(0.5);
+        EXPECT_NEAR(test.read(subject), test.middle, 0.01);
+        director.update(0.7);
+        EXPECT_EQ(test.read(subject), test.end);
+        EXPECT_EQ(subject.actionCount(), 0u);
+    }
+}
+
+TEST_F(ActionTest, SequencesKeepTimeAndALongFrameSkipsNoStep) {
+    node.runAction(
+        sequence(mark(), delay(0.3), mark(), moveBy(0.1, {5, 0}), mark(), hide(), moveBy(0.1, {5, 0}), mark()));
+    step(20);
+    director.update(10);
+    EXPECT_THAT(frames, ElementsAre(1, 18, 21, 21));
+    EXPECT_EQ(node.x(), 10);
+    EXPECT_FALSE(node.isVisible());
+}
+
+TEST_F(ActionTest, EndlessRoundsDoNotDriftAndEmptyOnesTurnOnceAFrame) {
+    int turns = 0;
+    node.runAction(repeatForever(sequence(mark(), delay(0.025))), 1);
+    node.runAction(repeatForever(call([&] { ++turns; })));
+    step(600);
+    EXPECT_EQ(frames.size(), 401u);
+    EXPECT_EQ(turns, 600);
+
+    node.stopActionByTag(1);
+    EXPECT_FALSE(node.hasAction(1));
+    step(10);
+    EXPECT_EQ(frames.size(), 401u);
+    EXPECT_EQ(turns, 610);
+}
+
+TEST_F(ActionTest, AnEaseBendsAWholeSequenceAndItsLastCallWaitsForTheEnd) {
+    node.runAction(easeBackOut(sequence(delay(0.5), mark(), moveTo(0.5, {100, 0}), mark())));
+    step(35);
+    EXPECT_GT(node.x(), 115);
+    step(40);
+    EXPECT_THAT(frames, ElementsAre(8, 60));
+    EXPECT_EQ(node.x(), 100);
+}
+
+TEST_F(ActionTest, ACallMayStopItsOwnActionAndStartAnother) {
+    const auto restart = [&] {
+        node.stopAllActions();
+        node.runAction(sequence(delay(0.1), mark(), removeSelf(), mark()));
+    };
+    node.runAction(parallel(sequence(call(restart), mark()), moveTo(0, {9, 9})));
+    step();
+    EXPECT_EQ(node.position(), Vec2());
+    step(20);
+    EXPECT_THAT(frames, ElementsAre(7));
+    EXPECT_EQ(scene().childCount(), 0u);
+}
+
+TEST_F(ActionTest, ANodeFreedByItsOwnActionIsNotTouchedAgain) {
+    node.runAction(sequence(call([&] { node.detach().reset(); }), moveBy(0, {1, 1}), mark()));
+    step(2);
+    EXPECT_THAT(frames, ElementsAre());
+}
+
+using SchedulerTest = StageTest;
+
+TEST_F(SchedulerTest, TimersKeepTheirIntervalAndDropMissedTicks) {
+    const Lifetime owner;
+    std::vector<std::uint64_t> ticks;
+    const auto note = [&] { ticks.push_back(director.frameCount()); };
+    director.scheduler().every(owner, 0.5, note);
+    const TimerId once = director.scheduler().after(owner, 0.1, note);
+    step(60);
+    director.update(5);
+    step(30);
+    EXPECT_THAT(ticks, ElementsAre(6, 30, 60, 61, 91));
+    EXPECT_FALSE(director.scheduler().isScheduled(once));
+}
+
+TEST_F(SchedulerTest, ATickMayEndAndStartTimers) {
+    Scheduler& scheduler = director.scheduler();
+    const Lifetime owner;
+    auto mortal = std::make_unique<Lifetime>();
+    std::string calls;
+    TimerId first{};
+    TimerId second{};
+    first = scheduler.every(owner, 0, [&] {
+        scheduler.cancel(first);
+        scheduler.cancel(second);
+        mortal.reset();
+        for (int count = 0; count < 3; ++count) scheduler.after(owner, 0, [&] { calls += 'n'; });
+        calls += '1';
+    });
+    second = scheduler.every(owner, 0, [&] { calls += '2'; });
+    scheduler.everyFrame(*mortal, [&](double) { calls += '3'; });
+    step();
+    EXPECT_EQ(calls, "1");
+    step(3);
+    EXPECT_EQ(calls, "1nnn");
+    EXPECT_EQ(scheduler.timerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace kingdom

@@ -1,0 +1,288 @@
+#include <cstdlib>
+
+#include "base/file_io.h"
+#include "engine/backend/image_file.h"
+#include "engine/backend/window.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/shader.h"
+#include "engine/scene/shapes.h"
+#include "engine/scene/sprite.h"
+#include "support/engine/stage_test.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kGreen{0, 255, 0};
+constexpr Color kBlue{0, 0, 255};
+constexpr int kSide = 100;
+
+/// Red top left, green top right, blue bottom left, transparent bottom right.
+Image quarters() {
+    constexpr Color kColors[2][2] = {{kRed, kGreen}, {kBlue, kTransparent}};
+    Image image(kSide, kSide);
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column)
+            image.at(column, row) = kColors[row * 2 / kSide][column * 2 / kSide];
+    }
+    return image;
+}
+
+class RenderTest : public StageTest {
+protected:
+    RenderTest() : StageTest({kSide, kSide}) { writePicture("art/quarters.png", quarters()); }
+
+    static std::unique_ptr<Sprite> quartersSprite() {
+        auto sprite = std::make_unique<Sprite>("art/quarters.png");
+        sprite->setAnchor(kAnchorBottomLeft);
+        return sprite;
+    }
+
+    /// The canvas as `cells` rows of letters from the top: a primary colour's initial, "w", "." for black, or "?".
+    std::string picture(int cells = 2) {
+        constexpr std::pair<Color, char> kLetters[] = {
+            {kRed, 'r'}, {kGreen, 'g'}, {kBlue, 'b'}, {kWhite, 'w'}, {kBlack, '.'}};
+        const Image image = pixels();
+        const auto middle = [cells](int cell) { return (2 * cell + 1) * kSide / (2 * cells); };
+        std::string text;
+        for (int cell = 0; cell < cells * cells; ++cell) {
+            if (cell > 0 && cell % cells == 0) text += ' ';
+            text += '?';
+            for (const auto& [color, letter] : kLetters) {
+                if (isNear(image.at(middle(cell % cells), middle(cell / cells)), color)) text.back() = letter;
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(RenderTest, SpritesAreUprightFlipAndLieInZOrder) {
+    Sprite& sprite = scene().addChild(quartersSprite());
+    EXPECT_EQ(picture(), "rg b.");
+    sprite.setFlippedX(true);
+    sprite.addChild(std::make_unique<ColorLayer>(kWhite), -1);
+    EXPECT_EQ(picture(), "gr wb");
+    sprite.setVisible(false);
+    EXPECT_EQ(picture(), ".. ..");
+}
+
+TEST_F(RenderTest, TintAndOpacityCascadeOnlyWhenSwitchedOn) {
+    Node& parent = scene().add();
+    parent.setColor({255, 128, 0});
+    parent.setOpacity(128);
+    const Node& layer = parent.add<ColorLayer>(kWhite);
+    EXPECT_THAT(pixel({5, 5}), IsColor(kWhite));
+    parent.setCascadeOpacity(true);
+    EXPECT_THAT(pixel({5, 5}), IsColor(Color(128, 128, 128)));
+    parent.setCascadeColor(true);
+    EXPECT_THAT(pixel({5, 5}), IsColor(Color(128, 64, 0)));
+    EXPECT_EQ(layer.displayedColor(), Color(255, 128, 0, 128));
+}
+
+TEST_F(RenderTest, BlendFactorsAndGray) {
+    scene().add<ColorLayer>(Color(0, 0, 200));
+    writePicture("veil.png", Image(2 * kSide, 2 * kSide, Color(200, 0, 0, 128).premultiplied()));
+    Sprite& veil = scene().add<Sprite>("veil.png");
+    EXPECT_THAT(pixel({5, 5}), IsColor(Color(100, 0, 100)));
+    veil.setBlend(kAdditiveBlend);
+    EXPECT_THAT(pixel({5, 5}), IsColor(Color(100, 0, 200)));
+    veil.setBlend({12345, -1});
+    veil.setGray(true);
+    EXPECT_THAT(pixel({5, 5}), IsColor(Color(30, 30, 130)));
+}
+
+TEST_F(RenderTest, ShapesFillConcaveOutlinesAndDrawBorders) {
+    auto& shape = scene().add<DrawNode>();
+    shape.drawPolygon({{0, 0}, {0, 100}, {33, 100}, {33, 33}, {66, 33}, {66, 100}, {100, 100}, {100, 0}}, kRed);
+    EXPECT_EQ(picture(3), "r.r r.r rrr");
+    shape.clear();
+    shape.drawCircle({50, 50}, 33, kRed, 8, kGreen);
+    EXPECT_EQ(picture(3), ".g. grg .g.");
+    shape.clear();
+    shape.drawSegment({50, 50}, {75, 75}, 14, kBlue);
+    shape.drawLine({0, 17}, {60, 17}, 4, kWhite);
+    EXPECT_EQ(picture(3), "..b .b. ww.");
+}
+
+TEST_F(RenderTest, RectangleClipsNestAndTurn) {
+    Node& outer = scene().add();
+    outer.setContentSize({66, 100});
+    outer.setClipping(true);
+    Node& inner = outer.add();
+    inner.setContentSize({100, 33});
+    inner.setClipping(true);
+    inner.add<ColorLayer>(kRed);
+    outer.add<ColorLayer>(kGreen).setY(66);
+    EXPECT_EQ(picture(3), "gg. ... rr.");
+
+    outer.setClipping(false);
+    inner.setContentSize({200, 10});
+    inner.setAnchor({0, 0.5});
+    inner.setRotation(-45);
+    EXPECT_EQ(picture(3), "ggg .r. r..");
+}
+
+TEST_F(RenderTest, StencilsClipByPictureOrShapeNestAndLeaveNothingBehind) {
+    auto& outer = scene().add<ClippingNode>(quartersSprite());
+    outer.add<ColorLayer>(kWhite);
+    EXPECT_EQ(picture(), "ww ww");
+    outer.setAlphaThreshold(0);
+    EXPECT_EQ(picture(), "ww w.");
+
+    auto rightHalf = std::make_unique<DrawNode>();
+    rightHalf->drawRect({50, 0, 50, 100}, kTransparent);
+    auto& inner = outer.add<ClippingNode>(std::move(rightHalf));
+    inner.add<ColorLayer>(kRed);
+    EXPECT_EQ(picture(), "wr w.");
+    inner.setInverted(true);
+    EXPECT_EQ(picture(), "rw r.");
+
+    auto& next = scene().addChild(cloneOf(outer));
+    next.removeAllChildren();
+    next.setInverted(true);
+    next.add<ColorLayer>(kBlue);
+    EXPECT_EQ(picture(), "rw rb");
+}
+
+TEST_F(RenderTest, ShadersHaveInputsOfTheirOwn) {
+    constexpr std::string_view kPaint = R"(
+        uniform vec2 redGreen;
+        uniform float blue;
+        void main() { gl_FragColor = vec4(redGreen, blue, 1.0); })";
+    const auto addPainted = [&](float x) {
+        auto& layer = scene().add<ColorLayer>(kWhite);
+        layer.setX(x);
+        layer.setShader(director.shaders().fromText("paint", kPaint));
+        return layer.shader();
+    };
+    addPainted(0)->set("blue", 1);
+    const auto right = addPainted(50);
+    right->set("redGreen", {0, 1});
+    right->set("undeclared", {0, 0});
+    EXPECT_EQ(picture(), "bg bg");
+    EXPECT_THAT(log.lines(), ElementsAre());
+}
+
+TEST_F(RenderTest, BadShadersAreLoggedOnceAndDrawPlainly) {
+    scene().addChild(quartersSprite()).setShader(director.shaders().fromText("broken", "void main( {"));
+    dir.write("ok.vsh", kStandardVertexStage);
+    dir.write("ok.fsh", "void main() { gl_FragColor = vec4(1.0); }");
+    dir.write("bad.fsh", "nonsense");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(picture(), "rg b.");
+        EXPECT_EQ(director.shaders().fromFiles("ok.vsh", "bad.fsh"), nullptr);
+        EXPECT_EQ(director.shaders().fromFiles("ok.vsh", "gone.fsh"), nullptr);
+        EXPECT_NE(director.shaders().fromFiles("ok.vsh", "ok.fsh"), nullptr);
+    }
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("broken"), HasSubstr("bad.fsh"), HasSubstr("gone.fsh")));
+}
+
+TEST_F(RenderTest, ASubtreeIsCapturedInItsOwnCoordinates) {
+    Node& figure = scene().add();
+    figure.setPosition(-900, 40);
+    figure.setScale(3);
+    figure.addChild(quartersSprite());
+    const Image image = director.capture(figure, {0, 0, kSide, kSide}).value();
+    EXPECT_EQ(image.colorAt({25, 75}), kRed);
+    EXPECT_EQ(image.colorAt({75, 25}), kTransparent);
+    EXPECT_EQ(director.capture(figure, {75, 75, 1, 1}).value().colorAt({0, 0}), kGreen);
+    EXPECT_FALSE(director.capture(figure, {}));
+    EXPECT_FALSE(director.capture(figure, {0, 0, 1e9, 1}));
+}
+
+TEST_F(RenderTest, WritesToADrawnTextureShowAndScreenshotsHoldThem) {
+    const auto texture = std::make_shared<Texture>(quarters());
+    scene().add<Sprite>(SpriteFrame(texture)).setAnchor(kAnchorBottomLeft);
+    EXPECT_EQ(picture(), "rg b.");
+    texture->write(50, 50, Image(50, 50, kWhite));
+    texture->write(0, 0, Image(50, 50, kBlue));
+    EXPECT_EQ(picture(), "bg bw");
+
+    ASSERT_TRUE(director.saveScreenshot(dir.path("shot.png")));
+    EXPECT_EQ(readImage(dir.path("shot.png")).value().pixels, texture->image().pixels);
+    EXPECT_FALSE(director.saveScreenshot(dir.path("no/such/folder.png")));
+}
+
+TEST_F(RenderTest, BadPicturesAreLoggedOnceAndLeaveTheSpriteAlone) {
+    dir.write("text.png", "not a picture");
+    dir.write("cut.png", readFile(dir.path("art/quarters.png")).value().substr(0, 60));
+    Sprite& sprite = scene().addChild(quartersSprite());
+    scene().add<Sprite>("cut.png");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(sprite.setTexture("gone.png"));
+        EXPECT_FALSE(sprite.setTexture("text.png"));
+        EXPECT_EQ(picture(), "rg b.");
+    }
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("gone.png"), HasSubstr("text.png"), HasSubstr("cut.png")));
+
+    writePicture("gone.png", Image(3, 4));
+    EXPECT_TRUE(sprite.setTexture("gone.png"));
+    EXPECT_EQ(sprite.contentSize(), Size(3, 4));
+}
+
+TEST_F(RenderTest, SheetsGiveNamedFramesAndBadOnesNone) {
+    const auto sheet = [](std::string_view frame) {
+        return "<plist><dict><key>frames</key><dict><key>top</key><dict><key>frame</key><string>" + std::string(frame) +
+               "</string></dict></dict></dict></plist>";
+    };
+    SpriteFrameCache& frames = director.spriteFrames();
+    for (const std::string& bad :
+         {sheet("{{0,0},{1}}"), sheet("<"), std::string("<plist><dict><key>a</key></dict></plist>")}) {
+        dir.write("art/quarters.plist", bad);
+        EXPECT_FALSE(frames.addSheet("art/quarters.plist"));
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("art/quarters.plist")));
+        log.clear();
+    }
+
+    dir.write("art/quarters.plist", sheet("{{0,0},{100,50}}"));
+    EXPECT_THAT(frames.frameNames("art/quarters.plist"), ElementsAre("top"));
+    EXPECT_EQ(frames.find("top"), nullptr);
+    ASSERT_TRUE(frames.addSheet("art/quarters.plist"));
+    EXPECT_TRUE(scene().addChild(quartersSprite()).setSpriteFrame("top"));
+    EXPECT_EQ(picture(), ".. rg");
+}
+
+TEST_F(RenderTest, LikeSpritesShareOneBatchOfAnyLengthAndUnseenOnesAreDropped) {
+    constexpr int kCount = 17000;  // more than one draw call holds
+    for (int index = 1; index < kCount; ++index) scene().addChild(quartersSprite()).setScale(0.01);
+    scene().addChild(quartersSprite()).setX(101);
+    scene().addChild(quartersSprite()).setOpacity(0);
+    scene().addChild(quartersSprite());
+    const DrawList& list = director.buildDrawList();
+    EXPECT_EQ(list.quads().size(), std::size_t{kCount});
+    EXPECT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(picture(), "rg b.");
+}
+
+TEST_F(RenderTest, ALongListVisitsOnlyTheRowsNearTheView) {
+    struct Probe : Node {
+        explicit Probe(int& draws) : draws(draws) {}
+        void draw(DrawList&, const DrawState&) override { ++draws; }
+        int& draws;
+    };
+    int draws = 0;
+    Node& list = scene().add();
+    list.setCullsChildren(true);
+    list.setY(-50 * 500);
+    for (int index = 0; index < 1000; ++index) {
+        Node& row = list.add<ColorLayer>(index % 2 ? kRed : kBlue, Size(kSide, 50));
+        row.setY(50.f * index);
+        row.add<Probe>(draws);
+    }
+    EXPECT_EQ(picture(), "rr bb");
+    EXPECT_LT(draws, 20);
+}
+
+TEST_F(RenderTest, WithoutADisplayThereIsAMessageAndNoUnseenWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // what SDL falls back on
+    const Window::Opened opened = Window::open(director, "test");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(opened.window, nullptr);
+    EXPECT_THAT(opened.error, HasSubstr("no display"));
+}
+
+}  // namespace
+}  // namespace kingdom
