@@ -1,0 +1,92 @@
+#include "engine/text/font.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/log.h"
+#include "engine/files.h"
+#include "engine/text/line_break.h"
+
+namespace kingdom {
+
+namespace {
+
+/// The system's Latin faces are wide; condensed, they leave room for long translations.
+constexpr float kLatinWidthFactor = 0.88f;
+
+FontQuery latinQuery(bool serif, bool bold) {
+    return {.family = serif ? "DejaVu Serif" : "DejaVu Sans", .bold = bold};
+}
+
+FontQuery regionalQuery(std::string_view locale, bool bold) {
+    if (locale == "zh_tw") return {.family = "Noto Sans CJK TC", .bold = bold, .language = "zh-tw"};
+    if (locale == "kor") return {.family = "Noto Sans CJK KR", .bold = bold, .language = "ko"};
+    return {.family = "Noto Sans CJK SC", .bold = bold, .language = "zh-cn"};
+}
+
+bool mentions(std::string_view name, std::string_view word) {
+    const auto sameLetter = [](unsigned char given, char lower) { return std::tolower(given) == lower; };
+    return std::search(name.begin(), name.end(), word.begin(), word.end(), sameLetter) != name.end();
+}
+
+Glyph glyphIn(const FontFace* face, char32_t code) {
+    const std::uint32_t index = face ? face->glyphIndex(code) : 0;
+    return index == 0 ? Glyph{} : Glyph{face, index, face->advance(index)};
+}
+
+}  // namespace
+
+const Glyph& Font::glyph(char32_t code) {
+    const auto [entry, isNew] = glyphs_.try_emplace(code);
+    if (isNew && !isInvisible(code)) entry->second = cache_->findGlyph(*this, code == U'\t' ? U' ' : code);
+    return entry->second;
+}
+
+void FontCache::setLocale(std::string_view locale) {
+    locale_ = locale;
+    for (auto& [name, font] : fonts_) font.glyphs_.clear();
+}
+
+Font& FontCache::font(std::string_view name) {
+    if (const auto known = fonts_.find(name); known != fonts_.end()) return known->second;
+
+    Font& font = fonts_[std::string(name)];
+    font.cache_ = this;
+    font.bold_ = mentions(name, "bold");
+    font.serif_ = mentions(name, "serif");
+    if (const auto path = files_.fullPath(name)) font.ownFace_ = open({.path = *path}, 1);
+    return font;
+}
+
+Glyph FontCache::findGlyph(const Font& font, char32_t code) {
+    Glyph glyph = glyphIn(font.ownFace_, code);
+    if (glyph.face) return glyph;
+
+    const FontFace* latin = systemFace(latinQuery(font.serif_, font.bold_), kLatinWidthFactor);
+    glyph = glyphIn(latin, code);
+    if (!glyph.face) glyph = glyphIn(systemFace(regionalQuery(locale_, font.bold_)), code);
+    if (!glyph.face) glyph = glyphIn(systemFace({.family = "DejaVu Sans", .bold = font.bold_, .character = code}), code);
+    if (glyph.face) return glyph;
+
+    if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));
+    return latin ? Glyph{latin, 0, latin->advance(0)} : Glyph{};
+}
+
+const FontFace* FontCache::systemFace(const FontQuery& query, float widthFactor) {
+    const auto [entry, isNew] = facesByQuery_.try_emplace(
+        fmt::format("{}/{}/{}", query.family, query.bold, static_cast<unsigned>(query.character)));
+    if (!isNew) return entry->second;
+    if (const auto location = systemFonts_.find(query)) entry->second = open(*location, widthFactor);
+    return entry->second;
+}
+
+const FontFace* FontCache::open(const FontLocation& location, float widthFactor) {
+    for (const OpenFace& known : faces_) {
+        if (known.location == location) return known.face.get();
+    }
+    faces_.push_back({location, FontFace::open(location, widthFactor)});
+    if (!faces_.back().face) logWarning("font {} cannot be read", location.path);
+    return faces_.back().face.get();
+}
+
+}  // namespace kingdom

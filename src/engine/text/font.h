@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/string_tools.h"
+#include "engine/backend/font_face.h"
+
+namespace kingdom {
+
+class Files;
+class FontCache;
+
+/// A character's shape in the face that has it. Without a face there is nothing to draw.
+struct Glyph {
+    const FontFace* face = nullptr;
+    std::uint32_t index = 0;
+    float advance = 0;  ///< in ems
+};
+
+/// A named font with the system fonts behind it, so that it can show any character.
+class Font {
+public:
+    /// Every font shares these, in ems, so that a line is equally high in every script.
+    static constexpr float kAscent = 0.95f;
+    static constexpr float kDescent = 0.25f;
+
+    const Glyph& glyph(char32_t code);
+
+private:
+    friend class FontCache;
+
+    FontCache* cache_ = nullptr;
+    const FontFace* ownFace_ = nullptr;
+    bool bold_ = false;
+    bool serif_ = false;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+/// The fonts in use. Faces are opened when a character first needs them and stay for the cache's life.
+class FontCache {
+public:
+    explicit FontCache(const Files& files) : files_(files) {}
+
+    /// Chooses the regional forms of Chinese characters for texts set from now on: "zh_cn", "zh_tw", "kor", ...
+    void setLocale(std::string_view locale);
+
+    /// The font file `name`. A name without a file stands for the system font, bold when the name holds "bold" and
+    /// with serifs when it holds "serif", in either case of letter.
+    Font& font(std::string_view name);
+
+private:
+    friend class Font;
+
+    struct OpenFace {
+        FontLocation location;
+        std::unique_ptr<FontFace> face;
+    };
+
+    Glyph findGlyph(const Font& font, char32_t code);
+    const FontFace* systemFace(const FontQuery& query, float widthFactor = 1);
+    const FontFace* open(const FontLocation& location, float widthFactor);
+
+    const Files& files_;
+    SystemFonts systemFonts_;
+    std::string locale_;
+    StringMap<Font> fonts_;
+    StringMap<const FontFace*> facesByQuery_;
+    std::vector<OpenFace> faces_;
+    std::unordered_set<char32_t> missing_;
+};
+
+}  // namespace kingdom

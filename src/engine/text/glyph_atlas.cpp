@@ -1,0 +1,122 @@
+#include "engine/text/glyph_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/text_style.h"
+
+namespace kingdom {
+
+namespace {
+
+constexpr int kPageSide = 1024;
+constexpr int kMaxPages = 8;
+/// Clear pixels round each glyph, which smooth its edge and keep its neighbours out when it is scaled.
+constexpr int kMargin = 1;
+/// Larger text is stretched from this.
+constexpr float kMaxPixelSize = 192;
+constexpr float kMaxOutline = 8;
+constexpr float kStepsPerPoint = 4;
+
+/// Spreads the coverage over a disc with a soft edge.
+GlyphBitmap grown(const GlyphBitmap& source, float radius) {
+    const int reach = static_cast<int>(std::ceil(radius));
+    GlyphBitmap result{.width = source.width + 2 * reach,
+                       .height = source.height + 2 * reach,
+                       .left = source.left - reach,
+                       .top = source.top + reach};
+    result.coverage.resize(static_cast<std::size_t>(result.width) * result.height);
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int share = static_cast<int>(256 * std::min(1.0f, radius + 1 - Vec2(dx, dy).length()));
+            for (int row = 0; share > 0 && row < source.height; ++row) {
+                const std::uint8_t* from = &source.coverage[row * source.width];
+                std::uint8_t* to = &result.coverage[(row + reach + dy) * result.width + reach + dx];
+                for (int column = 0; column < source.width; ++column) {
+                    to[column] = std::max(to[column], static_cast<std::uint8_t>(from[column] * share >> 8));
+                }
+            }
+        }
+    }
+    return result;
+}
+
+Image whiteImageOf(const GlyphBitmap& bitmap) {
+    Image image(bitmap.width + 2 * kMargin, bitmap.height + 2 * kMargin);
+    for (int row = 0; row < bitmap.height; ++row) {
+        for (int column = 0; column < bitmap.width; ++column) {
+            const std::uint8_t alpha = bitmap.coverage[row * bitmap.width + column];
+            image.at(column + kMargin, row + kMargin) = {alpha, alpha, alpha, alpha};
+        }
+    }
+    return image;
+}
+
+std::uint16_t inSteps(float points) {
+    return static_cast<std::uint16_t>(std::lround(points * kStepsPerPoint));
+}
+
+}  // namespace
+
+std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
+    return std::hash<const void*>{}(key.face) ^
+           (std::uint64_t{key.index} << 32 | std::uint64_t{key.size} << 16 | key.outline);
+}
+
+const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, float fontSize, float outline) {
+    const Key key{glyph.face, glyph.index, inSteps(usableFontSize(fontSize)),
+                  inSteps(outline > 0 ? std::min(outline, kMaxOutline) : 0)};
+    if (const auto known = pictures_.find(key); known != pictures_.end()) return known->second;
+    GlyphPicture picture = rasterise(glyph, key.size / kStepsPerPoint, key.outline / kStepsPerPoint);
+    return pictures_[key] = std::move(picture);
+}
+
+void GlyphAtlas::setPixelsPerPoint(float ratio) {
+    // In halves, so that dragging a window's edge does not rasterise everything on every frame.
+    ratio = std::clamp(std::round(ratio * 2) / 2, 1.0f, 3.0f);
+    if (ratio == pixelsPerPoint_) return;
+    pixelsPerPoint_ = ratio;
+    restart();
+}
+
+GlyphPicture GlyphAtlas::rasterise(const Glyph& glyph, float fontSize, float outline) {
+    if (!glyph.face) return {};
+    const float scale = std::min(pixelsPerPoint_, kMaxPixelSize / fontSize);
+    GlyphBitmap bitmap = glyph.face->rasterise(glyph.index, fontSize * scale);
+    if (bitmap.coverage.empty()) return {};
+    if (outline > 0) bitmap = grown(bitmap, outline * scale);
+
+    const SpriteFrame frame = pack(bitmap);
+    const Vec2 corner(bitmap.left - kMargin, bitmap.top - bitmap.height - kMargin);
+    return {frame, Rect(corner / scale, frame.size() * (1 / scale))};
+}
+
+SpriteFrame GlyphAtlas::pack(const GlyphBitmap& bitmap) {
+    const Image image = whiteImageOf(bitmap);
+    if (image.width > kPageSide || image.height > kPageSide) return {};
+
+    if (column_ + image.width > kPageSide) {
+        shelfTop_ += shelfHeight_;
+        column_ = shelfHeight_ = 0;
+    }
+    if (!page_ || shelfTop_ + image.height > kPageSide) {
+        if (pageCount_ == kMaxPages) restart();
+        page_ = std::make_shared<Texture>(Image(kPageSide, kPageSide));
+        ++pageCount_;
+        column_ = shelfTop_ = shelfHeight_ = 0;
+    }
+    page_->write(column_, shelfTop_, image);
+    const Rect region(column_, shelfTop_, image.width, image.height);
+    column_ += image.width;
+    shelfHeight_ = std::max(shelfHeight_, image.height);
+    return {page_, region};
+}
+
+void GlyphAtlas::restart() {
+    pictures_.clear();
+    page_ = nullptr;
+    pageCount_ = 0;
+    ++generation_;
+}
+
+}  // namespace kingdom

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/texture.h"
+#include "engine/text/font.h"
+
+namespace kingdom {
+
+/// A glyph's white picture, to be tinted.
+struct GlyphPicture {
+    SpriteFrame frame;  ///< empty for a blank
+    Rect rect;          ///< where it goes, in points from the pen on the baseline
+};
+
+/// Rasterises glyphs on demand and packs them into a few shared textures, so that texts are drawn in one batch.
+class GlyphAtlas {
+public:
+    /// With `outline` above 0, the shape grown by that many points. Valid until the next call.
+    const GlyphPicture& picture(const Glyph& glyph, float fontSize, float outline);
+
+    /// For screens with more pixels than the canvas has points.
+    void setPixelsPerPoint(float ratio);
+
+    /// Changes when the atlas starts afresh. Older pictures stay whole, but their holders should ask again.
+    std::uint32_t generation() const { return generation_; }
+
+private:
+    struct Key {
+        const FontFace* face;
+        std::uint32_t index;
+        std::uint16_t size;  // like `outline`, in quarter points
+        std::uint16_t outline;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline);
+    SpriteFrame pack(const GlyphBitmap& bitmap);
+    void restart();
+
+    std::unordered_map<Key, GlyphPicture, KeyHash> pictures_;
+    float pixelsPerPoint_ = 1;
+    std::uint32_t generation_ = 1;
+
+    // Pages fill shelf by shelf; full ones live on in their pictures.
+    TexturePtr page_;
+    int pageCount_ = 0;
+    int column_ = 0;
+    int shelfTop_ = 0;
+    int shelfHeight_ = 0;
+};
+
+}  // namespace kingdom

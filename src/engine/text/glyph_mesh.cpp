@@ -1,0 +1,83 @@
+#include "engine/text/glyph_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/render/draw_list.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace kingdom {
+
+namespace {
+
+/// The share of the spare room that lies before the text: 0, a half or all.
+template <class Align>
+float shareOf(Align align) {
+    return static_cast<float>(align) / 2;
+}
+
+}  // namespace
+
+Vec2 TextPlacement::penOf(const TextLayout& layout, const TextLine& line) const {
+    const float top = box.height - (box.height - layout.height) * shareOf(vertical);
+    return {std::round((box.width - line.width) * shareOf(horizontal)), std::round(top - line.baseline)};
+}
+
+Rect TextPlacement::cellOf(const TextLayout& layout, std::size_t index) const {
+    const TextLine& line = layout.lineOf(index);
+    const PlacedGlyph& glyph = layout.glyphs[index];
+    const Vec2 pen = penOf(layout, line);
+    return {pen.x + glyph.x, pen.y + line.baseline - line.top - line.height, glyph.advance, line.height};
+}
+
+bool GlyphMesh::isStale() const {
+    return generation_ != Director::current().glyphs().generation();
+}
+
+void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
+                      std::span<const std::optional<Color>> colors) {
+    pieces_.clear();
+    pages_.clear();
+    generation_ = Director::current().glyphs().generation();
+
+    // Layer by layer, so that no outline covers the letter before it.
+    for (const Layer layer : {Layer::Shadow, Layer::Outline, Layer::Fill}) {
+        for (const TextLine& line : layout.lines) {
+            const Vec2 pen = placement.penOf(layout, line);
+            for (std::size_t index = line.first; index < line.end; ++index) {
+                const PlacedGlyph& placed = layout.glyphs[index];
+                const TextStyle& style = styles[placed.run];
+                const Color fill = index < colors.size() ? colors[index].value_or(style.color) : style.color;
+                add(layer, placed.glyph, pen + Vec2(placed.x, 0), style, fill);
+            }
+        }
+    }
+}
+
+void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill) {
+    if (layer == Layer::Shadow && style.shadowOffset == Vec2{}) return;
+    if (layer == Layer::Outline && !(style.outlineSize > 0)) return;
+
+    const float outline = layer == Layer::Fill ? 0 : style.outlineSize;
+    const GlyphPicture& picture = Director::current().glyphs().picture(glyph, style.fontSize, outline);
+    if (!picture.frame) return;
+
+    const TexturePtr& page = picture.frame.texture;
+    if (std::find(pages_.begin(), pages_.end(), page) == pages_.end()) pages_.push_back(page);
+    if (layer == Layer::Shadow) pen += style.shadowOffset;
+    const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
+    pieces_.push_back({page.get(), picture.frame.region, Rect(pen + picture.rect.origin(), picture.rect.size()), color});
+}
+
+void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
+    DrawState tinted = state;
+    // A baseline between two rows of pixels would blur every stroke along it.
+    if (state.transform.d == 1) tinted.transform.ty = std::floor(state.transform.ty + 0.5f);
+    for (const Piece& piece : pieces_) {
+        tinted.color = state.color == kWhite ? piece.color : state.color * piece.color;
+        list.addPicture(tinted, *piece.page, piece.region, piece.rect);
+    }
+}
+
+}  // namespace kingdom

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "engine/text/text_layout.h"
+#include "engine/text/text_style.h"
+
+namespace kingdom {
+
+class DrawList;
+struct DrawState;
+
+/// Where a laid-out text stands within a node of size `box`.
+struct TextPlacement {
+    Size box;
+    HAlign horizontal = HAlign::Left;
+    VAlign vertical = VAlign::Top;
+
+    /// The left end of a line's baseline.
+    Vec2 penOf(const TextLayout& layout, const TextLine& line) const;
+    /// The character's cell: as wide as its advance and as high as its line.
+    Rect cellOf(const TextLayout& layout, std::size_t index) const;
+};
+
+/// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
+class GlyphMesh {
+public:
+    void invalidate() { generation_ = 0; }
+    bool isStale() const;
+
+    /// `styles` go by run. `colors` go by character, may be fewer, and win over the style's colour.
+    void build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
+               std::span<const std::optional<Color>> colors = {});
+    void draw(DrawList& list, const DrawState& state) const;
+
+private:
+    enum class Layer { Shadow, Outline, Fill };
+
+    struct Piece {
+        const Texture* page;
+        Rect region;
+        Rect rect;
+        Color color;
+    };
+
+    void add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill);
+
+    std::vector<Piece> pieces_;
+    std::vector<TexturePtr> pages_;
+    std::uint32_t generation_ = 0;
+};
+
+}  // namespace kingdom

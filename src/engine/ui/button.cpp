@@ -1,0 +1,64 @@
+#include "engine/ui/button.h"
+
+#include "engine/render/draw_list.h"
+
+namespace kingdom {
+
+namespace {
+
+constexpr Color kPressedTint{215, 215, 215};
+constexpr float kPressedScale = 0.96f;
+/// The share of the button's width and height that a fitted title may take.
+constexpr Size kTitleShare{0.86, 0.8};
+
+}  // namespace
+
+Button::Button() {
+    setTouchEnabled(true);
+    title_.setHorizontalAlignment(HAlign::Center);
+}
+
+void Button::setFitsTitle(bool fits) {
+    fitsTitle_ = fits;
+    const Size room(width() * kTitleShare.width, height() * kTitleShare.height);
+    title_.setFit(fits ? std::optional(room) : std::nullopt);
+}
+
+void Button::setContentSize(Size size) {
+    ImageView::setContentSize(size);
+    if (fitsTitle_) setFitsTitle(true);
+}
+
+bool Button::overflows() const {
+    return title_.overflows() || title_.boundingBox().width > width();
+}
+
+void Button::draw(DrawList& list, const DrawState& state) {
+    DrawState look = state;
+    const SpriteFrame* picture = &frame();
+    if (isGray() && disabled_) {
+        picture = &disabled_;
+        look.gray = false;
+    } else if (isHighlighted() && pressed_) {
+        picture = &pressed_;
+    } else if (isHighlighted()) {
+        look.color = look.color * kPressedTint;
+    }
+    drawFrame(list, look, *picture);
+
+    if (title_.string().empty()) return;
+    title_.setGray(isGray());
+    title_.visit(list, state.transform * Affine::translation(contentSize().center()), state.color);
+}
+
+void Button::drawSubtree(DrawList& list, const DrawState& state) {
+    // An invisible hit button leaves what it holds alone.
+    if (!isHighlighted() || pressed_ || opacity() == 0) return ImageView::drawSubtree(list, state);
+
+    DrawState shrunk = state;
+    shrunk.transform = state.transform * Affine::translation(contentSize().center() * (1 - kPressedScale)) *
+                       Affine::scaling(kPressedScale, kPressedScale);
+    ImageView::drawSubtree(list, shrunk);
+}
+
+}  // namespace kingdom

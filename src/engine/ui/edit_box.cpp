@@ -1,0 +1,231 @@
+#include "engine/ui/edit_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/utf8.h"
+#include "engine/director.h"
+#include "engine/render/draw_list.h"
+
+namespace kingdom {
+
+namespace {
+
+constexpr float kSidePadding = 8;
+constexpr float kStrokeWidth = 2;
+constexpr double kBlinkSeconds = 1;
+constexpr float kLineEms = Font::kAscent + Font::kDescent;
+
+bool isControl(char32_t code) {
+    return code < U' ' || code == 0x7F;
+}
+
+}  // namespace
+
+EditBox::EditBox() {
+    setAnchor(kAnchorCenter);
+    setTouchEnabled(true);
+}
+
+EditBox::EditBox(const EditBox& other) : Layout(other), options_(other.options_), characters_(other.characters_) {
+    layOut();
+}
+
+std::string EditBox::text() const {
+    return utf8::encode(characters_);
+}
+
+void EditBox::setText(std::string_view text) {
+    std::u32string characters = utf8::decode(displayable(text));
+    if (maxLength() > 0 && characters.size() > maxLength()) characters.resize(maxLength());
+    if (characters == characters_) return;
+    characters_ = std::move(characters);
+    moveCaret(characters_.size());
+}
+
+void EditBox::setSingleLine(bool single) {
+    options_.singleLine = single;
+    layOut();
+}
+
+void EditBox::setStyle(TextStyle style) {
+    options_.style = std::move(style);
+    layOut();
+}
+
+void EditBox::setPlaceholder(std::string_view text) {
+    options_.placeholder = displayable(text);
+    layOut();
+}
+
+float EditBox::placeholderFontSize() const {
+    return options_.placeholderFontSize > 0 ? options_.placeholderFontSize : options_.style.fontSize;
+}
+
+void EditBox::setPlaceholderFontSize(float size) {
+    options_.placeholderFontSize = size;
+    layOut();
+}
+
+void EditBox::setPlaceholderColor(Color color) {
+    options_.placeholderColor = color;
+    mesh_.invalidate();
+}
+
+void EditBox::setContentSize(Size size) {
+    Layout::setContentSize(size);
+    layOut();
+}
+
+void EditBox::click() {
+    moveCaret(indexNearest(toLocal(touch().location) - textOrigin_));
+    beginEditing();
+    if (isAlive()) Layout::click();
+}
+
+void EditBox::beginEditing() {
+    if (editing_) return;
+    const auto finish = [this] {
+        editing_ = false;
+        compose({});
+        notify(EditEvent::Ended);
+    };
+    Director::current().input().setFocus(*this, {.text = [this](std::string_view typed) { insert(typed); },
+                                                 .composition = [this](std::string_view text) { compose(text); },
+                                                 .key = [this](Key key) { press(key); },
+                                                 .focusLost = finish});
+    editing_ = true;
+    moveCaret(caret_);
+    notify(EditEvent::Began);
+}
+
+void EditBox::endEditing() {
+    if (editing_) Director::current().input().clearFocus();
+}
+
+void EditBox::notify(EditEvent event) {
+    if (isAlive()) callHandler(editHandler_, event);
+}
+
+void EditBox::insert(std::string_view typed) {
+    std::u32string added = utf8::decode(typed);
+    std::erase_if(added, isControl);
+    if (maxLength() > 0) added.resize(std::min(added.size(), maxLength() - std::min(maxLength(), characters_.size())));
+    composition_.clear();
+    characters_.insert(caret_, added);
+    moveCaret(caret_ + added.size());
+    if (!added.empty()) notify(EditEvent::Changed);
+}
+
+void EditBox::compose(std::string_view composition) {
+    composition_ = utf8::decode(composition);
+    moveCaret(caret_);
+}
+
+void EditBox::press(Key key) {
+    if (!composition_.empty()) return;  // the keys are the input method's
+    switch (key) {
+        case Key::Backspace: return caret_ > 0 ? erase(caret_ - 1) : void();
+        case Key::Delete: return erase(caret_);
+        case Key::Left: return moveCaret(caret_ > 0 ? caret_ - 1 : 0);
+        case Key::Right: return moveCaret(caret_ + 1);
+        case Key::Home: return moveCaret(0);
+        case Key::End: return moveCaret(characters_.size());
+        case Key::Enter: notify(EditEvent::Return); return endEditing();
+        case Key::Back: return;
+    }
+}
+
+void EditBox::erase(std::size_t index) {
+    if (index >= characters_.size()) return;
+    characters_.erase(index, 1);
+    moveCaret(index);
+    notify(EditEvent::Changed);
+}
+
+void EditBox::moveCaret(std::size_t index) {
+    caret_ = std::min(index, characters_.size());
+    caretMovedAt_ = Director::current().time();
+    layOut();
+}
+
+std::string EditBox::shownText() const {
+    if (showsPlaceholder()) return options_.placeholder;
+    return utf8::encode(std::u32string(characters_).insert(caret_, composition_));
+}
+
+TextStyle EditBox::shownStyle() const {
+    TextStyle style = options_.style;
+    style.fontSize = usableFontSize(showsPlaceholder() ? placeholderFontSize() : style.fontSize);
+    if (showsPlaceholder()) style.color = options_.placeholderColor;
+    return style;
+}
+
+Rect EditBox::textArea() const {
+    return {kSidePadding, 0, std::max(0.0f, width() - 2 * kSidePadding), height()};
+}
+
+TextPlacement EditBox::placement() const {
+    return {textArea().size(), HAlign::Left, layout_.height > height() ? VAlign::Top : VAlign::Center};
+}
+
+void EditBox::layOut() {
+    const TextStyle style = shownStyle();
+    const std::string text = shownText();
+    const Rect area = textArea();
+    const bool wraps = !options_.singleLine && height() >= 2 * kLineEms * style.fontSize;
+    const TextRun run{text, &Director::current().fonts().font(style.font), style.fontSize};
+    layout_.build({&run, 1}, {.wrapWidth = wraps ? area.width : 0});
+    mesh_.invalidate();
+
+    textOrigin_ = area.origin();
+    if (!editing_) return;
+    const Rect caret = caretAt(caret_ + composition_.size());
+    textOrigin_.x -= std::max(0.0f, caret.x - area.width);
+    if (layout_.lines.size() > 1) textOrigin_.y += std::max(0.0f, -caret.y);
+}
+
+Rect EditBox::caretAt(std::size_t index) const {
+    if (showsPlaceholder()) {
+        const float line = kLineEms * options_.style.fontSize;
+        return {0, (height() - line) / 2, kStrokeWidth, line};
+    }
+    const bool atEnd = index >= layout_.glyphs.size();
+    const Rect cell = placement().cellOf(layout_, atEnd ? layout_.glyphs.size() - 1 : index);
+    return {atEnd ? cell.right() : cell.x, cell.y, kStrokeWidth, cell.height};
+}
+
+std::size_t EditBox::indexNearest(Vec2 point) const {
+    const auto distanceTo = [&](std::size_t index) {
+        const Vec2 offset = caretAt(index).center() - point;
+        return std::pair(std::abs(offset.y), std::abs(offset.x));  // the line first
+    };
+    std::size_t nearest = 0;
+    for (std::size_t index = 1; index <= characters_.size(); ++index) {
+        if (distanceTo(index) < distanceTo(nearest)) nearest = index;
+    }
+    return nearest;
+}
+
+void EditBox::draw(DrawList& list, const DrawState& state) {
+    Layout::draw(list, state);
+    if (mesh_.isStale()) {
+        const TextStyle style = shownStyle();
+        mesh_.build(layout_, placement(), {&style, 1});
+    }
+
+    DrawState inside = state;
+    inside.transform = state.transform * Affine::translation(textOrigin_);
+    list.pushClip(state.transform.apply(contentRect()));
+    mesh_.draw(list, inside);
+    for (std::size_t index = caret_; index < caret_ + composition_.size(); ++index) {
+        const Rect cell = placement().cellOf(layout_, index);
+        list.addRect(inside, {cell.x, cell.y, cell.width, kStrokeWidth}, options_.style.color);
+    }
+    if (editing_ && std::fmod(Director::current().time() - caretMovedAt_, kBlinkSeconds) < kBlinkSeconds / 2) {
+        list.addRect(inside, caretAt(caret_ + composition_.size()), options_.style.color);
+    }
+    list.popMask();
+}
+
+}  // namespace kingdom

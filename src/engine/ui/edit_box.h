@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/input/input.h"
+#include "engine/text/glyph_mesh.h"
+#include "engine/ui/layout.h"
+
+namespace kingdom {
+
+/// The return key sends `Return` and then `Ended`.
+enum class EditEvent { Began, Changed, Return, Ended };
+
+/// A field that the player types into, anchored at its centre. A tap starts the editing and places the caret.
+/// What an input method is still composing is shown underlined, and is no part of the text.
+class EditBox : public Layout {
+public:
+    EditBox();
+    explicit EditBox(Size size) : EditBox() { setContentSize(size); }
+    EditBox(const EditBox& other);
+
+    std::string text() const;
+    /// Sends no event. The caret goes to the end, unless the text is the same.
+    void setText(std::string_view text);
+    /// In characters; 0 for no limit.
+    std::size_t maxLength() const { return options_.maxLength; }
+    void setMaxLength(std::size_t characters) { options_.maxLength = characters; }
+    /// At first a box that is high enough for two lines wraps its text; a single line scrolls instead.
+    void setSingleLine(bool single);
+
+    const TextStyle& style() const { return options_.style; }
+    void setStyle(TextStyle style);
+    /// Shown while the box is empty, in the box's font.
+    const std::string& placeholder() const { return options_.placeholder; }
+    void setPlaceholder(std::string_view text);
+    /// That of the text until it is set.
+    float placeholderFontSize() const;
+    void setPlaceholderFontSize(float size);
+    Color placeholderColor() const { return options_.placeholderColor; }
+    void setPlaceholderColor(Color color);
+
+    /// Replaces the handler before it.
+    void onEdit(std::function<void(EditEvent)> handler) { editHandler_ = std::move(handler); }
+    bool isEditing() const { return editing_; }
+    void beginEditing();
+    void endEditing();
+
+    void setContentSize(Size size) override;
+    void click() override;
+    std::string shownText() const override;
+
+protected:
+    std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<EditBox>(*this); }
+    void draw(DrawList& list, const DrawState& state) override;
+
+private:
+    struct Options {
+        TextStyle style{.color = kBlack};
+        std::string placeholder;
+        float placeholderFontSize = 0;
+        Color placeholderColor{140, 140, 140};
+        std::size_t maxLength = 0;
+        bool singleLine = false;
+    };
+
+    void insert(std::string_view typed);
+    void compose(std::string_view composition);
+    void press(Key key);
+    void erase(std::size_t index);
+    void moveCaret(std::size_t index);
+    void notify(EditEvent event);
+
+    bool showsPlaceholder() const { return characters_.empty() && composition_.empty(); }
+    TextStyle shownStyle() const;
+    void layOut();
+    Rect textArea() const;
+    TextPlacement placement() const;
+    /// Before the shown character `index`, in the text's coordinates.
+    Rect caretAt(std::size_t index) const;
+    std::size_t indexNearest(Vec2 point) const;
+
+    Options options_;
+    std::u32string characters_;
+    std::u32string composition_;
+    std::size_t caret_ = 0;
+    bool editing_ = false;
+    double caretMovedAt_ = 0;
+    Vec2 textOrigin_;  // moves to keep the caret in view
+    TextLayout layout_;
+    GlyphMesh mesh_;
+    std::function<void(EditEvent)> editHandler_;
+};
+
+}  // namespace kingdom

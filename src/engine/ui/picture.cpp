@@ -1,0 +1,58 @@
+#include "engine/ui/picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/render/draw_list.h"
+
+namespace kingdom {
+
+namespace {
+
+/// The four cuts along one axis, in the picture and on the screen.
+struct Cuts {
+    std::array<float, 4> source;
+    std::array<float, 4> target;
+};
+
+Cuts cutsOf(float length, float middleStart, float middleLength, float targetLength) {
+    if (!(middleStart >= 0 && middleLength > 0 && middleStart + middleLength <= length)) {
+        middleStart = std::floor(length / 3);
+        middleLength = length - 2 * middleStart;
+    }
+    const float caps = length - middleLength;
+    const float capScale = caps > targetLength ? targetLength / caps : 1;
+    const float lastCap = (caps - middleStart) * capScale;
+    return {{0, middleStart, middleStart + middleLength, length},
+            {0, middleStart * capScale, targetLength - lastCap, targetLength}};
+}
+
+}  // namespace
+
+SpriteFrame loadPicture(std::string_view path) {
+    return path.empty() ? SpriteFrame{} : SpriteFrame(Director::current().textures().load(path));
+}
+
+void drawPicture(DrawList& list, const DrawState& state, const SpriteFrame& frame, const Rect& rect,
+                 const CapInsets& insets) {
+    if (!frame || rect.isEmpty()) return;
+    if (!insets) return list.addPicture(state, frame, rect);
+
+    const Cuts across = cutsOf(frame.region.width, insets->x, insets->width, rect.width);
+    const Cuts down = cutsOf(frame.region.height, insets->y, insets->height, rect.height);
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const Rect target(rect.x + across.target[column], rect.top() - down.target[row + 1],
+                              across.target[column + 1] - across.target[column],
+                              down.target[row + 1] - down.target[row]);
+            const Rect source(frame.region.x + across.source[column], frame.region.y + down.source[row],
+                              across.source[column + 1] - across.source[column],
+                              down.source[row + 1] - down.source[row]);
+            if (!target.isEmpty()) list.addPicture(state, *frame.texture, source, target);
+        }
+    }
+}
+
+}  // namespace kingdom

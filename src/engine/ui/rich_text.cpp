@@ -1,0 +1,110 @@
+#include "engine/ui/rich_text.h"
+
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/picture.h"
+
+namespace kingdom {
+
+namespace {
+
+TextRun boxOf(const RichElement& element, const SpriteFrame& frame) {
+    if (!frame) return {};
+    const Size asked = element.imageSize;
+    return {.boxWidth = (asked.width > 0 ? asked.width : frame.region.width) * element.imageScale,
+            .boxHeight = (asked.height > 0 ? asked.height : frame.region.height) * element.imageScale};
+}
+
+void repair(RichElement& element) {
+    element.text = displayable(element.text);
+    element.style.fontSize = usableFontSize(element.style.fontSize);
+}
+
+}  // namespace
+
+void RichText::setElements(std::vector<RichElement> elements) {
+    elements_ = std::move(elements);
+    for (RichElement& element : elements_) repair(element);
+    layOut();
+}
+
+void RichText::pushBackElement(RichElement element) {
+    repair(elements_.emplace_back(std::move(element)));
+    layOut();
+}
+
+void RichText::setContentSize(Size size) {
+    box_ = size;
+    layOut();
+}
+
+void RichText::setMaxWidth(float width) {
+    maxWidth_ = width;
+    layOut();
+}
+
+void RichText::setSpacing(float betweenLines, float betweenCharacters) {
+    flow_.lineSpacing = betweenLines;
+    flow_.charSpacing = betweenCharacters;
+    layOut();
+}
+
+void RichText::setHorizontalAlignment(HAlign align) {
+    horizontal_ = align;
+    layOut();
+}
+
+std::string RichText::shownText() const {
+    std::string text;
+    for (const RichElement& element : elements_) text += element.text;
+    return text;
+}
+
+bool RichText::overflows() const {
+    return std::round(layout_.height) > height();
+}
+
+void RichText::layOut() {
+    FontCache& fonts = Director::current().fonts();
+    std::vector<TextRun> runs;
+    std::vector<SpriteFrame> frames;
+    for (const RichElement& element : elements_) {
+        const TextStyle& style = element.style;
+        frames.push_back(loadPicture(element.image));
+        runs.push_back(element.image.empty() ? TextRun{element.text, &fonts.font(style.font), style.fontSize}
+                                             : boxOf(element, frames.back()));
+    }
+    flow_.wrapWidth = box_.width > 0 ? box_.width : maxWidth_;
+    layout_.build(runs, flow_);
+    Widget::setContentSize({box_.width > 0 ? box_.width : std::ceil(layout_.width),
+                            box_.height > 0 ? box_.height : std::round(layout_.height)});
+    mesh_.invalidate();
+
+    pictures_.clear();
+    for (std::size_t index = 0; index < layout_.glyphs.size(); ++index) {
+        const std::uint32_t run = layout_.glyphs[index].run;
+        if (!frames[run]) continue;
+        const Size size(runs[run].boxWidth, runs[run].boxHeight);
+        const Vec2 center = placement().cellOf(layout_, index).center();
+        pictures_.push_back({frames[run], Rect(center - size.center(), size), elements_[run].style.color});
+    }
+}
+
+void RichText::draw(DrawList& list, const DrawState& state) {
+    if (mesh_.isStale()) {
+        std::vector<TextStyle> styles;
+        for (const RichElement& element : elements_) styles.push_back(element.style);
+        mesh_.build(layout_, placement(), styles);
+    }
+    mesh_.draw(list, state);
+
+    DrawState tinted = state;
+    for (const InlinePicture& picture : pictures_) {
+        tinted.color = state.color * picture.tint;
+        list.addPicture(tinted, picture.frame, picture.rect);
+    }
+}
+
+}  // namespace kingdom

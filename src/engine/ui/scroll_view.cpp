@@ -1,0 +1,325 @@
+#include "engine/ui/scroll_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/input/input.h"
+#include "engine/render/draw_list.h"
+#include "engine/scheduler.h"
+
+namespace kingdom {
+
+namespace {
+
+/// How far a finger moves, in points, before its touch is a drag.
+constexpr float kDragThreshold = 10;
+/// The share of the finger's movement that is followed beyond an end.
+constexpr float kOverpullShare = 0.5f;
+constexpr double kVelocityWindow = 0.1;
+
+// Speeds are points a second; rates are those of an exponential decay, per second.
+constexpr float kMaxSpeed = 6000;
+constexpr float kRestSpeed = 15;
+constexpr float kCatchSpeed = 200;
+constexpr float kFrictionRate = 3;
+constexpr float kBrakeRate = 28;
+constexpr float kSpringRate = 12;
+constexpr float kSnapDistance = 0.5f;
+
+constexpr float kWheelStep = 120;
+constexpr double kWheelSeconds = 0.2;
+
+constexpr float kBarThickness = 5;
+constexpr float kBarMargin = 3;
+constexpr float kBarMinLength = 30;
+constexpr float kBarShownSeconds = 0.9f;
+constexpr float kBarFadeSeconds = 0.3f;
+constexpr Color kBarColor{125, 105, 80, 190};
+
+/// One step of a glide between the ends `lowest` and 0.
+void glideAxis(float& position, float& velocity, float lowest, bool bounces, float dt) {
+    const bool beyond = position < lowest || position > 0;
+    const float rate = beyond ? kBrakeRate : kFrictionRate;
+    const float kept = std::exp(-rate * dt);
+    position += velocity * (1 - kept) / rate;
+    velocity = std::abs(velocity * kept) < kRestSpeed ? 0 : velocity * kept;
+
+    const float end = std::clamp(position, lowest, 0.0f);
+    if (position == end) return;
+    if (beyond) position = end + (position - end) * std::exp(-kSpringRate * dt);
+    if (!bounces || (velocity == 0 && std::abs(position - end) < kSnapDistance)) {
+        position = end;
+        velocity = 0;
+    }
+}
+
+/// Where a finger that moved by `delta` takes the inner area; beyond the ends it follows only in part.
+float dragAxis(float position, float delta, float lowest, bool bounces) {
+    const float end = std::clamp(position, lowest, 0.0f);
+    const float finger = end + (position - end) / kOverpullShare + delta;
+    const float held = std::clamp(finger, lowest, 0.0f);
+    return bounces ? held + (finger - held) * kOverpullShare : held;
+}
+
+struct BarSpan {
+    float start;
+    float length;
+};
+
+BarSpan barSpan(float view, float inner, float position) {
+    const float length = std::min(view, std::max(kBarMinLength, view * view / inner));
+    return {(view - length) * std::clamp(position / (view - inner), 0.0f, 1.0f), length};
+}
+
+}  // namespace
+
+class ScrollView::Inner : public Node {
+protected:
+    std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Inner>(*this); }
+    void onChildAdded(Node&) override { tellView(); }
+    void onChildRemoved(Node&) override { tellView(); }
+
+private:
+    void tellView() {
+        if (parent()) static_cast<ScrollView*>(parent())->requestArrange();
+    }
+};
+
+ScrollView::ScrollView() : inner_(&add<Inner>()) {
+    setChildHolder(*inner_);
+    inner_->setCullsChildren(true);
+    inner_->setCascadeColor(true);
+    inner_->setCascadeOpacity(true);
+    setClipping(true);
+    setTouchEnabled(true);
+    setTicking(true);
+}
+
+void ScrollView::onCloned(const Node& original) {
+    Layout::onCloned(original);
+    inner_ = &childAt(0);
+    setChildHolder(*inner_);
+    setTicking(true);
+    requestArrange();
+}
+
+void ScrollView::setDirection(ScrollDirection direction) {
+    options_.direction = direction;
+    requestArrange();
+}
+
+Node& ScrollView::inner() {
+    if (std::exchange(needsArrange_, false)) arrange();
+    return *inner_;
+}
+
+void ScrollView::setContentSize(Size size) {
+    inner_->setY(inner_->y() + size.height - height());
+    Layout::setContentSize(size);
+    requestArrange();
+    setInnerSize(askedSize_);
+}
+
+void ScrollView::setInnerSize(Size size) {
+    askedSize_ = size;
+    size = {std::max(width(), size.width), std::max(height(), size.height)};
+    const Vec2 growth(0, size.height - inner_->height());
+    inner_->setContentSize(size);
+    travel_.from -= growth;
+    travel_.to = withinEnds(travel_.to - growth);
+
+    const Vec2 position = inner_->position() - growth;
+    inner_->setPosition(dragging_ || motion_ == Motion::Glide ? position : withinEnds(position));
+    onInnerMoved();
+}
+
+void ScrollView::setInnerPosition(Vec2 position) {
+    inner().setPosition(position);
+    barSeconds_ = kBarShownSeconds;
+    onInnerMoved();
+    notify(ScrollEvent::Moved);
+
+    const Vec2 beyond = position - withinEnds(position);
+    if (beyond.y != 0) notify(beyond.y < 0 ? ScrollEvent::BounceTop : ScrollEvent::BounceBottom);
+    if (beyond.x != 0) notify(beyond.x > 0 ? ScrollEvent::BounceLeft : ScrollEvent::BounceRight);
+}
+
+void ScrollView::notify(ScrollEvent event) {
+    if (isAlive()) callHandler(scrollHandler_, event);
+}
+
+Vec2 ScrollView::lowestPosition() const {
+    return {std::min(0.0f, width() - inner_->width()), std::min(0.0f, height() - inner_->height())};
+}
+
+Vec2 ScrollView::withinEnds(Vec2 position) const {
+    const Vec2 lowest = lowestPosition();
+    // Written so that not-a-number becomes an end.
+    return {std::min(0.0f, std::max(lowest.x, position.x)), std::min(0.0f, std::max(lowest.y, position.y))};
+}
+
+Vec2 ScrollView::alongAxes(Vec2 vector) const {
+    const bool both = direction() == ScrollDirection::Both;
+    return {both || direction() == ScrollDirection::Horizontal ? vector.x : 0,
+            both || direction() == ScrollDirection::Vertical ? vector.y : 0};
+}
+
+void ScrollView::scrollTo(Vec2 position, double seconds) {
+    inner();
+    travelTo(withinEnds(position), seconds);
+}
+
+void ScrollView::scrollToPercentVertical(double percent, double seconds) {
+    const float x = innerPosition().x;
+    scrollTo({x, lowestPosition().y * (1 - percent / 100)}, seconds);
+}
+
+void ScrollView::scrollToPercentHorizontal(double percent, double seconds) {
+    const float y = innerPosition().y;
+    scrollTo({lowestPosition().x * percent / 100, y}, seconds);
+}
+
+void ScrollView::travelTo(Vec2 position, double seconds) {
+    travel_ = {.from = innerPosition(), .to = position, .seconds = seconds};
+    motion_ = seconds > 0 ? Motion::Timed : Motion::None;
+    if (motion_ == Motion::None) setInnerPosition(position);
+}
+
+void ScrollView::tick(double dt) {
+    inner();
+    barSeconds_ = std::max(0.0f, barSeconds_ - static_cast<float>(dt));
+    if (motion_ == Motion::Glide) {
+        glide(static_cast<float>(dt));
+    } else if (motion_ == Motion::Timed) {
+        travel(dt);
+    }
+}
+
+void ScrollView::glide(float dt) {
+    Vec2 position = inner_->position();
+    const Vec2 lowest = lowestPosition();
+    glideAxis(position.x, velocity_.x, lowest.x, options_.bounces, dt);
+    glideAxis(position.y, velocity_.y, lowest.y, options_.bounces, dt);
+
+    const bool rests = velocity_ == Vec2{} && position == withinEnds(position);
+    if (rests) motion_ = Motion::None;
+    setInnerPosition(position);
+    if (rests && motion_ == Motion::None) notify(ScrollEvent::ScrollingEnded);
+    if (rests && motion_ == Motion::None) notify(ScrollEvent::AutoScrollEnded);
+}
+
+void ScrollView::travel(double dt) {
+    travel_.elapsed += dt;
+    const bool arrives = travel_.elapsed >= travel_.seconds - kTimeTolerance;
+    const auto left = static_cast<float>(1 - travel_.elapsed / travel_.seconds);
+    if (arrives) motion_ = Motion::None;
+    setInnerPosition(arrives ? travel_.to : travel_.to + (travel_.from - travel_.to) * (left * left * left));
+    if (arrives && motion_ == Motion::None) notify(ScrollEvent::AutoScrollEnded);
+}
+
+void ScrollView::prepareListener(TouchListener& listener) {
+    listener.watchesDescendants = true;
+    listener.wheel = [this](Vec2 location, float notches) { return turnWheel(location, notches); };
+}
+
+bool ScrollView::turnWheel(Vec2 location, float notches) {
+    if (!options_.takesWheel || !isTouchEnabled() || dragging_ || !containsWorldPoint(location)) return false;
+    const Vec2 from = motion_ == Motion::Timed ? travel_.to : innerPosition();
+    const Vec2 room = alongAxes(lowestPosition());
+    if (room == Vec2{}) return false;
+    scrollTo(from + (room.y < 0 ? Vec2(0, -notches) : Vec2(notches, 0)) * kWheelStep, kWheelSeconds);
+    return true;
+}
+
+bool ScrollView::handleTouch(TouchPhase phase) {
+    if (phase == TouchPhase::Began) {
+        press();
+    } else if (phase == TouchPhase::Moved) {
+        drag();
+    } else if (std::exchange(dragging_, false)) {
+        release(fingerVelocity());
+        return false;
+    } else if (caughtGlide_ && motion_ == Motion::None) {
+        release({});
+    }
+    return true;
+}
+
+void ScrollView::press() {
+    inner();
+    samples_.fill({Director::current().time(), toLocal(touch().location)});
+    caughtGlide_ = motion_ == Motion::Glide;
+    dragging_ = caughtGlide_ && velocity_.length() > kCatchSpeed;
+    if (caughtGlide_) motion_ = Motion::None;
+    // The finger that stops a fast glide is not meant for the row that happens to pass under it.
+    if (dragging_) Director::current().input().takeTouch(*this);
+}
+
+bool ScrollView::startsDrag() const {
+    if (!isTouchEnabled() || (!options_.bounces && alongAxes(lowestPosition()) == Vec2{})) return false;
+    const Vec2 moved = toLocal(touch().location) - toLocal(touch().start);
+    const Vec2 along = alongAxes(moved);
+    // A drag that runs mostly across is left to a scroll view round this one.
+    return along.length() > kDragThreshold && along.length() >= (moved - along).length();
+}
+
+void ScrollView::drag() {
+    const Sample sample{Director::current().time(), toLocal(touch().location)};
+    if (sample.time != samples_.front().time) std::shift_right(samples_.begin(), samples_.end(), 1);
+    samples_.front() = sample;
+
+    Vec2 from = touch().previous;
+    if (!dragging_) {
+        if (!startsDrag()) return;
+        dragging_ = true;
+        from = touch().start;
+        Director::current().input().takeTouch(*this);
+    }
+    motion_ = Motion::None;
+    const Vec2 delta = alongAxes(sample.location - toLocal(from));
+    const Vec2 position = innerPosition();
+    const Vec2 lowest = lowestPosition();
+    if (delta == Vec2{}) return;
+    setInnerPosition({dragAxis(position.x, delta.x, lowest.x, options_.bounces),
+                      dragAxis(position.y, delta.y, lowest.y, options_.bounces)});
+}
+
+Vec2 ScrollView::fingerVelocity() const {
+    const double now = Director::current().time();
+    const Sample* oldest = &samples_.front();
+    for (const Sample& sample : samples_) {
+        if (now - sample.time <= kVelocityWindow) oldest = &sample;
+    }
+    if (now <= oldest->time) return {};
+    const Vec2 velocity =
+        alongAxes(samples_.front().location - oldest->location) / static_cast<float>(now - oldest->time);
+    return velocity.normalized() * std::min(velocity.length(), kMaxSpeed);
+}
+
+void ScrollView::release(Vec2 velocity) {
+    velocity_ = velocity;
+    motion_ = Motion::Glide;
+}
+
+void ScrollView::drawSubtree(DrawList& list, const DrawState& state) {
+    inner();
+    Layout::drawSubtree(list, state);
+    if (options_.showsBar) drawBars(list, state);
+}
+
+void ScrollView::drawBars(DrawList& list, const DrawState& state) const {
+    const float strength = options_.hidesBar ? std::min(1.0f, barSeconds_ / kBarFadeSeconds) : 1;
+    const Color color = kBarColor.withAlpha(kBarColor.a * strength);
+    const Vec2 room = alongAxes(lowestPosition());
+    if (room.y < 0) {
+        const BarSpan span = barSpan(height(), inner_->height(), inner_->y());
+        list.addRect(state, {width() - kBarMargin - kBarThickness, span.start, kBarThickness, span.length}, color);
+    }
+    if (room.x < 0) {
+        const BarSpan span = barSpan(width(), inner_->width(), inner_->x());
+        list.addRect(state, {span.start, kBarMargin, span.length, kBarThickness}, color);
+    }
+}
+
+}  // namespace kingdom
