@@ -18,6 +18,9 @@
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/scheduler.h"
+#include "engine/text/font.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/ui/layout_library.h"
 
 namespace kingdom {
 namespace {
@@ -49,6 +52,9 @@ Director::Director(Clocks& clocks, Random& random, DirectorOptions options)
     textures_ = std::make_unique<TextureCache>(*files_);
     spriteFrames_ = std::make_unique<SpriteFrameCache>(*files_, *textures_);
     shaders_ = std::make_unique<ShaderCache>(*this);
+    fonts_ = std::make_unique<FontCache>(*files_);
+    glyphs_ = std::make_unique<GlyphAtlas>();
+    layouts_ = std::make_unique<LayoutLibrary>(*files_);
     drawList_ = std::make_unique<DrawList>();
 
     scheduler_ = std::make_unique<Scheduler>();

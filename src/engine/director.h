@@ -15,7 +15,10 @@ class Audio;
 class Clocks;
 class DrawList;
 class Files;
+class FontCache;
+class GlyphAtlas;
 class Input;
+class LayoutLibrary;
 class KeyValueStore;
 class Node;
 class Random;
@@ -76,6 +79,9 @@ public:
     TextureCache& textures() const { return *textures_; }
     SpriteFrameCache& spriteFrames() const { return *spriteFrames_; }
     ShaderCache& shaders() const { return *shaders_; }
+    FontCache& fonts() const { return *fonts_; }
+    GlyphAtlas& glyphs() const { return *glyphs_; }
+    LayoutLibrary& layouts() const { return *layouts_; }
 
     /// One frame: actions, then timers and per-frame updates, then the removed nodes are freed.
     void update(double dt);
@@ -120,6 +126,9 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
     std::unique_ptr<ShaderCache> shaders_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<LayoutLibrary> layouts_;
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;

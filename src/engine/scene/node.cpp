@@ -67,6 +67,7 @@ Node& Node::adopt(std::unique_ptr<Node> child) {
     insertInOrder(std::move(child));
     if (!isAlive()) added.retireSubtree();
     if (inScene_) added.setInScene(true);
+    onChildAdded(added);
     return added;
 }
 
@@ -99,7 +100,7 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
-    while (!children_.empty()) children_.back()->removeFromParent();
+    while (childCount() > 0) holder_->children_.back()->removeFromParent();
 }
 
 void Node::removeChildByName(std::string_view name) {
@@ -132,20 +133,20 @@ void Node::retireSubtree() {
 
 std::vector<Node*> Node::children() const {
     std::vector<Node*> list;
-    list.reserve(children_.size());
-    for (const auto& child : children_) list.push_back(child.get());
+    list.reserve(childCount());
+    for (const auto& child : holder_->children_) list.push_back(child.get());
     return list;
 }
 
 Node* Node::namedChild(std::string_view name) const {
-    for (const auto& child : children_) {
+    for (const auto& child : holder_->children_) {
         if (child->name_ == name) return child.get();
     }
     return nullptr;
 }
 
 Node* Node::taggedChild(int tag) const {
-    for (const auto& child : children_) {
+    for (const auto& child : holder_->children_) {
         if (child->tag_ == tag) return child.get();
     }
     return nullptr;
@@ -153,7 +154,7 @@ Node* Node::taggedChild(int tag) const {
 
 Node* Node::namedDescendant(std::string_view name) const {
     if (Node* direct = namedChild(name)) return direct;
-    for (const auto& child : children_) {
+    for (const auto& child : holder_->children_) {
         if (Node* found = child->namedDescendant(name)) return found;
     }
     return nullptr;

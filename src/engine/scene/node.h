@@ -44,7 +44,7 @@ public:
 
     template <class T>
     T& addChild(std::unique_ptr<T> child) {
-        return static_cast<T&>(adopt(std::move(child)));
+        return static_cast<T&>(holder_->adopt(std::move(child)));
     }
     template <class T>
     T& addChild(std::unique_ptr<T> child, int zOrder) {
@@ -68,8 +68,8 @@ public:
     /// Children are kept in drawing order: by z-order, then by arrival. Those below 0 lie behind their parent.
     int zOrder() const { return zOrder_; }
     void setZOrder(int zOrder);
-    std::size_t childCount() const { return children_.size(); }
-    Node& childAt(std::size_t index) const { return *children_[index]; }
+    std::size_t childCount() const { return holder_->children_.size(); }
+    Node& childAt(std::size_t index) const { return *holder_->children_[index]; }
     /// A copy of the list, so the tree may change during a walk over it.
     std::vector<Node*> children() const;
 
@@ -178,6 +178,10 @@ public:
     /// For long lists: a child with a size whose box lies well out of view is skipped with its whole subtree.
     void setCullsChildren(bool culls) { cullsChildren_ = culls; }
 
+    /// The words that the node itself shows, and whether they need more room than it gives them.
+    virtual std::string shownText() const { return {}; }
+    virtual bool overflows() const { return false; }
+
     /// Adds the subtree to `list`; `inherited` is the tint and opacity that the parent passes on.
     void visit(DrawList& list, const Affine& parentToWorld, Color inherited = kWhite);
 
@@ -235,8 +239,12 @@ protected:
     virtual void onEnter() {}
     /// The node leaves the scene, by `detach` or by removal.
     virtual void onExit() {}
+    virtual void onChildAdded(Node& /*child*/) {}
     /// `child` has been detached or removed.
     virtual void onChildRemoved(Node& /*child*/) {}
+
+    /// From now on this node's children are added to, found in and removed from `holder`, its one real child.
+    void setChildHolder(Node& holder) { holder_ = &holder; }
 
     /// A kind of node's own per-frame work (inertia, animation), apart from the update that its users set.
     virtual void tick(double /*dt*/) {}
@@ -301,6 +309,7 @@ private:
     std::shared_ptr<Shader> shader_;
     std::vector<std::unique_ptr<Node>> children_;
     Node* parent_ = nullptr;
+    Node* holder_ = this;
     std::unique_ptr<Extras> extras_;  // actions, updates, listeners, attachments: most nodes have none
     std::string name_;
 };

@@ -48,17 +48,24 @@ Vec2 ListView::cornerAt(float offset, Size size) {
 }
 
 void ListView::arrange() {
+    if (makeRow_) dropRemovedRows();
     if (makeRow_) {
-        const auto isRemoved = [](const Slot& slot) { return slot.index != kNoRow && !slot.row; };
-        if (std::any_of(slots_.begin(), slots_.end(), isRemoved)) rowCount_ = 0;  // the caller has emptied the list
-        if (rowCount_ > 0 || childCount() == 0) return setLength(static_cast<float>(rowCount_) * rowStep() - spacing_);
-        if (std::any_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return bool(slot.row); })) {
-            return setLength(0);
-        }
-        makeRow_ = nullptr;  // and has put in plain items
+        setLength(static_cast<float>(rowCount_) * rowStep() - spacing_);
+    } else if (!placedByHand_) {
+        lineUpChildren();
     }
-    if (placedByHand_) return;
+}
 
+void ListView::dropRemovedRows() {
+    std::size_t ownRows = 0;
+    for (const Slot& slot : slots_) {
+        if (slot.row) ++ownRows;
+        if (!slot.row && slot.index != kNoRow) rowCount_ = 0;
+    }
+    if (ownRows == 0 && childCount() > 0) makeRow_ = nullptr;
+}
+
+void ListView::lineUpChildren() {
     const std::vector<Node*> items = children();
     float length = -spacing_;
     for (const Node* item : items) length += lengthOf(item->boundingBox().size()) + spacing_;

@@ -65,6 +65,9 @@ private:
     void setLength(float length);
     /// Where the bottom left corner of an item goes that begins `offset` along the list.
     Vec2 cornerAt(float offset, Size size);
+    void lineUpChildren();
+    /// A recycling list that the caller has emptied shows no rows, and is a plain one again once it is given children.
+    void dropRemovedRows();
     void showRowsInView();
     void showRow(std::size_t index);
 

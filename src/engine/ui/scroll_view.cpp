@@ -220,7 +220,9 @@ void ScrollView::travel(double dt) {
 
 void ScrollView::prepareListener(TouchListener& listener) {
     listener.watchesDescendants = true;
-    listener.wheel = [this](Vec2 location, float notches) { return turnWheel(location, notches); };
+    listener.wheel = [this, swallow = listener.wheel](Vec2 location, float notches) {
+        return turnWheel(location, notches) || swallow(location, notches);
+    };
 }
 
 bool ScrollView::turnWheel(Vec2 location, float notches) {

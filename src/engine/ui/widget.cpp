@@ -1,6 +1,16 @@
 #include "engine/ui/widget.h"
 
+#include "engine/ui/scroll_view.h"
+
 namespace kingdom {
+
+namespace {
+
+bool isInScrollView(const Node& node) {
+    return node.parent() && (dynamic_cast<const ScrollView*>(node.parent()) || isInScrollView(*node.parent()));
+}
+
+}  // namespace
 
 Widget::Widget() {
     setAnchor(kAnchorCenter);
@@ -41,6 +51,9 @@ void Widget::listen() {
         .ended = [this](const Touch& touch) { follow(TouchPhase::Ended, touch); },
         .cancelled = [this](const Touch& touch) { follow(TouchPhase::Cancelled, touch); },
         .swallows = swallows_,
+        // What keeps touches from a list below it keeps the wheel from it too.
+        .wheel = [this](Vec2 location,
+                        float) { return touchEnabled_ && swallows_ && containsWorldPoint(location) && !isInScrollView(*this); },
     };
     prepareListener(listener);
     listener_ = &addTouchListener(std::move(listener));

@@ -1,0 +1,58 @@
+#include "engine/ui/layout_library.h"
+
+#include "base/log.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/ui/layout_builder.h"
+#include "engine/ui/layout_format.h"
+#include "engine/ui/widget.h"
+
+namespace kingdom {
+
+namespace {
+
+constexpr std::string_view kSharedStyles = "styles";
+
+std::string pathOf(std::string_view name) {
+    return "layouts/" + replaceAll(name, ".", "/") + ".json";
+}
+
+}  // namespace
+
+bool LayoutLibrary::exists(std::string_view name) const {
+    const auto known = documents_.find(pathOf(name));
+    return known != documents_.end() ? known->second != nullptr : files_.exists(pathOf(name));
+}
+
+std::unique_ptr<Widget> LayoutLibrary::create(std::string_view name) {
+    return create(name, Director::current().size());
+}
+
+std::unique_ptr<Widget> LayoutLibrary::create(std::string_view name, Size parentSize) {
+    return buildLayout(*this, name, parentSize);
+}
+
+void LayoutLibrary::define(std::string_view name, std::string_view json) {
+    const ParsedValue parsed = parseValue(json);
+    const std::string fault = parsed ? findLayoutFault(parsed.view()) : parsed.error;
+    if (!fault.empty()) logWarning("layout {}: {}", name, fault);
+    documents_[pathOf(name)] = parsed.value;
+}
+
+ValueView LayoutLibrary::document(std::string_view name) {
+    const std::string path = pathOf(name);
+    if (!documents_.contains(path)) {
+        if (const auto json = files_.read(path)) {
+            define(name, *json);
+        } else {
+            logMissing("layout {} is missing: there is no {}", name, path);
+        }
+    }
+    return ValueView(documents_[path].get());
+}
+
+ValueView LayoutLibrary::sharedStyle(std::string_view name) {
+    return exists(kSharedStyles) ? document(kSharedStyles)["styles"][name] : ValueView();
+}
+
+}  // namespace kingdom

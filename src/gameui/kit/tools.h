@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kingdom {
+class Node;
+}
+
+namespace kingdom::tools {
+
+/// Centres the children of `box` in cells of that size, row by row from its top left. A scroll view's inner area
+/// grows to hold them and shows its start; a horizontal one is filled column by column.
+void layoutBox(Node& box, float cellWidth, float cellHeight);
+
+}  // namespace kingdom::tools
