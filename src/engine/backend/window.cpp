@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace kingdom {
 namespace {
@@ -170,6 +171,7 @@ double SdlWindow::waitForFrame() {
 void SdlWindow::present() {
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     const Rect viewport = letterBox(director_.size(), measure(window_, SDL_GL_GetDrawableSize));
+    director_.glyphs().setPixelsPerPoint(viewport.width / director_.size().width);
     director_.renderer()->drawToWindow(director_.buildDrawList(), viewport);
     SDL_GL_SwapWindow(window_);
 }

@@ -58,6 +58,15 @@ Font& FontCache::font(std::string_view name) {
     return font;
 }
 
+const BitmapFont* FontCache::bitmapFont(std::string_view path) {
+    const auto [entry, isNew] = bitmapFonts_.try_emplace(std::string(path));
+    if (isNew) {
+        entry->second = BitmapFont::parse(path, files_.read(path).value_or(""));
+        if (!entry->second) logMissing("bitmap font {} is missing or malformed", path);
+    }
+    return entry->second ? &*entry->second : nullptr;
+}
+
 Glyph FontCache::findGlyph(const Font& font, char32_t code) {
     Glyph glyph = glyphIn(font.ownFace_, code);
     if (glyph.face) return glyph;
@@ -65,7 +74,8 @@ Glyph FontCache::findGlyph(const Font& font, char32_t code) {
     const FontFace* latin = systemFace(latinQuery(font.serif_, font.bold_), kLatinWidthFactor);
     glyph = glyphIn(latin, code);
     if (!glyph.face) glyph = glyphIn(systemFace(regionalQuery(locale_, font.bold_)), code);
-    if (!glyph.face) glyph = glyphIn(systemFace({.family = "DejaVu Sans", .bold = font.bold_, .character = code}), code);
+    if (!glyph.face)
+        glyph = glyphIn(systemFace({.family = "DejaVu Sans", .bold = font.bold_, .character = code}), code);
     if (glyph.face) return glyph;
 
     if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));

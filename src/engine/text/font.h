@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "base/string_tools.h"
 #include "engine/backend/font_face.h"
+#include "engine/text/bitmap_font.h"
 
 namespace kingdom {
 
@@ -53,6 +55,8 @@ public:
     /// The font file `name`. A name without a file stands for the system font, bold when the name holds "bold" and
     /// with serifs when it holds "serif", in either case of letter.
     Font& font(std::string_view name);
+    /// Null for a missing or malformed file, which is logged the first time.
+    const BitmapFont* bitmapFont(std::string_view path);
 
 private:
     friend class Font;
@@ -70,6 +74,7 @@ private:
     SystemFonts systemFonts_;
     std::string locale_;
     StringMap<Font> fonts_;
+    StringMap<std::optional<BitmapFont>> bitmapFonts_;
     StringMap<const FontFace*> facesByQuery_;
     std::vector<OpenFace> faces_;
     std::unordered_set<char32_t> missing_;

@@ -67,7 +67,8 @@ void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& 
     if (std::find(pages_.begin(), pages_.end(), page) == pages_.end()) pages_.push_back(page);
     if (layer == Layer::Shadow) pen += style.shadowOffset;
     const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
-    pieces_.push_back({page.get(), picture.frame.region, Rect(pen + picture.rect.origin(), picture.rect.size()), color});
+    pieces_.push_back(
+        {page.get(), picture.frame.region, Rect(pen + picture.rect.origin(), picture.rect.size()), color});
 }
 
 void GlyphMesh::draw(DrawList& list, const DrawState& state) const {

@@ -25,7 +25,8 @@ void appendGlyphs(std::vector<PlacedGlyph>& glyphs, const TextRun& run, std::uin
         if (glyph.face && glyphs.size() > first && glyphs.back().glyph.face == glyph.face) {
             glyphs.back().advance += glyph.face->kerning(glyphs.back().glyph.index, glyph.index) * run.size;
         }
-        glyphs.push_back({.code = character.code, .run = runIndex, .glyph = glyph, .advance = glyph.advance * run.size});
+        glyphs.push_back(
+            {.code = character.code, .run = runIndex, .glyph = glyph, .advance = glyph.advance * run.size});
     }
 }
 

@@ -89,8 +89,12 @@ std::optional<Size> fitOf(const Properties& properties) {
 CapInsets capInsetsOf(const Properties& properties) {
     const ValueView slice = properties["slice"];
     if (!slice.isSet()) return std::nullopt;
-    const auto at = [slice](std::size_t index) { return readNumber(slice[index]).value_or(0); };
-    return Rect(at(0), at(1), at(2), at(3));
+    if (slice.flag()) return kSliceInThirds;
+    const auto inset = [slice](std::size_t side) {
+        return readNumber(slice.isList() ? slice[side] : slice).value_or(0);
+    };
+    const Size picture = loadPicture(properties.text("image")).size();
+    return Rect(inset(0), inset(1), picture.width - inset(0) - inset(2), picture.height - inset(1) - inset(3));
 }
 
 /// The start, middle or end for a fraction of 0, a half or 1.
@@ -184,7 +188,8 @@ void setUp(ListView& list, const Properties& properties) {
     setUp(static_cast<ScrollView&>(list), properties);
     list.setSpacing(properties.number("spacing"));
     const Vec2 align = readPlace(properties["align"]).value_or(kAnchorCenter);
-    list.setGravity(alignOf<ListView::Gravity>(list.direction() == ScrollDirection::Horizontal ? 1 - align.y : align.x));
+    list.setGravity(
+        alignOf<ListView::Gravity>(list.direction() == ScrollDirection::Horizontal ? 1 - align.y : align.x));
 }
 
 template <class Kind>

@@ -56,8 +56,8 @@ bool isListOf(ValueView value, bool (*isItem)(ValueView)) {
 
 /// A colour and then `count` numbers, or false.
 bool isEffect(ValueView value, std::size_t count) {
-    return value.flag() == false || (value.size() == count + 1 && readColor(value[0]) && isNumber(value[1]) &&
-                                     isNumber(value[count]));
+    return value.flag() == false ||
+           (value.size() == count + 1 && readColor(value[0]) && isNumber(value[1]) && isNumber(value[count]));
 }
 
 struct Form {
@@ -67,24 +67,26 @@ struct Form {
 };
 
 constexpr Form kForms[] = {
-    {"name include image pressed disabled mark text key font event note", "a text", isText},
+    {"type name include image pressed disabled mark text key font event note", "a text", isText},
     {"tag z rotation opacity fontSize lineHeight percent spacing maxLength", "a number", isNumber},
     {"visible touch swallow clip gray flipX flipY contain bounce scrollBar reversed selected singleLine",
      "true or false", isFlag},
     {"pos size scale inner titlePos", "one or two lengths", isLengths},
     {"fit", "true, false or one or two lengths", [](ValueView value) { return isFlag(value) || isLengths(value); }},
     {"at anchor align", "a place such as \"top-left\"", [](ValueView value) { return readPlace(value).has_value(); }},
-    {"color tint background placeholderColor", "a colour", [](ValueView value) { return readColor(value).has_value(); }},
+    {"color tint background placeholderColor", "a colour",
+     [](ValueView value) { return readColor(value).has_value(); }},
     {"outline", "[colour, width]", [](ValueView value) { return isEffect(value, 1); }},
     {"shadow", "[colour, x, y]", [](ValueView value) { return isEffect(value, 2); }},
-    {"slice", "true or [x, y, width, height]",
-     [](ValueView value) { return isFlag(value) || (value.size() == 4 && isListOf(value, isNumber)); }},
+    {"slice", "true, one inset or [left, top, right, bottom]",
+     [](ValueView value) {
+         return isFlag(value) || isNumber(value) || (value.size() == 4 && isListOf(value, isNumber));
+     }},
     {"style", "one name or several", [](ValueView value) { return isText(value) || isListOf(value, isText); }},
     {"direction", "\"vertical\", \"horizontal\", \"both\" or \"none\"",
      [](ValueView value) { return isOneOf(value.textOr(""), "vertical horizontal both none"); }},
     {"children", "a list", [](ValueView value) { return value.isList(); }},
     {"styles set", "an object", [](ValueView value) { return value.isObject(); }},
-    {"type", "a text", isText},
 };
 
 const Form* formOf(std::string_view property) {

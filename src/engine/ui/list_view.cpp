@@ -107,7 +107,8 @@ void ListView::showRowsInView() {
     const float scrolled = isHorizontal() ? -area.x() : area.y() + area.height() - height();
     const float view = std::max(0.0f, lengthOf(contentSize()));
     const auto first = static_cast<std::size_t>(std::max(0.0f, scrolled / rowStep()));
-    const auto end = std::min(rowCount_, static_cast<std::size_t>(std::max(0.0f, std::ceil((scrolled + view) / rowStep()))));
+    const auto end =
+        std::min(rowCount_, static_cast<std::size_t>(std::max(0.0f, std::ceil((scrolled + view) / rowStep()))));
     slots_.resize(std::max(slots_.size(), static_cast<std::size_t>(view / rowStep()) + 2));
 
     for (std::size_t place = 0; place < slots_.size(); ++place) {

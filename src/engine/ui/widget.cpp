@@ -52,8 +52,10 @@ void Widget::listen() {
         .cancelled = [this](const Touch& touch) { follow(TouchPhase::Cancelled, touch); },
         .swallows = swallows_,
         // What keeps touches from a list below it keeps the wheel from it too.
-        .wheel = [this](Vec2 location,
-                        float) { return touchEnabled_ && swallows_ && containsWorldPoint(location) && !isInScrollView(*this); },
+        .wheel =
+            [this](Vec2 location, float) {
+                return touchEnabled_ && swallows_ && containsWorldPoint(location) && !isInScrollView(*this);
+            },
     };
     prepareListener(listener);
     listener_ = &addTouchListener(std::move(listener));
