@@ -1,0 +1,63 @@
+#include <cstdlib>
+#include <new>
+
+#include "engine/action/actions.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/shapes.h"
+#include "engine/scene/sprite.h"
+#include "engine/scheduler.h"
+#include "engine/ui/text.h"
+#include "support/engine/stage_test.h"
+
+namespace {
+thread_local std::size_t allocations = 0;
+}
+
+// These replace the allocator of this whole test program, to count its use.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size > 0 ? size : 1);
+}
+
+void* operator new(std::size_t size) {
+    if (void* memory = operator new(size, std::nothrow)) return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace kingdom {
+namespace {
+
+using AllocationTest = StageTest;
+
+TEST_F(AllocationTest, ASceneThatKeepsItsNodesAllocatesNothingPerFrame) {
+    writePicture("dot.png", Image(32, 32, kWhite));
+    auto& clipped = scene().add<ClippingNode>(std::make_unique<Sprite>("dot.png"));
+    clipped.add<DrawNode>().drawCircle({}, 10, kWhite);
+    auto& panel = scene().add<ColorLayer>(kBlack);
+    panel.setClipping(true);
+    panel.setUpdate([](double) {});
+    panel.add<Text>("A label of some length").setPosition(300, 300);
+    panel.add<Sprite>("dot.png").runAction(act::repeatForever(
+        act::sequence(act::parallel(act::easeSineIn(act::rotateBy(0.1, 90)), act::fadeIn(0.05)), act::call([] {}))));
+    director.scheduler().every(panel, 0.1, [] {});
+    director.buildDrawList();
+
+    const std::size_t before = allocations;
+    ASSERT_GT(before, 0u);
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        director.buildDrawList();
+    }
+    EXPECT_EQ(allocations, before);
+}
+
+}  // namespace
+}  // namespace kingdom
