@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "engine/action/action_runner.h"
+#include "engine/animation/animation_library.h"
 #include "engine/audio.h"
 #include "engine/backend/image_file.h"
 #include "engine/backend/renderer.h"
@@ -51,6 +52,7 @@ Director::Director(Clocks& clocks, Random& random, DirectorOptions options)
     audio_ = std::make_unique<Audio>(*files_);
     textures_ = std::make_unique<TextureCache>(*files_);
     spriteFrames_ = std::make_unique<SpriteFrameCache>(*files_, *textures_);
+    animations_ = std::make_unique<AnimationLibrary>(*files_, *textures_);
     shaders_ = std::make_unique<ShaderCache>(*this);
     fonts_ = std::make_unique<FontCache>(*files_);
     glyphs_ = std::make_unique<GlyphAtlas>();

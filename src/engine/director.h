@@ -11,6 +11,7 @@
 namespace kingdom {
 
 class ActionRunner;
+class AnimationLibrary;
 class Audio;
 class Clocks;
 class DrawList;
@@ -78,6 +79,7 @@ public:
     Audio& audio() const { return *audio_; }
     TextureCache& textures() const { return *textures_; }
     SpriteFrameCache& spriteFrames() const { return *spriteFrames_; }
+    AnimationLibrary& animations() const { return *animations_; }
     ShaderCache& shaders() const { return *shaders_; }
     FontCache& fonts() const { return *fonts_; }
     GlyphAtlas& glyphs() const { return *glyphs_; }
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
+    std::unique_ptr<AnimationLibrary> animations_;
     std::unique_ptr<ShaderCache> shaders_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<GlyphAtlas> glyphs_;

@@ -1,0 +1,75 @@
+#include "engine/animation/animation_library.h"
+
+#include "base/log.h"
+#include "engine/animation/rig.h"
+#include "engine/files.h"
+#include "engine/render/texture.h"
+
+namespace kingdom {
+namespace {
+
+std::string_view baseName(std::string_view path) {
+    const std::string_view file = path.substr(path.rfind('/') + 1);
+    return file.substr(0, file.rfind('.'));
+}
+
+std::string withEnding(std::string_view path, std::string_view ending) {
+    return siblingPath(path, baseName(path)).append(ending);
+}
+
+}  // namespace
+
+RigPtr AnimationLibrary::skeleton(std::string_view skeletonPath, std::string_view atlasPath) {
+    const auto known = skeletons_.find(skeletonPath);
+    if (known != skeletons_.end() && known->second.path == atlasPath) return known->second.rig;
+    RigPtr rig = load(skeletonPath, atlasPath);
+    if (rig) skeletons_[std::string(skeletonPath)] = {std::string(atlasPath), rig};
+    return rig;
+}
+
+void AnimationLibrary::forgetSkeleton(std::string_view skeletonPath) {
+    const auto known = skeletons_.find(skeletonPath);
+    if (known == skeletons_.end()) return;
+    textures_.remove(known->second.rig->texture->name());
+    skeletons_.erase(known);
+}
+
+bool AnimationLibrary::addFile(std::string_view path) {
+    const auto known = frameAnimations_.find(baseName(path));
+    if (known != frameAnimations_.end() && known->second.path == path) return true;
+    RigPtr rig = load(path, withEnding(path, ".atlas"));
+    if (rig) frameAnimations_[std::string(baseName(path))] = {std::string(path), rig};
+    return rig != nullptr;
+}
+
+void AnimationLibrary::removeFile(std::string_view path) {
+    const auto known = frameAnimations_.find(baseName(path));
+    if (known != frameAnimations_.end() && known->second.path == path) frameAnimations_.erase(known);
+}
+
+RigPtr AnimationLibrary::frameAnimation(std::string_view name) const {
+    const auto known = frameAnimations_.find(name);
+    return known == frameAnimations_.end() ? nullptr : known->second.rig;
+}
+
+RigPtr AnimationLibrary::load(std::string_view path, std::string_view atlasPath) {
+    const auto skeleton = files_.read(path);
+    const auto atlas = files_.read(atlasPath);
+    if (!skeleton || !atlas) {
+        logMissing("Animation file {} does not exist", skeleton ? atlasPath : path);
+        return nullptr;
+    }
+    ParsedRig parsed = parseRig(*skeleton, *atlas);
+    if (!parsed.rig) {
+        logWarning("Animation {} is malformed: {}", path, parsed.error);
+        return nullptr;
+    }
+
+    const std::string picture = withEnding(atlasPath, ".png");
+    parsed.rig->texture = textures_.load(picture);
+    if (parsed.rig->texture) return std::make_shared<const Rig>(std::move(*parsed.rig));
+    textures_.remove(picture);  // the cache has logged the failure, and would remember it
+    return nullptr;
+}
+
+}  // namespace kingdom

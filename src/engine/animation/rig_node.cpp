@@ -1,0 +1,162 @@
+#include "engine/animation/rig_node.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
+
+namespace kingdom {
+namespace {
+
+/// Sums of frame times fall a hair short of a round duration.
+constexpr double kTimeTolerance = 1e-9;
+constexpr double kFastest = 1000;
+
+}  // namespace
+
+RigNode::RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale)
+    : rig_(std::move(rig)),
+      rigToNode_(Affine::placing(origin, 0, {rigScale, rigScale})),
+      restPose_(&rig_->restPose),
+      tracks_(kTrackCount),
+      boneTransforms_(rig_->bones.size()) {}
+
+void RigNode::setTimeScale(double scale) {
+    timeScale_ = scale > 0 ? std::min(scale, kFastest) : 0;
+}
+
+double RigNode::durationOf(std::string_view name) const {
+    const Rig::Clip* clip = rig_->findClip(name);
+    return clip ? clip->duration : 0;
+}
+
+std::string_view RigNode::currentAnimation(int track) const {
+    if (!isTrack(track) || !tracks_[track].current.clip) return {};
+    return tracks_[track].current.clip->name;
+}
+
+bool RigNode::isLooping(int track) const {
+    return isTrack(track) && tracks_[track].current.loop;
+}
+
+bool RigNode::isPlaying() const {
+    return !paused_ && std::any_of(tracks_.begin(), tracks_.end(), [](const Track& track) { return track.isUnderWay(); });
+}
+
+const Rig::Clip* RigNode::requireClip(std::string_view name) const {
+    const Rig::Clip* clip = rig_->findClip(name);
+    if (!clip) logMissing("The figure of {} has no animation \"{}\"", rig_->texture->name(), name);
+    return clip;
+}
+
+bool RigNode::start(int track, Playback playback) {
+    if (!playback.clip) return false;
+    if (!isTrack(track)) {
+        logWarning("There is no track {} for the animation \"{}\"", track, playback.clip->name);
+        return false;
+    }
+    tracks_[track] = {playback};
+    poseIsStale_ = true;
+    return true;
+}
+
+bool RigNode::enqueue(int track, Playback playback) {
+    if (!playback.clip || !isTrack(track) || !tracks_[track].isUnderWay()) return start(track, playback);
+    tracks_[track].queue.push_back(playback);
+    return true;
+}
+
+void RigNode::seek(int track, double seconds) {
+    if (!isTrack(track) || !tracks_[track].current.clip) return;
+    Track& sought = tracks_[track];
+    sought.time = seconds > 0 ? std::min(seconds, sought.current.clip->duration) : 0;
+    sought.ended = false;
+    poseIsStale_ = true;
+}
+
+void RigNode::freeze() {
+    updatePose();
+    tracks_.assign(kTrackCount, {});
+}
+
+void RigNode::setRestPose(const std::vector<float>& pose) {
+    restPose_ = &pose;
+    poseIsStale_ = true;
+}
+
+const Rig::Clip* RigNode::Track::advance(double seconds) {
+    time += seconds;
+    const Playback played = current;
+    const double duration = played.clip->duration;
+    if (time + kTimeTolerance < duration) return nullptr;
+
+    time = std::max(time - duration, 0.0);
+    if (!queue.empty()) {
+        current = queue.front();
+        queue.erase(queue.begin());
+    } else if (played.loop) {
+        time = std::fmod(time, duration);
+    } else {
+        time = duration;
+        ended = true;
+    }
+    return played.loop ? nullptr : played.clip;
+}
+
+void RigNode::tick(double dt) {
+    if (paused_) return;
+    // All tracks move before any handler runs, so that what a handler starts begins at its first frame.
+    std::array<const Rig::Clip*, kTrackCount> completed{};
+    for (std::size_t track = 0; track < tracks_.size(); ++track) {
+        if (!tracks_[track].isUnderWay()) continue;
+        completed[track] = tracks_[track].advance(dt * timeScale_);
+        poseIsStale_ = true;
+    }
+    for (const Rig::Clip* clip : completed) {
+        if (!clip || !onComplete_) continue;
+        const Weak self(this);
+        const Completion handler = onComplete_;  // it may replace itself
+        handler(std::string(clip->name));
+        if (!self) return;
+    }
+}
+
+void RigNode::updatePose() {
+    if (!std::exchange(poseIsStale_, false)) return;
+    pose_ = *restPose_;
+    for (const Track& track : tracks_) {
+        if (!track.current.clip) continue;
+        for (const Rig::Timeline& timeline : track.current.clip->timelines) pose_[timeline.target] = timeline.at(track.time);
+    }
+    for (std::size_t index = 0; index < rig_->bones.size(); ++index) {
+        const Rig::Bone& bone = rig_->bones[index];
+        const float* values = &pose_[rig_->boneValues(index)];
+        const Vec2 joint = bone.pivot + Vec2(values[Rig::X], values[Rig::Y]);
+        const Affine own = Affine::placing(joint, values[Rig::Rotation], {values[Rig::ScaleX], values[Rig::ScaleY]}) *
+                           Affine::translation(-bone.pivot);
+        boneTransforms_[index] = bone.parent == Rig::kNone ? own : boneTransforms_[bone.parent] * own;
+    }
+}
+
+void RigNode::draw(DrawList& list, const DrawState& state) {
+    updatePose();
+    const Affine rigToWorld = state.transform * rigToNode_;
+    for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
+        const Rig::Slot& slot = rig_->slots[index];
+        const float* values = &pose_[rig_->slotValues(index)];
+        const auto shown = static_cast<int>(values[Rig::ShownPart]);
+        if (shown == Rig::kNone) continue;
+
+        DrawState slotState = state;
+        slotState.transform = slot.bone == Rig::kNone ? rigToWorld : rigToWorld * boneTransforms_[slot.bone];
+        slotState.color = state.color.withAlpha(state.color.a * std::min(values[Rig::Alpha], 1.0f));
+        if (slot.additive) slotState.blend = kAdditiveBlend;
+        const Rig::Part& part = rig_->parts[shown];
+        list.addPicture(slotState, *rig_->texture, part.region, part.place);
+    }
+}
+
+}  // namespace kingdom

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/rig.h"
+#include "engine/scene/node.h"
+
+namespace kingdom {
+
+/// What the skeletal player and the frame-animation player share: it plays a rig's clips on tracks and draws the pose.
+/// Time passes while the node is in the scene, visible or not. A clip that has ended holds its last pose.
+class RigNode : public Node {
+public:
+    /// Told the name of an animation that has played to its end; one that loops never does.
+    /// It may start another animation, set another handler or remove the node.
+    using Completion = std::function<void(const std::string& animation)>;
+
+    void setOnComplete(Completion handler) { onComplete_ = std::move(handler); }
+
+    /// 1 is the speed of the file; less than 0 counts as 0.
+    void setTimeScale(double scale);
+    double timeScale() const { return timeScale_; }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    bool hasAnimation(std::string_view name) const { return rig_->findClip(name) != nullptr; }
+    /// In seconds; 0 for an unknown name.
+    double durationOf(std::string_view name) const;
+    /// The one that plays on the track or has ended there; empty for none.
+    std::string_view currentAnimation(int track = 0) const;
+    bool isLooping(int track = 0) const;
+    /// Whether any track is under way and the node is not paused.
+    bool isPlaying() const;
+
+protected:
+    static constexpr int kTrackCount = 4;
+
+    struct Playback {
+        const Rig::Clip* clip = nullptr;
+        bool loop = false;
+    };
+
+    /// The rig's origin stands at `origin` of the node's own coordinates.
+    RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale);
+
+    const Rig& rig() const { return *rig_; }
+    /// Logs a name that the rig does not have.
+    const Rig::Clip* requireClip(std::string_view name) const;
+
+    /// Both give false, and change nothing, without a clip or for a track out of range.
+    bool start(int track, Playback playback);
+    bool enqueue(int track, Playback playback);
+    void seek(int track, double seconds);
+    /// Ends every track and leaves the figure as it stands.
+    void freeze();
+    void setRestPose(const std::vector<float>& pose);
+
+    /// A clone plays on from the same moment, without the handler.
+    void onCloned(const Node&) override { onComplete_ = nullptr; }
+    void onEnter() override { setTicking(true); }
+    void draw(DrawList& list, const DrawState& state) override;
+    void tick(double dt) override;
+
+private:
+    struct Track {
+        Playback current;
+        std::vector<Playback> queue;
+        double time = 0;
+        bool ended = false;
+
+        bool isUnderWay() const { return current.clip && !ended; }
+        /// Gives the clip that has completed, if one has.
+        const Rig::Clip* advance(double seconds);
+    };
+
+    static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
+    void updatePose();
+
+    std::shared_ptr<const Rig> rig_;
+    Affine rigToNode_;
+    const std::vector<float>* restPose_;
+    std::vector<Track> tracks_;  // a higher one overrides the numbers that it animates
+    double timeScale_ = 1;
+    bool paused_ = false;
+    Completion onComplete_;
+
+    bool poseIsStale_ = true;
+    std::vector<float> pose_;
+    std::vector<Affine> boneTransforms_;  // from the resting figure to the posed one
+};
+
+}  // namespace kingdom
