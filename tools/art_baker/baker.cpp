@@ -125,7 +125,10 @@ private:
         fs::create_directories(path.parent_path());
         const std::vector<Drawing> drawings = expand(job);
         if (job.kind == Job::Kind::Picture) return drawings.front().rasterise().save(path);
-        if (job.kind == Job::Kind::Text) return writeFile(path, drawings.front().text());
+        if (job.kind == Job::Kind::Text) {
+            const bool isJson = job.path.ends_with(".json") || job.path.ends_with(".ExportJson");
+            return writeFile(path, isJson ? drawings.front().json() : drawings.front().text());
+        }
         if (job.kind == Job::Kind::Sound) return writeFile(path, synthesise(job.settings));
 
         const Packed packed = pack(job, drawings);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 namespace kingdom::art {
@@ -51,6 +52,19 @@ Drawing::Drawing(const Sources& sources, const Scope& palette, const Part& part)
     }).run(part.call);
 }
 
+std::string Drawing::json() const {
+    std::string result = text_;
+    for (std::size_t comma = result.find(','); comma != std::string::npos; comma = result.find(',', comma + 1)) {
+        const std::size_t next = result.find_first_not_of(" \n", comma + 1);
+        if (next != std::string::npos && (result[next] == ']' || result[next] == '}')) result[comma] = ' ';
+    }
+    try {
+        return nlohmann::json::parse(result).dump();
+    } catch (const nlohmann::json::parse_error& error) {
+        refuse(error.byte - 1, fmt::format("malformed JSON: {}", error.what()));
+    }
+}
+
 std::string Drawing::fingerprint() const {
     const Viewport& view = part_->viewport;  // a gradient's id in the text stands for its content
     return fmt::format("{} {} {} {} {} {} {}\n{}", part_->name, view.width, view.height, view.left, view.top,
@@ -76,9 +90,6 @@ void Drawing::check() const {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_string(text_.c_str(), pugi::parse_default | pugi::parse_fragment);
-    const auto refuse = [this](std::ptrdiff_t offset, std::string_view why) {
-        throw PlacedError(PlacedError(lineAt(static_cast<std::size_t>(offset)), why), *part_->call.line);
-    };
     if (!parsed) refuse(parsed.offset, fmt::format("malformed SVG: {}", parsed.description()));
 
     const pugi::xml_node faulty = document.find_node(
@@ -86,10 +97,11 @@ void Drawing::check() const {
     if (faulty) refuse(faulty.offset_debug(), faultOf(faulty));
 }
 
-const Line& Drawing::lineAt(std::size_t offset) const {
+void Drawing::refuse(std::size_t offset, std::string_view why) const {
     const auto origin =
         std::find_if(origins_.rbegin(), origins_.rend(), [offset](const auto& start) { return start.first <= offset; });
-    return *origin->second;
+    if (origin == origins_.rend()) throw ArtError(std::string(why));
+    throw PlacedError(PlacedError(*origin->second, why), *part_->call.line);
 }
 
 Bitmap Drawing::rasterise(std::string_view elements) const {

@@ -15,6 +15,8 @@ public:
 
     const Part& part() const { return *part_; }
     const std::string& text() const { return text_; }
+    /// The text without the commas that loops leave before a closing bracket. Refuses what is not JSON then.
+    std::string json() const;
     /// Everything that decides how the drawing comes out.
     std::string fingerprint() const;
 
@@ -23,7 +25,7 @@ public:
 
 private:
     void check() const;
-    const Line& lineAt(std::size_t offset) const;
+    [[noreturn]] void refuse(std::size_t offset, std::string_view why) const;
     Bitmap rasterise(std::string_view elements) const;
 
     const Part* part_;

@@ -38,7 +38,8 @@ std::string_view readSettings(ValueView file, ParticleSettings& settings) {
     if (!startColor || !endColor) return "a colour is not #rrggbb or #rrggbbaa";
 
     settings = {
-        .blend = {file["blendSource"].intOr(Blend::kSourceAlpha), file["blendDestination"].intOr(Blend::kOneMinusSourceAlpha)},
+        .blend = {file["blendSource"].intOr(Blend::kSourceAlpha),
+                  file["blendDestination"].intOr(Blend::kOneMinusSourceAlpha)},
         .duration = number("duration", -1),
         .rate = std::max(number("rate", 0), 0.0f),
         .burst = static_cast<int>(number("burst", 0)),

@@ -24,8 +24,8 @@ struct Channel {
 };
 
 constexpr Channel kChannels[] = {
-    {"x", false, Rig::X},          {"y", false, Rig::Y, -1},       {"rotate", false, Rig::Rotation},
-    {"scale", false, Rig::ScaleX}, {"scale", false, Rig::ScaleY},  {"scaleX", false, Rig::ScaleX},
+    {"x", false, Rig::X},           {"y", false, Rig::Y, -1},      {"rotate", false, Rig::Rotation},
+    {"scale", false, Rig::ScaleX},  {"scale", false, Rig::ScaleY}, {"scaleX", false, Rig::ScaleX},
     {"scaleY", false, Rig::ScaleY}, {"alpha", true, Rig::Alpha},   {"part", true, Rig::ShownPart},
 };
 
@@ -140,7 +140,8 @@ private:
             for (const auto& [name, channels] : source[ofSlot ? "slots" : "bones"].fields()) {
                 const int index = find(ofSlot ? slots_ : bones_, name);
                 const bool linear = channels["ease"].textOr(source["ease"].textOr("")) == "linear";
-                if (index != Rig::kNone) readChannels(channels, ofSlot, index, linear ? Ease::Linear : Ease::Smooth, clip);
+                if (index != Rig::kNone)
+                    readChannels(channels, ofSlot, index, linear ? Ease::Linear : Ease::Smooth, clip);
             }
         }
         rig_.clips.push_back(std::move(clip));
@@ -169,12 +170,14 @@ private:
         };
         for (const auto& [time, value] : keys.fields()) {
             const auto seconds = parseNumber(time);
-            if (!seconds || std::abs(*seconds) > kLargestNumber) fail(fmt::format("{} has the time \"{}\"", what, time));
+            if (!seconds || std::abs(*seconds) > kLargestNumber)
+                fail(fmt::format("{} has the time \"{}\"", what, time));
             add(seconds.value_or(0), value);
         }
         // The last picture of a flip book is shown as long as the others; the last number is reached at the end.
         const double gaps = std::max(static_cast<double>(keys.size()) - (steps ? 0 : 1), 1.0);
-        for (const ValueView value : keys.items()) add(clip.duration * static_cast<double>(timeline.keys.size()) / gaps, value);
+        for (const ValueView value : keys.items())
+            add(clip.duration * static_cast<double>(timeline.keys.size()) / gaps, value);
         if (timeline.keys.empty()) add(0, keys);
         std::sort(timeline.keys.begin(), timeline.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
     }
@@ -191,7 +194,8 @@ private:
 }  // namespace
 
 float Rig::Timeline::at(double time) const {
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& key) { return t < key.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& key) { return t < key.time; });
     if (next == keys.begin()) return next->value;
     const Key& last = *(next - 1);
     if (next == keys.end() || ease == Ease::Step) return last.value;

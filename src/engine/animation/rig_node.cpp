@@ -43,7 +43,8 @@ bool RigNode::isLooping(int track) const {
 }
 
 bool RigNode::isPlaying() const {
-    return !paused_ && std::any_of(tracks_.begin(), tracks_.end(), [](const Track& track) { return track.isUnderWay(); });
+    return !paused_ &&
+           std::any_of(tracks_.begin(), tracks_.end(), [](const Track& track) { return track.isUnderWay(); });
 }
 
 const Rig::Clip* RigNode::requireClip(std::string_view name) const {
@@ -129,7 +130,8 @@ void RigNode::updatePose() {
     pose_ = *restPose_;
     for (const Track& track : tracks_) {
         if (!track.current.clip) continue;
-        for (const Rig::Timeline& timeline : track.current.clip->timelines) pose_[timeline.target] = timeline.at(track.time);
+        for (const Rig::Timeline& timeline : track.current.clip->timelines)
+            pose_[timeline.target] = timeline.at(track.time);
     }
     for (std::size_t index = 0; index < rig_->bones.size(); ++index) {
         const Rig::Bone& bone = rig_->bones[index];

@@ -1,0 +1,314 @@
+#include <filesystem>
+
+#include "base/paths.h"
+#include "base/string_tools.h"
+#include "engine/animation/animation_library.h"
+#include "engine/animation/frame_animation.h"
+#include "engine/animation/particle_system.h"
+#include "engine/animation/skeleton_animation.h"
+#include "engine/render/draw_list.h"
+#include "support/engine/stage_test.h"
+
+namespace kingdom {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kGreen{0, 255, 0};
+constexpr Color kBlue{0, 0, 255};
+
+// A red body on the origin, and a hand 40 to the right of a shoulder that lies 60 above the origin.
+constexpr std::string_view kAtlas = R"({
+    "body": [1, 1, 2, 2,  40, 80, 20, 20], "hand": [5, 1, 2, 2,  80, 30, 20, 20], "glove": [9, 1, 2, 2,  80, 30, 20, 20]})";
+constexpr std::string_view kSkeleton = R"({
+    "size": [200, 100], "origin": [50, 100],
+    "bones": [{"name": "body", "at": [50, 100]}, {"name": "arm", "parent": "body", "at": [50, 40]}],
+    "slots": ["body", {"name": "hand", "bone": "arm"}],
+    "skins": {"gloved": {"hand": "glove"}},
+    "animations": [
+        {"name": "walk", "duration": 1, "ease": "linear", "bones": {"body": {"x": [0, 120]}}},
+        {"name": "wave", "duration": 0.5, "loop": false, "bones": {"arm": {"rotate": {"0.1": 0, "0.5": -90}}}},
+        {"name": "blink", "duration": 1, "slots": {"hand": {"part": ["glove", ""]}, "body": {"alpha": 0.5}}}]})";
+
+class AnimationTest : public StageTest {
+protected:
+    static constexpr Vec2 kFoot{100, 100};
+    static constexpr Vec2 kHand = kFoot + Vec2(40, 60);
+    static constexpr Vec2 kRaisedHand = kFoot + Vec2(0, 100);
+
+    AnimationTest() : StageTest({400, 400}) {
+        Image picture(12, 4);
+        for (int index = 0; index < 48; ++index)
+            picture.pixels[index] = std::array{kRed, kGreen, kBlue}[index % 12 / 4];
+        writePicture("man.png", picture);
+        dir.write("man.atlas", kAtlas);
+        dir.write("man.json", kSkeleton);
+        dir.write("man.ExportJson", kSkeleton);
+    }
+
+    template <class T>
+    T& show(std::unique_ptr<T> node) {
+        node->setPosition(kFoot);
+        node->setOnComplete([this](const std::string& name) { completed.push_back(name); });
+        return scene().addChild(std::move(node));
+    }
+
+    SkeletonAnimation& skeleton(float scale = 1) {
+        return show(SkeletonAnimation::create("man.json", "man.atlas", scale));
+    }
+
+    FrameAnimation& frameAnimation() {
+        director.animations().addFile("man.ExportJson");
+        return show(FrameAnimation::create("man"));
+    }
+
+    /// How far the body has walked.
+    float walked() { return director.buildDrawList().quads().front()[0].position.x - (kFoot.x - 10); }
+
+    std::vector<std::string> completed;
+};
+
+TEST_F(AnimationTest, TracksCombineAndABoneCarriesItsChildren) {
+    SkeletonAnimation& man = skeleton();
+    EXPECT_THAT(pixel(kHand), IsColor(kGreen));
+
+    man.setAnimation(0, "walk", true);
+    man.setAnimation(1, "wave", false);
+    wait(1.75);
+    const Image drawn = pixels();
+    EXPECT_THAT(drawn.colorAt(kFoot + Vec2(90, 10)), IsColor(kRed));
+    EXPECT_THAT(drawn.colorAt(kRaisedHand + Vec2(90, 0)), IsColor(kGreen));
+    EXPECT_THAT(completed, ElementsAre("wave"));
+
+    man.clearTracks();
+    wait(0.1);
+    EXPECT_NEAR(walked(), 90, 0.01);
+}
+
+TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
+    SkeletonAnimation& man = skeleton(2);
+    const Vec2 hand = kFoot + (kHand - kFoot) * 2;
+    ASSERT_TRUE(man.setSkin("gloved"));
+    EXPECT_THAT(pixel(hand), IsColor(kBlue));
+
+    man.setAnimation(0, "blink", true);
+    wait(0.45);
+    EXPECT_THAT(pixel(hand), IsColor(kBlue));
+    wait(0.1);
+    EXPECT_THAT(pixel(hand), IsColor(kBlack));
+    EXPECT_THAT(pixel(kFoot + Vec2(0, 30)), IsColor(Color(127, 0, 0)));
+}
+
+TEST_F(AnimationTest, AQueuedAnimationWaitsForTheRoundAndKeepsTheTimeLeftOver) {
+    SkeletonAnimation& man = skeleton();
+    man.setTimeScale(2);
+    man.addAnimation(0, "blink", true);
+    man.addAnimation(0, "wave", false);
+    man.addAnimation(0, "walk", true);
+    director.update(0.45);
+    EXPECT_EQ(man.currentAnimation(), "blink");
+    director.update(0.1);
+    EXPECT_EQ(man.currentAnimation(), "wave");
+    director.update(0.325);
+    EXPECT_NEAR(walked(), 30, 0.01);
+    EXPECT_THAT(completed, ElementsAre("wave"));
+}
+
+TEST_F(AnimationTest, ACompletionHandlerMayReplaceItselfRestartAndFreeTheNode) {
+    SkeletonAnimation& man = skeleton();
+    const Weak handle(&man);
+    man.setOnComplete([&](const std::string& name) {
+        man.setOnComplete([&](const std::string&) { man.detach(); });
+        man.setAnimation(0, name, false);
+        man.setAnimation(1, name, false);
+    });
+    man.setAnimation(0, "wave", false);
+    step(59);
+    EXPECT_TRUE(handle);
+    step();
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(AnimationTest, ACloneWalksOnWithoutTheHandler) {
+    SkeletonAnimation& man = skeleton();
+    man.setAnimation(0, "walk", false);
+    wait(0.5);
+    scene().addChild(man.clone());
+    man.removeFromParent();
+    wait(0.75);
+    EXPECT_NEAR(walked(), 120, 0.01);
+    EXPECT_THAT(completed, IsEmpty());
+}
+
+TEST_F(AnimationTest, UnknownNamesAreLoggedAndChangeNothing) {
+    SkeletonAnimation& man = skeleton();
+    man.setAnimation(0, "walk", true);
+    EXPECT_FALSE(man.setAnimation(0, "fly", false));
+    EXPECT_FALSE(man.setAnimation(-1, "wave", false));
+    EXPECT_FALSE(man.setSkin("armoured"));
+    EXPECT_FALSE(frameAnimation().playWithIndex(3));
+    EXPECT_EQ(man.currentAnimation(), "walk");
+    EXPECT_THAT(log.lines(),
+                ElementsAre(HasSubstr("fly"), HasSubstr("track -1"), HasSubstr("armoured"), HasSubstr("3")));
+}
+
+TEST_F(AnimationTest, AMalformedSkeletonGivesOneLineThatNamesItAndTheFault) {
+    const struct {
+        std::string_view from, to, told;
+    } faults[] = {
+        {R"("skins")", R"(skins)", "line"},
+        {R"("parent": "body")", R"("parent": "arm")", "no bone \"arm\""},
+        {R"("name": "arm")", R"("name": "body")", "bone 2"},
+        {R"("hand": "glove")", R"("hand": "mitten")", "no part \"mitten\""},
+        {R"({"hand": {"part")", R"({"foot": {"part")", "no slot \"foot\""},
+        {R"("rotate")", R"("turn")", "channel \"turn\""},
+        {R"("duration": 0.5)", R"("duration": 0)", "duration"},
+        {R"([0, 120])", R"([0, 1e300])", "number"},
+        {R"([0, 120])", R"([])", "number"},
+        {R"("0.1")", R"("soon")", "soon"},
+        {kSkeleton, "[]", "no slots"},
+    };
+    for (const auto& fault : faults) {
+        log.clear();
+        dir.write("man.json", replaceAll(kSkeleton, fault.from, fault.to));
+        EXPECT_FALSE(SkeletonAnimation::create("man.json", "man.atlas")) << fault.to;
+        EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr("man.json"), HasSubstr(fault.told))));
+    }
+}
+
+TEST_F(AnimationTest, ASkeletonLoadsOnceItsFilesHaveArrivedAndIsSharedUntilForgotten) {
+    AnimationLibrary& library = director.animations();
+    dir.write("late.json", kSkeleton);
+    EXPECT_FALSE(library.skeleton("late.json", "late.atlas"));
+    dir.write("late.atlas", kAtlas);
+    EXPECT_FALSE(library.skeleton("late.json", "late.atlas"));
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("late.atlas"), HasSubstr("late.png")));
+
+    writePicture("late.png", Image(12, 4, kRed));
+    const RigPtr first = library.skeleton("late.json", "late.atlas");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(library.skeleton("late.json", "late.atlas"), first);
+
+    show(SkeletonAnimation::create("late.json", "late.atlas"));
+    EXPECT_THAT(pixel(kHand), IsColor(kRed));
+    writePicture("late.png", Image(12, 4, kBlue));
+    library.forgetSkeleton("late.json");
+    show(SkeletonAnimation::create("late.json", "late.atlas"));
+    EXPECT_THAT(pixel(kHand), IsColor(kBlue));
+}
+
+TEST_F(AnimationTest, AMovementLoopsAsItsFileSaysUnlessToldOtherwise) {
+    using Loop = FrameAnimation::Loop;
+    FrameAnimation& effect = frameAnimation();
+    const struct {
+        int index;
+        Loop loop;
+        bool ends;
+    } cases[] = {
+        {0, Loop::AsInFile, false}, {1, Loop::AsInFile, true}, {0, Loop::Once, true}, {1, Loop::Forever, false}};
+    for (const auto& [index, loop, ends] : cases) {
+        completed.clear();
+        effect.playWithIndex(index, loop);
+        wait(2.5);
+        EXPECT_EQ(completed.size(), ends ? 1u : 0u) << index;
+        EXPECT_NE(effect.isPlaying(), ends);
+    }
+}
+
+TEST_F(AnimationTest, AFrameAnimationPausesAtAFrameAndOutlivesItsFile) {
+    FrameAnimation& effect = frameAnimation();
+    director.animations().removeFile("man.ExportJson");
+    EXPECT_FALSE(FrameAnimation::create("man"));
+
+    effect.gotoAndPause(15);
+    wait(0.5);
+    EXPECT_NEAR(walked(), 30, 0.01);
+    effect.play("walk");
+    wait(0.5);
+    EXPECT_NEAR(walked(), 60, 0.01);
+
+    effect.setAnchor(kAnchorBottomLeft);
+    EXPECT_NEAR(walked(), 110, 0.01);
+}
+
+class ParticleTest : public StageTest {
+protected:
+    ParticleTest() : StageTest({400, 400}) { writePicture("dot.png", Image(4, 4, kWhite)); }
+
+    std::unique_ptr<ParticleSystem> create(std::initializer_list<std::pair<std::string_view, double>> numbers,
+                                           std::string_view colour = "#ff0000") {
+        std::string keys = fmt::format(
+            "<key>texture</key><string>dot.png</string>"
+            "<key>startColor</key><string>{0}</string><key>endColor</key><string>{0}</string>",
+            colour);
+        for (const auto& [key, number] : numbers) keys += fmt::format("<key>{}</key><real>{}</real>", key, number);
+        dir.write("dots.plist", fmt::format("<plist><dict>{}</dict></plist>", keys));
+        return ParticleSystem::create("dots.plist");
+    }
+};
+
+TEST_F(ParticleTest, AParticleFliesFallsGrowsAndBlendsAsTold) {
+    ParticleSystem& dots = scene().addChild(
+        create({{"burst", 2}, {"life", 2}, {"speed", 100}, {"gravityY", -100}, {"endSize", 40}}, "#400000"));
+    dots.setPosition(100, 200);
+    wait(1);
+    EXPECT_THAT(pixel({208, 158}), IsColor(Color(64, 0, 0)));
+    EXPECT_THAT(pixel({212, 150}), IsColor(kBlack));
+
+    dots.setBlend(kAdditiveBlend);
+    EXPECT_THAT(pixel({200, 150}), IsColor(Color(128, 0, 0)));
+}
+
+TEST_F(ParticleTest, EmissionKeepsItsRateAndEndsWithItsDuration) {
+    const Weak kept(&scene().addChild(create({{"rate", 21}, {"life", 1}, {"duration", 0.5}})));
+    const Weak removed(&scene().addChild(cloneOf(*kept)));
+    removed->setAutoRemoveOnFinish(true);
+    wait(0.9);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->particleCount(), 10u);
+
+    wait(0.7);
+    EXPECT_FALSE(removed);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->particleCount(), 0u);
+}
+
+TEST_F(ParticleTest, BadFilesAreLoggedAndWildNumbersAreHeld) {
+    dir.write("cut.plist", "<plist><dict>");
+    EXPECT_FALSE(ParticleSystem::create("absent.plist"));
+    EXPECT_FALSE(ParticleSystem::create("cut.plist"));
+    EXPECT_FALSE(create({{"life", 0}}));
+    EXPECT_FALSE(create({{"life", 1}}, "red"));
+    EXPECT_THAT(log.lines(),
+                ElementsAre(HasSubstr("absent.plist"), HasSubstr("cut.plist"), HasSubstr("life"), HasSubstr("colour")));
+
+    const ParticleSystem& flood = scene().addChild(create({{"life", 1e300}, {"rate", 1e300}, {"burst", 1e300}}));
+    step();
+    EXPECT_EQ(flood.particleCount(), ParticleSystem::kMostParticles);
+}
+
+using PackagedAnimations = StageTest;
+
+TEST_F(PackagedAnimations, EveryOneLoads) {
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packagedDataDir())) {
+        const std::filesystem::path path = entry.path().lexically_relative(packagedDataDir());
+        const std::string skeleton = std::filesystem::path(path).replace_extension(".json");
+        if (path.extension() == ".ExportJson") {
+            loaded += director.animations().addFile(path.string());
+        } else if (path.extension() == ".atlas" && std::filesystem::exists(packagedDataDir() + "/" + skeleton)) {
+            loaded += director.animations().skeleton(skeleton, path.string()) != nullptr;
+        } else if (path.extension() == ".plist" && path.parent_path().filename() == "particle") {
+            loaded += ParticleSystem::create(path.string()) != nullptr;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kingdom
