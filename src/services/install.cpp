@@ -3,6 +3,7 @@
 #include "services/award_proxy.h"
 #include "services/bag_proxy.h"
 #include "services/login.h"
+#include "services/main_task_proxy.h"
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
 #include "services/switch_proxy.h"
@@ -20,6 +21,7 @@ void installServices(Hub& hub) {
     hub.getProxy<PlayerProxy>();
     hub.getProxy<BagProxy>();
     hub.getProxy<AwardProxy>();
+    hub.getProxy<MainTaskProxy>();
 
     hub.define(GameKey::mark,
                [&hub](double count, const MarkPath& path) { hub.getProxy<MarkProxy>().setVal(path, count); });

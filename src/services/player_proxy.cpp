@@ -1,7 +1,11 @@
 #include "services/player_proxy.h"
 
+#include <cmath>
+
+#include "base/clocks.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
+#include "services/time_proxy.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -28,6 +32,10 @@ double PlayerProxy::level() const {
 
 double PlayerProxy::getAreaOpenTime() const {
     return dorv().serverinfo.openTime;
+}
+
+double PlayerProxy::getAreaOpenDays() const {
+    return std::floor((dorv().getProxy<TimeProxy>().getTime() - getAreaOpenTime()) / kSecondsPerDay);
 }
 
 }  // namespace kingdom

@@ -31,6 +31,12 @@ public:
     double level() const;
     /// When the player's server opened.
     double getAreaOpenTime() const;
+    /// Whole days since then.
+    double getAreaOpenDays() const;
+
+    /// The badges that the multi-tier recharges carry until they have been opened in this run.
+    bool firstShowRepeatedly = true;
+    bool firstShowRepeatedly_1134 = true;
 };
 
 }  // namespace kingdom

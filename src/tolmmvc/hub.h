@@ -83,6 +83,12 @@ public:
         });
     }
 
+    /// `show(key, args...)` will run `open(args...)`, which shows some other view in its place.
+    template <class... Args>
+    void redirectView(ViewKey<Args...> key, typename TypedHandler<Args...>::Function open) {
+        openers_[std::string(key.path)] = std::make_shared<TypedHandler<Args...>>(std::move(open));
+    }
+
     /// Opens the view on top. If it is open already, that opening is closed first.
     template <class... Args, class... Given>
     void show(ViewKey<Args...> key, Given&&... given) {

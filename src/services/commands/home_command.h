@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tolmmvc/keys.h"
@@ -10,6 +11,16 @@ inline constexpr ViewKey<> kHomeView{"game.home.HomeView"};
 
 /// Stands in for every destination that is no part of this client, and says so. It takes the destination's title.
 inline constexpr ViewKey<std::string> kElsewhereView{"game.home.ElsewhereView"};
+
+inline constexpr ViewKey<> kCityView{"game.city.CityView"};
+
+namespace HomeCommand {
+inline constexpr Command<> updateHomeUI{"game.home.HomeCommand.updateHomeUI"};
+/// Opens a page unasked after the delay, unless the player is busy elsewhere by then. Replaces a waiting opening of
+/// the same name.
+inline constexpr Command<std::string /*name*/, double /*seconds*/, std::function<void()>> openSysCommonSchedule{
+    "game.home.HomeCommand.openSysCommonSchedule"};
+}  // namespace HomeCommand
 
 namespace GameKey {
 /// Shows the home screen, opening it if need be: 1 in the palace, 2 in the city, 0 where it was.
