@@ -104,7 +104,7 @@ const Layout& layoutOf(const RecordType& type) {
     return layouts[type.index];
 }
 
-const Field* fieldAt(const RecordType& type, const void* record, const void* value) {
+const Field* fieldByAddress(const RecordType& type, const void* record, const void* value) {
     const auto found = std::find_if(type.fields.begin(), type.fields.end(),
                                     [&](const Field& field) { return field.in(record) == value; });
     return found == type.fields.end() ? nullptr : &*found;
@@ -125,12 +125,12 @@ const Field* RecordType::find(std::string_view fieldName) const {
 }
 
 bool wasReceivedAt(const RecordType& type, const void* record, const void* field) {
-    const Field* found = fieldAt(type, record, field);
+    const Field* found = fieldByAddress(type, record, field);
     return found && type.wasReceived(record, *found);
 }
 
 void markReceivedAt(const RecordType& type, void* record, const void* field) {
-    if (const Field* found = fieldAt(type, record, field)) type.setReceived(record, *found);
+    if (const Field* found = fieldByAddress(type, record, field)) type.setReceived(record, *found);
 }
 
 std::shared_ptr<void> newRecord(const RecordType& type) {

@@ -72,6 +72,15 @@ std::span<const RecordType* const> recordTypes();
 const RecordType& stateRootType();
 const RecordType& requestRootType();
 
+/// A group of the state tree, and a field of one.
+inline const Field& groupAt(int group) {
+    return stateRootType().fields[static_cast<std::size_t>(group)];
+}
+
+inline const Field& fieldAt(StatePlace place) {
+    return groupAt(place.group).record->fields[static_cast<std::size_t>(place.field)];
+}
+
 template <class T>
 T& as(void* value) {
     return *static_cast<T*>(value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -191,7 +192,7 @@ struct StatePlace {
     int group = 0;
     int field = kWholeGroup;
 
-    bool operator==(const StatePlace&) const = default;
+    auto operator<=>(const StatePlace&) const = default;
 };
 
 /// Names a part of the state tree together with its type: `sc::hero`, `sc::hero.heroList`.

@@ -20,11 +20,11 @@ StateTree::StateTree() : root_(tolmData::newRecord(stateRootType())) {}
 StateTree::~StateTree() = default;
 
 bool StateTree::set(std::string_view groupsJson) {
-    return apply(groupsJson, true);
+    return apply(groupsJson, /*whole=*/true).has_value();
 }
 
 bool StateTree::update(std::string_view groupsJson) {
-    return apply(groupsJson, false);
+    return apply(groupsJson, /*whole=*/false).has_value();
 }
 
 void StateTree::reset() {
@@ -32,15 +32,15 @@ void StateTree::reset() {
 }
 
 void* StateTree::address(StatePlace place) const {
-    const tolmData::Field& group = stateRootType().fields[place.group];
+    const tolmData::Field& group = tolmData::groupAt(place.group);
     void* record = group.in(root());
-    return place.field == StatePlace::kWholeGroup ? record : group.record->fields[place.field].in(record);
+    return place.field == StatePlace::kWholeGroup ? record : tolmData::fieldAt(place).in(record);
 }
 
 bool StateTree::has(StatePlace place) const {
-    const tolmData::Field& group = stateRootType().fields[place.group];
+    const tolmData::Field& group = tolmData::groupAt(place.group);
     if (place.field == StatePlace::kWholeGroup) return stateRootType().wasReceived(root(), group);
-    return group.record->wasReceived(group.in(root()), group.record->fields[place.field]);
+    return group.record->wasReceived(group.in(root()), tolmData::fieldAt(place));
 }
 
 void StateTree::subscribe(StatePlace place, const Tracked& owner, std::function<void()> onArrival) {
@@ -61,14 +61,14 @@ void StateTree::announce(const std::vector<StatePlace>& arrived) {
     }
 }
 
-bool StateTree::apply(std::string_view groupsJson, bool whole) {
+std::optional<std::vector<StatePlace>> StateTree::apply(std::string_view groupsJson, bool whole) {
     const tolmData::Document document(groupsJson);
-    if (!document.error().empty() || !document.root().is_object()) return false;
+    if (!document.error().empty() || !document.root().is_object()) return std::nullopt;
     std::vector<StatePlace> arrived;
     Decoder(/*logUnknownFields=*/true)
         .readGroups(document.root(), root(), whole ? Decoder::Mode::Set : Decoder::Mode::Update, arrived);
     announce(arrived);
-    return true;
+    return arrived;
 }
 
 }  // namespace kingdom

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -67,11 +68,11 @@ public:
     bool has(StatePlace place) const;
     void subscribe(StatePlace place, const Tracked& owner, std::function<void()> onArrival);
     void announce(const std::vector<StatePlace>& arrived);
+    /// `set` or `update`; gives what has arrived.
+    std::optional<std::vector<StatePlace>> apply(std::string_view groupsJson, bool whole);
 
 private:
     struct Subscription;
-
-    bool apply(std::string_view groupsJson, bool whole);
 
     std::shared_ptr<void> root_;
     std::vector<std::shared_ptr<Subscription>> subscriptions_;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "offline/context.h"
+
+namespace kingdom::offline {
+
+/// The moments at which any feature may act. Hooks run in the order of the features, as part of the request at hand.
+enum class Moment {
+    BeforeRequest,  ///< for what time has brought about
+    NewDay,         ///< before the first request after midnight; once, however many days have passed
+    Login,          ///< to `send` what the client needs from the start
+    AfterRequest,   ///< for what follows from other features' changes
+};
+
+/// What the server does for each request. A feature adds its rules in a file of its own (see rules/features.cpp).
+class Rulebook {
+public:
+    using Hook = std::function<void(Context&)>;
+    using DeedHook = std::function<void(Context&, const Deed&)>;
+    /// Gives the player `count` of the thing `id`.
+    using Giver = std::function<void(Context&, double id, double count)>;
+
+    enum class Access { LoggedIn, Anyone };
+
+    struct Rule {
+        std::function<void(Context&, const void* params)> handle;
+        Access access;
+    };
+
+    /// `handler` takes `(Context&, const Params&)`, or just `(Context&)`. It succeeds unless it refuses.
+    template <class Params, class Handler>
+    void on(const Request<Params>& request, Handler handler, Access access = Access::LoggedIn) {
+        const auto handle = [handler](Context& context, [[maybe_unused]] const void* params) {
+            if constexpr (std::is_invocable_v<Handler, Context&>) {
+                handler(context);
+            } else {
+                handler(context, *static_cast<const Params*>(params));
+            }
+        };
+        add(request, {handle, access});
+    }
+
+    void at(Moment moment, Hook hook) { hooks_.emplace(moment, std::move(hook)); }
+    /// `what` must last, as a literal does.
+    void onDeed(std::string_view what, DeedHook hook) { deedHooks_.emplace(what, std::move(hook)); }
+    /// How rewards of one kind are given (see goods.h).
+    void onGrant(int kind, Giver giver) { givers_[kind] = std::move(giver); }
+
+    /// Null when there is none.
+    const Rule* find(const RequestName& request) const;
+    const Giver* giver(int kind) const;
+    void run(Context& context, Moment moment) const;
+    void tell(Context& context, const Deed& deed) const;
+
+private:
+    void add(const RequestName& request, Rule rule);
+
+    std::map<std::pair<std::string_view, std::string_view>, Rule> rules_;
+    std::multimap<Moment, Hook> hooks_;
+    std::multimap<std::string_view, DeedHook> deedHooks_;
+    std::map<int, Giver> givers_;
+};
+
+/// The rules of every feature.
+Rulebook makeRulebook();
+
+}  // namespace kingdom::offline

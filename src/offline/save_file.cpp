@@ -1,0 +1,79 @@
+#include "offline/save_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/file_io.h"
+#include "protocol/encoder.h"
+
+namespace kingdom::offline {
+namespace {
+
+constexpr int kVersion = 1;
+
+std::string defectOf(const ParsedValue& save) {
+    if (!save) return save.error;
+    if (save.view()["version"].intOr(0) != kVersion) return "it is of another version";
+    if (!save.view()["state"]["user"]["user"].isObject()) return "it holds no player";
+    return save.view()["store"].isObject() ? "" : "it holds no store";
+}
+
+std::string writeGroup(const World& world, int group) {
+    const Places fields = touchedFields(group, world.state().address({group}));
+    std::string json;
+    if (fields.empty()) return json;
+    {
+        tolmData::ObjectWriter object(json);
+        for (const StatePlace place : fields) {
+            const tolmData::Field& field = tolmData::fieldAt(place);
+            tolmData::writeValue(object.member(field.name), field, world.state().address(place));
+        }
+    }
+    return json;
+}
+
+}  // namespace
+
+SaveFile::Loaded SaveFile::load(World& world) const {
+    if (!isFile(path_)) return Loaded::NoFile;
+    const ParsedValue save = parseValue(readFile(path_).value_or(""));
+    std::string defect = defectOf(save);
+    if (defect.empty() && !world.state().set(save.view()["state"].json())) defect = "its state cannot be read";
+    if (!defect.empty()) return setAside(path_, defect) ? Loaded::SetAside : Loaded::Stuck;
+    world.stores() = std::move((*save.value)["store"]);
+    return Loaded::Yes;
+}
+
+bool SaveFile::save(const World& world, const Places& changedFields, const std::set<std::string>& changedStores) {
+    for (const StatePlace place : changedFields) groups_.erase(place.group);
+    for (const std::string& feature : changedStores) stores_.erase(feature);
+
+    std::string json;
+    {
+        tolmData::ObjectWriter save(json);
+        tolmData::writeNumber(save.member("version"), kVersion);
+        {
+            tolmData::ObjectWriter state(save.member("state"));
+            for (int group = 0; group < std::ssize(tolmData::stateRootType().fields); ++group) {
+                const auto [text, isNew] = groups_.try_emplace(group);
+                if (isNew) text->second = writeGroup(world, group);
+                if (!text->second.empty()) state.member(tolmData::groupAt(group).name) += text->second;
+            }
+        }
+        tolmData::ObjectWriter stores(save.member("store"));
+        for (const auto& [feature, content] : world.stores().fields()) {
+            const auto [text, isNew] = stores_.try_emplace(std::string(feature));
+            if (isNew) text->second = content.json();
+            stores.member(feature) += text->second;
+        }
+    }
+    if (writeFileAtomically(path_, json)) return true;
+    forget();  // the texts hold changes that are about to be rolled back
+    return false;
+}
+
+void SaveFile::forget() {
+    groups_.clear();
+    stores_.clear();
+}
+
+}  // namespace kingdom::offline

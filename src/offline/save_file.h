@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "offline/world.h"
+
+namespace kingdom::offline {
+
+/// The world on disk. It keeps the text of each group and store, so a save only encodes what has changed.
+class SaveFile {
+public:
+    enum class Loaded {
+        Yes,
+        NoFile,
+        SetAside,  ///< it was damaged and has been moved out of the way
+        Stuck,     ///< it is damaged and cannot be moved, so it must not be written either
+    };
+
+    explicit SaveFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    /// The world stays empty unless the answer is `Yes`.
+    Loaded load(World& world) const;
+
+    /// Writes the whole world atomically. The lists name what has changed since the last call or `forget`.
+    [[nodiscard]] bool save(const World& world, const Places& changedFields, const std::set<std::string>& changedStores);
+    /// For changes that no list names.
+    void forget();
+
+private:
+    std::string path_;
+    std::map<int, std::string> groups_;
+    std::map<std::string, std::string, std::less<>> stores_;
+};
+
+}  // namespace kingdom::offline
