@@ -1,0 +1,16 @@
+#include "offline/rulebook.h"
+
+namespace kingdom::offline {
+
+// Each is defined in the file of its name in this folder.
+void addSessionRules(Rulebook& rules);
+void addPlayerRules(Rulebook& rules);
+
+Rulebook makeRulebook() {
+    Rulebook rules;
+    addSessionRules(rules);
+    addPlayerRules(rules);
+    return rules;
+}
+
+}  // namespace kingdom::offline

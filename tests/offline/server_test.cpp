@@ -1,0 +1,256 @@
+#include "support/offline/server_test.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "base/file_io.h"
+#include "offline/goods.h"
+#include "offline/rulebook.h"
+#include "protocol/codec.h"
+#include "protocol/records/hero.h"
+#include "protocol/records/item.h"
+#include "protocol/records/login.h"
+#include "protocol/records/popups.h"
+#include "protocol/records/system.h"
+#include "protocol/records/user.h"
+#include "protocol/wire.h"
+#include "support/base/temp_dir.h"
+
+namespace kingdom::offline {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class BuiltInServer : public ServerTest {
+protected:
+    /// Has `rule` handle one request, under a name that no feature uses.
+    std::string askFor(Rulebook::Hook rule) {
+        rule_ = std::move(rule);
+        if (!server->rules().find(cs::user::qzam)) {
+            server->rules().on(cs::user::qzam, [this](Context& context) { rule_(context); });
+        }
+        return ask(cs::user::qzam);
+    }
+
+    std::string askToSpend(double cash) {
+        return askFor([=](Context& context) { spend(context, {.id = ItemId::cash, .count = cash}); });
+    }
+
+    double cash() { return state.get(sc::user.user).cash; }
+    double serverCash() { return server->state().get(sc::user.user).cash; }
+
+    static constexpr std::string_view kPurse = R"({"state": {"user": {"user": {"cash": 100}},
+        "item": {"itemList": {"replace": [{"id": 51, "count": 2}, {"id": 77, "count": 5}]}}}})";
+
+    TempDir folder;
+
+private:
+    Rulebook::Hook rule_;
+};
+
+TEST_F(BuiltInServer, EveryPackagedScenarioLogsInWithoutComplaint) {
+    for (const auto& entry : std::filesystem::directory_iterator(packagedDataDir() + "/scenarios")) {
+        SCOPED_TRACE(entry.path());
+        start(entry.path().filename(), R"({"switches": {"on": true, "off": false, "zero": 0, "areas": [1, [5, 9]]}})");
+        EXPECT_NE(state.get(sc::user.user).name, "");
+        EXPECT_FALSE(state.get(sc::hero.heroList).empty());
+        EXPECT_TRUE(state.has(sc::item.itemList));
+        EXPECT_FALSE(state.has(sc::user.fuser));
+        EXPECT_EQ(state.get(sc::system.sys).time, clocks.device);
+
+        const ParsedValue switches = parseValue(state.get(sc::derail.list).switch_);
+        EXPECT_EQ(switches.view()["off"].flag(), false);
+        EXPECT_EQ(switches.view()["areas"].json(), "[1,[5,9]]");
+        EXPECT_THAT(log.lines(), IsEmpty());
+    }
+}
+
+TEST_F(BuiltInServer, ServesOnlyTheCurrentSession) {
+    open();
+    EXPECT_EQ(ask(cs::item::itemlist), "server.noSession");
+    EXPECT_EQ(ask(cs::login::loginAccount), kNotAllowed);
+
+    logIn();
+    const SCT_SC_LoginAccount first = state.get(sc::loginMod.loginAccount);
+    logIn();
+    SCT_SC_LoginAccount& account = state.get(sc::loginMod.loginAccount);
+    EXPECT_EQ(ask(cs::item::itemlist), kDone);
+    ++account.uid;
+    EXPECT_EQ(ask(cs::item::itemlist), "server.noSession");
+    account = first;
+    EXPECT_EQ(ask(cs::item::itemlist), "server.noSession");
+}
+
+TEST_F(BuiltInServer, RefusesWhatItHasNoRuleForOrCannotRead) {
+    start();
+    EXPECT_EQ(ask(cs::user::modifyPwd), kNotAvailable);
+    for (const char* request : {"", "[", R"({"group": "login", "name": "nothing", "params": {}})",
+                                R"({"group": "login", "name": "loginAccount", "params": {"openid": "a", "parm1": 7}})"}) {
+        EXPECT_THAT(server->answer(request), HasSubstr(R"("ok":false)")) << request;
+    }
+}
+
+TEST_F(BuiltInServer, CostsAndRewardsReachTheClient) {
+    start("new", kPurse);
+    double gemsSpent = 0;
+    server->rules().onDeed(kItemSpent, [&](Context&, const Deed& deed) { gemsSpent += deed.id == 1 ? deed.amount : 0; });
+    const auto kept = state.get(sc::item.itemList).share(1);
+
+    EXPECT_EQ(askFor([](Context& context) {
+                  spendAll(context, {{.id = ItemId::cash, .count = 30}, {.id = 51, .count = 2}});
+                  grantAll(context, {{.id = 77}, {.id = 77, .count = 3}, {ThingKind::hero, 52}, {ThingKind::hero, 52}});
+                  grantQuietly(context, {ThingKind::counter, 110, 4});
+                  EXPECT_EQ(owned(context, 110, ThingKind::counter), 4);
+              }),
+              kDone);
+    EXPECT_EQ(cash(), 70);
+    EXPECT_EQ(gemsSpent, 30);
+    EXPECT_EQ(toJson(state.get(sc::item.itemList)), R"([{"kind":1,"id":77,"count":9}])");
+    EXPECT_EQ(kept->count, 9);
+    EXPECT_EQ(state.get(sc::msgwin.items).size(), 2u);
+    EXPECT_TRUE(state.get(sc::msgwin.newnpc).find(52));
+    const auto& heroes = state.get(sc::hero.heroList);
+    EXPECT_EQ(std::count_if(heroes.begin(), heroes.end(), [](const auto& hero) { return hero.id == 52; }), 1);
+    EXPECT_FALSE(server->state().has(sc::msgwin));
+}
+
+TEST_F(BuiltInServer, ARefusedRequestChangesNothing) {
+    start("new", kPurse);
+    const auto bag = toJson(server->state().get(sc::item));
+    EXPECT_EQ(askFor([](Context& context) {
+                  context.store("test")["claimed"] = true;
+                  grant(context, {.id = 54});
+                  spendAll(context, {{.id = ItemId::cash, .count = 60}, {.id = ItemId::cash, .count = 60}});
+              }),
+              kNotEnough);
+    EXPECT_EQ(askToSpend(-5), kNotAllowed);
+    EXPECT_EQ(askFor([](Context& context) { context.store("test").at("claimed") = false; }), kNotAllowed);
+
+    EXPECT_EQ(serverCash(), 100);
+    EXPECT_EQ(toJson(server->state().get(sc::item)), bag);
+    EXPECT_FALSE(state.has(sc::msgwin));
+}
+
+TEST_F(BuiltInServer, AFieldThatTheClientLacksComesWholeAndRepliesAreNotKept) {
+    start("new", R"({"state": {"item": {"sellLog": [{"id": 1}]}}})");
+    EXPECT_FALSE(state.has(sc::item.sellLog));
+    const auto addLine = [](Context& context) { context.edit(sc::item.sellLog).add({.id = 2}); };
+    askFor(addLine);
+    askFor(addLine);
+    EXPECT_EQ(state.get(sc::item.sellLog).size(), 3u);
+
+    askFor([](Context& context) { context.replyMore(sc::item.sellLog).add({.id = 9}); });
+    EXPECT_EQ(state.get(sc::item.sellLog).size(), 4u);
+    askFor(addLine);
+    EXPECT_EQ(toJson(state.get(sc::item.sellLog)), toJson(server->state().get(sc::item.sellLog)));
+}
+
+TEST_F(BuiltInServer, ALostAnswerIsMadeUpForAndNotRepeated) {
+    start("new", kPurse);
+    transport->setConditions(LineConditions::losingAnswers());
+    EXPECT_EQ(askToSpend(10), wire::kTimedOutText);
+    EXPECT_EQ(askFor([](Context& context) { grant(context, {.id = 54}); }), wire::kTimedOutText);
+    transport->setConditions(LineConditions::silent());
+    EXPECT_EQ(askToSpend(10), wire::kTimedOutText);
+    transport->setConditions(LineConditions::refusing());
+    EXPECT_EQ(askToSpend(10), wire::kBusyText);
+    EXPECT_EQ(cash(), 100);
+
+    transport->setConditions({});
+    EXPECT_EQ(askToSpend(1000), kNotEnough);
+    EXPECT_EQ(ask(cs::user::adok), kDone);
+    EXPECT_EQ(cash(), 90);
+    EXPECT_TRUE(state.get(sc::item.itemList).find(54));
+}
+
+TEST_F(BuiltInServer, ANewDayComesOnceAtLocalMidnight) {
+    clocks.offset = 2 * 3600;
+    start();
+    server->rules().at(Moment::NewDay, [](Context& context) { grantQuietly(context, {.id = ItemId::cash}); });
+    const double before = cash();
+    const double midnight = state.get(sc::system.sys).nextTime;
+    EXPECT_EQ(clocks.localDate(midnight, "%d %H:%M"), "08 00:00");
+
+    std::vector<double> days;
+    for (const double time : {midnight - 1, midnight, midnight - 60, midnight + 60, midnight + 3 * kSecondsPerDay}) {
+        clocks.device = time;
+        EXPECT_EQ(askToSpend(1e9), kNotEnough);  // takes the day's change back with it
+        ask(cs::user::adok);
+        days.push_back(cash() - before);
+    }
+    EXPECT_THAT(days, ElementsAre(0, 1, 1, 1, 2));
+}
+
+TEST_F(BuiltInServer, SavesBeforeItAnswersAndKeepsScenariosApart) {
+    dataDir = folder.path();
+    start("new", kPurse);
+    askFor([](Context& context) { context.store("test")["claimed"] = true; });
+    askToSpend(100);
+
+    start("veteran");
+    EXPECT_GT(cash(), 100);
+    start("new");
+    EXPECT_EQ(cash(), 0);
+    EXPECT_EQ(askFor([](Context& context) { require(context.stored("test")["claimed"].isSet()); }), kDone);
+    EXPECT_FALSE(server->takeProblem());
+}
+
+TEST_F(BuiltInServer, WhatCannotBeSavedIsRefused) {
+    dataDir = folder.path();
+    start("new", kPurse);
+    std::filesystem::create_directories(folder.path("server/new.json.new/in the way"));
+    EXPECT_EQ(askToSpend(10), "server.notSaved");
+    EXPECT_EQ(serverCash(), 100);
+
+    std::filesystem::remove_all(folder.path("server/new.json.new"));
+    askFor([](Context& context) { grant(context, {.id = 54}); });
+    start();
+    EXPECT_EQ(cash(), 100);
+}
+
+TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
+    dataDir = folder.path();
+    int count = 0;
+    for (const char* damaged : {R"({"version": 1, "state": {"user": {"us)", R"({"version": 1, "state": {}, "store": {}})"}) {
+        folder.write("server/new.json", damaged);
+        start();
+        EXPECT_EQ(server->takeProblem(), "server.saveDamaged");
+        EXPECT_FALSE(server->takeProblem());
+        EXPECT_EQ(readFile(folder.path("server/new.json.damaged-" + std::to_string(++count))), damaged);
+    }
+}
+
+TEST_F(BuiltInServer, AScenarioFileBuildsOnAnotherWithTimesFromNow) {
+    start(folder.write("mine.json", R"({"basedOn": "veteran", "state": {
+        "user": {"user": {"regtime": "@today-1d+90m"}, "pvb2": {"next": "@now+30s"}},
+        "hero": {"heroList": [{"id": 1, "level": 7}]}}})"));
+    EXPECT_EQ(clocks.localDate(state.get(sc::user.user).regtime, "%d %H:%M"), "06 01:30");
+    EXPECT_EQ(state.get(sc::user.pvb2).next, clocks.device + 30);
+    EXPECT_EQ(state.get(sc::hero.heroList).find(1)->level, 7);
+    EXPECT_GT(state.get(sc::hero.heroList).size(), 1u);
+
+    server->patch(R"({"state": {"user": {"user": {"cash": 3}}}})");
+    ask(cs::user::adok);
+    EXPECT_EQ(cash(), 3);
+}
+
+TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
+    const auto errorOf = [&](const std::string& scenario) {
+        return Server::open({.scenario = scenario}, clocks, random).error;
+    };
+    EXPECT_THAT(errorOf("nowhere"), HasSubstr("there is no scenario"));
+    for (const auto& [text, error] : {std::pair{"{", "bad.json"},
+                                      {"{}", "has no player"},
+                                      {R"({"basedOn": "bad.json"})", "based on itself"},
+                                      {R"({"user": {}})", R"(unexpected "user")"},
+                                      {R"({"store": {"x": "@now+3"}})", "is no time"}}) {
+        EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
+    }
+}
+
+}  // namespace
+}  // namespace kingdom::offline
