@@ -75,7 +75,8 @@ std::string AnswerDraft::write(const World& world, const Places& changed, Client
 
     Places set;
     Places update;
-    for (const StatePlace place : mirrored) (whole.contains(place) || !client.holds(place) ? set : update).insert(place);
+    for (const StatePlace place : mirrored)
+        (whole.contains(place) || !client.holds(place) ? set : update).insert(place);
     for (const StatePlace place : replaced) (additions_.contains(place) ? update : set).insert(place);
 
     const std::string setJson = writeGroups(set, [&](std::string& out, StatePlace place) {

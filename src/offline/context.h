@@ -45,7 +45,8 @@ public:
         return *static_cast<T*>(edit(key.place_));
     }
 
-    /// Puts it into the answer although it has not changed. Of a whole group, the fields that never got a value stay out.
+    /// Puts it into the answer although it has not changed. Of a whole group, the fields that never got a value stay
+    /// out.
     template <class T>
     void send(const StateKey<T>& key) {
         send(key.place_);

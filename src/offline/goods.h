@@ -7,8 +7,8 @@
 #include "catalog/things.h"
 #include "offline/context.h"
 
-/// Giving, taking and counting things. Items 1 to 5 are the player's own amounts, other items lie in the bag, and a kind
-/// without a giver of its own (`Rulebook::onGrant`) is counted in a private store.
+/// Giving, taking and counting things. Items 1 to 5 are the player's own amounts, other items lie in the bag, and a
+/// kind without a giver of its own (`Rulebook::onGrant`) is counted in a private store.
 namespace kingdom::offline {
 
 /// Reported with the id and the amount of an item that is paid or given.

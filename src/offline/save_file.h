@@ -26,7 +26,8 @@ public:
     Loaded load(World& world) const;
 
     /// Writes the whole world atomically. The lists name what has changed since the last call or `forget`.
-    [[nodiscard]] bool save(const World& world, const Places& changedFields, const std::set<std::string>& changedStores);
+    [[nodiscard]] bool save(const World& world, const Places& changedFields,
+                            const std::set<std::string>& changedStores);
     /// For changes that no list names.
     void forget();
 

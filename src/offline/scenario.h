@@ -14,8 +14,8 @@ struct ScenarioTime {
     double today = 0;
 };
 
-/// Fills an empty world from `scenario`: the name of a folder in `packagedFolder`, or else the path of a folder or file.
-/// Gives what is wrong with it, or "".
+/// Fills an empty world from `scenario`: the name of a folder in `packagedFolder`, or else the path of a folder or
+/// file. Gives what is wrong with it, or "".
 std::string loadScenario(World& world, const std::string& scenario, const std::string& packagedFolder,
                          const ScenarioTime& time);
 

@@ -88,8 +88,9 @@ TEST_F(BuiltInServer, ServesOnlyTheCurrentSession) {
 TEST_F(BuiltInServer, RefusesWhatItHasNoRuleForOrCannotRead) {
     start();
     EXPECT_EQ(ask(cs::user::modifyPwd), kNotAvailable);
-    for (const char* request : {"", "[", R"({"group": "login", "name": "nothing", "params": {}})",
-                                R"({"group": "login", "name": "loginAccount", "params": {"openid": "a", "parm1": 7}})"}) {
+    for (const char* request :
+         {"", "[", R"({"group": "login", "name": "nothing", "params": {}})",
+          R"({"group": "login", "name": "loginAccount", "params": {"openid": "a", "parm1": 7}})"}) {
         EXPECT_THAT(server->answer(request), HasSubstr(R"("ok":false)")) << request;
     }
 }
@@ -97,7 +98,8 @@ TEST_F(BuiltInServer, RefusesWhatItHasNoRuleForOrCannotRead) {
 TEST_F(BuiltInServer, CostsAndRewardsReachTheClient) {
     start("new", kPurse);
     double gemsSpent = 0;
-    server->rules().onDeed(kItemSpent, [&](Context&, const Deed& deed) { gemsSpent += deed.id == 1 ? deed.amount : 0; });
+    server->rules().onDeed(kItemSpent,
+                           [&](Context&, const Deed& deed) { gemsSpent += deed.id == 1 ? deed.amount : 0; });
     const auto kept = state.get(sc::item.itemList).share(1);
 
     EXPECT_EQ(askFor([](Context& context) {
@@ -215,7 +217,8 @@ TEST_F(BuiltInServer, WhatCannotBeSavedIsRefused) {
 TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
     dataDir = folder.path();
     int count = 0;
-    for (const char* damaged : {R"({"version": 1, "state": {"user": {"us)", R"({"version": 1, "state": {}, "store": {}})"}) {
+    for (const char* damaged :
+         {R"({"version": 1, "state": {"user": {"us)", R"({"version": 1, "state": {}, "store": {}})"}) {
         folder.write("server/new.json", damaged);
         start();
         EXPECT_EQ(server->takeProblem(), "server.saveDamaged");

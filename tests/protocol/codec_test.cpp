@@ -10,7 +10,7 @@
 #include "protocol/records/ranking.h"
 #include "protocol/records/son.h"
 #include "protocol/records/user.h"
-#include "protocol/records/war_order.h"
+#include "protocol/records/war_order_season.h"
 #include "protocol/state_tree.h"
 #include "protocol/wire.h"
 #include "support/base/log_capture.h"
@@ -117,7 +117,8 @@ TEST(Codec, AValueOfTheWrongKindKeepsTheOldOne) {
     StateTree state;
     state.set(R"({"user": {"user": {"name": "Ada", "cash": 5, "food": 6, "army": 7, "vip": 3}}})");
     wire::applyAnswer(R"({"ok": true, "set": {"novel": {}, "hero": 1, "user": {"ep": [], "user":
-        {"novel": [1], "name": 9, "coin": " 12.5", "cash": "many", "food": null, "army": true}}}})", state);
+        {"novel": [1], "name": 9, "coin": " 12.5", "cash": "many", "food": null, "army": true}}}})",
+                      state);
 
     const SCT_UserInfo& user = state.get(sc::user.user);
     EXPECT_TRUE(sameContent(user, {.name = "Ada", .cash = 5, .coin = 12.5, .food = 6, .army = 7}));
@@ -137,9 +138,8 @@ TEST(Codec, WritesOnlyWhatJsonCanHold) {
 TEST(Codec, MembersComeByNameOrPosition) {
     const LogCapture log;
     SCT_SonInfo son;
-    for (const auto& [state, expected] : {std::pair{R"("Student")", SCT_SomState::Student},
-                                          {"2", SCT_SomState::baby},
-                                          {"11", SCT_SomState::baby}}) {
+    for (const auto& [state, expected] :
+         {std::pair{R"("Student")", SCT_SomState::Student}, {"2", SCT_SomState::baby}, {"11", SCT_SomState::baby}}) {
         fromJson(fmt::format(R"({{"state": {}}})", state), son);
         EXPECT_EQ(son.state, expected);
     }

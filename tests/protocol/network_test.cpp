@@ -141,7 +141,8 @@ TEST_F(NetworkTest, ABadAnswerChangesNothingAndFails) {
 
 TEST_F(NetworkTest, TheSnapshotHoldsNoSecrets) {
     state.set(R"({"loginMod": {"loginAccount": {"token": "SECRET0"}}})");
-    answers = {R"({"echo": "SECRET0", "name": "Ada", "pfToken" : "a\"SECRET1", "password":12345, "url": "?pwd=SECRET2&a=b",
+    answers = {
+        R"({"echo": "SECRET0", "name": "Ada", "pfToken" : "a\"SECRET1", "password":12345, "url": "?pwd=SECRET2&a=b",
                    "inner": "{\"openkey\":\"SECRET3\"}", "token": "SECRET4)"};
     send("request");
     network.poll(0);

@@ -35,7 +35,8 @@ TEST(SchemaCompiler, NamesFileAndLineOfEachFault) {
 
 TEST(SchemaCompiler, CommentsAndPlacesDoNotReachTheOutput) {
     const Schema plain = compile("record Group {\n  new = \"#1\"\n  row: Row\n}\nrecord Row {}");
-    const Schema commented = compile("record Row {}\n\n# Why.\nrecord Group {  # so\n  new = \"#1\"  # how\n  row: Row\n}");
+    const Schema commented =
+        compile("record Row {}\n\n# Why.\nrecord Group {  # so\n  new = \"#1\"  # how\n  row: Row\n}");
     EXPECT_THAT(generateHeader(plain, "a"), HasSubstr(R"(std::string new_ = "#1";)"));
     EXPECT_EQ(generateHeader(plain, "a"), generateHeader(commented, "a"));
     EXPECT_EQ(generateDescriptors(plain), generateDescriptors(commented));

@@ -40,7 +40,8 @@ LoopbackListener::LoopbackListener(Endpoint& endpoint, const std::string& certif
         response.status = content ? 200 : 404;
         response.set_content(content.value_or(""), "application/octet-stream");
     });
-    url_ = fmt::format("http{}://{}:{}/game", certificateFile.empty() ? "" : "s", kHost, server_->bind_to_any_port(kHost));
+    url_ =
+        fmt::format("http{}://{}:{}/game", certificateFile.empty() ? "" : "s", kHost, server_->bind_to_any_port(kHost));
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::yield();
 }
