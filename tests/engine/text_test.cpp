@@ -1,0 +1,202 @@
+#include "engine/ui/text.h"
+
+#include <algorithm>
+
+#include "base/utf8.h"
+#include "engine/render/draw_list.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/ui/bitmap_text.h"
+#include "engine/ui/rich_text.h"
+#include "support/engine/stage_test.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kGreen{0, 255, 0};
+constexpr Color kBlue{0, 0, 255};
+
+class TextTest : public StageTest {
+protected:
+    TextTest() : StageTest({300, 200}) {}
+
+    /// The lines of `text` in a width that just holds `widest`.
+    std::vector<std::string> wrap(std::string_view text, std::string_view widest) {
+        TextRun run{widest, &director.fonts().font(""), 20};
+        TextLayout layout;
+        layout.build({&run, 1}, {});
+        run.text = text;
+        layout.build({&run, 1}, {.wrapWidth = layout.width});
+
+        std::vector<std::string> lines;
+        for (const TextLine& line : layout.lines) {
+            lines.push_back(utf8::encode(utf8::decode(text).substr(line.first, line.end - line.first)));
+        }
+        return lines;
+    }
+
+    /// The box round the drawn pixels of that colour.
+    Rect inkOf(Color color) {
+        const Image image = pixels();
+        std::optional<Rect> ink;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (isNear(image.colorAt({x, y}), color)) ink = ink.value_or(Rect(x, y, 1, 1)).united({x, y, 1, 1});
+            }
+        }
+        return ink.value_or(Rect{});
+    }
+};
+
+TEST_F(TextTest, WrapsWhereTheScriptAllows) {
+    EXPECT_THAT(wrap("one two three", "one two"), ElementsAre("one two ", "three"));
+    EXPECT_THAT(wrap("a\n\nb\n", "wide"), ElementsAre("a\n", "\n", "b\n", ""));
+    EXPECT_THAT(wrap("well-known", "well-kno"), ElementsAre("well-", "known"));
+    EXPECT_THAT(wrap("oooooooo", "ooo"), ElementsAre("ooo", "ooo", "oo"));
+    EXPECT_THAT(wrap("oui non !", "oui non"), ElementsAre("oui ", "non !"));
+    EXPECT_THAT(wrap("天下英雄会", "天下英"), ElementsAre("天下英", "雄会"));
+    EXPECT_THAT(wrap("天下英。雄", "天下英"), ElementsAre("天下", "英。雄"));
+    EXPECT_THAT(wrap("天下（英雄", "天下英"), ElementsAre("天下", "（英雄"));
+    EXPECT_THAT(wrap("우리 왕국의", "우리 왕국"), ElementsAre("우리 ", "왕국의"));
+}
+
+TEST_F(TextTest, IsMeasuredAfterEachChange) {
+    Text text("Long live the king", {.font = "assetsRes/xtzt.ttf", .fontSize = 20});
+    const float width = text.width();
+    EXPECT_EQ(text.height(), 24);
+    text.setFontSize(40);
+    EXPECT_NEAR(text.width(), 2 * width, 2);
+
+    text.setContentSize({width * 1.5f, 0});
+    EXPECT_EQ(text.contentSize(), Size(width * 1.5f, 96));
+    EXPECT_FALSE(text.overflows());
+    text.setContentSize({width * 1.5f, 50});
+    EXPECT_TRUE(text.overflows());
+
+    text.setContentSize({});
+    text.setString(" ");
+    EXPECT_GT(text.width(), 0);
+    text.setString("");
+    EXPECT_EQ(text.contentSize(), Size());
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST_F(TextTest, FitShrinksOnlyAsFarAsEachTextNeeds) {
+    Text text("Königreichsverwaltung", {.fontSize = 30});
+    text.setFit(Size(200, 0));
+    EXPECT_THAT(text.width(), testing::AllOf(testing::Gt(185), testing::Le(200)));
+    text.setFit(Size(200, 200));
+    EXPECT_EQ(text.lineCount(), 1u) << "a word is shrunk rather than split";
+    text.setString("Reich");
+    EXPECT_EQ(text.drawnFontSize(), 30);
+
+    text.setFit(Size(20, 0));
+    EXPECT_EQ(text.drawnFontSize(), 15);
+    EXPECT_TRUE(text.overflows());
+}
+
+TEST_F(TextTest, HasGlyphsForEveryLocaleAndReportsOthersOnce) {
+    for (const char* font : {"", "assetsRes/ttf/Cardo-Bold.ttf", "serif", "serif bold"}) {
+        Text("Größe ñ œ ĳ żółć ąę ção Ёж İğış Việt Nam ữ ặ 왕국 简体 繁體 ★ … ×", {.font = font});
+    }
+    EXPECT_THAT(log.lines(), IsEmpty());
+
+    Text("\U0010FFFD\U0010FFFD");
+    EXPECT_EQ(Text("a\xFF").string(), "a\uFFFD");
+    dir.write("broken.ttf", "no font");
+    EXPECT_GT(Text("a", {.font = "broken.ttf"}).width(), 0);
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("U+10FFFD"), HasSubstr("UTF-8"), HasSubstr("broken.ttf")));
+}
+
+TEST_F(TextTest, DrawsTheRegionalFormOfACharacter) {
+    const auto drawnIn = [this](std::string_view locale) {
+        director.fonts().setLocale(locale);
+        Text text("骨", {.fontSize = 60});
+        return director.capture(text, text.contentRect())->pixels;
+    };
+    const auto simplified = drawnIn("zh_cn");
+    EXPECT_FALSE(drawnIn("zh_tw") == simplified);
+    EXPECT_TRUE(drawnIn("en") == simplified);
+}
+
+TEST_F(TextTest, DrawsFillOutlineShadowAndGlyphColours) {
+    auto& text = scene().add<Text>("HH", TextStyle{.fontSize = 80, .color = kRed});
+    text.setPosition(150, 100);
+    const Rect fill = inkOf(kRed);
+    ASSERT_FALSE(fill.isEmpty());
+    EXPECT_LT(fill.center().distanceTo({150, 100}), 6);
+
+    text.setOutline(kGreen, 4);
+    EXPECT_EQ(inkOf(kRed), fill);
+    EXPECT_EQ(inkOf(kGreen), Rect(fill.x - 4, fill.y - 4, fill.width + 8, fill.height + 8));
+    text.setOutline(kGreen, 0);
+    text.setShadow(kBlue, {20, -70});
+    EXPECT_EQ(inkOf(kBlue), Rect(fill.origin() + Vec2(20, -70), fill.size()));
+
+    text.setGlyphColor(1, kGreen);
+    EXPECT_LT(inkOf(kRed).right(), 150);
+    EXPECT_GT(inkOf(kGreen).x, 150);
+    EXPECT_EQ(director.buildDrawList().batches().size(), 1u);
+
+    text.setString("HH");
+    text.setContentSize({300, 200});
+    text.setHorizontalAlignment(HAlign::Right);
+    text.setVerticalAlignment(VAlign::Bottom);
+    EXPECT_TRUE(inkOf(kGreen).isEmpty());
+    EXPECT_NEAR(inkOf(kRed).right(), 295, 5);
+    EXPECT_NEAR(inkOf(kRed).y, 20, 2);
+}
+
+TEST_F(TextTest, SurvivesTheAtlasStartingAfresh) {
+    scene().add<Text>("K", TextStyle{.fontSize = 80, .color = kRed}).setPosition(150, 100);
+    const Rect ink = inkOf(kRed);
+    const std::uint32_t generation = director.glyphs().generation();
+    for (char32_t code = U'一'; director.glyphs().generation() == generation; ++code) {
+        director.glyphs().picture(director.fonts().font("").glyph(code), 190, 0);
+    }
+    EXPECT_EQ(inkOf(kRed), ink);
+}
+
+TEST_F(TextTest, RichTextFlowsRunsAndPicturesAsOneParagraph) {
+    writePicture("dot.png", Image(20, 40, kBlue));
+    auto& rich = scene().add<RichText>();
+    rich.setAnchor(kAnchorBottomLeft);
+    rich.setElements({{"HH ", {.fontSize = 50, .color = kRed}},
+                      {.image = "dot.png", .imageScale = 2},
+                      {"HH", {.fontSize = 50, .color = kGreen}}});
+    EXPECT_EQ(rich.height(), 80);
+    EXPECT_NEAR(inkOf(kBlue).width, 40, 1);
+    EXPECT_LT(inkOf(kRed).right(), inkOf(kBlue).x);
+    EXPECT_LT(inkOf(kBlue).right(), inkOf(kGreen).x);
+
+    rich.setMaxWidth(rich.width() - 5);
+    EXPECT_EQ(rich.height(), 140);
+    EXPECT_LT(inkOf(kGreen).top(), inkOf(kBlue).y);
+    EXPECT_EQ(rich.shownText(), "HH HH");
+}
+
+TEST_F(TextTest, BitmapTextDrawsTheGlyphsOfItsFont) {
+    Image page(20, 10, kRed);
+    for (int row = 0; row < 10; ++row) std::fill_n(&page.at(10, row), 10, kGreen);
+    writePicture("f/page.png", page);
+    dir.write("f/digits.fnt",
+              "common lineHeight=14\npage id=0 file=\"page.png\"\n"
+              "char id=49 x=0 y=0 width=10 height=10 xoffset=0 yoffset=0 xadvance=12\n"
+              "char id=50 x=10 y=0 width=10 height=10 xoffset=1 yoffset=4 xadvance=12\n");
+    auto& text = scene().add<BitmapText>("1?2", "f/digits.fnt");
+    text.setAnchor(kAnchorBottomLeft);
+    EXPECT_EQ(text.contentSize(), Size(24, 14));
+    EXPECT_EQ(inkOf(kRed), Rect(0, 4, 10, 10));
+    EXPECT_EQ(inkOf(kGreen), Rect(13, 0, 10, 10));
+
+    EXPECT_GT(BitmapText("-120", "fonts/yellow.fnt").width(), 0);
+    BitmapText("1", "f/page.png").setString("2");
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("U+003F"), HasSubstr("f/page.png")));
+}
+
+}  // namespace
+}  // namespace kingdom

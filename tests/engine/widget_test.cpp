@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/edit_box.h"
+#include "engine/ui/progress.h"
+#include "support/engine/stage_test.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kGreen{0, 255, 0};
+
+class WidgetTest : public StageTest {
+protected:
+    WidgetTest() : StageTest({300, 300}) {
+        writePicture("red.png", Image(100, 100, kRed));
+        writePicture("green.png", Image(100, 100, kGreen));
+    }
+
+    template <class T, class... Args>
+    T& centred(Args... args) {
+        T& widget = scene().add<T>(args...);
+        widget.setPosition(150, 150);
+        return widget;
+    }
+};
+
+TEST_F(WidgetTest, ClicksOnlyOnAReleaseInsideAnEnabledWidget) {
+    int below = 0;
+    centred<Button>("green.png").onClick([&] { ++below; });
+    auto& button = centred<Button>("red.png");
+    int clicks = 0;
+    std::vector<TouchPhase> phases;
+    button.onClick([&] { ++clicks; });
+    button.onTouch([&](TouchPhase phase) { phases.push_back(phase); });
+
+    tap(button);
+    input().touchBegan({150, 150});
+    EXPECT_TRUE(button.isHighlighted());
+    input().touchMoved({10, 10});
+    EXPECT_FALSE(button.isHighlighted());
+    input().touchEnded({10, 10});
+    using enum TouchPhase;
+    EXPECT_THAT(phases, ElementsAre(Began, Ended, Began, Moved, Cancelled));
+
+    input().touchBegan({150, 150});
+    button.setEnabled(false);
+    input().touchEnded({150, 150});
+    EXPECT_EQ(std::pair(clicks, below), std::pair(1, 0));
+
+    button.setEnabled(true);
+    button.setSwallowTouches(false);
+    tap(button);
+    EXPECT_EQ(std::pair(clicks, below), std::pair(2, 1));
+
+    button.onTouch([&](TouchPhase phase) { phase == Ended ? button.removeFromParent() : void(); });
+    tap(button);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetTest, ButtonShowsItsStateAndAClonedOneWorksAlone) {
+    auto& button = centred<Button>("red.png");
+    button.setTitleText("Go");
+    button.loadTexturePressed("green.png");
+    button.onClick([] { ADD_FAILURE(); });
+    input().touchBegan({150, 150});
+    EXPECT_THAT(pixel({110, 110}), IsColor(kGreen));
+    input().touchCancelled();
+    EXPECT_THAT(pixel({110, 110}), IsColor(kRed));
+
+    Button& copy = scene().addChild(cloneOf(button));
+    button.removeFromParent();
+    step();
+    copy.onClick([&] { copy.setEnabled(false); });
+    tap(copy);
+    EXPECT_EQ(pixel({110, 110}).r, pixel({110, 110}).g);
+    EXPECT_EQ(copy.shownText(), "Go");
+}
+
+TEST_F(WidgetTest, ImageKeepsASetSizeAndItsSlicedCorners) {
+    Image framed(30, 30, kRed);
+    for (int row = 10; row < 20; ++row) std::fill_n(&framed.at(10, row), 10, kGreen);
+    writePicture("framed.png", framed);
+
+    auto& image = centred<ImageView>("red.png");
+    EXPECT_EQ(image.contentSize(), Size(100, 100));
+    image.setContentSize({300, 300});
+    image.loadTexture("framed.png");
+    EXPECT_FALSE(image.loadTexture("absent.png"));
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("absent.png")));
+    EXPECT_THAT(pixel({50, 50}), IsColor(kRed));
+
+    image.setCapInsets(Rect(10, 10, 10, 10));
+    EXPECT_THAT(pixel({50, 50}), IsColor(kGreen));
+    EXPECT_THAT(pixel({295, 150}), IsColor(kRed));
+    image.setUsesPictureSize(true);
+    EXPECT_EQ(image.contentSize(), Size(30, 30));
+}
+
+TEST_F(WidgetTest, CheckBoxTogglesOnATap) {
+    auto& box = centred<CheckBox>();
+    box.loadTexture("red.png");
+    box.loadTextureMark("green.png");
+    std::vector<bool> changes;
+    box.onChange([&](bool selected) { changes.push_back(selected); });
+    tap(box);
+    EXPECT_THAT(pixel({150, 150}), IsColor(kGreen));
+    tap(box);
+    EXPECT_THAT(pixel({150, 150}), IsColor(kRed));
+    EXPECT_THAT(changes, ElementsAre(true, false));
+}
+
+TEST_F(WidgetTest, BarAndRingShowTheirShare) {
+    const auto isFilled = [this](Vec2 point) { return isNear(pixel(point), kRed); };
+    auto& bar = centred<LoadingBar>("red.png");
+    bar.setPercent(30);
+    EXPECT_TRUE(isFilled({128, 150}) && !isFilled({132, 150}));
+    bar.setReversed(true);
+    EXPECT_TRUE(isFilled({172, 150}) && !isFilled({168, 150}));
+    bar.setPercent(std::nan(""));
+    EXPECT_EQ(bar.percent(), 0);
+
+    auto& ring = centred<RadialProgress>("red.png");
+    ring.setPercent(30);
+    EXPECT_TRUE(isFilled({197, 197}) && isFilled({190, 142}) && !isFilled({190, 130}) && !isFilled({110, 190}));
+    ring.setReversed(true);
+    EXPECT_TRUE(isFilled({110, 142}) && !isFilled({190, 190}));
+}
+
+TEST_F(WidgetTest, EditBoxEditsByCharacterWithinItsLimit) {
+    auto& box = centred<EditBox>(Size(200, 40));
+    box.setPlaceholder("Name");
+    box.setMaxLength(5);
+    std::vector<EditEvent> events;
+    box.onEdit([&](EditEvent event) { events.push_back(event); });
+    input().textTyped("unheard");
+    EXPECT_EQ(box.shownText(), "Name");
+
+    tap(box);
+    input().textTyped("Ж\nb");
+    input().keyPressed(Key::Left);
+    input().textComposed("wang");
+    EXPECT_EQ(box.shownText(), "Жwangb");
+    EXPECT_EQ(box.text(), "Жb");
+    input().textTyped("王国万岁");
+    EXPECT_EQ(box.text(), "Ж王国万b");
+    input().keyPressed(Key::Backspace);
+    input().keyPressed(Key::Enter);
+    EXPECT_EQ(box.text(), "Ж王国b");
+    using enum EditEvent;
+    EXPECT_THAT(events, ElementsAre(Began, Changed, Changed, Changed, Return, Ended));
+
+    events.clear();
+    tap({52, 150});
+    input().keyPressed(Key::Delete);
+    input().textComposed("lost");
+    tap({10, 10});
+    EXPECT_EQ(box.shownText(), "王国b");
+    EXPECT_THAT(events, ElementsAre(Began, Changed, Ended));
+}
+
+TEST_F(WidgetTest, EditBoxKeepsTheEndOfALongTextInViewAndInsideItself) {
+    auto& box = centred<EditBox>(Size(100, 40));
+    box.setStyle({.fontSize = 30, .color = kRed});
+    box.beginEditing();
+    input().textTyped("                        ██");
+    EXPECT_THAT(pixel({182, 150}), IsColor(kRed));
+    EXPECT_THAT(pixel({120, 150}), IsColor(kBlack));
+    input().textTyped("██████████");
+    EXPECT_THAT(pixel({90, 150}), IsColor(kBlack));
+
+    box.onEdit([&](EditEvent) { box.removeFromParent(); });
+    input().keyPressed(Key::Enter);
+    step();
+    EXPECT_EQ(input().focus(), nullptr);
+}
+
+}  // namespace
+}  // namespace kingdom
