@@ -127,8 +127,8 @@ TEST_F(KitTest, RichLabelShowsEscapedTextAsTypedAndSurvivesBadMarkup) {
     EXPECT_EQ(label.shownText(), typed + "1 < 2 <b>");
     EXPECT_THAT(log.lines(), IsEmpty());
 
-    for (const char* markup : {"<div>x", "x</div></div>", "<div fontcolor=red fontSize=1e99>x</div>", "<img>x",
-                               "<img src='absent.png'>x"}) {
+    for (const char* markup :
+         {"<div>x", "x</div></div>", "<div fontcolor=red fontSize=1e99>x</div>", "<img>x", "<img src='absent.png'>x"}) {
         log.clear();
         label.setString(markup);
         EXPECT_EQ(label.shownText(), "x");

@@ -9,7 +9,7 @@ namespace {
 constexpr Color kPressedTint{215, 215, 215};
 constexpr float kPressedScale = 0.96f;
 /// The share of the button's width and height that a fitted title may take.
-constexpr Size kTitleShare{0.86, 0.8};
+constexpr Size kTitleShare{0.84, 0.68};
 
 }  // namespace
 
