@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/core.h>
+#include <link.h>
 
 #include "base/number.h"
 
@@ -26,6 +29,18 @@ Size windowSize(const WindowRequest& request) {
     return request.canvas * std::min(1.f, kDesktopShare * static_cast<float>(desktop.h) / request.canvas.height);
 }
 
+/// Graphics drivers do not free their own tables when they are unloaded, so each new context would leak a set.
+void keepLibrariesLoaded() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* found) {
+            static_cast<std::vector<std::string>*>(found)->emplace_back(library->dlpi_name);
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace
 
 GlContext::GlContext(const std::optional<WindowRequest>& request) {
@@ -38,6 +53,7 @@ GlContext::GlContext(const std::optional<WindowRequest>& request) {
 }
 
 GlContext::~GlContext() {
+    keepLibrariesLoaded();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
