@@ -2,12 +2,14 @@
 
 #include "services/award_proxy.h"
 #include "services/bag_proxy.h"
+#include "services/commands/sound_command.h"
 #include "services/login.h"
 #include "services/main_task_proxy.h"
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
+#include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -23,6 +25,7 @@ void installServices(Hub& hub) {
     hub.getProxy<AwardProxy>();
     hub.getProxy<MainTaskProxy>();
 
+    hub.define(SoundCommand::sealsomething, [&hub] { hub.command(GameKey::sound, "general/seal.mp3"); });
     hub.define(GameKey::mark,
                [&hub](double count, const MarkPath& path) { hub.getProxy<MarkProxy>().setVal(path, count); });
 }

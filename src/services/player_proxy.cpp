@@ -2,16 +2,31 @@
 
 #include <cmath>
 
+#include <fmt/core.h>
+
 #include "base/clocks.h"
+#include "protocol/network.h"
+#include "protocol/records/login.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/time_proxy.h"
 #include "tolmmvc/hub.h"
+#include "tolmmvc/popup_proxy.h"
 
 namespace kingdom {
 
 PlayerProxy::PlayerProxy() {
     dorv().state().subscribe(sc::user.user, *this, [this] { update(upUser); });
+    dorv().state().subscribe(sc::loginMod.listenConfig, *this, [this] {
+        listenConfig = parseValue(dorv().state().get(sc::loginMod.listenConfig).jsonConfig);
+    });
+    dorv().getProxy<PopupProxy>().subscribe(*this, requestFailed, [this](const RequestFailure* failure) {
+        if (failure->snapshot.empty()) return;
+        // The snapshot's first line is the reason, and the rest the answer.
+        const ParsedValue answer = parseValue(failure->snapshot.substr(failure->snapshot.find('\n') + 1));
+        testHttpData = parseValue(
+            fmt::format(R"({{"a":{},"u":{}}})", answer.view()["set"].json(), answer.view()["update"].json()));
+    });
 }
 
 const SCT_UserInfo* PlayerProxy::user() const {

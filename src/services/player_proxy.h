@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "base/string_tools.h"
+#include "base/value.h"
 #include "tolmmvc/proxy.h"
 
 namespace kingdom {
 
+class Node;
 struct SCT_SCbanben;
 struct SCT_UserInfo;
 
@@ -37,6 +41,14 @@ public:
     /// The badges that the multi-tier recharges carry until they have been opened in this run.
     bool firstShowRepeatedly = true;
     bool firstShowRepeatedly_1134 = true;
+
+    /// The resource bars that are up, one for each screen. Only the toolkit uses it.
+    StringMap<Weak<Node>> resTable;
+    /// The fields that the server wants noted of a failed exchange, as `{group: [field, ...]}`; sent at the login.
+    ParsedValue listenConfig;
+    /// The last exchange that was lost or broken, without secrets: what its answer set (`a`) and updated (`u`), each
+    /// as `{group: {field: value}}`, or null where that cannot be read.
+    ParsedValue testHttpData;
 };
 
 }  // namespace kingdom
