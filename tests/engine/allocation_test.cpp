@@ -1,36 +1,11 @@
-#include <cstdlib>
-#include <new>
-
 #include "engine/action/actions.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/scheduler.h"
 #include "engine/ui/text.h"
+#include "support/allocation/allocation_count.h"
 #include "support/engine/stage_test.h"
-
-namespace {
-thread_local std::size_t allocations = 0;
-}
-
-// These replace the allocator of this whole test program, to count its use.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size > 0 ? size : 1);
-}
-
-void* operator new(std::size_t size) {
-    if (void* memory = operator new(size, std::nothrow)) return memory;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace kingdom {
 namespace {
@@ -50,13 +25,13 @@ TEST_F(AllocationTest, ASceneThatKeepsItsNodesAllocatesNothingPerFrame) {
     director.scheduler().every(panel, 0.1, [] {});
     director.buildDrawList();
 
-    const std::size_t before = allocations;
+    const std::size_t before = allocationCount();
     ASSERT_GT(before, 0u);
     for (int frame = 0; frame < 60; ++frame) {
         step();
         director.buildDrawList();
     }
-    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(allocationCount(), before);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "catalog/conf.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "catalog/catalog.h"
+#include "support/base/log_capture.h"
+#include "support/base/temp_dir.h"
+
+namespace kingdom {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+int positionOf(ValueView row) {
+    return row["_id"].intOr(-1);
+}
+
+class Conf : public testing::Test {
+protected:
+    Conf() {
+        packaged.write("conf/a.json", R"({
+            "tiers": [{"id": 1, "rid": 1}, {"id": 1, "rid": 2}, {"id": 1.2E11, "cell": "a_1", "info": [1, 2, 3]}],
+            "tiers_index": {"id_1": 1, "id_120000000000": 2, "id_9": 7},
+            "events": [{"id": 8, "star": 5}, {"id": 8, "star": 6}],
+            "events_index": {"id_8_5": 0, "id_8_6": 1}})");
+    }
+
+    TempDir own, packaged;
+    LogCapture log;
+    Catalog catalog{*findLocale("en"), {own.path(), packaged.path()}};
+};
+
+TEST_F(Conf, FindsRowsByTheIndexOrByAnyOtherField) {
+    EXPECT_EQ(getConf("tiers").size(), 3u);
+    EXPECT_EQ(positionOf(getConf("tiers", "id", 1)), 1);
+    EXPECT_EQ(positionOf(getConf("tiers", "id", 1.2e11)), 2);
+    EXPECT_EQ(positionOf(getConf("tiers", "rid", 1)), 0);
+    EXPECT_EQ(positionOf(getConf("tiers", "cell", "a_1")), 2);
+    EXPECT_EQ(positionOf(getConf("events", "id", 8, 5)), 0);
+    EXPECT_THAT(getConfRun("tiers", "id", 1), ElementsAre(testing::ResultOf(positionOf, 0), testing::ResultOf(positionOf, 1)));
+
+    for (const ValueView nothing : {getConf("Tiers"), getConf("tiers_index"), getConf("none", "id", 1),
+                                    getConf("tiers", "id", 1.5), getConf("tiers", "id", 9), getConf("events", "id", 8),
+                                    getConf("tiers", "id", -1e308, -1.2345678901234567e-300)}) {
+        EXPECT_FALSE(nothing.exists()) << nothing.json();
+    }
+    EXPECT_THAT(getConfRun("tiers", "id", 2), IsEmpty());
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST_F(Conf, ChangesAreSharedWithinOneRegistryOnly) {
+    const auto before = clone(getConf("tiers", "id", 1.2e11));
+    editConf("tiers", "id", 1).set("bought", 4);
+    editConf("tiers", "id", 1).set("rid", ValueView());
+    editConf("tiers", "id", 1.2e11)["info"].erase(1);
+    editConf("tiers", "id", 77)["info"].set("ignored", "text");
+    EXPECT_EQ(getConf("tiers")[1].json(), R"({"_id":1,"bought":4.0,"id":1})");
+    EXPECT_EQ(getConf("tiers")[2]["info"].json(), "[1,3]");
+    {
+        ConfRegistry serverTables({packaged.path()});
+        const Current<ConfRegistry> use(serverTables);
+        EXPECT_FALSE(getConf("tiers")[1]["bought"].exists());
+    }
+
+    editConf("tiers")[1].assign(*before);
+    EXPECT_EQ(getConf("tiers", "id", 1)["info"].json(), "[1,2,3]");
+}
+
+TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOne) {
+    own.write("conf/mine.json", R"({"events": [{"id": 3}]})");
+    EXPECT_EQ(positionOf(getConf("events", "id", 3)), 0);
+    EXPECT_EQ(getConf("tiers").size(), 3u);
+}
+
+TEST_F(Conf, AModuleIsReadOnFirstUseAndAMalformedOneIsReportedOnce) {
+    packaged.write("conf/tables.list", R"({"tiers": "a", "broken": "b", "odd": "c", "sound": "c"})");
+    packaged.write("conf/b.json", "{\"broken\": [\n{\"id\": }]}");
+    packaged.write("conf/c.json", R"({"odd": [{}, 5], "sound": [{}]})");
+    EXPECT_TRUE(getConf("tiers").exists());
+    EXPECT_THAT(log.lines(), IsEmpty());
+
+    for (const char* table : {"broken", "broken", "odd"}) EXPECT_FALSE(getConf(table).exists());
+    EXPECT_TRUE(getConf("sound").exists());
+    EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr("b.json"), HasSubstr("line 2")),
+                                         AllOf(HasSubstr("c.json"), HasSubstr("odd"), HasSubstr("position 1"))));
+}
+
+}  // namespace
+}  // namespace kingdom

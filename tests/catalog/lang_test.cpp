@@ -1,0 +1,133 @@
+#include "catalog/lang.h"
+
+#include <optional>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "catalog/catalog.h"
+#include "support/base/log_capture.h"
+#include "support/base/temp_dir.h"
+
+namespace kingdom {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(Lang, FillsPlaceholdersInOnePass) {
+    const struct {
+        const char* text;
+        std::vector<TextValue> values;
+        const char* filled;
+    } cases[] = {
+        {"<2> of <1>, <1>", {"gold", 6.5}, "6.5 of gold, gold"},
+        {"<1> and <2>", {"<2> %s 5%%", "b"}, "<2> %s 5%% and b"},
+        {"[<1>|<2>]", {"", ""}, "[|]"},
+        {"%d/%s %d", {30.9, 1.2e11, "x"}, "30/120000000000 x"},
+        {"<1> <3> %d", {}, "<1> <3> %d"},
+        {"100%% %%100 %%d", {}, "100% %100 %d"},
+        {"<业力> <0> <<1>> <99999999999999999999999> <1", {7}, "<业力> <0> <7> <99999999999999999999999> <1"},
+        {"%s %s 5%", {"a"}, "a %s 5%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fillText(c.text, c.values), c.filled) << c.text;
+}
+
+TEST(Lang, FindsAKeyInAnySetAndPrefersLaterSetsAndEarlierFolders) {
+    const TempDir own, packaged;
+    packaged.write("text/language_de.json", R"({"de": {"a": "eins ", "b": "alt", "c": "alt", "Progress": "Stand"}})");
+    packaged.write("text/language7_de.json", R"({"de": {"b": "neu <1>", "c": "neu"}})");
+    packaged.write("text/language_en.json", R"({"en": {"english": "only"}})");
+    own.write("text/language_de.json", R"({"de": {"c": "meins"}})");
+    LogCapture log;
+    Catalog catalog(*findLocale("de"), {own.path(), packaged.path()});
+
+    EXPECT_EQ(getLang("a"), "eins ");
+    EXPECT_EQ(lang("b", 3), "neu 3");
+    EXPECT_EQ(tools::setLangForConf("c"), "meins");
+    EXPECT_EQ(tools::setLangForConf("no key at all"), "no key at all");
+    EXPECT_EQ(tools::setLangForConf(ValueView()), "");
+    EXPECT_FALSE(hasText("english"));
+    EXPECT_THAT(log.lines(), IsEmpty());
+
+    EXPECT_EQ(lang("progress"), "progress");
+    EXPECT_EQ(lang("progress", 1), "progress");
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("progress")));
+
+    catalog.texts().setLocale(*findLocale("en"));
+    EXPECT_EQ(lang("english"), "only");
+    EXPECT_FALSE(hasText("a"));
+}
+
+TEST(Lang, AMalformedCatalogueIsReportedWithItsPlaceAndTheOthersLoad) {
+    const TempDir data;
+    data.write("text/language_en.json", "{\"en\": {\n\"a\": \"A\"\n\"b\": \"B\"}}");
+    data.write("text/language2_en.json", R"({"de": {"c": "C"}})");
+    data.write("text/language3_en.json", R"({"en": {"count": 5, "d": "D"}})");
+    LogCapture log;
+    Catalog catalog(*findLocale("en"), {data.path()});
+
+    EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr("language_en.json"), HasSubstr("line 3")),
+                                         HasSubstr("language2_en.json"),
+                                         AllOf(HasSubstr("language3_en.json"), HasSubstr("count"))));
+    EXPECT_EQ(lang("d"), "D");
+}
+
+TEST(Lang, TheNewestLivingCatalogAnswers) {
+    std::optional<Catalog> first(*findLocale("de")), second(*findLocale("kor")), third(*findLocale("ru"));
+    EXPECT_EQ(LANGUAGE(), "ru");
+    EXPECT_TRUE(tools::mNoRingTypeLang());
+    first.reset();
+    third.reset();
+    EXPECT_EQ(LANGUAGE(), "kor");
+    EXPECT_FALSE(tools::mNoRingTypeLang());
+    second.reset();
+    EXPECT_FALSE(hasText("gold"));
+}
+
+TEST(Lang, SpecialKeysFormatTheirValue) {
+    constexpr double kNow = 1'000'000;
+    const struct {
+        const char* locale;
+        const char* key;
+        TextValue value;
+        const char* text;
+    } cases[] = {
+        {"en", "parseNum", 9999, "9999"},
+        {"en", "parseNum", 10000, "10K"},
+        {"en", "parseNum", 999999, "999.9K"},
+        {"en", "parseNum", -1150000, "-1.15M"},
+        {"en", "parseNum", 2.5e16, "25000T"},
+        {"en", "parseNum", "12345", "12.3K"},
+        {"en", "parseNum", "many", "many"},
+        {"de", "parseNum", 1.755127e11, "175,5 Mrd."},
+        {"zh_cn", "parseNum", 12345678, "1234.5万"},
+        {"zh", "parseNum", 12345678, "1234.5万"},
+        {"kor", "parseNum", 2e8, "2억"},
+        {"en", "time", 3725, "01:02:05"},
+        {"en", "time", -4, "00:00:00"},
+        {"en", "time", 2 * 86400 + 59, "2d 00:00:59"},
+        {"en", "dateDiff", kNow + 30, "just now"},
+        {"en", "dateDiff", kNow - 3599, "59 min ago"},
+        {"en", "dateDiff", kNow - 3600, "1 h ago"},
+        {"de", "dateDiff", kNow - 3 * 86400, "vor 3 T."},
+    };
+    for (const auto& c : cases) {
+        Catalog catalog(*findLocale(c.locale));
+        catalog.texts().setServerClock([] { return kNow; });
+        EXPECT_EQ(lang(c.key, c.value), c.text) << c.locale << " " << c.key;
+    }
+}
+
+TEST(Locales, FollowTheSystemsLanguageElseEnglish) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt_BR.UTF-8", "pt"}, {"ko_KR", "kor"}, {"vi", "vn"},  {"zh_SG.UTF-8", "zh_cn"}, {"zh_HK.UTF-8", "zh_tw"},
+        {"de:en", "de"},       {"ja_JP", "en"},  {"C", "en"},   {"", "en"},
+    };
+    for (const auto& [name, code] : cases) EXPECT_EQ(localeForSystemName(name).code, code) << name;
+}
+
+}  // namespace
+}  // namespace kingdom
