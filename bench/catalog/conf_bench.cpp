@@ -23,7 +23,8 @@ void byKey(benchmark::State& state) {
 
     Random random(1);
     const std::size_t before = allocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(getConf("towerDefenseLevel_guide", "id", random.between(1, rowCount)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(getConf("towerDefenseLevel_guide", "id", random.between(1, rowCount)));
     const std::size_t allocations = allocationCount() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
 }

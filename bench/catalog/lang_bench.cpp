@@ -34,7 +34,7 @@ struct FullLocale {
             std::swap(keys.back(), keys[random.between(0, i)]);
         }
         for (std::size_t set = 0; set < modules.size(); ++set) {
-            const std::string content = catalogues[set].dump(1);
+            const std::string content = catalogues[set].dump(2);
             files.push_back(folder.write("text/" + modules[set] + ".json", content));
             bytes += static_cast<double>(content.size());
         }
@@ -68,10 +68,13 @@ void unorderedMapLookup(benchmark::State& state) {
     lookUpEveryKey(state, full, [&](const std::string& key) { return full.texts.find(key)->second; });
 }
 
+// Both loaders replace a locale that they hold already. A first load adds the system's price of fresh memory pages,
+// which on some virtual machines is many times that of the work itself.
 void loadLocale(benchmark::State& state) {
     const FullLocale full;
+    TextCatalog texts({full.folder.path()}, full.locale);
     for (auto _ : state) {
-        const TextCatalog texts({full.folder.path()}, full.locale);
+        texts.setLocale(full.locale);
         if (!texts.find(full.keys.back())) state.SkipWithError("the locale did not load");
     }
     state.counters["MB"] = full.bytes / 1e6;
@@ -79,9 +82,14 @@ void loadLocale(benchmark::State& state) {
 
 void nlohmannParseLocale(benchmark::State& state) {
     const FullLocale full;
-    for (auto _ : state) {
-        for (const std::string& file : full.files) benchmark::DoNotOptimize(Value::parse(readFile(file).value()));
-    }
+    std::vector<Value> catalogues(full.files.size());
+    const auto load = [&] {
+        for (std::size_t set = 0; set < catalogues.size(); ++set) {
+            catalogues[set] = Value::parse(readFile(full.files[set]).value());
+        }
+    };
+    load();
+    for (auto _ : state) load();
 }
 
 BENCHMARK(lookup)->Name("Lang/Lookup");

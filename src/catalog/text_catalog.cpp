@@ -1,7 +1,9 @@
 #include "catalog/text_catalog.h"
 
+#include <algorithm>
 #include <bit>
-#include <limits>
+#include <cstring>
+#include <filesystem>
 
 #include <simdjson.h>
 
@@ -25,11 +27,48 @@ std::string describeFault(const std::string& path, simdjson::error_code fault) {
     return place.empty() ? simdjson::error_message(fault) : place;
 }
 
-}  // namespace
+/// Stands before the key and the text of each entry in the block of entries.
+struct EntrySizes {
+    std::uint32_t key = 0;
+    std::uint32_t text = 0;
+};
 
-/// Collects the entries of a locale's catalogues, one after the other.
-class TextCatalog::Reader {
+struct Entry {
+    std::string_view key;
+    std::string_view text;
+
+    std::size_t size() const { return sizeof(EntrySizes) + key.size() + text.size(); }
+};
+
+Entry entryAt(const std::string& entries, std::size_t offset) {
+    EntrySizes sizes;
+    std::memcpy(&sizes, entries.data() + offset, sizeof sizes);
+    const char* key = entries.data() + offset + sizeof sizes;
+    return {{key, sizes.key}, {key + sizes.key, sizes.text}};
+}
+
+/// Packs the entries of catalogue files into one block, in the order of the files.
+class CatalogueReader {
 public:
+    CatalogueReader(simdjson::dom::parser& parser, std::string& entries) : parser_(parser), entries_(entries) {}
+
+    /// Gives the number of entries.
+    std::size_t readAll(std::vector<std::string> paths, std::string_view localeCode) {
+        std::size_t totalSize = 0;
+        std::erase_if(paths, [](const std::string& path) { return !isFile(path); });
+        for (const std::string& path : paths) {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(path, error);
+            if (!error) totalSize += size;
+        }
+        entries_.reserve(std::min(totalSize, kLargestBlock));
+        for (const std::string& path : paths) read(path, localeCode);
+        return count_;
+    }
+
+private:
+    static constexpr std::size_t kLargestBlock = 1u << 30;
+
     void read(const std::string& path, std::string_view localeCode) {
         simdjson::dom::element root;
         if (const auto fault = parser_.load(path).get(root)) {
@@ -42,53 +81,57 @@ public:
             return;
         }
         for (const auto field : catalogue) {
-            std::string_view text;
-            if (field.value.get(text) || !add(field.key, text)) {
-                logError("{}: the entry \"{}\" is no key with a text", path, field.key);
+            Entry entry{field.key};
+            if (field.value.get(entry.text)) {
+                logError("{}: the entry \"{}\" is no text", path, field.key);
+            } else if (entries_.size() + entry.size() > kLargestBlock) {
+                logError("{}: there is no room for the texts from \"{}\" on", path, field.key);
+                return;
+            } else {
+                add(entry);
             }
         }
     }
 
-    std::string characters;
-    std::vector<Slot> entries;
-
-private:
-    bool add(std::string_view key, std::string_view text) {
-        const std::size_t offset = characters.size();
-        if (key.empty() || offset + key.size() + text.size() > std::numeric_limits<std::uint32_t>::max()) return false;
-        entries.push_back({hashOf(key), static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(key.size()),
-                           static_cast<std::uint32_t>(text.size())});
-        characters.append(key).append(text);
-        return true;
+    void add(const Entry& entry) {
+        const EntrySizes sizes{static_cast<std::uint32_t>(entry.key.size()),
+                               static_cast<std::uint32_t>(entry.text.size())};
+        entries_.append(reinterpret_cast<const char*>(&sizes), sizeof sizes).append(entry.key).append(entry.text);
+        ++count_;
     }
 
-    simdjson::dom::parser parser_;
+    simdjson::dom::parser& parser_;
+    std::string& entries_;
+    std::size_t count_ = 0;
 };
 
+}  // namespace
+
 TextCatalog::TextCatalog(std::vector<std::string> dataFolders, const Locale& locale)
-    : dataFolders_(std::move(dataFolders)) {
+    : dataFolders_(std::move(dataFolders)), parser_(std::make_shared<simdjson::dom::parser>()) {
     setLocale(locale);
 }
 
 void TextCatalog::setLocale(const Locale& locale) {
-    Reader reader;
+    std::vector<std::string> paths;  // the one that wins last
     for (auto folder = dataFolders_.rbegin(); folder != dataFolders_.rend(); ++folder) {
-        for (const std::string& module : textModulesOf(locale)) {
-            const std::string path = *folder + "/text/" + module + ".json";
-            if (isFile(path)) reader.read(path, locale.code);
-        }
+        for (const std::string& module : textModulesOf(locale)) paths.push_back(*folder + "/text/" + module + ".json");
     }
+    entries_.clear();
+    const std::size_t entryCount = CatalogueReader(*parser_, entries_).readAll(std::move(paths), locale.code);
+    fillSlots(entryCount);
     locale_ = &locale;
     reported_.clear();
-    characters_ = std::move(reader.characters);
-    fillSlots(reader.entries);
 }
 
-void TextCatalog::fillSlots(const std::vector<Slot>& entries) {
+void TextCatalog::fillSlots(std::size_t entryCount) {
     // At most half full, so that a search soon meets a free slot.
-    slots_.assign(std::bit_ceil(2 * entries.size() + 1), Slot{});
-    for (const Slot& entry : entries) {
-        slots_[slotOf({characters_.data() + entry.offset, entry.keySize}, entry.hash)] = entry;
+    slots_.assign(std::bit_ceil(2 * entryCount + 1), Slot{});
+    for (std::size_t offset = 0; offset < entries_.size();) {
+        const Entry entry = entryAt(entries_, offset);
+        const std::uint32_t hash = hashOf(entry.key);
+        slots_[slotOf(entry.key, hash)] = {hash, static_cast<std::uint32_t>(offset)};
+        offset += entry.size();
     }
 }
 
@@ -96,15 +139,15 @@ std::size_t TextCatalog::slotOf(std::string_view key, std::uint32_t hash) const 
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         const Slot& slot = slots_[index];
-        if (slot.keySize == 0) return index;
-        if (slot.hash == hash && key == std::string_view(characters_.data() + slot.offset, slot.keySize)) return index;
+        if (slot.offset == Slot::kFree || (slot.hash == hash && entryAt(entries_, slot.offset).key == key))
+            return index;
     }
 }
 
 std::optional<std::string_view> TextCatalog::find(std::string_view key) const {
     const Slot& slot = slots_[slotOf(key, hashOf(key))];
-    if (slot.keySize == 0) return std::nullopt;
-    return std::string_view(characters_.data() + slot.offset + slot.keySize, slot.textSize);
+    if (slot.offset == Slot::kFree) return std::nullopt;
+    return entryAt(entries_, slot.offset).text;
 }
 
 void TextCatalog::reportMissing(std::string_view key) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 
 #include "base/string_tools.h"
 #include "catalog/locales.h"
+
+namespace simdjson::dom {
+class parser;
+}
 
 namespace kingdom {
 
@@ -31,21 +36,23 @@ public:
     double serverTime() const { return serverClock_ ? serverClock_() : 0; }
 
 private:
-    /// A place of the open-addressed table. The key stands at `offset` of `characters_`, and its text right after.
+    /// A place of the open-addressed table.
     struct Slot {
+        static constexpr std::uint32_t kFree = UINT32_MAX;
+
         std::uint32_t hash = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t keySize = 0;  ///< 0 in a free slot
-        std::uint32_t textSize = 0;
+        std::uint32_t offset = kFree;  ///< of its entry in `entries_`
     };
-    class Reader;
 
     std::size_t slotOf(std::string_view key, std::uint32_t hash) const;
-    void fillSlots(const std::vector<Slot>& entries);
+    void fillSlots(std::size_t entryCount);
 
     std::vector<std::string> dataFolders_;
     const Locale* locale_ = nullptr;
-    std::string characters_;
+    // Loading costs mostly the fresh memory that it touches, so all entries share one block, and the next locale
+    // reuses it and the parser's buffers.
+    std::shared_ptr<simdjson::dom::parser> parser_;
+    std::string entries_;
     std::vector<Slot> slots_;
     StringMap<bool> reported_;
     std::function<double()> serverClock_;

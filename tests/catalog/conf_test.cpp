@@ -41,7 +41,8 @@ TEST_F(Conf, FindsRowsByTheIndexOrByAnyOtherField) {
     EXPECT_EQ(positionOf(getConf("tiers", "rid", 1)), 0);
     EXPECT_EQ(positionOf(getConf("tiers", "cell", "a_1")), 2);
     EXPECT_EQ(positionOf(getConf("events", "id", 8, 5)), 0);
-    EXPECT_THAT(getConfRun("tiers", "id", 1), ElementsAre(testing::ResultOf(positionOf, 0), testing::ResultOf(positionOf, 1)));
+    EXPECT_THAT(getConfRun("tiers", "id", 1),
+                ElementsAre(testing::ResultOf(positionOf, 0), testing::ResultOf(positionOf, 1)));
 
     for (const ValueView nothing : {getConf("Tiers"), getConf("tiers_index"), getConf("none", "id", 1),
                                     getConf("tiers", "id", 1.5), getConf("tiers", "id", 9), getConf("events", "id", 8),

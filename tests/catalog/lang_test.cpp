@@ -69,9 +69,9 @@ TEST(Lang, AMalformedCatalogueIsReportedWithItsPlaceAndTheOthersLoad) {
     LogCapture log;
     Catalog catalog(*findLocale("en"), {data.path()});
 
-    EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr("language_en.json"), HasSubstr("line 3")),
-                                         HasSubstr("language2_en.json"),
-                                         AllOf(HasSubstr("language3_en.json"), HasSubstr("count"))));
+    EXPECT_THAT(log.lines(),
+                ElementsAre(AllOf(HasSubstr("language_en.json"), HasSubstr("line 3")), HasSubstr("language2_en.json"),
+                            AllOf(HasSubstr("language3_en.json"), HasSubstr("count"))));
     EXPECT_EQ(lang("d"), "D");
 }
 
@@ -123,8 +123,15 @@ TEST(Lang, SpecialKeysFormatTheirValue) {
 
 TEST(Locales, FollowTheSystemsLanguageElseEnglish) {
     const std::pair<const char*, const char*> cases[] = {
-        {"pt_BR.UTF-8", "pt"}, {"ko_KR", "kor"}, {"vi", "vn"},  {"zh_SG.UTF-8", "zh_cn"}, {"zh_HK.UTF-8", "zh_tw"},
-        {"de:en", "de"},       {"ja_JP", "en"},  {"C", "en"},   {"", "en"},
+        {"pt_BR.UTF-8", "pt"},
+        {"ko_KR", "kor"},
+        {"vi", "vn"},
+        {"zh_SG.UTF-8", "zh_cn"},
+        {"zh_HK.UTF-8", "zh_tw"},
+        {"de:en", "de"},
+        {"ja_JP", "en"},
+        {"C", "en"},
+        {"", "en"},
     };
     for (const auto& [name, code] : cases) EXPECT_EQ(localeForSystemName(name).code, code) << name;
 }

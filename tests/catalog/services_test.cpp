@@ -19,8 +19,14 @@ constexpr Attributes kAttributes{1, 1000, 3, 4};
 
 TEST(FormulaTools, ComputesArithmetic) {
     const std::pair<const char*, double> cases[] = {
-        {"$e2*0.12497+1000", 1124.97}, {" 2 + 3 * $e4 ", 14}, {"(2+3)*-$e1", -5}, {"10-4-3", 3},
-        {"8/4/2", 1},                  {"-7%3", 2},           {"1.2E11", 1.2e11}, {"($e3 >= 3) + (1 < 1)", 1},
+        {"$e2*0.12497+1000", 1124.97},
+        {" 2 + 3 * $e4 ", 14},
+        {"(2+3)*-$e1", -5},
+        {"10-4-3", 3},
+        {"8/4/2", 1},
+        {"-7%3", 2},
+        {"1.2E11", 1.2e11},
+        {"($e3 >= 3) + (1 < 1)", 1},
     };
     for (const auto& [formula, value] : cases) {
         EXPECT_DOUBLE_EQ(FormulaTools::evaluate(formula, kAttributes).value.value_or(-99), value) << formula;
@@ -29,10 +35,17 @@ TEST(FormulaTools, ComputesArithmetic) {
 
 TEST(FormulaTools, AMalformedFormulaIsAnErrorWithItsPlace) {
     const std::pair<std::string, const char*> cases[] = {
-        {"", "column 1"},        {"1+", "column 3"},    {"2 3", "operator"},
-        {"(1", "\")\""},         {"$e5", "\"$e5\""},    {"1/($e1-1)", "division"},
-        {"exit(1)", "\"exit\""}, {"1e999", "range"},    {"1e308*10", "range"},
-        {"nan", "missing"},      {std::string(100000, '('), "deeply"},
+        {"", "column 1"},
+        {"1+", "column 3"},
+        {"2 3", "operator"},
+        {"(1", "\")\""},
+        {"$e5", "\"$e5\""},
+        {"1/($e1-1)", "division"},
+        {"exit(1)", "\"exit\""},
+        {"1e999", "range"},
+        {"1e308*10", "range"},
+        {"nan", "missing"},
+        {std::string(100000, '('), "deeply"},
     };
     for (const auto& [formula, reason] : cases) {
         const FormulaResult result = FormulaTools::evaluate(formula, kAttributes);

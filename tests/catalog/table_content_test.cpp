@@ -19,9 +19,9 @@ namespace {
 
 using Names = std::set<std::string_view>;
 
-const Names kTextFields{"name",   "explain", "title", "msg",   "bossname", "intro", "message", "talk",  "talk2",
-                        "wsname", "hsname",  "mes",   "source", "txt",     "txt2",  "test2",   "say",   "show",
-                        "show2",  "show3",   "Lang",  "mLang", "description", "component_name"};
+const Names kTextFields{"name",  "explain", "title",  "msg",   "bossname", "intro", "message",     "talk",
+                        "talk2", "wsname",  "hsname", "mes",   "source",   "txt",   "txt2",        "test2",
+                        "say",   "show",    "show2",  "show3", "Lang",     "mLang", "description", "component_name"};
 /// Their `name` is a word or an author's note, not a key.
 const Names kTablesWithPlainNames{"filter", "fourteenDaysTask"};
 
@@ -172,8 +172,8 @@ TEST_F(TableContent, LaddersRiseAndChancesAddUp) {
         const auto falls = [&](ValueView a, ValueView b) { return a[field].number() >= b[field].number(); };
         return std::adjacent_find(rows.begin(), rows.end(), falls) == rows.end();
     };
-    const char* ladders[][2] = {{"smallPve", "army"},      {"smallPve", "ep1"},          {"bigPve", "hp"},
-                                {"equipExLvUp1", "exp"},   {"pullInWarorderRwd", "need"}, {"heroLvUp", "cost"},
+    const char* ladders[][2] = {{"smallPve", "army"},        {"smallPve", "ep1"},           {"bigPve", "hp"},
+                                {"equipExLvUp1", "exp"},     {"pullInWarorderRwd", "need"}, {"heroLvUp", "cost"},
                                 {"manor2", "unlock_chapter"}};
     for (const auto& [table, field] : ladders) EXPECT_TRUE(rises(getConf(table).items(), field)) << table;
     for (int id = 1; id <= 23; ++id) EXPECT_TRUE(rises(getConfRun("achieve", "id", id), "need")) << id;
