@@ -1,0 +1,107 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#include "base/number.h"
+#include "base/string_tools.h"
+#include "catalog/locales.h"
+#include "protocol/http_transport.h"
+
+namespace kingdom {
+namespace {
+
+constexpr double kSmallestSide = 100;  // pixels
+constexpr double kLargestSide = 8192;
+constexpr double kTallestAspect = 3;
+constexpr double kLargestInset = 300;  // design points
+
+/// Two numbers within a range, such as "750x1624".
+std::optional<Vec2> readPair(std::string_view text, char separator, double lowest, double highest) {
+    const std::vector<std::string_view> parts = split(text, separator);
+    if (parts.size() != 2) return std::nullopt;
+    const auto first = parseNumber(parts[0]);
+    const auto second = parseNumber(parts[1]);
+    if (!first || !second || std::min(*first, *second) < lowest || std::max(*first, *second) > highest) {
+        return std::nullopt;
+    }
+    return Vec2(*first, *second);
+}
+
+std::string localeCodes() {
+    std::string codes;
+    for (const Locale& locale : locales()) codes.append(codes.empty() ? "" : ", ").append(locale.code);
+    return codes;
+}
+
+/// `read` takes the option's text and gives false when it is not what `expected` describes.
+CLI::Option* addOption(CLI::App& app, const std::string& name, const std::string& form, const std::string& help,
+                       const std::string& expected, const std::function<bool(const std::string&)>& read) {
+    const auto take = [=](const std::string& text) {
+        if (!read(text)) throw CLI::ValidationError(name, "expected " + expected);
+    };
+    return app.add_option_function<std::string>(name, take, help)->type_name(form);
+}
+
+void addClientOptions(CLI::App& app, ClientOptions& options) {
+    addOption(app, "--locale", "CODE", "The language: " + localeCodes(), "one of " + localeCodes(),
+              [&](const std::string& code) { return findLocale(options.locale = code) != nullptr; });
+    addOption(app, "--size", "WxH", "The screen in pixels",
+              "WIDTHxHEIGHT such as 750x1624, each from 100 to 8192 and at most three times as high as wide",
+              [&](const std::string& text) {
+                  const auto size = readPair(text, 'x', kSmallestSide, kLargestSide);
+                  if (size) options.screen = {size->x, size->y};
+                  return size && size->y <= size->x * kTallestAspect;
+              });
+    addOption(app, "--insets", "TOP,BOTTOM", "What a notch and a home bar cover, in design points",
+              "TOP,BOTTOM such as 88,68, each from 0 to 300", [&](const std::string& text) {
+                  const auto insets = readPair(text, ',', 0, kLargestInset);
+                  if (insets) options.insets = {insets->x, insets->y};
+                  return insets.has_value();
+              });
+    addOption(app, "--data-dir", "FOLDER", "Where saves, settings and downloads are kept", "a folder",
+              [&](const std::string& path) { return !(options.dataDir = path).empty(); });
+    CLI::Option* scenario =
+        app.add_option("--scenario", options.scenario, "The built-in server's starting state, such as new or veteran")
+            ->type_name("NAME|FILE");
+    addOption(app, "--server", "URL", "Play on this server instead of the built-in one", "an http:// or https:// address",
+              [&](const std::string& url) { return HttpTransport::isValidUrl(options.serverUrl = url); })
+        ->excludes(scenario);
+}
+
+void addDriveOptions(CLI::App& app, ClientOptions& client, DriveOptions& drive) {
+    CLI::Option* script = app.add_option("script", drive.script, "The steps to run; - reads standard input");
+    app.add_option("--monkey", drive.monkeyEvents, "Run this many random events instead of a script")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber.description(""))
+        ->excludes(script);
+    app.add_option("--seed", client.seed, "Of all random numbers")->type_name("S");
+    app.add_flag("--strict", drive.strict, "Fail on a missing text key, glyph, picture, layout node or command");
+    app.callback([&] {
+        if (drive.script.empty() && drive.monkeyEvents == 0) throw CLI::RequiredError("A script or --monkey");
+    });
+}
+
+}  // namespace
+
+std::optional<int> readCommandLine(int argc, const char* const* argv, ClientOptions& client, DriveOptions* drive) {
+    CLI::App app(drive ? "Runs the client without a window, on a stepped clock." : "Rule a kingdom.");
+    addClientOptions(app, client);
+    if (drive) addDriveOptions(app, client, *drive);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : kExitBadOptions;
+    }
+    return std::nullopt;
+}
+
+std::string defaultDataDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) return std::string(dataHome) + "/kingdom";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/kingdom";
+}
+
+}  // namespace kingdom

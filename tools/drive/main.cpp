@@ -1,0 +1,75 @@
+#include <fstream>
+#include <iostream>
+
+#include "base/log.h"
+#include "base/temp_dir.h"
+#include "drive/driver.h"
+#include "drive/monkey.h"
+#include "drive/script.h"
+#include "tolmmvc/hub.h"
+
+namespace kingdom {
+namespace {
+
+int fail(const std::string& message, int exitCode = 1) {
+    std::cerr << message << '\n';
+    return exitCode;
+}
+
+/// `missing` is kept up to date by the log: the first thing that a strict run has found missing.
+int runScript(Driver& driver, std::istream& script, const std::string& missing) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        std::string failure = runStep(driver, line);
+        // Glyphs and pictures are looked for when they are first drawn.
+        if (failure.empty()) driver.client().director().buildDrawList();
+        if (!missing.empty()) failure = missing;
+        if (!failure.empty()) return fail(fmt::format("line {}: {}: {}", number, line, failure));
+    }
+    return 0;
+}
+
+int playAtRandom(Driver& driver, std::uint64_t events, std::uint64_t seed) {
+    const MonkeyReport report = runMonkey(driver, events, seed);
+    for (const std::string& view : dorv().definedViews()) {
+        if (!report.views.contains(view)) std::cerr << "not reached: " << view << '\n';
+    }
+    std::cout << fmt::format("monkey: {} events, {} views, {} faults\n", events, report.views.size(), report.faults.size());
+    return report.faults.empty() ? 0 : 1;
+}
+
+int drive(ClientOptions options, const DriveOptions& drive) {
+    std::ifstream file;
+    if (drive.monkeyEvents == 0 && drive.script != "-") {
+        file.open(drive.script);
+        if (!file) return fail("Cannot read the script " + drive.script, kExitBadOptions);
+    }
+
+    std::optional<TempDir> scratch;
+    if (options.dataDir.empty()) {
+        options.dataDir = scratch.emplace().path();
+        options.savesGame = drive.monkeyEvents == 0;  // only a script can restart and read the save
+    }
+
+    std::string missing;
+    const LogSink sink([&](LogLevel level, std::string_view message) {
+        printLogLine(level, message);
+        if (drive.strict && level == LogLevel::Missing && missing.empty()) missing = message;
+    });
+    Driver driver;
+    if (const std::string error = driver.start(options); !error.empty()) return fail(error, kExitBadOptions);
+    if (!missing.empty()) return fail("at the start: " + missing);
+
+    if (drive.monkeyEvents > 0) return playAtRandom(driver, drive.monkeyEvents, options.seed);
+    return runScript(driver, file.is_open() ? file : std::cin, missing);
+}
+
+}  // namespace
+}  // namespace kingdom
+
+int main(int argc, char** argv) {
+    kingdom::ClientOptions options;
+    kingdom::DriveOptions drive;
+    if (const auto exitCode = kingdom::readCommandLine(argc, argv, options, &drive)) return *exitCode;
+    return kingdom::drive(options, drive);
+}

@@ -1,0 +1,130 @@
+#include "drive/monkey.h"
+
+#include <fmt/format.h>
+
+#include "base/log.h"
+#include "drive/driver.h"
+#include "engine/input/input.h"
+#include "engine/ui/widget.h"
+#include "protocol/in_process_transport.h"
+#include "tolmmvc/view.h"
+
+namespace kingdom {
+namespace {
+
+constexpr double kCoarseFrame = 0.1;  // seconds; waits run in long frames to get through more events
+constexpr double kLongestBlock = 60;  // several time-outs in a row, but less than the longest block that is set
+constexpr std::uint64_t kEventsPerPicture = 5000;
+
+constexpr std::string_view kTexts[] = {
+    "hello", "Привет, мир", "天下太平", "{3}{99}", "#A[1]", "<div fontcolor=#ff0000>%s<1>", "../../etc", "  ", "12", "-1",
+};
+
+class Monkey {
+public:
+    Monkey(Driver& driver, std::uint64_t seed) : driver_(driver), random_(seed) {}
+
+    void act() {
+        struct Move {
+            int weight;  // of a thousand
+            void (Monkey::*make)();
+        };
+        static constexpr Move kMoves[] = {
+            {600, &Monkey::tapControl}, {90, &Monkey::tapAnywhere}, {150, &Monkey::drag}, {100, &Monkey::wait},
+            {15, &Monkey::goBack},      {44, &Monkey::type},        {1, &Monkey::sleep},
+        };
+        int roll = random_.between(0, 999);
+        for (const Move& move : kMoves) {
+            if ((roll -= move.weight) < 0) return (this->*move.make)();
+        }
+    }
+
+    /// Waits for a touch block to lift; false when it does not.
+    bool outlastBlock() {
+        for (double waited = 0; input().isTouchBlocked(); waited += kCoarseFrame) {
+            if (waited > kLongestBlock) return false;
+            driver_.frame(kCoarseFrame);
+        }
+        return true;
+    }
+
+private:
+    Input& input() const { return driver_.client().director().input(); }
+
+    Vec2 pointIn(const Rect& rect) { return rect.origin() + Vec2(rect.width * random_.unit(), rect.height * random_.unit()); }
+    Vec2 anywhere() { return pointIn({Vec2(), driver_.client().director().size()}); }
+
+    /// Those of the layers from the top down to the first screen or dialog, which keeps touches from the rest.
+    static std::vector<Rect> reachableControls() {
+        std::vector<Rect> controls;
+        for (const View* view : dorv().views().topFirst()) {
+            for (const VisibleNode& seen : visibleNodes(view->root())) {
+                const auto* widget = dynamic_cast<const Widget*>(seen.node);
+                if (widget && widget->isTouchEnabled()) controls.push_back(seen.rect);
+            }
+            if (view->isModal()) break;
+        }
+        return controls;
+    }
+
+    Vec2 onControl() {
+        const std::vector<Rect> controls = reachableControls();
+        return controls.empty() ? anywhere() : pointIn(controls[random_.next() % controls.size()]);
+    }
+
+    void tapControl() { driver_.tap(onControl()); }
+    void tapAnywhere() { driver_.tap(anywhere()); }
+    void goBack() { driver_.back(); }
+    void sleep() { driver_.skip(random_.unit() * kSecondsPerHour); }
+
+    void drag() {
+        const Vec2 from = random_.chance(0.5) ? onControl() : anywhere();
+        const float reach = random_.chance(0.5) ? 150 : 600;
+        const Vec2 to = from + pointIn({-reach, -reach, 2 * reach, 2 * reach});
+        driver_.drag(from, to, random_.chance(0.9) ? random_.unit() * 0.15 : 0.6);
+    }
+
+    void wait() {
+        for (int frames = random_.between(1, 15); frames > 0; --frames) driver_.frame(kCoarseFrame);
+    }
+
+    void type() {
+        if (!input().focus()) return tapControl();
+        driver_.type(kTexts[random_.next() % std::size(kTexts)]);
+        if (random_.chance(0.3)) input().keyPressed(random_.chance(0.5) ? Key::Enter : Key::Backspace);
+    }
+
+    Driver& driver_;
+    Random random_;
+};
+
+}  // namespace
+
+MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed) {
+    MonkeyReport report;
+    std::uint64_t event = 0;
+    const auto fault = [&](const std::string& what) {
+        if (report.faults.insert(what).second) printLogLine(LogLevel::Error, fmt::format("event {}: {}", event, what));
+    };
+    // The unreliable line fills the log with warnings, and they are no faults.
+    const LogSink sink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Missing) fault(std::string(message));
+    });
+
+    Director& director = driver.client().director();
+    Monkey monkey(driver, seed);
+    driver.setLine(LineConditions::unreliable());
+    while (++event <= events) {
+        monkey.act();
+        director.buildDrawList();
+        if (event % kEventsPerPicture == 0) director.capture();
+        if (event % 2 == 0 && !monkey.outlastBlock()) {
+            fault(fmt::format("touches stay blocked in {}", dorv().viewPool().back()));
+        }
+    }
+    const std::vector<std::string>& opened = dorv().views().everOpened();
+    report.views.insert(opened.begin(), opened.end());
+    return report;
+}
+
+}  // namespace kingdom
