@@ -30,7 +30,7 @@ Done View::whileOpen(Done::Callback onSuccess, Done::Callback onFailure) const {
 }
 
 bool View::onBack() {
-    if (style_ != ViewStyle::Screen && style_ != ViewStyle::Dialog) return false;
+    if (!isModal()) return false;
     hideSelf();
     return true;
 }

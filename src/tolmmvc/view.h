@@ -27,6 +27,8 @@ public:
 
     const std::string& path() const { return path_; }
     ViewStyle style() const { return style_; }
+    /// Whether it keeps touches from the views below.
+    bool isModal() const { return style_ == ViewStyle::Screen || style_ == ViewStyle::Dialog; }
 
     /// As large as the canvas, and in the scene from before `using_` until after `used`. A destructor must leave the
     /// view's nodes alone: they are freed first.

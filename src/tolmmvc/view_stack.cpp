@@ -22,14 +22,13 @@ int zOrderOf(ViewStyle style) {
 }
 
 /// A nameless frame, which the stack hides while the view is covered, round the root that the view may hide itself.
-Node& addRoot(Node& scene, std::string_view path, ViewStyle style) {
-    Node& frame = scene.addChild(std::make_unique<Node>(), zOrderOf(style));
+Node& addRoot(Node& scene, const View& view) {
+    const std::string& path = view.path();
+    Node& frame = scene.addChild(std::make_unique<Node>(), zOrderOf(view.style()));
     Node& root = frame.add();
     root.setName(path.substr(path.rfind('.') + 1));
     root.setContentSize(Director::current().size());
-    if (style == ViewStyle::Screen || style == ViewStyle::Dialog) {
-        frame.addTouchListener({.wheel = [](Vec2, float) { return true; }});
-    }
+    if (view.isModal()) frame.addTouchListener({.wheel = [](Vec2, float) { return true; }});
     return root;
 }
 
@@ -61,7 +60,7 @@ void ViewStack::push(std::string_view path, ViewStyle style, std::unique_ptr<Vie
 
     view->path_ = path;
     view->style_ = style;
-    view->root_ = &addRoot(scene_, path, style);
+    view->root_ = &addRoot(scene_, *view);
     open_.push_back(std::move(view));
     hideCovered();
     build();

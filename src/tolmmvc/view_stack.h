@@ -29,6 +29,8 @@ public:
 
     /// Oldest first.
     const std::vector<std::unique_ptr<View>>& open() const { return open_; }
+    /// As they lie on the screen.
+    std::vector<View*> topFirst() const;
     View* find(std::string_view path) const;
 
     /// Puts `view` on top of those of its style and calls `build`. An open view of the same path is closed first.
@@ -45,7 +47,6 @@ public:
     const std::vector<std::string>& everOpened() const { return everOpened_; }
 
 private:
-    std::vector<View*> topFirst() const;
     void hideCovered() const;
 
     Node& scene_;

@@ -11,12 +11,20 @@ namespace kingdom {
 class LogCapture {
 public:
     const std::vector<std::string>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
+    /// Those of level `Missing`.
+    const std::vector<std::string>& missing() const { return missing_; }
+
+    void clear() {
+        lines_.clear();
+        missing_.clear();
+    }
 
 private:
     std::vector<std::string> lines_;
+    std::vector<std::string> missing_;
     LogSink sink_{[this](LogLevel level, std::string_view line) {
         if (level != LogLevel::Info) lines_.emplace_back(line);
+        if (level == LogLevel::Missing) missing_.emplace_back(line);
     }};
 };
 

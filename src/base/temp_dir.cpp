@@ -1,4 +1,4 @@
-#include "support/base/temp_dir.h"
+#include "base/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +9,7 @@
 namespace kingdom {
 namespace {
 
-/// Memory where there is some: saves wait for the disk, and tests make thousands of them.
+/// Memory where there is some: saves wait for the disk, and a scripted run makes thousands of them.
 std::filesystem::path scratchFolder() {
     const std::filesystem::path memory = "/dev/shm";
     return std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();

@@ -1,0 +1,24 @@
+#include "shell/install.h"
+
+#include "shell/guide/guide_view.h"
+#include "shell/home/home.h"
+#include "shell/login/login_view.h"
+#include "shell/popup/popup_view.h"
+#include "tolmmvc/hub.h"
+
+namespace kingdom {
+
+void installShell(Hub& hub) {
+    installPopups(hub);
+    installLoginView(hub);
+    installHome(hub);
+    installGuideLayer(hub);
+}
+
+void startShell(Hub& hub) {
+    hub.show(kGuideView);
+    hub.show(kPopupView);
+    hub.show(kLoginView);
+}
+
+}  // namespace kingdom

@@ -1,0 +1,72 @@
+#include "protocol/records/basics.h"
+#include "protocol/records/system.h"
+#include "protocol/state_tree.h"
+#include "services/mark_proxy.h"
+#include "services/switch_proxy.h"
+#include "services/time_proxy.h"
+#include "support/app/client_test.h"
+#include "tolmmvc/view.h"
+
+namespace kingdom {
+namespace {
+
+using ServicesTest = ClientTest;
+
+void receiveServerTime(double time) {
+    dorv().state().update(fmt::format(R"({{"system": {{"sys": {{"time": {}}}}}}})", time));
+}
+
+TEST_F(ServicesTest, TheClockFollowsTheServerButNotItsRounding) {
+    auto& time = dorv().getProxy<TimeProxy>();
+    receiveServerTime(5000);
+    wait(3);
+    EXPECT_EQ(time.getTime(), 5003);
+    receiveServerTime(5002);
+    EXPECT_EQ(time.getTime(), 5003);
+    receiveServerTime(5004);
+    EXPECT_EQ(time.getLong({.next = 5010}), 6);
+}
+
+TEST_F(ServicesTest, CountdownsTickOnceASecondAndAnAlarmRingsOnce) {
+    auto& time = dorv().getProxy<TimeProxy>();
+    int ticks = 0;
+    int rings = 0;
+    time.track({.label = "feast"});
+    time.track({.label = "feast"});
+    time.subscribe(time, Event<>{"upTime_feast"}, [&] { ++ticks; });
+    time.checkTime({time.getTime() + 1, "alarm", [&] { rings += 100; }});
+    time.checkTime({time.getTime() + 2, "alarm", [&] { ++rings; }});
+    wait(5);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(rings, 1);
+}
+
+TEST_F(ServicesTest, SwitchesResolveByServerAndBrokenOnesAreKept) {
+    auto& switches = dorv().getProxy<GobalSwitchProxy>();
+    dorv().serverinfo = {12, dorv().getProxy<TimeProxy>().getTime() - 3 * kSecondsPerDay};
+    dorv().state().update(R"({"derail": {"list": {"switch":
+        "{\"style\": {\"2\": [1, \"13\"], \"3\": [[\"10\", 12]]}, \"plain\": 2, \"soon\": 4, \"open\": 3}"}}})");
+    dorv().state().update(R"({"derail": {"list": {"switch": "{broken"}}})");
+
+    EXPECT_EQ(switches.getSwitchAreaToNum("style", 1), 3);
+    EXPECT_EQ(switches.getSwitchAreaToNum("plain", 1), 2);
+    EXPECT_EQ(switches.getSwitchAreaToNum("absent", 1), 1);
+    EXPECT_EQ(switches.getSwitchAreaByOpenDay("open"), GobalSwitchProxy::Open);
+    EXPECT_EQ(switches.getSwitchAreaByOpenDay("soon"), GobalSwitchProxy::NotYet);
+    EXPECT_EQ(switches.getSwitchAreaByOpenDay("absent"), GobalSwitchProxy::Off);
+}
+
+TEST_F(ServicesTest, ABadgeSumsThoseBelowIt) {
+    dorv().command(GameKey::mark, 1, markPath("test", 2, 253));
+    dorv().command(GameKey::mark, 2, markPath("test", 2, 254));
+    dorv().command(GameKey::mark, 4, markPath("test", 22, 1));
+    dorv().command(GameKey::mark, 0, markPath("test", 2, 253));
+
+    const auto& marks = dorv().getProxy<MarkProxy>();
+    EXPECT_EQ(marks.getVal("test", 2), 2);
+    EXPECT_EQ(marks.getVal("test"), 6);
+    EXPECT_EQ(marks.getVal("test", 2, 254, "deeper"), 0);
+}
+
+}  // namespace
+}  // namespace kingdom

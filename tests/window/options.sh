@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# What the two programs say, and how they exit, when they cannot do what they were asked.
+set -uo pipefail
+build=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+failed=0
+
+# expect EXIT_CODE WORDS SCRIPT PROGRAM [OPTION...]
+expect() {
+    local code=$1 words=$2 script=$3 output
+    shift 3
+    output=$(printf '%b' "$script" | env -u DISPLAY -u WAYLAND_DISPLAY "$build/$1" --data-dir "$data" "${@:2}" 2>&1)
+    [[ $? == "$code" && $output == *"$words"* ]] && return
+    echo "$*: expected exit code $code and \"$words\", got: $output"
+    failed=1
+}
+
+expect 2 "zh_cn" "" kingdom --locale klingon
+expect 2 "WIDTHxHEIGHT" "" kingdom --size 750
+expect 2 "TOP,BOTTOM" "" drive --insets 88,-1 -
+expect 2 "http://" "" drive --server ftp://localhost -
+expect 2 "nowhere" "" drive --scenario nowhere -
+expect 2 "script" "" drive
+expect 1 "display" "" kingdom
+expect 1 "line 3" "# a comment\nwait 0.1\nexpect-text no such words\n" drive -
+expect 1 "X1 Y1 X2 Y2 SECONDS" "drag 1 2 3\n" drive -
+expect 1 "line 1" "open game.home.ElsewhereView \xf4\x8f\xbf\xbd\n" drive --strict -
+expect 0 "monkey: 20 events" "" drive --monkey 20 --seed 3
+exit $failed
