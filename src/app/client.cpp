@@ -3,7 +3,7 @@
 #include "catalog/catalog.h"
 #include "catalog/lang.h"
 #include "engine/key_value_store.h"
-#include "engine/text/font_cache.h"
+#include "engine/text/font.h"
 #include "engine/ui/layout_library.h"
 #include "offline/server.h"
 #include "protocol/http_transport.h"

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "drive/driver.h"
 #include "engine/input/input.h"
+#include "engine/render/image.h"
 #include "engine/ui/widget.h"
 #include "protocol/in_process_transport.h"
 #include "tolmmvc/view.h"
