@@ -65,7 +65,8 @@ void addClientOptions(CLI::App& app, ClientOptions& options) {
     CLI::Option* scenario =
         app.add_option("--scenario", options.scenario, "The built-in server's starting state, such as new or veteran")
             ->type_name("NAME|FILE");
-    addOption(app, "--server", "URL", "Play on this server instead of the built-in one", "an http:// or https:// address",
+    addOption(app, "--server", "URL", "Play on this server instead of the built-in one",
+              "an http:// or https:// address",
               [&](const std::string& url) { return HttpTransport::isValidUrl(options.serverUrl = url); })
         ->excludes(scenario);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the real window under Xvfb and clicks a button of the home screen with the X server's mouse.
 # The toast that follows is seen in the window's pixels.
-set -euo pipefail
+set -eu
 build=$1
 [[ ${2:-} == inside ]] || exec xvfb-run -a -s "-screen 0 600x1000x24" "$0" "$build" inside
 

@@ -129,8 +129,9 @@ std::optional<VisibleNode> Driver::find(std::string_view path) const {
 
 bool Driver::showsText(std::string_view text) const {
     const std::vector<VisibleNode> nodes = visible();
-    return std::any_of(nodes.begin(), nodes.end(),
-                       [text](const VisibleNode& seen) { return seen.node->shownText().find(text) != std::string::npos; });
+    return std::any_of(nodes.begin(), nodes.end(), [text](const VisibleNode& seen) {
+        return seen.node->shownText().find(text) != std::string::npos;
+    });
 }
 
 std::vector<std::string> Driver::overflowingTexts() const {

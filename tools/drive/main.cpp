@@ -34,7 +34,8 @@ int playAtRandom(Driver& driver, std::uint64_t events, std::uint64_t seed) {
     for (const std::string& view : dorv().definedViews()) {
         if (!report.views.contains(view)) std::cerr << "not reached: " << view << '\n';
     }
-    std::cout << fmt::format("monkey: {} events, {} views, {} faults\n", events, report.views.size(), report.faults.size());
+    std::cout << fmt::format("monkey: {} events, {} views, {} faults\n", events, report.views.size(),
+                             report.faults.size());
     return report.faults.empty() ? 0 : 1;
 }
 

@@ -18,7 +18,8 @@ constexpr double kLongestBlock = 60;  // several time-outs in a row, but less th
 constexpr std::uint64_t kEventsPerPicture = 5000;
 
 constexpr std::string_view kTexts[] = {
-    "hello", "Привет, мир", "天下太平", "{3}{99}", "#A[1]", "<div fontcolor=#ff0000>%s<1>", "../../etc", "  ", "12", "-1",
+    "hello",     "Привет, мир", "天下太平", "{3}{99}", "#A[1]", "<div fontcolor=#ff0000>%s<1>",
+    "../../etc", "  ",          "12",       "-1",
 };
 
 class Monkey {
@@ -52,7 +53,9 @@ public:
 private:
     Input& input() const { return driver_.client().director().input(); }
 
-    Vec2 pointIn(const Rect& rect) { return rect.origin() + Vec2(rect.width * random_.unit(), rect.height * random_.unit()); }
+    Vec2 pointIn(const Rect& rect) {
+        return rect.origin() + Vec2(rect.width * random_.unit(), rect.height * random_.unit());
+    }
     Vec2 anywhere() { return pointIn({Vec2(), driver_.client().director().size()}); }
 
     /// Those of the layers from the top down to the first screen or dialog, which keeps touches from the rest.

@@ -20,7 +20,8 @@ void collect(Node& node, const Affine& parentToWorld, Rect window, std::vector<V
 
     if (node.isClipping()) window = window.intersection(box);
     if (window.isEmpty()) return;
-    for (std::size_t index = 0; index < node.childCount(); ++index) collect(node.childAt(index), toWorld, window, found);
+    for (std::size_t index = 0; index < node.childCount(); ++index)
+        collect(node.childAt(index), toWorld, window, found);
 }
 
 double rounded(float points) {

@@ -114,7 +114,8 @@ Outcome expectNoText(Driver& driver, std::string_view text) {
 }
 
 Outcome expectNode(Driver& driver, std::string_view path) {
-    return check(driver.waitUntil([&] { return driver.find(path).has_value(); }), "nothing on the screen has the path", path);
+    return check(driver.waitUntil([&] { return driver.find(path).has_value(); }), "nothing on the screen has the path",
+                 path);
 }
 
 Outcome expectNoNode(Driver& driver, std::string_view path) {
@@ -193,7 +194,8 @@ std::string runStep(Driver& driver, std::string_view line) {
     const std::string_view name = line.substr(0, line.find(' '));
     const std::string_view arguments = trimmed(line.substr(name.size()));
 
-    const Step* step = std::find_if(std::begin(kSteps), std::end(kSteps), [&](const Step& s) { return s.name == name; });
+    const Step* step =
+        std::find_if(std::begin(kSteps), std::end(kSteps), [&](const Step& s) { return s.name == name; });
     if (step == std::end(kSteps)) return fmt::format("there is no step \"{}\"", name);
     const Outcome outcome = arguments.empty() == step->form.empty() ? step->run(driver, arguments) : std::nullopt;
     return outcome ? *outcome : fmt::format("expected: {} {}", name, step->form);

@@ -24,7 +24,8 @@ void throwUnlessEmpty(const std::string& error, std::string_view context) {
 Game::Game(ClientOptions options) {
     if (options.dataDir.empty()) options.dataDir = dir.path();
     throwUnlessEmpty(start(options), "start");
-    dorv().getProxy<PopupProxy>().subscribe(dorv(), showTip, [this](const std::string& text) { toasts.push_back(text); });
+    dorv().getProxy<PopupProxy>().subscribe(dorv(), showTip,
+                                            [this](const std::string& text) { toasts.push_back(text); });
     dorv().network().setObserver(
         [this](const std::string& request, const std::string& params) { requests.push_back(request + " " + params); });
 }
