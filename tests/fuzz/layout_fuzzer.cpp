@@ -11,8 +11,7 @@ using namespace kingdom;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const LogSink quiet([](LogLevel, std::string_view) {});
-    // Kept for all inputs, since finding the fonts is slow. Never freed: at exit the engine's statics may go first.
-    static Stage& stage = *new Stage;
+    static Stage stage;  // kept for all inputs, since opening the fonts is slow
 
     stage.director.layouts().define("input", {reinterpret_cast<const char*>(data), size});
     const Widget& root = stage.scene().addChild(stage.director.layouts().create("input"));

@@ -13,8 +13,7 @@ using namespace kingdom;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const LogSink quiet([](LogLevel, std::string_view) {});
-    // Kept for all inputs, since finding the fonts is slow. Never freed: at exit the engine's statics may go first.
-    static Stage& stage = *new Stage;
+    static Stage stage;  // kept for all inputs, since opening the fonts is slow
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     auto& label = stage.scene().add<RichLabel>(RichLabelOptions{.maxWidth = 200});

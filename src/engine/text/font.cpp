@@ -45,6 +45,10 @@ const Glyph& Font::glyph(char32_t code) {
 void FontCache::setLocale(std::string_view locale) {
     locale_ = locale;
     for (auto& [name, font] : fonts_) font.glyphs_.clear();
+
+    // Opening one of these large faces takes longer than a frame, so it is not left to the first screen that needs it.
+    if (!locale.starts_with("zh") && locale != "kor") return;
+    for (const bool bold : {false, true}) systemFace(regionalQuery(locale, bold));
 }
 
 Font& FontCache::font(std::string_view name) {
