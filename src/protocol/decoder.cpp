@@ -1,6 +1,7 @@
 #include "protocol/decoder.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -14,6 +15,11 @@ namespace {
 namespace dom = simdjson::dom;
 
 constexpr std::size_t kMaxLoggedMismatches = 10;  // of one text
+
+/// Names are a few bytes long, for which a loop beats the call to memcmp.
+bool sameName(std::string_view left, std::string_view right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), std::equal_to<>());
+}
 
 bool readNumber(dom::element json, double& number) {
     double read = 0;
@@ -169,16 +175,26 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
     }
 }
 
-bool Decoder::readField(dom::element json, const RecordType& type, void* record, const Field& field, Mode mode) {
-    if (!read(json, field, field.in(record), mode)) return mismatch(type, field.name), false;
+inline bool Decoder::readField(dom::element json, const RecordType& type, void* record, const Field& field, Mode mode) {
+    // Most values are whole numbers, which are spared the way through `read`.
+    if (field.type == TYPE::Number && json.type() == dom::element_type::INT64) {
+        as<double>(field.in(record)) = static_cast<double>(json.get_int64().value_unsafe());
+    } else if (!read(json, field, field.in(record), mode)) {
+        mismatch(type, field.name);
+        return false;
+    }
     type.setReceived(record, field);
     return true;
 }
 
-const Field* Decoder::findField(const RecordType& type, std::string_view name, const Field* previous) const {
+inline const Field* Decoder::findField(const RecordType& type, std::string_view name, const Field* previous) const {
     // Fields mostly come in the schema's order.
-    const std::size_t next = previous ? type.indexOf(*previous) + 1 : 0;
-    if (next < type.fields.size() && type.fields[next].name == name) return &type.fields[next];
+    const Field* next = previous ? previous + 1 : type.fields.data();
+    if (next != type.fields.data() + type.fields.size() && sameName(next->name, name)) return next;
+    return searchField(type, name);
+}
+
+const Field* Decoder::searchField(const RecordType& type, std::string_view name) const {
     const Field* found = type.find(name);
     if (!found && logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
     return found;
@@ -191,7 +207,7 @@ void Decoder::readRecord(dom::object json, const RecordType& type, void* record,
         field = findField(type, name, field);
         if (!field) continue;
         readField(value, type, record, *field, mode);
-        if (type.indexOf(*field) == namedInOrder) ++namedInOrder;
+        if (mode == Mode::Set && type.indexOf(*field) == namedInOrder) ++namedInOrder;
     }
     if (mode != Mode::Set) return;
     for (const Field& other : type.fields.subspan(namedInOrder)) {

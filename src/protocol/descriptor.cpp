@@ -104,6 +104,24 @@ const Layout& layoutOf(const RecordType& type) {
     return layouts[type.index];
 }
 
+/// Room for a record of up to `capacity` bytes, allocated in one piece with its reference count.
+template <std::size_t capacity>
+class SmallRecord {
+public:
+    static std::shared_ptr<void> make(const Layout& layout) {
+        auto made = std::make_shared<SmallRecord>(layout);
+        void* record = made->storage_;
+        return {std::move(made), record};
+    }
+
+    explicit SmallRecord(const Layout& layout) : layout_(layout) { layout_.construct(storage_); }
+    ~SmallRecord() { layout_.destroy(storage_); }
+
+private:
+    const Layout& layout_;
+    alignas(double) std::byte storage_[capacity];
+};
+
 const Field* fieldByAddress(const RecordType& type, const void* record, const void* value) {
     const auto found = std::find_if(type.fields.begin(), type.fields.end(),
                                     [&](const Field& field) { return field.in(record) == value; });
@@ -136,6 +154,11 @@ void markReceivedAt(const RecordType& type, void* record, const void* field) {
 std::shared_ptr<void> newRecord(const RecordType& type) {
     // Records are aggregates, whose lifetime begins with their storage; only their members need constructing.
     const Layout& layout = layoutOf(type);
+    if (type.size <= 32) return SmallRecord<32>::make(layout);
+    if (type.size <= 80) return SmallRecord<80>::make(layout);
+    if (type.size <= 160) return SmallRecord<160>::make(layout);
+    if (type.size <= 320) return SmallRecord<320>::make(layout);
+
     auto* storage = static_cast<std::byte*>(::operator new(type.size));
     layout.construct(storage);
     return std::shared_ptr<std::byte>(storage, [&layout](std::byte* record) {
