@@ -1,7 +1,9 @@
 #include "protocol/decoder.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
+#include <climits>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -16,9 +18,14 @@ namespace dom = simdjson::dom;
 
 constexpr std::size_t kMaxLoggedMismatches = 10;  // of one text
 
-/// Names are a few bytes long, for which a loop beats the call to memcmp.
-bool sameName(std::string_view left, std::string_view right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), std::equal_to<>());
+/// `name` must be a key of a parsed document, whose texts are padded: reading a whole word of it is safe.
+bool hasName(const Field& field, std::string_view name) {
+    static_assert(std::endian::native == std::endian::little && simdjson::SIMDJSON_PADDING >= sizeof field.nameStart);
+    if (name.size() != field.name.size()) return false;
+    if (name.size() > sizeof field.nameStart) return name == field.name;
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data(), sizeof word);
+    return (word ^ field.nameStart) << CHAR_BIT * (sizeof word - name.size()) == 0;
 }
 
 bool readNumber(dom::element json, double& number) {
@@ -175,7 +182,8 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
     }
 }
 
-inline bool Decoder::readField(dom::element json, const RecordType& type, void* record, const Field& field, Mode mode) {
+[[gnu::always_inline]] inline bool Decoder::readField(dom::element json, const RecordType& type, void* record,
+                                                      const Field& field, Mode mode) {
     // Most values are whole numbers, which are spared the way through `read`.
     if (field.type == TYPE::Number && json.type() == dom::element_type::INT64) {
         as<double>(field.in(record)) = static_cast<double>(json.get_int64().value_unsafe());
@@ -190,7 +198,7 @@ inline bool Decoder::readField(dom::element json, const RecordType& type, void* 
 inline const Field* Decoder::findField(const RecordType& type, std::string_view name, const Field* previous) const {
     // Fields mostly come in the schema's order.
     const Field* next = previous ? previous + 1 : type.fields.data();
-    if (next != type.fields.data() + type.fields.size() && sameName(next->name, name)) return next;
+    if (next != type.fields.data() + type.fields.size() && hasName(*next, name)) return next;
     return searchField(type, name);
 }
 

@@ -31,7 +31,8 @@ struct Enum {
 };
 
 struct Field {
-    std::string_view name;  ///< as on the wire
+    std::string_view name;        ///< as on the wire
+    std::uint64_t nameStart = 0;  ///< its first eight bytes, the first one lowest; most names compare in one step
     std::uint32_t offset = 0;
     TYPE type = TYPE::Number;
     TYPE declared = type;                ///< the kind of the default; differs from `type` in an `any` field only

@@ -124,9 +124,17 @@ std::string viewLiteral(std::string_view text) {
     return fmt::format("{{\"{}\", {}}}", text, text.size());
 }
 
+std::uint64_t startOf(std::string_view name) {
+    std::uint64_t word = 0;
+    const std::string_view start = name.substr(0, sizeof word);
+    for (auto byte = start.rbegin(); byte != start.rend(); ++byte) word = word << 8 | static_cast<unsigned char>(*byte);
+    return word;
+}
+
 void printFieldDescriptor(std::string& out, const Record& record, const Field& field) {
-    emit(out, "    {{.name = {}, .offset = offsetof(SCT_{}, {}), .type = TYPE::{}, .declared = TYPE::{}",
-         viewLiteral(field.name), record.name, cppName(field.name), field.any ? "Any" : kindName(field.kind),
+    emit(out, "    {{.name = {}, .nameStart = {:#x}", viewLiteral(field.name), startOf(field.name));
+    emit(out, ", .offset = offsetof(SCT_{}, {})", record.name, cppName(field.name));
+    emit(out, ", .type = TYPE::{}, .declared = TYPE::{}", field.any ? "Any" : kindName(field.kind),
          kindName(field.kind));
     if (field.kind == Kind::Number) emit(out, ", .number = {}", field.initial);
     if (field.any) emit(out, ", .text = {}", jsonLiteral(field));
