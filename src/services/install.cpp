@@ -7,9 +7,11 @@
 #include "services/main_task_proxy.h"
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
+#include "services/servant_proxy.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
 #include "tolmmvc/game_key.h"
+#include "services/wife_proxy.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -22,6 +24,8 @@ void installServices(Hub& hub) {
     hub.getProxy<GobalSwitchProxy>();
     hub.getProxy<PlayerProxy>();
     hub.getProxy<BagProxy>();
+    hub.getProxy<ServantProxy>();
+    hub.getProxy<WifeProxy>();
     hub.getProxy<AwardProxy>();
     hub.getProxy<MainTaskProxy>();
 

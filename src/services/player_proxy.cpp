@@ -7,6 +7,7 @@
 #include "base/clocks.h"
 #include "protocol/network.h"
 #include "protocol/records/login.h"
+#include "catalog/conf.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/time_proxy.h"
@@ -35,6 +36,10 @@ const SCT_UserInfo* PlayerProxy::user() const {
 
 const SCT_SCbanben* PlayerProxy::banben() const {
     return dorv().state().find(sc::user.banben);
+}
+
+ValueView PlayerProxy::getConf(std::string_view table, std::string_view field, double value) const {
+    return kingdom::getConf(table, field, value);
 }
 
 double PlayerProxy::uid() const {

@@ -5,6 +5,7 @@
 
 #include "base/string_tools.h"
 #include "base/value.h"
+#include "base/value.h"
 #include "tolmmvc/proxy.h"
 
 namespace kingdom {
@@ -29,6 +30,9 @@ public:
     const SCT_UserInfo* user() const;
     /// Null until the server has sent it.
     const SCT_SCbanben* banben() const;
+
+    /// A row of one of the player's tables, such as the titles: `getConf("fashion", "id", chenghao)`.
+    ValueView getConf(std::string_view table, std::string_view field, double value) const;
 
     /// 0 before the login.
     double uid() const;

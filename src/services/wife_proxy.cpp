@@ -1,0 +1,61 @@
+#include "services/wife_proxy.h"
+
+#include "catalog/conf.h"
+#include "catalog/lang.h"
+#include "protocol/state_tree.h"
+#include "services/dress_proxy.h"
+#include "tolmmvc/hub.h"
+
+namespace kingdom {
+namespace {
+
+/// A wife and her consort share one entry: the skin belongs to the one whose table has it.
+double wornSkinId(double wifeId) {
+    const SCT_SkinWd* worn = dorv().state().get(sc::wife.skin).dressList.findBy(&SCT_SkinWd::wid, wifeId);
+    return worn ? worn->id : 0;
+}
+
+}  // namespace
+
+WifeProxy::WifeProxy() {
+    dorv().state().subscribe(sc::wife, *this, [this] { rebuild(); });
+}
+
+WifePtr WifeProxy::getWifeById(double id) const {
+    const auto found = wives_.find(id);
+    return found == wives_.end() ? nullptr : found->second;
+}
+
+WifePtr WifeProxy::getWife(double id) const {
+    if (WifePtr owned = getWifeById(id)) return owned;
+    return getConf("wife", "id", id).exists() ? makeWife({.id = id}) : nullptr;
+}
+
+const DressVO* WifeProxy::getCurrentDressedSkin(double wifeId) const {
+    return dorv().getProxy<DressProxy>().getWifeDressByDid(wornSkinId(wifeId));
+}
+
+std::optional<HusbandVO> WifeProxy::isShowHusband(const WifeVO* wife) const {
+    if (!wife || wife->hid == 0) return std::nullopt;
+    const ValueView row = getConf("husband", "id", wife->hid);
+    if (!row.exists()) return std::nullopt;
+    return HusbandVO{.id = wife->hid,
+                     .name = tools::setLangForConf(row["name"]),
+                     .spine = row["spine"].textOr(""),
+                     .spineTuo = row["spineTuo"].textOr(""),
+                     .skinVO = dorv().getProxy<DressProxy>().getHusbandDressByDid(wornSkinId(wife->figureId()))};
+}
+
+WifePtr WifeProxy::makeWife(const SCT_WifeInfo& info) const {
+    const ValueView row = getConf("wife", "id", info.id);
+    return std::make_shared<WifeVO>(WifeVO{info, info.id, tools::setLangForConf(row["name"]), row["spine"].textOr(""),
+                                           row["spineTuo"].textOr(""), getCurrentDressedSkin(info.id)});
+}
+
+void WifeProxy::rebuild() {
+    wives_.clear();
+    for (const SCT_WifeInfo& info : dorv().state().get(sc::wife.wifeList)) wives_[info.id] = makeWife(info);
+    update(upWifeList);
+}
+
+}  // namespace kingdom
