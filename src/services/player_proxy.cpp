@@ -5,9 +5,9 @@
 #include <fmt/core.h>
 
 #include "base/clocks.h"
+#include "catalog/conf.h"
 #include "protocol/network.h"
 #include "protocol/records/login.h"
-#include "catalog/conf.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/time_proxy.h"

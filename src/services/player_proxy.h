@@ -5,7 +5,6 @@
 
 #include "base/string_tools.h"
 #include "base/value.h"
-#include "base/value.h"
 #include "tolmmvc/proxy.h"
 
 namespace kingdom {
