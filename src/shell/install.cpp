@@ -1,5 +1,6 @@
 #include "shell/install.h"
 
+#include "shell/guide/guide.h"
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
@@ -12,7 +13,7 @@ void installShell(Hub& hub) {
     installPopups(hub);
     installLoginView(hub);
     installHome(hub);
-    installGuideLayer(hub);
+    installGuide(hub);
 }
 
 void startShell(Hub& hub) {

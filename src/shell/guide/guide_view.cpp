@@ -1,21 +1,33 @@
 #include "shell/guide/guide_view.h"
 
-#include "tolmmvc/view.h"
+#include "engine/scene/node.h"
+#include "tolmmvc/popup_proxy.h"
 
 namespace kingdom {
-namespace {
 
-class GuideView final : public View {
-public:
-    static constexpr ViewStyle kStyle = ViewStyle::Guide;
+GuideView* GuideView::current() {
+    return dynamic_cast<GuideView*>(dorv().views().find(kGuideView.path));
+}
 
-    void using_() {}
-};
+void GuideView::using_(PopupProxy&) {
+    Node& layer = root().add();
+    layer.setY(Config().LIUDI);
+    layer.setContentSize({root().width(), root().height() - Config().LIUDI});
+    scripted_ = std::make_unique<StepRunner>(layer);
+    onScreen_ = std::make_unique<StepRunner>(layer);
+    on(requestFailed, [this](const RequestFailure* failure) { scripted_->onRequestFailed(*failure); });
+}
 
-}  // namespace
+/// Closing a screen would leave the next step pointing at nothing.
+bool GuideView::onBack() {
+    return scripted_->isRunning() || onScreen_->isRunning();
+}
 
-void installGuideLayer(Hub& hub) {
-    hub.defineView<GuideView>(kGuideView);
+View* topView() {
+    for (View* view : dorv().views().topFirst()) {
+        if (view->isModal() || view->style() == ViewStyle::Home) return view;
+    }
+    return nullptr;
 }
 
 }  // namespace kingdom
