@@ -17,7 +17,8 @@ inline constexpr ViewKey<int /*story*/, std::function<void()>> kStoryView{"game.
 inline constexpr int kProgressBoxStories = 50000;
 inline constexpr int kRescueStories = 50010;
 
-/// Three kinds of guide are played, each moved on by its own command, which does nothing while that kind is not running.
+/// Three kinds of guide are played, each moved on by its own command, which does nothing while that kind is not
+/// running.
 namespace GuideCommand {
 
 // The scripted guides of a new player

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "tolmmvc/done.h"
 #include "tolmmvc/keys.h"
 
 namespace kingdom {
@@ -16,6 +17,8 @@ inline constexpr ViewKey<> kCityView{"game.city.CityView"};
 
 namespace HomeCommand {
 inline constexpr Command<> updateHomeUI{"game.home.HomeCommand.updateHomeUI"};
+/// Opens the maiden list.
+inline constexpr Command<Done> showWifeView{"game.home.HomeCommand.showWifeView"};
 /// Opens a page unasked after the delay, unless the player is busy elsewhere by then. Replaces a waiting opening of
 /// the same name.
 inline constexpr Command<std::string /*name*/, double /*seconds*/, std::function<void()>> openSysCommonSchedule{

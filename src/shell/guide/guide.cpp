@@ -3,6 +3,7 @@
 #include "game/guide/guide_proxy.h"
 #include "services/commands/guide_command.h"
 #include "shell/guide/guide_view.h"
+#include "tolmmvc/popup_proxy.h"
 
 namespace kingdom {
 

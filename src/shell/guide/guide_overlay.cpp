@@ -38,8 +38,8 @@ void addFrame(Node& parent, const Rect& area) {
     Node& frame = parent.addChild(StudioItem::create("guide.frame"));
     frame.setContentSize({area.width + 2 * kFrameMargin, area.height + 2 * kFrameMargin});
     frame.setPosition(area.center());
-    frame.runAction(act::repeatForever(
-        act::sequence(act::fadeTo(kPulseSeconds, kPulseOpacity), act::fadeTo(kPulseSeconds, 255))));
+    frame.runAction(
+        act::repeatForever(act::sequence(act::fadeTo(kPulseSeconds, kPulseOpacity), act::fadeTo(kPulseSeconds, 255))));
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ void GuideOverlay::dimAround(const GuideStep& step) {
         const Rect all{0, -Config().LIUDI, root_.width(), root_.height() + Config().LIUDI};
         const Rect& area = step.area;
         auto& dimming = looks_.add<DrawNode>();
-        for (const Rect& part : {Rect{0, all.y, all.width, area.y - all.y},
-                                 Rect{0, area.top(), all.width, all.top() - area.top()},
-                                 Rect{0, area.y, area.x, area.height},
-                                 Rect{area.right(), area.y, all.width - area.right(), area.height}}) {
+        for (const Rect& part :
+             {Rect{0, all.y, all.width, area.y - all.y}, Rect{0, area.top(), all.width, all.top() - area.top()},
+              Rect{0, area.y, area.x, area.height},
+              Rect{area.right(), area.y, all.width - area.right(), area.height}}) {
             if (!part.isEmpty()) dimming.drawRect(part, kDimming);
         }
     }

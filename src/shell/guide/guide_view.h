@@ -7,7 +7,6 @@
 
 namespace kingdom {
 
-class GuideProxy;
 class PopupProxy;
 
 inline constexpr ViewKey<> kGuideView{"game.guide.GuideView"};

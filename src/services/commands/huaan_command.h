@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tolmmvc/done.h"
+#include "tolmmvc/keys.h"
+
+namespace kingdom {
+
+/// The tax collection screen.
+inline constexpr ViewKey<> kHuaanView{"game.huaan.HuaanView"};
+
+namespace HuaanCommand {
+inline constexpr Command<Done> showHuaanView{"game.huaan.HuaanCommand.showHuaanView"};
+/// Each collects once: coin, food, soldiers.
+inline constexpr Command<Done> jyCoin{"game.huaan.HuaanCommand.jyCoin"};
+inline constexpr Command<Done> jyFood{"game.huaan.HuaanCommand.jyFood"};
+inline constexpr Command<Done> jyArmy{"game.huaan.HuaanCommand.jyArmy"};
+}  // namespace HuaanCommand
+
+}  // namespace kingdom
