@@ -11,6 +11,7 @@
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
 #include "services/wife_proxy.h"
+#include "services/tracking.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
 
@@ -28,6 +29,7 @@ void installServices(Hub& hub) {
     hub.getProxy<WifeProxy>();
     hub.getProxy<AwardProxy>();
     hub.getProxy<MainTaskProxy>();
+    installTracking(hub);
 
     hub.define(SoundCommand::sealsomething, [&hub] { hub.command(GameKey::sound, "general/seal.mp3"); });
     hub.define(GameKey::mark,

@@ -50,6 +50,14 @@ double PlayerProxy::level() const {
     return user() ? user()->level : 0;
 }
 
+ValueView PlayerProxy::getUserFrameConf(double id) {
+    return kingdom::getConf("userFrame", "id", id);
+}
+
+ValueView PlayerProxy::getUserChatFrameConf(double id) {
+    return kingdom::getConf("userChatFrame", "id", id);
+}
+
 double PlayerProxy::getAreaOpenTime() const {
     return dorv().serverinfo.openTime;
 }

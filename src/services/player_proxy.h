@@ -41,6 +41,10 @@ public:
     /// Whole days since then.
     double getAreaOpenDays() const;
 
+    /// The rows of a head frame and of a chat bubble; absent for an unknown id.
+    static ValueView getUserFrameConf(double id);
+    static ValueView getUserChatFrameConf(double id);
+
     /// The badges that the multi-tier recharges carry until they have been opened in this run.
     bool firstShowRepeatedly = true;
     bool firstShowRepeatedly_1134 = true;

@@ -32,6 +32,7 @@ public:
     OpenDayState getSwitchAreaByOpenDay(std::string_view key) const;
 
     bool isOpenSuperWeeklyCard() const { return getSwitch("isOpenSuperWeeklyCard").flagOr(false); }
+    bool isOpenCrossChat() const { return getSwitch("isOpenCrossChat").isSet(); }
     /// The generation of the VIP badges, 1 or 2.
     int isNewVip() const { return getSwitchAreaToNum("isNewVip", 1); }
 

@@ -1,6 +1,7 @@
 #include "shell/install.h"
 
 #include "shell/guide/guide.h"
+#include "shell/chat/chat.h"
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
@@ -14,6 +15,8 @@ void installShell(Hub& hub) {
     installLoginView(hub);
     installHome(hub);
     installGuide(hub);
+    installChat(hub);
+    installGuideLayer(hub);
 }
 
 void startShell(Hub& hub) {

@@ -124,7 +124,7 @@ void ScrollView::setContentSize(Size size) {
 void ScrollView::setInnerSize(Size size) {
     askedSize_ = size;
     size = {std::max(width(), size.width), std::max(height(), size.height)};
-    const Vec2 growth(0, size.height - inner_->height());
+    const Vec2 growth(0, options_.keepsBottom ? 0 : size.height - inner_->height());
     inner_->setContentSize(size);
     travel_.from -= growth;
     travel_.to = withinEnds(travel_.to - growth);

@@ -42,6 +42,8 @@ public:
     Size innerSize() { return inner().contentSize(); }
     /// Never less than the view. The top left corner stays where it is, as far as the new size allows.
     void setInnerSize(Size size);
+    /// Makes it the bottom left corner that stays, for a list that grows upwards.
+    void setKeepsBottom(bool keeps) { options_.keepsBottom = keeps; }
     Vec2 innerPosition() { return inner().position(); }
     /// Exactly there, even beyond an end.
     void setInnerPosition(Vec2 position);
@@ -92,6 +94,7 @@ private:
         bool showsBar = false;
         bool hidesBar = true;
         bool takesWheel = true;
+        bool keepsBottom = false;
     };
     struct Travel {
         Vec2 from;

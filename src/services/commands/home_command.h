@@ -19,6 +19,8 @@ namespace HomeCommand {
 inline constexpr Command<> updateHomeUI{"game.home.HomeCommand.updateHomeUI"};
 /// Opens the maiden list.
 inline constexpr Command<Done> showWifeView{"game.home.HomeCommand.showWifeView"};
+/// A screen that covered the home screen is closing.
+inline constexpr Command<> openUsedHomeCheck{"game.home.HomeCommand.openUsedHomeCheck"};
 /// Opens a page unasked after the delay, unless the player is busy elsewhere by then. Replaces a waiting opening of
 /// the same name.
 inline constexpr Command<std::string /*name*/, double /*seconds*/, std::function<void()>> openSysCommonSchedule{

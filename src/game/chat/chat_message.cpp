@@ -1,0 +1,85 @@
+#include "game/chat/chat_message.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "base/clocks.h"
+#include "base/number.h"
+#include "base/string_tools.h"
+#include "base/utf8.h"
+#include "engine/director.h"
+#include "gameui/common/formats.h"
+#include "services/time_proxy.h"
+#include "tolmmvc/hub.h"
+
+namespace kingdom {
+namespace {
+
+constexpr std::string_view kBigFaceOpening = "#A[";
+constexpr std::size_t kMaxFaceDigits = 2;
+// In characters. A translation may be much longer than what was typed.
+constexpr std::size_t kMaxName = 24;
+constexpr std::size_t kMaxText = 4 * kInputMax;
+constexpr double kLatestStamp = 253'402'214'400;  // the end of the year 9999
+
+}  // namespace
+
+int ChatMessage::kind() const {
+    return toInt(record->type);
+}
+
+bool ChatMessage::isEnvelope() const {
+    return kind() >= ChatKind::envelope && kind() <= ChatKind::envelopeClaimed;
+}
+
+std::string filterSpecChars(std::string_view text) {
+    std::string kept(text);
+    std::erase_if(kept, [](unsigned char byte) { return byte < ' ' || byte == '\x7f'; });
+    return kept;
+}
+
+std::string shownName(std::string_view name) {
+    return filterSpecChars(utf8::repaired(utf8::prefix(name, kMaxName)));
+}
+
+std::string shownText(std::string_view text) {
+    return utf8::repaired(utf8::prefix(text, kMaxText));
+}
+
+std::string bigFaceCode(double id) {
+    return fmt::format("{}{}]", kBigFaceOpening, numberText(id));
+}
+
+std::optional<std::string_view> checkBigFace(std::string_view text) {
+    if (!text.starts_with(kBigFaceOpening) || !text.ends_with(']')) return std::nullopt;
+    const std::string_view inside = text.substr(kBigFaceOpening.size(), text.size() - kBigFaceOpening.size() - 1);
+    if (inside.empty() || inside.size() > kMaxFaceDigits) return std::nullopt;
+    return inside;
+}
+
+std::optional<int> bigFaceIn(std::string_view text) {
+    std::optional<int> face;
+    for (const std::string_view word : split(text, ' ')) {
+        const auto inside = checkBigFace(word);
+        if (inside && UICommon::checkNum(*inside)) face = toInt(parseNumber(*inside).value_or(0));
+    }
+    return face;
+}
+
+std::string emojiPath(std::string_view digits) {
+    return fmt::format("res/emoji/{}.png", digits);
+}
+
+std::string bigFacePath(double id) {
+    return fmt::format("res/faceEmoji/{}.png", numberText(id));
+}
+
+std::string showTimeStamp2(double time) {
+    const Clocks& clocks = dorv().director().clocks();
+    time = std::clamp(time, 0.0, kLatestStamp);
+    const bool today = clocks.localDate(time, "%Y-%m-%d") == dorv().getProxy<TimeProxy>().today();
+    return clocks.localDate(time, today ? "%H:%M" : "%Y-%m-%d %H:%M");
+}
+
+}  // namespace kingdom
