@@ -10,8 +10,8 @@
 #include "services/servant_proxy.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
-#include "services/wife_proxy.h"
 #include "services/tracking.h"
+#include "services/wife_proxy.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
 

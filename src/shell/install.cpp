@@ -1,7 +1,7 @@
 #include "shell/install.h"
 
-#include "shell/guide/guide.h"
 #include "shell/chat/chat.h"
+#include "shell/guide/guide.h"
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
@@ -14,9 +14,8 @@ void installShell(Hub& hub) {
     installPopups(hub);
     installLoginView(hub);
     installHome(hub);
-    installGuide(hub);
     installChat(hub);
-    installGuideLayer(hub);
+    installGuide(hub);
 }
 
 void startShell(Hub& hub) {

@@ -79,7 +79,8 @@ std::optional<EnvelopePayload> readEnvelope(std::string_view msg) {
 
 std::optional<ClaimLogPayload> readClaimLog(std::string_view msg) {
     Reader reader(msg);
-    return reader.ifSound(ClaimLogPayload{shownText(reader.text("fname")), reader.number("num"), reader.number("count")});
+    return reader.ifSound(
+        ClaimLogPayload{shownText(reader.text("fname")), reader.number("num"), reader.number("count")});
 }
 
 std::optional<MapSharePayload> readMapShare(std::string_view msg) {

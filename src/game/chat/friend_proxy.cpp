@@ -37,8 +37,9 @@ std::vector<ChatPartner> FriendProxy::getChatFriends() const {
             if (!listedAsFriend) partners.push_back({card.uid, shownName(card.name), card.last_time});
         }
     }
-    std::stable_sort(partners.begin(), partners.end(),
-                     [](const ChatPartner& left, const ChatPartner& right) { return left.last_time > right.last_time; });
+    std::stable_sort(partners.begin(), partners.end(), [](const ChatPartner& left, const ChatPartner& right) {
+        return left.last_time > right.last_time;
+    });
     return partners;
 }
 
