@@ -2,7 +2,9 @@
 
 #include "catalog/catalog.h"
 #include "catalog/lang.h"
+#include "engine/animation/animation_library.h"
 #include "engine/key_value_store.h"
+#include "engine/render/texture.h"
 #include "engine/text/font.h"
 #include "engine/ui/layout_library.h"
 #include "offline/server.h"
@@ -36,6 +38,7 @@ void Client::frame(double seconds) {
     network_->poll(seconds);
     director_->update(seconds);
     hub_->views().freeClosed();
+    releaseUnusedArt();
     tellOfStorageProblems();
 }
 
@@ -70,6 +73,17 @@ void Client::build(const ClientOptions& options, Clocks& clocks) {
     catalog_->texts().setServerClock([&time = hub_->getProxy<TimeProxy>()] { return time.getTime(); });
     installShell(*hub_);
     startShell(*hub_);
+}
+
+void Client::releaseUnusedArt() {
+    constexpr double kSecondsBetweenReleases = 10;  // for screens that page through large figures
+    const std::size_t open = hub_->views().open().size();
+    const bool viewHasClosed = open < std::exchange(openViews_, open);
+    if (!viewHasClosed && director_->time() - lastRelease_ < kSecondsBetweenReleases) return;
+
+    lastRelease_ = director_->time();
+    director_->animations().removeUnusedSkeletons();
+    director_->textures().removeUnused();
 }
 
 void Client::tellOfStorageProblems() {

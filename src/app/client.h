@@ -48,6 +48,7 @@ private:
     /// Gives what went wrong, or "".
     std::string connect(const ClientOptions& options, Clocks& clocks);
     void build(const ClientOptions& options, Clocks& clocks);
+    void releaseUnusedArt();
     void tellOfStorageProblems();
 
     Random random_;
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<Network> network_;
     std::unique_ptr<Director> director_;
     std::unique_ptr<Hub> hub_;
+    std::size_t openViews_ = 0;  // at the end of the last frame
+    double lastRelease_ = 0;     // on the frame clock
 };
 
 }  // namespace kingdom

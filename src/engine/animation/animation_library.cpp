@@ -34,6 +34,10 @@ void AnimationLibrary::forgetSkeleton(std::string_view skeletonPath) {
     skeletons_.erase(known);
 }
 
+void AnimationLibrary::removeUnusedSkeletons() {
+    std::erase_if(skeletons_, [](const auto& entry) { return entry.second.rig.use_count() == 1; });
+}
+
 bool AnimationLibrary::addFile(std::string_view path) {
     const auto known = frameAnimations_.find(baseName(path));
     if (known != frameAnimations_.end() && known->second.path == path) return true;

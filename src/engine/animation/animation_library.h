@@ -24,6 +24,8 @@ public:
     RigPtr skeleton(std::string_view skeletonPath, std::string_view atlasPath);
     /// Has the next `skeleton` read the files again, after a download has replaced them. Living nodes keep the old.
     void forgetSkeleton(std::string_view skeletonPath);
+    /// Forgets the skeletons that no node plays.
+    void removeUnusedSkeletons();
 
     /// Registers the frame animation of an export file under the file's base name. Doing so again costs nothing.
     bool addFile(std::string_view path);
