@@ -40,6 +40,7 @@ public:
     /// The gems that come at once with a super card wait.
     bool isReceiveSuperZhouKa() const;
     bool isReceiveSuperYueKa() const;
+    bool weeklyRewardWaits() const { return isReceiveZhouKaValue() || isReceiveSuperZhouKa() || isReceiveSuperYueKa(); }
 
     /// 0 until the player has rated the game.
     std::optional<double> score() const;

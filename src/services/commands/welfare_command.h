@@ -48,7 +48,7 @@ namespace OnlineRwdCommand {
 inline constexpr Command<OnlineRwdProxy::Page> openView{"game.onlineRwd.OnlineRwdCommand.openView"};
 }
 namespace SetCommand {
-/// Tells the server of a milestone, such as "open_rate", the first time that this player reaches it.
+/// Logs a milestone, such as "open_rate", the first time that this player reaches it.
 inline constexpr Command<std::string> submitGameInfoOnce{"game.set.SetCommand.submitGameInfoOnce"};
 }  // namespace SetCommand
 

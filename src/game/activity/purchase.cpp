@@ -1,0 +1,17 @@
+#include "game/activity/purchase.h"
+
+#include <utility>
+
+#include "game/activity/surroundings.h"
+
+namespace kingdom {
+
+void announcePurchase() {
+    toast("union.buy_success");
+}
+
+void failPurchase(bool& lock) {
+    if (std::exchange(lock, false)) toast("act1156.buy.fail");
+}
+
+}  // namespace kingdom
