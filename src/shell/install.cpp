@@ -2,6 +2,7 @@
 
 #include "shell/chat/chat.h"
 #include "shell/guide/guide.h"
+#include "shell/activity/activity_commands.h"
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
@@ -13,6 +14,7 @@ namespace kingdom {
 void installShell(Hub& hub) {
     installPopups(hub);
     installLoginView(hub);
+    installActivities(hub);
     installHome(hub);
     installChat(hub);
     installGuide(hub);

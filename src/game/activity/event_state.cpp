@@ -11,7 +11,7 @@
 #include "catalog/things.h"
 #include "engine/key_value_store.h"
 #include "game/activity/surroundings.h"
-#include "gameui/common/art_paths.h"
+#include "gameui/figures/art_paths.h"
 #include "protocol/codec.h"
 #include "protocol/records/lantern_draw.h"
 #include "protocol/records/rank_race.h"

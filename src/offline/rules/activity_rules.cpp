@@ -200,7 +200,9 @@ void showYear(Context& context) {
 /// Hands over what the weekly card has earned, once.
 void payWeeklyCard(Context& context) {
     const RecordList<SCT_ItemInfo> earned = context.get(sc::fuli.mooncard_over_list);
-    for (const SCT_ItemInfo& reward : earned) grant(context, reward);
+    for (const SCT_ItemInfo& reward : earned) {
+        grant(context, {.kind = toInt(reward.kind), .id = toInt(reward.id), .count = reward.count});
+    }
     context.edit(sc::fuli.mooncard_over_list).clear();
     context.reply(sc::fuli.mooncard_over_list) = earned;
 }

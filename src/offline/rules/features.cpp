@@ -5,11 +5,13 @@ namespace kingdom::offline {
 // Each is defined in the file of its name in this folder.
 void addSessionRules(Rulebook& rules);
 void addPlayerRules(Rulebook& rules);
+void addActivityRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
     Rulebook rules;
     addSessionRules(rules);
     addPlayerRules(rules);
+    addActivityRules(rules);
     return rules;
 }
 
