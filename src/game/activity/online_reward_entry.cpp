@@ -4,7 +4,7 @@
 #include "engine/ui/image_view.h"
 #include "game/activity/surroundings.h"
 #include "gameui/common/buttons.h"
-#include "gameui/common/spine.h"
+#include "gameui/common/resources.h"
 #include "services/attendance_proxies.h"
 #include "services/commands/welfare_command.h"
 

@@ -6,7 +6,7 @@
 #include "base/number.h"
 #include "catalog/lang.h"
 #include "engine/director.h"
-#include "services/commands/award_command.h"
+#include "services/commands/popup_command.h"
 #include "services/player_proxy.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
