@@ -4,6 +4,7 @@
 #include "game/activity/timed_offers.h"
 #include "game/activity/vip_gifts.h"
 #include "protocol/records/payment.h"
+#include "services/commands/popup_command.h"
 #include "support/game/activity_test.h"
 
 namespace kingdom {
@@ -113,6 +114,8 @@ TEST_F(OffersTest, NewPacksComeBeforeOldOnesWhileAPageRuns) {
 }
 
 TEST_F(OffersTest, OnlyTheFirstOutcomeOfAPurchaseIsTold) {
+    int floated = 0;
+    dorv().define(AwardCommand::float_, [&] { ++floated; });
     int closed = 0;
     activities.subscribe(canvas(), upAct1601BuyOver, [&] { ++closed; });
     const auto buyPack = [&](const std::string& refreshed) {
@@ -139,6 +142,7 @@ TEST_F(OffersTest, OnlyTheFirstOutcomeOfAPurchaseIsTold) {
     shop.mAct1692BuyLock = true;
     shop.mAct1692_CheckBuyFailed();
     shop.mAct1692_CheckBuyResult();
+    EXPECT_EQ(floated, 5);
     EXPECT_THAT(toasts, ElementsAre(lang("union.buy_success"), lang("union.buy_success"), lang("act1156.buy.fail")));
 }
 

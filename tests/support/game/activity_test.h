@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include "base/number.h"
-#include "base/string_tools.h"
 #include "engine/scene/node.h"
 #include "game/activity/activity_entry.h"
 #include "game/activity/activity_proxy.h"
@@ -31,7 +30,7 @@ protected:
     /// Replaces the activity list; `records` is without its brackets.
     void open(const std::string& records) { give(R"({"huodonglist": {"all": [)" + records + "]}}"); }
     void switches(std::string_view json) {
-        give(R"({"derail": {"list": {"switch": ")" + replaceAll(json, "\"", "\\\"") + R"("}}})");
+        give(R"({"derail": {"list": {"switch": )" + AnyValue(std::string(json)).json() + "}}}");
     }
     void reachTask(int id) { give(R"({"task": {"tmain": {"id": )" + std::to_string(id) + "}}}"); }
     /// Sets the clock without running a frame.
