@@ -1,8 +1,8 @@
 #include "shell/install.h"
 
+#include "shell/activity/activity_commands.h"
 #include "shell/chat/chat.h"
 #include "shell/guide/guide.h"
-#include "shell/activity/activity_commands.h"
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"

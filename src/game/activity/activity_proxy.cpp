@@ -40,7 +40,11 @@ constexpr double kHostId = 1221;
 
 struct ActivityProxy::Topics {
     explicit Topics(ActivityProxy& activities)
-        : offers(activities), giftPacks(activities), vipGifts(activities), personalShop(activities), rankTips(activities) {}
+        : offers(activities),
+          giftPacks(activities),
+          vipGifts(activities),
+          personalShop(activities),
+          rankTips(activities) {}
 
     TimedOffers offers;
     EventState events;

@@ -342,7 +342,8 @@ bool heroRecall(ActivityProxy& activities, const Entry& entry) {
     const SCT_Shdallinfo* activity = ofOwnType(activities, ActivityId::heroRecall);
     const auto& comeback = stateOf(sc::fuli.anniversaryReturn);
     const bool namesHero = wasReceived(comeback, &SCT_SC_anniversaryReturn::heroid);
-    if (!activity || comeback.returnRwdStatus != kReturnRewardTaken || (namesHero && comeback.heroid == 0)) return false;
+    if (!activity || comeback.returnRwdStatus != kReturnRewardTaken || (namesHero && comeback.heroid == 0))
+        return false;
     entry->heroTag = namesHero ? comeback.heroid : 1;
     countDownWhileRunning(entry, *activity);
     return offer(entry, activities.isDayRedCommonAct(SeenKey::heroRecall),

@@ -7,6 +7,7 @@
 #include "game/activity/home_column.h"
 #include "game/guide/guide_proxy.h"
 #include "services/commands/home_command.h"
+#include "services/commands/welfare_command.h"
 #include "support/game/activity_test.h"
 
 namespace kingdom {
@@ -27,7 +28,9 @@ Entry weighing(const ActivityEntries& entries, double weight) {
 }
 
 struct EntriesTest : ActivityTest {
-    EntriesTest() { activities.subscribe(widget, loadTestLeftAct, [this] { ++rebuilds; }); }
+    EntriesTest() {
+        activities.subscribe(widget, loadTestLeftAct, [this] { ++rebuilds; });
+    }
 
     Entry entry(double weight) { return weighing(activities.getLeftAct(), weight); }
     Entry tile(double weight) { return weighing(activities.getPermanentPool(), weight); }
@@ -39,11 +42,10 @@ struct EntriesTest : ActivityTest {
         for (const int id : {1052, 1061, 1064, 1065, 1095, 1134, 1201, 1216, 1329, 1331, 1389, 1490, 1500, 1510, 1692,
                              1713, 1745, 1762, 1771}) {
             const std::string number = std::to_string(id);
-            list += R"(, {"eTime": "@now+1h", "showTime": "@now+1h", "news": 1, "type": )" + number +
-                    R"(, "id": )" + number + "}";
+            list += R"(, {"eTime": "@now+1h", "showTime": "@now+1h", "news": 1, "type": )" + number + R"(, "id": )" +
+                    number + "}";
         }
-        patchServer(R"({"state": {"huodonglist": {"all": [)" + list + R"(]}, "yearData": {"info": [{"id": 1}]},
-            "ConditionalTouchGift": {"info": {"giftStatus": [{"eTime": "@now+1h"}]}}}})");
+        patchServer(R"({"state": {"huodonglist": {"all": [)" + list + R"(]}, "yearData": {"info": [{"id": 1}]}}})");
         switches(R"({"isOpenLookAd": true, "isOpenNewLookAd": true, "adSwitch": [2], "openCatchHeartAct": [1],
             "chanWanGiftVer": 2, "pingfen": true, "isOpenSuperWeeklyCard": true, "fourteenDays": [1],
             "isOpenYongVipAreaDay": 0, "isOpenInviteFriends": true, "isOpenRecruitPrivilegeCard": 0,
@@ -54,6 +56,7 @@ struct EntriesTest : ActivityTest {
             "yamen": {"info": {"qhid": 1}}, "wordboss": {"ge2dan": {"state": 2}}, "kuaCLubBattle": {"data": {"type": 2}},
             "surpriseOffer": {"info": [{"shopId": 1, "endTime": @+900}], "cfg": [{"shopId": 1}]},
             "fourteenDaysSignIn": {"info": {"days": 1}}, "totalOnline": {"info": {"isOpenLogin": 1}},
+            "yearData": {"info": [{"id": 1}]}, "ConditionalTouchGift": {"info": {"giftStatus": [{"eTime": @+900}]}},
             "giftBagDiscountCard": {"cfg": {"cardGiftCfg": [{"days": 1}]}},
             "limitTimeGift": {"cfg": [{"dc": 1, "maxNum": 1}], "info": [{"id": 1, "endTime": @+900}]},
             "fuli": {"score": {}, "vipWin": {}, "mooncard": [{"id": 3, "freeStatus": 0}],
@@ -67,11 +70,14 @@ struct EntriesTest : ActivityTest {
 TEST_F(EntriesTest, EveryEntryHasItsPlaceItsArtAndADestination) {
     openEverything();
     ActivityEntries all = activities.getLeftAct();
-    EXPECT_THAT(weightsOf(all), testing::ElementsAreArray<double>({1, 2,  2,  2,  2.1, 2.2, 2.2, 2.3,  3,  4,  5,  6,  7,  8,  9, 10,
-                                                                   11, 12, 13, 14, 14,  14,  14.2, 15, 16, 17, 18, 19, 20, 21, 22}));
+    EXPECT_THAT(weightsOf(all),
+                testing::ElementsAreArray<double>({1,  2,  2,  2,  2.1, 2.2, 2.2,  2.3, 3,  4,  5,  6,  7,  8,  9, 10,
+                                                   11, 12, 13, 14, 14,  14,  14.2, 15,  16, 17, 18, 19, 20, 21, 22}));
     const ActivityEntries tiles = activities.getPermanentPool();
     EXPECT_THAT(weightsOf(tiles), ElementsAre(1, 1.5, 2, 3, 3.5, 3.6, 4, 5, 7, 8, 9, 10, 10));
 
+    int welfareOpenings = 0;
+    dorv().redirectView(kPermanentView, [&] { ++welfareOpenings; });
     all.insert(all.end(), tiles.begin(), tiles.end());
     for (const Entry& one : all) {
         SCOPED_TRACE(one->bgPath);
@@ -82,6 +88,7 @@ TEST_F(EntriesTest, EveryEntryHasItsPlaceItsArtAndADestination) {
         EXPECT_TRUE(dorv().isActivate(kElsewhereView));
     }
     EXPECT_THAT(toasts, testing::IsEmpty());
+    EXPECT_EQ(welfareOpenings, 1);
 }
 
 TEST_F(EntriesTest, WhatTheServerHasNotSentIsNotADefault) {
@@ -93,7 +100,8 @@ TEST_F(EntriesTest, WhatTheServerHasNotSentIsNotADefault) {
     EXPECT_EQ(entry(21)->heroTag, 1);
     EXPECT_FALSE(tile(10));
 
-    give(R"({"fuli": {"anniversaryReturn": {"returnRwdStatus": 2, "heroid": 0}}, "fourteenDaysSignIn": {"info": {"roundId": 1}}})");
+    give(
+        R"({"fuli": {"anniversaryReturn": {"returnRwdStatus": 2, "heroid": 0}}, "fourteenDaysSignIn": {"info": {"roundId": 1}}})");
     EXPECT_THAT(weightsOf(activities.getLeftAct()), ElementsAre(14.2));
     give(R"({"fourteenDaysSignIn": {"info": {"days": 0}}})");
     EXPECT_FALSE(entry(14.2));
@@ -103,7 +111,8 @@ TEST_F(EntriesTest, TheRechargeShowsItsTier) {
     open(running(1065, 1065));
     EXPECT_EQ(entry(2)->name, lang("title_10"));
     const std::string face = R"(, "show": [{"type": 2, "id": 35}]})";
-    const std::pair<int, const char*> pictures[] = {{1, "act1065_new_3"}, {2, "act1134"}, {3, "act1065_2"}, {4, "act1134"}};
+    const std::pair<int, const char*> pictures[] = {
+        {1, "act1065_new_3"}, {2, "act1134"}, {3, "act1065_2"}, {4, "act1134"}};
     for (const auto& [tier, picture] : pictures) {
         give(R"({"multiGearContinuous": {"cfg": [{"dc": 1, "icon": 3)" + face + R"(, {"dc": 2}, {"dc": 3)" + face +
              R"(, {"dc": 4)" + face + R"(], "info": [{"id": )" + std::to_string(tier) + "}]}}");

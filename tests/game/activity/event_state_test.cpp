@@ -88,7 +88,9 @@ TEST_F(EventStateTest, LoadersSkipWhatTheyCannotUse) {
 }
 
 struct RankTipsTest : ActivityTest {
-    RankTipsTest() { dorv().define(PopupCommand::showRankNum, [] {}); }
+    RankTipsTest() {
+        dorv().define(PopupCommand::showRankNum, [] {});
+    }
 
     RankTips& tips = activities.rankTips();
 };

@@ -17,7 +17,8 @@ struct OffersTest : ActivityTest {
     void givePack(const std::string& fields) {
         give(R"({"newczlbhuodong": {
             "typeInfo": [{"type": 3, "page_name": [{"id": 2, "sTime": @-500, "eTime": @+9000}]}],
-            "list": [{"id": 7, "type": 3, "pid": 2, "limit": 2, "items": [{"id": 51}], )" + fields + "}]}}");
+            "list": [{"id": 7, "type": 3, "pid": 2, "limit": 2, "items": [{"id": 51}], )" +
+             fields + "}]}}");
     }
     const GiftPack& packAt(double seconds) {
         at(seconds);
@@ -175,7 +176,8 @@ TEST_F(OffersTest, AShopBagTakesItsCostFromTheRangesOfItsTier) {
     ShopBag bag{.dc = 5, .type = 2};  // a product of tier 4
     for (const auto& [made, cost] : {std::pair(0, 10), {3, 0}, {7, 50}, {8, 50}}) {
         give(R"({"personalityShop": {"info": {"hasBuyNum": [{"type": 2, "num": 4}],
-            "hasUpdateNum": [{"type": 2, "data": [{"pid": 4, "num": )" + std::to_string(made) + "}]}]}}}");
+            "hasUpdateNum": [{"type": 2, "data": [{"pid": 4, "num": )" +
+             std::to_string(made) + "}]}]}}}");
         shop.mAct1692_DoExcGiftData(bag);
         EXPECT_EQ(bag.upCost, cost) << made;
         EXPECT_EQ(bag.depUpNum, 8 - made);
