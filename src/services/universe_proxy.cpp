@@ -7,6 +7,13 @@
 
 namespace kingdom {
 
+Thing UniverseProxy::thingOf(const Reward& reward) const {
+    std::optional<Thing> thing = getSomeByKindAndId(reward.kind, reward.id);
+    if (!thing) thing = Thing{.kind = reward.kind, .id = reward.id, .name = lang("thing.unknown")};
+    thing->count = reward.count;
+    return *thing;
+}
+
 FuncVO UniverseProxy::getFuncVO(int id) const {
     const ValueView row = getConf("iconOpen", "id", id);
     const double level = row["level"].numberOr(0);

@@ -7,12 +7,14 @@
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
 #include "shell/popup/popup_view.h"
+#include "shell/toolkit/toolkit_views.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
 
 void installShell(Hub& hub) {
     installPopups(hub);
+    installToolkitViews(hub);
     installLoginView(hub);
     installActivities(hub);
     installHome(hub);

@@ -28,4 +28,10 @@ void layoutBox(Node& box, float cellWidth, float cellHeight) {
     }
 }
 
+std::string filterSpecChars(std::string_view text) {
+    std::string kept(text);
+    std::erase_if(kept, [](unsigned char byte) { return byte < ' ' || byte == 0x7f; });
+    return kept;
+}
+
 }  // namespace kingdom::tools
