@@ -8,6 +8,8 @@ namespace kingdom {
 
 /// The number of some item has changed.
 inline constexpr Event<> upBag{"upBag"};
+/// A screen beneath the bag is to show itself, or to hide.
+inline constexpr Event<bool> upWhenBagOpen{"upWhenBagOpen"};
 
 /// The items that the player holds.
 class BagProxy final : public Proxy {
@@ -18,6 +20,8 @@ public:
 
     /// 0 for an item that the player does not hold.
     double getItemCountById(double id) const;
+    /// How many items the bag holds that can be used on a hero.
+    double getHeroMedicinalPowder() const;
 };
 
 }  // namespace kingdom

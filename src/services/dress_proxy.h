@@ -22,7 +22,8 @@ struct DressVO {
     std::string name;      ///< in the current locale, as are `intro` and `message`
     std::string intro;
     std::string message;
-    ValueView conf;  ///< its row
+    std::vector<double> skills;  ///< the aptitude skills that it teaches
+    ValueView conf;              ///< its row
 };
 
 /// The catalogue of skins. Its records last as long as the client; who owns and wears them, the servant and wife

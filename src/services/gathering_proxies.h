@@ -27,6 +27,8 @@ public:
     const SCT_fUserInfo* getDeskByUid(double uid) const;
     /// What a guest earns at the desk of a host of that level.
     static double singleInCome(double level);
+    /// The levels that studying at desks has added to an aptitude skill.
+    double getSkillLv(double skillId) const;
 };
 
 }  // namespace kingdom
