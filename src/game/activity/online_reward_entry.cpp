@@ -3,6 +3,8 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/ui/image_view.h"
 #include "game/activity/surroundings.h"
+#include "gameui/common/buttons.h"
+#include "gameui/common/resources.h"
 #include "services/attendance_proxies.h"
 #include "services/commands/welfare_command.h"
 
@@ -12,6 +14,7 @@ namespace {
 using Page = OnlineRwdProxy::Page;
 
 constexpr double kNotAskedYet = -2;
+constexpr float kPressedScale = 1.1f;
 constexpr const char* kHourglassName = "hourglass";
 constexpr float kHourglassScale = 0.8f;
 constexpr Vec2 kHourglassPosition{48, 50};
@@ -21,10 +24,8 @@ void showHourglass(Node& holder, bool shown) {
     holder.setVisible(shown);
     if (!shown) return holder.removeAllChildren();
 
-    auto hourglass = SkeletonAnimation::create("assetsRes/res/onlineRwd/eff/sr_liusha.json",
-                                               "assetsRes/res/onlineRwd/eff/sr_liusha.atlas", 1);
+    auto hourglass = UICommon::createSpine("assetsRes/res/onlineRwd/eff/", "sr_liusha");
     if (!hourglass) return;
-    hourglass->setAnimation(0, "animation", true);
     hourglass->setName(kHourglassName);
     hourglass->setScale(kHourglassScale);
     hourglass->setPosition(kHourglassPosition);
@@ -65,6 +66,7 @@ bool onlineRewards(ActivityProxy&, const Entry& entry) {
         widget.attach<EntryRefresher>().upRed = refresh;
         if (auto* holder = widget.childByName<ImageView>("eff")) {
             holder->setSwallowTouches(false);
+            UICommon::imageViewClickAction(holder, kPressedScale);
         }
         refresh(widget);
     };
