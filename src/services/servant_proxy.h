@@ -45,6 +45,7 @@ struct ServantSkinInfo {
 class ServantProxy final : public Proxy {
 public:
     static constexpr std::string_view kPath = "game.servant.ServantProxy";
+    static constexpr float kUsualScale = 0.9f;
 
     ServantProxy();
 
@@ -106,7 +107,7 @@ public:
     /// By "<hero id>_<skin id>".
     std::optional<StringMap<FigurePos>> meRoleRePos;
     /// The scale at which the shown hero fits the reduced view; see `UICommon::isNeedToScale`.
-    float needToScale = 0.9f;
+    float needToScale = kUsualScale;
 
 private:
     void rebuild();

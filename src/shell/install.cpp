@@ -2,6 +2,7 @@
 
 #include "shell/activity/activity_commands.h"
 #include "shell/chat/chat.h"
+#include "shell/figures/figure_downloads.h"
 #include "shell/guide/guide.h"
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
@@ -17,6 +18,7 @@ void installShell(Hub& hub) {
     installToolkitViews(hub);
     installLoginView(hub);
     installActivities(hub);
+    installFigureDownloads(hub);
     installHome(hub);
     installChat(hub);
     installGuide(hub);
