@@ -44,6 +44,10 @@ bool SetProxy::isNewLookAdRed() const {
     });
 }
 
+bool AdProxy::isOpenLookAd_Ver_7_0() const {
+    return Config().showAd && switchValue("isOpenLookAd_Ver_7_0").flagOr(false);
+}
+
 bool AdProxy::getAdSwitch(int place) const {
     const auto places = switchValue("adSwitch").items();
     return std::any_of(places.begin(), places.end(), [place](ValueView listed) { return listed.number() == place; });

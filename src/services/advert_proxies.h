@@ -18,10 +18,17 @@ public:
     bool isNewLookAdRed() const;
 };
 
-/// The red packet that an advert opens for a short while.
+/// Where adverts are offered, and the red packet that one opens for a short while.
 class AdProxy final : public Proxy {
 public:
     static constexpr std::string_view kPath = "game.ad.AdProxy";
+
+    /// The adverts of the mini-games: their version, their placements, and whether any can be shown.
+    static constexpr std::string_view m_sVer_7_0 = "7_0";
+    struct m_tabId_V7_0 {
+        static constexpr int _gameSkip = 1;
+    };
+    bool isOpenLookAd_Ver_7_0() const;
 
     /// Whether adverts are allowed at a place; the switch "adSwitch" lists the places.
     bool getAdSwitch(int place) const;

@@ -1,7 +1,9 @@
 #include "shell/install.h"
 
 #include "shell/activity/activity_commands.h"
+#include "shell/advert/advert_view.h"
 #include "shell/chat/chat.h"
+#include "shell/game_box/game_box.h"
 #include "shell/figures/figure_downloads.h"
 #include "shell/guide/guide.h"
 #include "shell/guide/guide_view.h"
@@ -21,6 +23,8 @@ void installShell(Hub& hub) {
     installFigureDownloads(hub);
     installHome(hub);
     installChat(hub);
+    installGameBox(hub);
+    installAdverts(hub);
     installGuide(hub);
 }
 

@@ -5,12 +5,14 @@ namespace kingdom::offline {
 // Each is defined in the file of its name in this folder.
 void addSessionRules(Rulebook& rules);
 void addPlayerRules(Rulebook& rules);
+void addGameBoxRules(Rulebook& rules);
 void addActivityRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
     Rulebook rules;
     addSessionRules(rules);
     addPlayerRules(rules);
+    addGameBoxRules(rules);
     addActivityRules(rules);
     return rules;
 }
