@@ -20,8 +20,11 @@ void collect(Node& node, const Affine& parentToWorld, Rect window, std::vector<V
 
     if (node.isClipping()) window = window.intersection(box);
     if (window.isEmpty()) return;
-    for (std::size_t index = 0; index < node.childCount(); ++index)
-        collect(node.childAt(index), toWorld, window, found);
+    for (Node* child : node.children()) {
+        // A scroll view's children stand in its inner area.
+        const Node& holder = *child->parent();
+        collect(*child, &holder == &node ? toWorld : toWorld * holder.transform(), window, found);
+    }
 }
 
 double rounded(float points) {

@@ -51,7 +51,7 @@ struct StickmanScreen : ClientTest {
         return UITools::getChild<T>(view().root(), path);
     }
     Node& content() { return node<ScrollView>("ScrollView_1").inner(); }
-    std::string_view animation(std::string_view path) { return node<StickmanFigure>(path).animation(); }
+    std::string_view animation(std::string_view path) { return dynamic_cast<StickmanFigure&>(node(path)).animation(); }
     bool blocked() { return director().input().isTouchBlocked(); }
     long claims() {
         return std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
