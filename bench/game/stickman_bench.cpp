@@ -14,7 +14,8 @@ void reachLargestLevel(Game& game) {
     int largest = 1;
     std::size_t most = 0;
     for (int level = 1; level <= dorv().getProxy<GameBoxProxy>().lastGuan(); ++level) {
-        const std::size_t boxes = StickmanBoard(dorv().getProxy<GameStickmanProxy>().getCfgMapData(level)).boxes().size();
+        const std::size_t boxes =
+            StickmanBoard(dorv().getProxy<GameStickmanProxy>().getCfgMapData(level)).boxes().size();
         if (boxes < most) continue;
         most = boxes;
         largest = level;
@@ -25,7 +26,8 @@ void reachLargestLevel(Game& game) {
 void stickmanOpen(benchmark::State& state) {
     Game game({.scenario = "veteran"});
     reachLargestLevel(game);
-    measureOpen(state, game, [] { dorv().show(kGameStickmanMainView); }, [] { dorv().hide(kGameStickmanMainView); });
+    measureOpen(
+        state, game, [] { dorv().show(kGameStickmanMainView); }, [] { dorv().hide(kGameStickmanMainView); });
 }
 BENCHMARK(stickmanOpen)->Name("Screen/Open/stickman")->Unit(benchmark::kMillisecond);
 

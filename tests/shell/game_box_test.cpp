@@ -14,19 +14,12 @@ namespace {
 
 /// On a tall screen with insets, where the guide's places are hardest to meet.
 struct GameBox : ClientTest {
-    GameBox() : ClientTest(tallScreen()) {}
-
-    static ClientOptions tallScreen() {
-        ClientOptions options{.scenario = "veteran"};
-        options.size = {750, 1624};
-        options.insets = {44, 34};
-        return options;
-    }
+    GameBox() : ClientTest({.screen = {750, 1624}, .insets = {44, 34}, .scenario = "veteran"}) {}
 
     void stand(int questVersion, int task, int cleared) {
-        patchServer(fmt::format(R"({{"state": {{"task": {{"taskType": {{"type": {}}}, "tmain": {{"id": {}}}}},
-                                                "smallGame": {{"MatchManInfo": {{"floor": {}}}}}}}}})",
-                                questVersion, task, cleared));
+        patchServer(fmt::format(R"({{"state": {{"smallGame": {{"MatchManInfo": {{"floor": {}}}}}}}}})", cleared));
+        dorv().state().update(
+            fmt::format(R"({{"task": {{"taskType": {{"type": {}}}, "tmain": {{"id": {}}}}}}})", questVersion, task));
     }
 
     /// In the guide's coordinates.
@@ -59,7 +52,8 @@ TEST_F(GameBox, TheCurrentLevelStandsWhereTheGuidePoints) {
         stand(4, 30, level - 1);
         dorv().show(kGameBoxListView);
         const Vec2 building = GameBoxList2Map::positionOf(level);
-        EXPECT_EQ(placeOf("btnPlay"), Rect(building.x - 110, 96 + std::min(building.y, (1334 + dh - 318) / 2), 220, 200));
+        EXPECT_EQ(placeOf("btnPlay"),
+                  Rect(building.x - 110, 96 + std::min(building.y, (1334 + dh - 318) / 2), 220, 200));
     }
     EXPECT_EQ(placeOf("wifeBox/rbm"), Rect(35, 210, 129, 160));
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr int kEraseZOrder = 1001;
 constexpr float kEraseAngle = -45;
 constexpr float kTitleWidth = 285;
-constexpr double kFreshBtnCooltime = 1;  // seconds
+constexpr double kFreshBtnCooltime = 1;    // seconds
 constexpr Vec2 kStreamersPlace{375, 300};  // on the design canvas, when that hangs from the top of the screen
 constexpr Color kTestTint{253, 228, 182};
 
@@ -132,11 +132,12 @@ void GameStickmanMainView::restartLevel() {
 
     const int level = mainProxy_->getNowLevel();
     showLevelTitleAndSkip(level);
-    play_ = std::make_unique<LevelPlay>(*stu_, stu_->getChild<ScrollView>("ScrollView_1"), *mainProxy_,
-                                        StickmanPuzzle(level, mainProxy_->getCfgMapData(level)),
-                                        LevelPlay::Hooks{.arrived = [this] { tutorial_->onArrival(); },
-                                                         .cheered = [this] { showStreamers(); },
-                                                         .over = [this](LevelOutcome outcome) { onGameOver(outcome); }});
+    play_ =
+        std::make_unique<LevelPlay>(*stu_, stu_->getChild<ScrollView>("ScrollView_1"), *mainProxy_,
+                                    StickmanPuzzle(level, mainProxy_->getCfgMapData(level)),
+                                    LevelPlay::Hooks{.arrived = [this] { tutorial_->onArrival(); },
+                                                     .cheered = [this] { showStreamers(); },
+                                                     .over = [this](LevelOutcome outcome) { onGameOver(outcome); }});
     changeErasePos();
     // The answer that is on its way decides this board too.
     if (passPending_) std::ignore = play_->puzzle().beginSkip();

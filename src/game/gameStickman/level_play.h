@@ -19,8 +19,8 @@ class ScrollView;
 class LevelPlay {
 public:
     struct Hooks {
-        std::function<void()> arrived;       ///< a walk has ended, and what was in the box has begun to happen
-        std::function<void()> cheered;       ///< the last enemy has fallen
+        std::function<void()> arrived;           ///< a walk has ended, and what was in the box has begun to happen
+        std::function<void()> cheered;           ///< the last enemy has fallen
         std::function<void(LevelOutcome)> over;  ///< once at most
     };
 

@@ -62,7 +62,8 @@ void saveFailLog(Context& context, const SCT_saveFailLog& params) {
 
 void addGameBoxRules(Rulebook& rules) {
     rules.at(Moment::Login, [](Context& context) { context.send(sc::smallGame); });
-    rules.on(cs::user::getMatchManRwd, [](Context& context, const SCT_paramsId& level) { passLevel(context, level.id); });
+    rules.on(cs::user::getMatchManRwd,
+             [](Context& context, const SCT_paramsId& level) { passLevel(context, level.id); });
     rules.on(cs::smallGame::getTargetRwd, skipLevel);
     rules.on(cs::user::getMatchManBoxRwd, [](Context& context, const SCT_paramsId& box) {
         claimMilestone(context, "MatchManBoxRwd", context.edit(sc::smallGame.MatchManInfo).phaseStatus, box.id);
@@ -72,10 +73,12 @@ void addGameBoxRules(Rulebook& rules) {
     });
 
     rules.on(cs::user::saveFailLog, saveFailLog);
-    rules.on(cs::user::saveNewGuideLog,
-             [](Context& context, const SCT_saveNewGuideLog& point) { context.store(kStore)["guidePoint"] = point.id; });
+    rules.on(cs::user::saveNewGuideLog, [](Context& context, const SCT_saveNewGuideLog& point) {
+        context.store(kStore)["guidePoint"] = point.id;
+    });
     rules.on(cs::user::saveNewGuideUiLog, [](Context& context, const RecordList<SCT_saveNewGuideUiLog>& taps) {
-        context.store(kStore)["guideTaps"] = context.stored(kStore)["guideTaps"].numberOr(0) + static_cast<double>(taps.size());
+        context.store(kStore)["guideTaps"] =
+            context.stored(kStore)["guideTaps"].numberOr(0) + static_cast<double>(taps.size());
     });
 }
 

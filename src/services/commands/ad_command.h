@@ -11,8 +11,8 @@ namespace kingdom {
 /// An advert to show, and what the player gets for watching it.
 struct AdRecord {
     std::string ver;
-    int id = 0;     ///< the placement
-    int serId = 0;  ///< what the reward is for, such as a level
+    int id = 0;       ///< the placement
+    int serId = 0;    ///< what the reward is for, such as a level
     int sm_type = 0;  ///< the mini-game
     int sm_add = 0;   ///< how many times over its reward is given
     /// Asks the server for the reward, once the advert has been watched.

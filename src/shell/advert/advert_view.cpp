@@ -24,11 +24,11 @@ public:
         auto& stu = root().add<PanelUI>("advert.advertView");
         stu.addEvent("close", [this] { hideSelf(); });
         auto& bar = stu.getChild<LoadingBar>("bar");
-        bar.runAction(act::sequence(act::tween(kAdvertSeconds, 0, 100, [&bar](double percent) { bar.setPercent(percent); }),
-                                    act::call([this] {
-                                        watched_ = true;
-                                        hideSelf();
-                                    })));
+        bar.runAction(act::sequence(
+            act::tween(kAdvertSeconds, 0, 100, [&bar](double percent) { bar.setPercent(percent); }), act::call([this] {
+                watched_ = true;
+                hideSelf();
+            })));
     }
 
 private:

@@ -22,7 +22,8 @@ constexpr float kIconStep = 124;
 void enterGame() {
     const auto& box = dorv().getProxy<GameBoxProxy>();
     if (box.isAllCleared()) return dorv().command(GameKey::TIP, lang("gameBox.allCleared"));
-    if (const auto task = box.lockingTask(box.getCurGuan(GameBoxProxy::kStickman))) return dorv().show(kGameLockView, *task);
+    if (const auto task = box.lockingTask(box.getCurGuan(GameBoxProxy::kStickman)))
+        return dorv().show(kGameLockView, *task);
     dorv().show(kGameStickmanMainView);
 }
 
@@ -78,8 +79,10 @@ void installGameBox(Hub& hub) {
     hub.define(GameBoxCommand::log_SaveFail, log_SaveFail);
     hub.define(GameBoxCommand::log_guideSaveUI, log_guideSaveUI);
     hub.define(GameBoxCommand::log_guideSaveOut, [](double id) { send(cs::user::saveNewGuideLog, {.id = id}); });
-    hub.define(GameBoxCommand::meOpenResultView, [&hub](GameResult result) { hub.show(kGameResultView, std::move(result)); });
-    hub.define(GameBoxCommand::getBoxRwd, [](double id, const Done& done) { send(cs::user::getMatchManBoxRwd, {.id = id}, done); });
+    hub.define(GameBoxCommand::meOpenResultView,
+               [&hub](GameResult result) { hub.show(kGameResultView, std::move(result)); });
+    hub.define(GameBoxCommand::getBoxRwd,
+               [](double id, const Done& done) { send(cs::user::getMatchManBoxRwd, {.id = id}, done); });
     hub.define(GameBoxCommand::getWifeRwd,
                [](double id, const Done& done) { send(cs::smallGame::getCollectWifePhaseRwd, {.id = id}, done); });
 

@@ -20,7 +20,9 @@ constexpr double kRaysTurnSeconds = 16;
 
 void celebrate(PanelUI& stu) {
     stu.getChild("rays").runAction(act::repeatForever(act::rotateBy(kRaysTurnSeconds, 360)));
-    stu.getChild("figure").addChild(dorv().getProxy<GameStickmanProxy>().getEff_BlueStickManCheer(kFigureScale)).loop("animation");
+    stu.getChild("figure")
+        .addChild(dorv().getProxy<GameStickmanProxy>().getEff_BlueStickManCheer(kFigureScale))
+        .loop("animation");
     dorv().command(GameKey::sound, "general/reward.mp3");
 }
 

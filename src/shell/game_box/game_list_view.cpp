@@ -71,7 +71,8 @@ private:
                                        [](const auto& wife) { return wife.state != GameMilestone::State::Claimed; });
         const bool waits = next != wives.end() && !next->rewards.empty();
         stu_->getChild("wifeBox/red").setVisible(waits && next->state == GameMilestone::State::Ready);
-        if (waits) stu_->getChild<ImageView>("wifeBox/face").loadTexture(UICommon::getWifeHeadIconUrl(next->rewards[0].id));
+        if (waits)
+            stu_->getChild<ImageView>("wifeBox/face").loadTexture(UICommon::getWifeHeadIconUrl(next->rewards[0].id));
     }
 
     void play() {

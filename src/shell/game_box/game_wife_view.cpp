@@ -62,7 +62,8 @@ private:
         if (wife.rewards.empty()) return;
         const Reward& reward = wife.rewards.front();
         UITools::getChild<ImageView>(cell, "figure").loadTexture(UICommon::getWifeIconUrl(reward.id));
-        if (const auto thing = getSomeByKindAndId(reward.kind, reward.id)) UITools::getChild<Text>(cell, "name").setString(thing->name);
+        if (const auto thing = getSomeByKindAndId(reward.kind, reward.id))
+            UITools::getChild<Text>(cell, "name").setString(thing->name);
     }
 
     void claim(int number) {

@@ -40,7 +40,8 @@ public:
     }
 
     void refresh() override {
-        list_.upList(box_.lastGuan(), [this](Node& row, std::size_t index) { showRow(row, static_cast<int>(index) + 1); });
+        list_.upList(box_.lastGuan(),
+                     [this](Node& row, std::size_t index) { showRow(row, static_cast<int>(index) + 1); });
         scrollTo(box_.getCurGuan(kGame) - kRowsAboveCurrent);
     }
 

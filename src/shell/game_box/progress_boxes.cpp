@@ -60,7 +60,8 @@ void ProgressBoxes::refresh() {
 
 void ProgressBoxes::scrollToFirstUnclaimed() {
     const std::vector<GameMilestone> chests = box_.boxes();
-    const auto unclaimed = std::find_if(chests.begin(), chests.end(), [](const auto& chest) { return chest.state != State::Claimed; });
+    const auto unclaimed =
+        std::find_if(chests.begin(), chests.end(), [](const auto& chest) { return chest.state != State::Claimed; });
     const auto pageStart = (unclaimed - chests.begin()) / kBoxesPerPage * kBoxesPerPage;
     bar_.scrollTo({-static_cast<float>(pageStart) * kStep, 0}, 0);
 }

@@ -9,6 +9,7 @@
 #include "game/guide/guide_proxy.h"
 #include "gameui/kit/ui_tools.h"
 #include "protocol/in_process_transport.h"
+#include "protocol/state_tree.h"
 #include "services/commands/game_box_command.h"
 #include "services/game_box_proxy.h"
 #include "support/allocation/allocation_count.h"
@@ -55,7 +56,8 @@ struct StickmanScreen : ClientTest {
     bool blocked() { return director().input().isTouchBlocked(); }
     long claims() {
         return std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
-            return request.find("getMatchManRwd") != std::string::npos || request.find("getTargetRwd") != std::string::npos;
+            return request.find("getMatchManRwd") != std::string::npos ||
+                   request.find("getTargetRwd") != std::string::npos;
         });
     }
 
@@ -130,7 +132,8 @@ TEST_F(StickmanScreen, ActsOutAPickupAWalkAndAFight) {
 TEST_F(StickmanScreen, ClaimsAfterTheCheerAndTellsTheGuideBeforeThePopup) {
     auto& guide = dorv().getProxy<GuideProxy>();
     std::vector<std::string> told;
-    guide.arm(GuideSlot::mNewGuide_GamePlayWinCb1, [&] { told.push_back(dorv().isActivate(kResultView) ? "late" : "won"); });
+    guide.arm(GuideSlot::mNewGuide_GamePlayWinCb1,
+              [&] { told.push_back(dorv().isActivate(kResultView) ? "late" : "won"); });
     guide.arm(GuideSlot::mNewGuide_GamePlayWinCb2, [&] { told.push_back("closed"); });
     openMap("@4 R3 . .");
 
@@ -225,7 +228,7 @@ TEST_F(StickmanScreen, TheSkipFollowsTheGuideSetAndNeedsItsAdvert) {
     EXPECT_EQ(getFail_SkipState(11), SkipState::AfterAdvert);
     Config().showAd = false;
     EXPECT_EQ(getFail_SkipState(11), SkipState::None);
-    patchServer(R"({"state": {"task": {"taskType": {"type": 4}}}})");
+    dorv().state().update(R"({"task": {"taskType": {"type": 4}}})");
     EXPECT_EQ(getFail_SkipState(2), SkipState::None);
 }
 
