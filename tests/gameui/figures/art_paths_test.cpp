@@ -214,7 +214,8 @@ TEST_F(DisplayValues, WordsAndColoursGoByIdAndSurviveUnknownOnes) {
 TEST_F(DisplayValues, AnItemIsFramedUnlessItsTipSaysOtherwise) {
     const auto isFramed = [](ItemReference& item) {
         const auto icon = createItem(item);
-        return dynamic_cast<FrameAnimation*>(icon->children().back()) != nullptr;
+        const auto parts = icon->children();
+        return std::any_of(parts.begin(), parts.end(), [](Node* part) { return dynamic_cast<FrameAnimation*>(part); });
     };
     ItemReference plain{.id = 51, .tip = 0};
     ItemReference unsaid{.id = 51};
