@@ -49,6 +49,9 @@ public:
     bool firstShowRepeatedly = true;
     bool firstShowRepeatedly_1134 = true;
 
+    /// Set while the guide moves the player to the home screen: the guide must not start itself anew meanwhile.
+    bool mHomeStepLock = false;
+
     /// The resource bars that are up, one for each screen. Only the toolkit uses it.
     StringMap<Weak<Node>> resTable;
     /// The fields that the server wants noted of a failed exchange, as `{group: [field, ...]}`; sent at the login.

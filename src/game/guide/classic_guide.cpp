@@ -1,5 +1,6 @@
 // The classic guide: two stories, the taxes, the first fights and the first main task.
 
+#include "catalog/guide_progress.h"
 #include "game/guide/common_steps.h"
 #include "game/guide/step_builders.h"
 #include "services/commands/guide_command.h"
@@ -148,7 +149,7 @@ void new_pushStep_9(GuideSteps& conf, const GuideLayout& mes) {
 }
 
 void new_pushStep_40001(GuideSteps& conf) {
-    pushCoronation(conf, GuideProxy::kMaidenOpening);
+    pushCoronation(conf, kMaidenOpeningProgress);
 }
 
 /// The maiden opening raises the office a second time.
@@ -169,10 +170,10 @@ void new_pushStep_40002(GuideSteps& conf, const GuideLayout& mes) {
 }  // namespace
 
 void new_getGuideStep_old(int id, GuideSteps& conf, const GuideLayout& mes) {
-    if (id == 1 && mes.open4) id = GuideProxy::kMaidenOpening;
+    if (id == 1 && mes.open4) id = kMaidenOpeningProgress;
 
-    if (id == GuideProxy::kMaidenOpening || id == GuideProxy::kMaidenOpening + 1) {
-        if (id == GuideProxy::kMaidenOpening) new_pushStep_40001(conf);
+    if (id == kMaidenOpeningProgress || id == kMaidenOpeningProgress + 1) {
+        if (id == kMaidenOpeningProgress) new_pushStep_40001(conf);
         new_pushStep_40002(conf, mes);
     } else if (id >= 1 && id <= 5) {
         if (id <= 1) new_pushStep_1(conf);

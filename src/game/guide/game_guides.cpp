@@ -5,6 +5,7 @@
 
 #include "game/guide/step_builders.h"
 #include "game/guide/step_kit.h"
+#include "protocol/records/task.h"
 #include "services/game_box_proxy.h"
 #include "services/main_task_proxy.h"
 #include "tolmmvc/hub.h"
@@ -191,8 +192,10 @@ bool isGameStepDone(int ver, int id) {
     if (block->theme == Theme::Levels) {
         return isClaimed(block->prize == Prize::Box ? gameBox.boxes() : gameBox.wives(), block->prizeNumber);
     }
-    const bool isAffair = id == block->stepAfterLevels();
-    return id < block->lastStep && (tasks.taskId() > block->task + 1 || (isAffair && tasks.isFinished()));
+    if (id == block->lastStep) return false;
+    if (tasks.taskId() > block->task + 1) return true;
+    const SCT_Stmain* affairs = tasks.taskInfo();
+    return id == block->stepAfterLevels() && affairs && affairs->max > 0 && affairs->num >= affairs->max;
 }
 
 }  // namespace kingdom::steps

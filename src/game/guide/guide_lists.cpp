@@ -13,7 +13,6 @@ namespace {
 using namespace steps;
 
 constexpr float kDesignHeight = 1334;
-constexpr int kGuidedEntry = 1148;  // of the right-hand list on the home screen
 constexpr float kEntryLift = 8;
 
 void new_getGuideStep_touch_1000(GuideSteps& conf, const GuideLayout& mes) {
@@ -45,8 +44,8 @@ void new_getGuideStep_touch_1001(const std::shared_ptr<GuideSteps>& conf) {
     };
     guide().mAllUIShow = false;
     guide().update(upNewGuide_HomeCity_RightScrollOpen, true);
-    guide().update(upNewGuide_HomeCity_RightScrollToItem, kGuidedEntry);
-    guide().update(upNewGuide_HomeCity_RightScrollItemRect, kGuidedEntry, pointAt);
+    guide().update(upNewGuide_HomeCity_RightScrollToItem, GuideProxy::kGuidedEntry);
+    guide().update(upNewGuide_HomeCity_RightScrollItemRect, GuideProxy::kGuidedEntry, pointAt);
 }
 
 }  // namespace

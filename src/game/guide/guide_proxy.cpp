@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/guide/guide_services.h"
+#include "game/guide/guide_tables.h"
 #include "services/guide_gate.h"
 #include "services/switch_proxy.h"
 #include "tolmmvc/hub.h"
@@ -13,7 +15,7 @@ constexpr int kNewFunctionGuides = 10000;
 
 }  // namespace
 
-GuideProxy::GuideProxy() = default;
+GuideProxy::GuideProxy() : services_(std::make_unique<GuideServices>()), tables_(std::make_unique<GuideTables>()) {}
 
 GuideProxy::~GuideProxy() = default;
 

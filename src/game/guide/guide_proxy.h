@@ -25,10 +25,10 @@ public:
     static constexpr int totalGameStep = 31;
     static constexpr int totalGameStep2 = 30;
 
-    /// Saved after the first story of the maiden opening; it comes before step 1.
-    static constexpr int kMaidenOpening = 40001;
     static constexpr int kCollectTrigger = 1000;
     static constexpr int kEntryTrigger = 1001;
+    /// The entry of the home screen's right-hand list that the entry trigger points at.
+    static constexpr int kGuidedEntry = 1148;
 
     GuideProxy();
     ~GuideProxy() override;
@@ -96,8 +96,8 @@ public:
     }
 
 private:
-    std::shared_ptr<GuideServices> services_;
-    std::shared_ptr<GuideTables> tables_;
+    std::unique_ptr<GuideServices> services_;
+    std::unique_ptr<GuideTables> tables_;
     std::map<GuideSlot, std::function<void()>> slots_;
     int new_guideUpdateIdx_ = 0;
 };

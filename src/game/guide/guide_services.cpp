@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,6 @@
 #include "protocol/state_tree.h"
 #include "services/award_proxy.h"
 #include "services/baner_proxy.h"
-#include "services/commands/shop_rewards.h"
 #include "services/player_proxy.h"
 #include "tolmmvc/hub.h"
 
@@ -69,6 +69,7 @@ void showRewards(const std::vector<Reward>& rewards, const std::function<void()>
     for (const Reward& reward : rewards) list.push_back({reward, UICommon::getIconUrl(reward.id)});
     auto& award = dorv().getProxy<AwardProxy>();
     dorv().show(kShopRewardsView, onClose, lang("manor.jlBtn"));
+    award.awards = list;
     award.update(showRewardsItem, list);
 }
 
@@ -161,7 +162,7 @@ void GuideServices::loadOlderUserList(const std::vector<OlderUser>& list) {
     for (const OlderUser& user : list) {
         std::optional<ListedServer> server = baner.getServerByID(user.server);
         if (!server) continue;
-        server->inTime = std::floor(dorv().director().clocks().deviceSeconds());
+        server->inTime = std::floor(dorv().director().clocks().deviceTime());
         server->userName = server->userID = user.name;  // the old list has no ids
         server->userPower = user.shili;
         servers[server->id] = *server;

@@ -64,6 +64,7 @@ struct GuideStep {
     int storyId = 0;      ///< plays this story instead of showing a highlight
     bool noMark = false;  ///< the screen is not dimmed
     bool drag = false;    ///< done by a swipe, which reaches the screen; the screen draws its own pointer
+    bool shared = false;  ///< its touches also reach the control underneath
     GuideStepId newId;
 
     /// Runs when the step is about to be shown.

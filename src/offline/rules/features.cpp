@@ -6,6 +6,7 @@ namespace kingdom::offline {
 void addSessionRules(Rulebook& rules);
 void addPlayerRules(Rulebook& rules);
 void addGameBoxRules(Rulebook& rules);
+void addGuideRules(Rulebook& rules);
 void addActivityRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
@@ -13,6 +14,7 @@ Rulebook makeRulebook() {
     addSessionRules(rules);
     addPlayerRules(rules);
     addGameBoxRules(rules);
+    addGuideRules(rules);
     addActivityRules(rules);
     return rules;
 }

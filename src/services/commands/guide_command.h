@@ -52,7 +52,7 @@ inline constexpr Command<> goStep{"game.guide.GuideCommand.goStep"};
 /// Plays the guide of a main task, if it has one.
 inline constexpr Command<int /*task*/> showTaskGuide{"game.guide.GuideCommand.showTaskGuide"};
 inline constexpr Command<> goTaskStep{"game.guide.GuideCommand.goTaskStep"};
-/// Ends the running table guide, which then counts as seen.
+/// Ends a table guide, which then counts as seen, or a screen's script, without its callback.
 inline constexpr Command<> endGuide{"game.guide.GuideCommand.endGuide"};
 
 }  // namespace GuideCommand

@@ -1,23 +1,52 @@
 #include "shell/guide/guide.h"
 
 #include "game/guide/guide_proxy.h"
+#include "protocol/records/guide.h"
 #include "services/commands/guide_command.h"
 #include "shell/guide/guide_view.h"
+#include "shell/guide/rewards_view.h"
+#include "shell/guide/screen_guides.h"
+#include "shell/guide/scripted_guides.h"
+#include "shell/guide/story_view.h"
 #include "tolmmvc/popup_proxy.h"
+#include "tolmmvc/request.h"
 
 namespace kingdom {
+namespace {
+
+void defineScriptedCommands(Hub& hub) {
+    auto& guides = hub.getProxy<ScriptedGuides>();
+    hub.define(GuideCommand::start, [&guides] { guides.start(); });
+    hub.define(GuideCommand::new_showStep, [&guides](int number) { guides.showStep(number); });
+    hub.define(GuideCommand::new_goStep, [] { GuideView::current()->scripted().advance(); });
+    hub.define(GuideCommand::saveNewerStep, [&guides](int number) { guides.save(number); });
+    hub.define(GuideCommand::trigger, [&guides](int id) { guides.trigger(id); });
+    hub.define(GuideCommand::UpOffice, [] { send(cs::guide::guideUpguan, {}); });
+    hub.define(GuideCommand::continueFight, [&hub] { hub.getProxy<GuideProxy>().update(upNewGuide_ContinueFight); });
+}
+
+void defineScreenCommands(Hub& hub) {
+    using Kind = ScreenGuides::Kind;
+    auto& guides = hub.getProxy<ScreenGuides>();
+    hub.define(GuideCommand::newShowGuide, [&guides](GuideSteps steps, std::function<void()> onEnd) {
+        guides.playScript(std::move(steps), std::move(onEnd));
+    });
+    hub.define(GuideCommand::newGoStep, [&guides] { guides.advance(Kind::Script); });
+    hub.define(GuideCommand::showGuide, [&guides](int id, bool again) { guides.showGuide(id, again); });
+    hub.define(GuideCommand::goStep, [&guides] { guides.advance(Kind::Table); });
+    hub.define(GuideCommand::showTaskGuide, [&guides](int task) { guides.showTaskGuide(task); });
+    hub.define(GuideCommand::goTaskStep, [&guides] { guides.advance(Kind::Task); });
+    hub.define(GuideCommand::endGuide, [&guides] { guides.end(); });
+}
+
+}  // namespace
 
 void installGuide(Hub& hub) {
     hub.defineView<GuideView>(kGuideView);
-    auto& guide = hub.getProxy<GuideProxy>();
-    hub.define(GuideCommand::newShowGuide, [&guide](GuideSteps steps, std::function<void()> onEnd) {
-        GuideView::current()->onScreen().play(std::make_shared<GuideSteps>(std::move(steps)),
-                                              {[&guide] { guide.update(newGoStep); }, std::move(onEnd)});
-        guide.update(newShowGuide);
-    });
-    hub.define(GuideCommand::newGoStep, [] { GuideView::current()->onScreen().advance(); });
-    hub.define(GuideCommand::new_goStep, [] { GuideView::current()->scripted().advance(); });
-    hub.define(GuideCommand::continueFight, [&guide] { guide.update(upNewGuide_ContinueFight); });
+    installStoryView(hub);
+    installRewardsView(hub);
+    defineScriptedCommands(hub);
+    defineScreenCommands(hub);
 }
 
 }  // namespace kingdom

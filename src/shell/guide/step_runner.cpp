@@ -18,15 +18,16 @@ constexpr double kExplanationSeconds = 4;
 /// Requests that go out beside those that a step waits for.
 constexpr std::array<std::string_view, 2> kBackgroundRequests{"guide.", "user.adok"};
 
+Node& addSheet(Node& layer) {
+    Node& sheet = layer.add();
+    sheet.setContentSize(layer.contentSize());
+    return sheet;
+}
+
 }  // namespace
 
 StepRunner::StepRunner(Node& layer)
-    : node_([&]() -> Node& {
-          Node& node = layer.add();
-          node.setContentSize(layer.contentSize());
-          return node;
-      }()),
-      overlay_(node_) {
+    : node_(addSheet(layer)), overlay_(node_) {
     node_.setUpdate([this](double dt) { update(dt); });
     node_.addTouchListener({
         .began = [this](const Touch& touch) { return keepsFromScreens(touch); },
@@ -48,7 +49,12 @@ void StepRunner::play(std::shared_ptr<const GuideSteps> steps, Hooks hooks) {
     steps_ = std::move(steps);
     hooks_ = std::move(hooks);
     index_ = 0;
-    if (!steps_->empty()) enterStep();
+    if (!steps_->empty()) begin();
+}
+
+void StepRunner::begin() {
+    callHandler(hooks_.onStart);
+    enterStep();
 }
 
 void StepRunner::advance() {
@@ -122,7 +128,7 @@ void StepRunner::playStory() {
 }
 
 void StepRunner::update(double dt) {
-    if (!running_ && steps_ && !steps_->empty()) enterStep();
+    if (!running_ && steps_ && !steps_->empty()) begin();
     if (isUp()) secondsUp_ += dt;
     if (isUp() && step_.shuoming == kTimedExplanation && secondsUp_ >= kExplanationSeconds) proceed({});
     refresh();
@@ -148,12 +154,12 @@ bool StepRunner::keepsFromScreens(const Touch& touch) {
     if (isWaitingForServer()) return true;
     if (!isUp()) return false;
     if (mNextLock) return true;
-    return !(step_.drag || (mTurnInto && overlay_.hole().containsWorldPoint(touch.location)));
+    return !(step_.drag || (passesTouches() && overlay_.hole().containsWorldPoint(touch.location)));
 }
 
 void StepRunner::onHoleTouch(GuideTouch phase) {
     if (phase == GuideTouch::Press) touchedTurn_ = turn_;
-    if (!running_ || passesTouches() || turnedInto_ || touchedTurn_ != turn_) return;
+    if (!running_ || mTurnInto || turnedInto_ || step_.drag || touchedTurn_ != turn_) return;
     const Vec2 touchPos = overlay_.hole().touch().location;
     if (phase == GuideTouch::Release && !mNextLock) return proceed(touchPos);
     callHandler(step_.mStepNext, phase == GuideTouch::Press ? phase : GuideTouch::Cancel, touchPos, *this);

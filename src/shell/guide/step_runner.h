@@ -16,6 +16,7 @@ struct Touch;
 class StepRunner final : public GuideRunner {
 public:
     struct Hooks {
+        std::function<void()> onStart;    ///< before the first step
         std::function<void()> onAdvance;  ///< after each move, that past the last step included
         std::function<void()> onEnd;      ///< after the last step; not after `stop` or another `play`
     };
@@ -40,13 +41,14 @@ public:
     void onRequestFailed(const RequestFailure& failure);
 
 private:
+    void begin();
     void enterStep();
     void playStory();
     void update(double dt);
     void refresh();
     bool isUp() const;
     bool isWaitingForServer() const;
-    bool passesTouches() const { return mTurnInto || step_.drag; }
+    bool passesTouches() const { return mTurnInto || step_.drag || step_.shared; }
     bool keepsFromScreens(const Touch& touch);
     void onHoleTouch(GuideTouch phase);
     void proceed(Vec2 touchPos);
