@@ -18,7 +18,7 @@ struct LogCaptureOwner {
 ///     struct ChatTest : ClientTest { ChatTest() : ClientTest({.scenario = "veteran"}) {} };
 class ClientTest : public testing::Test, public LogCaptureOwner, public Game {
 protected:
-    explicit ClientTest(ClientOptions options = {}) : Game(std::move(options)) {}
+    explicit ClientTest(ClientOptions options = {.scenario = "fresh"}) : Game(std::move(options)) {}
 
     void TearDown() override { EXPECT_THAT(log.missing(), testing::IsEmpty()); }
 };

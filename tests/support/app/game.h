@@ -16,9 +16,10 @@ struct DataFolderOwner {
 };
 
 /// A client that has logged in to the built-in server, with a data folder of its own, for tests and benchmarks.
+/// The scenario "fresh" is a new player whom no guide holds.
 class Game : public DataFolderOwner, public Driver {
 public:
-    explicit Game(ClientOptions options = {});
+    explicit Game(ClientOptions options = {.scenario = "fresh"});
 
     Director& director() const { return client().director(); }
     offline::Server& server() const { return *client().server(); }
