@@ -25,11 +25,12 @@ GuideStep maidenListStep(const GuideLayout& mes, const MaidenVisit& visit) {
         if (pressed) playClick();
         guide().update(upNewGuide_BackyardBtnOpacity, NodePath{"wifeBtn"}, pressed ? 255 : 0);
     };
-    return {.area = fromTop(mes, {100, 365, 293, 811}),
-            .say = speech(visit.listSpeech, kBackyardSpeechY),
-            .mStepNext = onTap({.feedback = highlight,
-                                .log = logName(visit.clicks, "wifeBtn"),
-                                .act = [](GuideRunner&) { dorv().command(HomeCommand::showWifeView, advance); }})};
+    return {
+        .area = fromTop(mes, {100, 365, 293, 811}),
+        .say = speech(visit.listSpeech, kBackyardSpeechY),
+        .mStepNext = onTap({.feedback = highlight, .log = logName(visit.clicks, "wifeBtn"), .act = [](GuideRunner&) {
+                                dorv().command(HomeCommand::showWifeView, advance);
+                            }})};
 }
 
 GuideStep summonsStep(const MaidenVisit& visit) {
@@ -80,14 +81,15 @@ constexpr int kCoinExplainer = 5;
 
 GuideStep buildingStep(int building, Rect area, GuideSpeech say, Clicks clicks) {
     const std::string button = "btn_build" + std::to_string(building);
-    return {
-        .area = area,
-        .say = std::move(say),
-        .mStepBefore =
-            [building](GuideRunner& runner) { guide().update(upHomeGuideBuildMove, building, lockUntilCalled(runner)); },
-        .mStepNext = onTap({.feedback = fadeOn(upNewGuide_HomeBtnOpacity, button),
-                            .log = logName(clicks, button),
-                            .act = sendAndAdvance(upNewGuide_HomeBtnClick, button)})};
+    return {.area = area,
+            .say = std::move(say),
+            .mStepBefore =
+                [building](GuideRunner& runner) {
+                    guide().update(upHomeGuideBuildMove, building, lockUntilCalled(runner));
+                },
+            .mStepNext = onTap({.feedback = fadeOn(upNewGuide_HomeBtnOpacity, button),
+                                .log = logName(clicks, button),
+                                .act = sendAndAdvance(upNewGuide_HomeBtnClick, button)})};
 }
 
 void pushMaidenVisit(GuideSteps& conf, const GuideLayout& mes, const MaidenVisit& visit) {
@@ -166,11 +168,11 @@ GuideStep bossStageStep(const GuideLayout& mes, Clicks clicks) {
             advance();
         });
     };
-    return {.area = fromTop(mes, {250, 880, 400, 310}),
-            .say = speech("guidesay_txt3_10", 550),
-            .mStepNext = onTap({.prepare = prepare,
-                                .log = logName(clicks, "build6"),
-                                .act = sending(upNewGuide_FightBtnIn, kBossStage)})};
+    return {
+        .area = fromTop(mes, {250, 880, 400, 310}),
+        .say = speech("guidesay_txt3_10", 550),
+        .mStepNext = onTap(
+            {.prepare = prepare, .log = logName(clicks, "build6"), .act = sending(upNewGuide_FightBtnIn, kBossStage)})};
 }
 
 GuideStep bossFightStep(Clicks clicks, KeyMoment onFought) {

@@ -19,8 +19,8 @@ GuideStep buildingStep(int building, Rect area, GuideSpeech say, Clicks clicks);
 struct MaidenVisit {
     std::array<GuideStepId, 5> ids;
     Clicks clicks = Clicks::Unlogged;
-    bool inPassing = false;        ///< how the backyard is spoken of
-    std::string_view listSpeech;   ///< the key of what is said at the maiden list's entrance
+    bool inPassing = false;       ///< how the backyard is spoken of
+    std::string_view listSpeech;  ///< the key of what is said at the maiden list's entrance
     std::function<void(bool underWay)> onSummoning;
     KeyMoment onSummoned;
     int nextGuide = 0;

@@ -21,8 +21,8 @@ struct Block {
     Theme theme;
     int firstStep;
     int lastStep;
-    int base;     ///< the identifier before its first
-    int dropOut;  ///< its first drop-out point
+    int base;      ///< the identifier before its first
+    int dropOut;   ///< its first drop-out point
     int task = 0;  ///< the main task that is claimed first; 0 for none
     int firstLevel = 0;
     int levels = 0;

@@ -178,7 +178,7 @@ void GuideTables::mGuideByNewStep() {
     mDoGuideChange(6, 34, box(0, 0, 750, 1624, {{"nocenter", 1}, {"hx", 700}, {"hy", 60}}));  // the boss fight
     mDoGuideRemoves(6, 15, 30);                                                               // levelling a hero
     mDoGuideChange(6, 13, Value{{"isSave", 2}});
-    mDoGuideRemoves(6, 8, 10);            // the explanation of a stage fight
+    mDoGuideRemoves(6, 8, 10);           // the explanation of a stage fight
     removeAll(*this, {{8, 5}, {8, 1}});  // two stories
 }
 

@@ -22,7 +22,7 @@ inline Rect centred(const GuideLayout& mes, Rect area) {
     return area;
 }
 
-inline constexpr Rect kBackButton{13, 1197, 85, 85};     ///< from the top
+inline constexpr Rect kBackButton{13, 1197, 85, 85};      ///< from the top
 inline constexpr Rect kWayHomeButton{690, 1200, 50, 85};  ///< from the top
 inline constexpr Rect kTaskBar{25, 200, 300, 60};
 inline constexpr float kLowSpeech = 150;  ///< the height of a speech box that has to fit under a window

@@ -37,13 +37,12 @@ void ScreenGuides::playScript(GuideSteps steps, std::function<void()> onEnd) {
     screen_ = topView();
     tiedToScreen_ = true;
     guide_.isGuiding = true;
-    runner().play(std::make_shared<GuideSteps>(std::move(steps)),
-                  {.onAdvance = [this] { guide_.update(newGoStep); },
-                   .onEnd =
-                       [this, onEnd = std::move(onEnd)] {
-                           onEnded();
-                           if (onEnd) onEnd();
-                       }});
+    runner().play(std::make_shared<GuideSteps>(std::move(steps)), {.onAdvance = [this] { guide_.update(newGoStep); },
+                                                                   .onEnd =
+                                                                       [this, onEnd = std::move(onEnd)] {
+                                                                           onEnded();
+                                                                           if (onEnd) onEnd();
+                                                                       }});
     guide_.update(newShowGuide);
 }
 

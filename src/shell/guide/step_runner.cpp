@@ -16,7 +16,7 @@ constexpr int kTimedExplanation = 2;
 constexpr double kExplanationSeconds = 4;
 
 /// Requests that go out beside those that a step waits for.
-constexpr std::array<std::string_view, 2> kBackgroundRequests{"guide.", "user.adok"};
+constexpr std::array<std::string_view, 3> kBackgroundRequests{"guide.", "user.saveNewGuide", "user.adok"};
 
 Node& addSheet(Node& layer) {
     Node& sheet = layer.add();
@@ -26,8 +26,7 @@ Node& addSheet(Node& layer) {
 
 }  // namespace
 
-StepRunner::StepRunner(Node& layer)
-    : node_(addSheet(layer)), overlay_(node_) {
+StepRunner::StepRunner(Node& layer) : node_(addSheet(layer)), overlay_(node_) {
     node_.setUpdate([this](double dt) { update(dt); });
     node_.addTouchListener({
         .began = [this](const Touch& touch) { return keepsFromScreens(touch); },

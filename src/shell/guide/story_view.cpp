@@ -26,7 +26,8 @@ struct Speaker {
 
 Speaker speakerOf(ValueView line) {
     if (const auto hero = line["hero"].number()) {
-        return {tools::setLangForConf(getConf("hero", "heroid", *hero)["name"]), UICommon::getServantFullIconUrl(*hero)};
+        return {tools::setLangForConf(getConf("hero", "heroid", *hero)["name"]),
+                UICommon::getServantFullIconUrl(*hero)};
     }
     if (const auto wife = line["wife"].number()) {
         return {tools::setLangForConf(getConf("wife", "id", *wife)["name"]), UICommon::getWifeIconUrl(*wife)};
