@@ -17,7 +17,7 @@ inline void runFrame(Game& game) {
     benchmark::DoNotOptimize(game.director().buildDrawList().quads().data());
 }
 
-/// Times `open` and the first frame after it. The files are loaded by then, and `close` is not timed.
+/// Times `open` and the first frame after it. `close` is not timed, but art that it releases is read again.
 inline void measureOpen(benchmark::State& state, Game& game, const std::function<void()>& open,
                         const std::function<void()>& close) {
     const auto reset = [&] {

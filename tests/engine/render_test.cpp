@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "base/file_io.h"
+#include "base/temp_dir.h"
 #include "engine/backend/image_file.h"
 #include "engine/backend/window.h"
 #include "engine/render/draw_list.h"
@@ -221,6 +222,17 @@ TEST_F(RenderTest, BadPicturesAreLoggedOnceAndLeaveTheSpriteAlone) {
     writePicture("gone.png", Image(3, 4));
     EXPECT_TRUE(sprite.setTexture("gone.png"));
     EXPECT_EQ(sprite.contentSize(), Size(3, 4));
+}
+
+TEST_F(RenderTest, AJpegsSizeIsReadFromItsHeader) {
+    using namespace std::string_literals;
+    const TempDir folder;
+    const std::string path = folder.path() + "/head.jpg";
+    const std::string start = "\xFF\xD8\xFF\xE0\0\4ab"s;
+    ASSERT_TRUE(writeFileAtomically(path, start + "\xFF\xC0\0\x11\x08\x01\x02\0\x30"s));
+    EXPECT_EQ(readImageSize(path), Size(48, 258));
+    ASSERT_TRUE(writeFileAtomically(path, start));
+    EXPECT_EQ(readImageSize(path), std::nullopt);
 }
 
 TEST_F(RenderTest, SheetsGiveNamedFramesAndBadOnesNone) {

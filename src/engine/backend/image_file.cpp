@@ -34,6 +34,27 @@ std::optional<Size> readPngSize(const std::string& path) {
     return Size{width, height};
 }
 
+/// Walks the segments up to the frame header.
+std::optional<Size> readJpegSize(const std::string& path) {
+    constexpr Uint16 kStartOfImage = 0xFFD8;
+    constexpr Uint16 kBaselineFrame = 0xFFC0;
+    constexpr Uint16 kProgressiveFrame = 0xFFC2;
+    constexpr int kLengthBytes = 2;
+
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(path.c_str(), "rb"), SDL_RWclose);
+    if (!file || SDL_ReadBE16(file.get()) != kStartOfImage) return std::nullopt;
+    while (true) {
+        const Uint16 marker = SDL_ReadBE16(file.get());  // 0 at the end of the file
+        const Uint16 length = SDL_ReadBE16(file.get());
+        if (marker < kBaselineFrame || length < kLengthBytes) return std::nullopt;
+        if (marker <= kProgressiveFrame) break;
+        if (SDL_RWseek(file.get(), length - kLengthBytes, RW_SEEK_CUR) < 0) return std::nullopt;
+    }
+    SDL_ReadU8(file.get());  // bits a sample
+    const Uint16 height = SDL_ReadBE16(file.get());
+    return Size{SDL_ReadBE16(file.get()), height};
+}
+
 Color straightened(Color color) {
     if (color.a == 0 || color.a == 255) return color;
     const auto channel = [&](int value) { return (value * 255 + color.a / 2) / color.a; };
@@ -43,7 +64,9 @@ Color straightened(Color color) {
 }  // namespace
 
 std::optional<Size> readImageSize(const std::string& path) {
-    if (const std::optional<Size> size = readPngSize(path)) return isAllowed(*size) ? size : std::nullopt;
+    for (const auto readHeader : {readPngSize, readJpegSize}) {
+        if (const std::optional<Size> size = readHeader(path)) return isAllowed(*size) ? size : std::nullopt;
+    }
     const std::optional<Image> image = readImage(path);
     if (!image) return std::nullopt;
     return Size{image->width, image->height};

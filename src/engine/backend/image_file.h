@@ -8,7 +8,7 @@
 /// Picture files on disk, by their full paths.
 namespace kingdom {
 
-/// The size in pixels, for a PNG from its header alone. Nothing when the file is no picture.
+/// The size in pixels, for a PNG or JPEG from its header alone. Nothing when the file is no picture.
 std::optional<Size> readImageSize(const std::string& path);
 std::optional<Image> readImage(const std::string& path);
 /// A failure is logged.

@@ -234,6 +234,7 @@ TEST_F(StickmanScreen, TheSkipFollowsTheGuideSetAndNeedsItsAdvert) {
 
 TEST_F(StickmanScreen, TheLastLevelIsWonBySwipesAndNothingFollowsIt) {
     open(64);
+    EXPECT_EQ(dorv().getProxy<GameBoxProxy>().lastGuan(), StickmanLevels::packaged().lastLevel());
     const StickmanMoves moves = solveStickman(dorv().getProxy<GameStickmanProxy>().getCfgMapData(64)).value();
     for (const LineData& line : moves) {
         turn(line);
