@@ -133,7 +133,7 @@ void BoardPanel::initBoxThing(Item& item, const MapCell& cell) const {
         case BoxKind::Enemy:
             item.enemy = &holder.addChild(proxy_.getEnemyEff(cell.type, kRoleEffScale));
             item.enemy->faceRight(false);
-            item.enemy->loop(proxy_.getEnemy_EffName(WeaponImgNum::NoWeapon, RoleType::Standby));
+            item.enemy->loop(proxy_.getEnemy_EffName(cell.type, WeaponImgNum::NoWeapon, RoleType::Standby));
             break;
     }
     auto& number = UITools::getChild<Text>(holder, "txt_num");

@@ -95,7 +95,7 @@ GameStickmanProxy::Figure GameStickmanProxy::getEff_BlueStickManCheerCd(float sc
     return makeFigure("streamers", scale, "streamers");
 }
 
-std::string GameStickmanProxy::getBlueSM_MainEffName(WeaponImgNum weapon, RoleType action) const {
+std::string GameStickmanProxy::effName(WeaponImgNum weapon, RoleType action) {
     return numbered(kActionNames[static_cast<std::size_t>(action) - 1], weapon);
 }
 
@@ -103,8 +103,10 @@ std::string GameStickmanProxy::getBuleSM_FBRunEffName(bool upward, WeaponImgNum 
     return numbered(upward ? "up" : "down", weapon);
 }
 
-std::string GameStickmanProxy::getEnemy_EffName(WeaponImgNum weapon, RoleType action) const {
-    return getBlueSM_MainEffName(weapon, action);
+std::string GameStickmanProxy::getEnemy_EffName(MapBoxType type, WeaponImgNum weapon, RoleType action) const {
+    if (type == MapBoxType::Enemy_1) return getBatEnemy_EffName(weapon, action);
+    if (type == MapBoxType::Enemy_2) return getPumpkinEnemy_EffName(weapon, action);
+    return getRedSM_EffName(weapon, action);
 }
 
 std::unique_ptr<ImageView> GameStickmanProxy::initWeaponImg(WeaponImgNum weapon) const {

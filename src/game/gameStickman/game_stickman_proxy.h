@@ -53,10 +53,13 @@ public:
     Figure getEff_BlueStickManCheer(float scale) const;
     Figure getEff_BlueStickManCheerCd(float scale) const;
 
-    std::string getBlueSM_MainEffName(WeaponImgNum weapon, RoleType action) const;
+    std::string getBlueSM_MainEffName(WeaponImgNum weapon, RoleType action) const { return effName(weapon, action); }
     std::string getBuleSM_FBRunEffName(bool upward, WeaponImgNum weapon) const;
-    /// The three kinds of enemy name their animations alike. `weapon` is the role's.
-    std::string getEnemy_EffName(WeaponImgNum weapon, RoleType action) const;
+    /// An enemy's animations go by the role's weapon. The three skeletons name them as the role's does.
+    std::string getRedSM_EffName(WeaponImgNum weapon, RoleType action) const { return effName(weapon, action); }
+    std::string getBatEnemy_EffName(WeaponImgNum weapon, RoleType action) const { return effName(weapon, action); }
+    std::string getPumpkinEnemy_EffName(WeaponImgNum weapon, RoleType action) const { return effName(weapon, action); }
+    std::string getEnemy_EffName(MapBoxType type, WeaponImgNum weapon, RoleType action) const;
 
     /// Both stand on their position.
     std::unique_ptr<ImageView> initWeaponImg(WeaponImgNum weapon) const;
@@ -68,6 +71,8 @@ public:
     void playWeaponAtkAudio(WeaponImgNum weapon) const;
 
 private:
+    static std::string effName(WeaponImgNum weapon, RoleType action);
+
     std::optional<StickmanLevels> levels_;  // read on first use
 };
 

@@ -175,7 +175,8 @@ void LevelPlay::fight(const Encounter& encounter) {
     StickmanFigure& enemy = *board_.enemyAt(encounter.pos);
     enemy.faceRight(!encounter.roleShowLeft);
     changeViewBackAndClick(true);
-    enemy.play(proxy_.getEnemy_EffName(puzzle_.weapon(), encounter.roleWins ? RoleType::BeHit : RoleType::Attack),
+    const RoleType action = encounter.roleWins ? RoleType::BeHit : RoleType::Attack;
+    enemy.play(proxy_.getEnemy_EffName(encounter.cell.type, puzzle_.weapon(), action),
                [this, encounter] { settleFight(encounter); });
 }
 

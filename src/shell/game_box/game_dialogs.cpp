@@ -77,7 +77,7 @@ private:
         stu.getChild("rays").setVisible(false);
         stu.getChild("figure")
             .addChild(stickman.getEff_RedStickMan(kFigureScale))
-            .loop(stickman.getEnemy_EffName(WeaponImgNum::NoWeapon, RoleType::Attack));
+            .loop(stickman.getRedSM_EffName(WeaponImgNum::NoWeapon, RoleType::Attack));
         dorv().command(GameKey::sound, "general/refuse.mp3");
         return true;
     }

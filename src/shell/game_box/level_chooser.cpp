@@ -65,7 +65,7 @@ private:
         for (const auto& [place, type] : {std::pair{"foe", MapBoxType::Enemy_2}, {"bat", MapBoxType::Enemy_1}}) {
             StickmanFigure& foe = stu.getChild(place).addChild(stickman.getEnemyEff(type, kFigureScale));
             foe.faceRight(false);
-            foe.loop(stickman.getEnemy_EffName(WeaponImgNum::NoWeapon, RoleType::Standby));
+            foe.loop(stickman.getEnemy_EffName(type, WeaponImgNum::NoWeapon, RoleType::Standby));
         }
     }
 

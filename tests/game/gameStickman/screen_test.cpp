@@ -88,6 +88,7 @@ TEST_F(StickmanScreen, ActsOutAPickupAWalkAndAFight) {
     std::vector<std::string> sounds;
     dorv().define(GameKey::sound, [&](const std::string& path) { sounds.push_back(path); });
     openMap("B9 . . R1\ng*3 @4 . .");
+    EXPECT_EQ(dorv().getProxy<GameStickmanProxy>().getAllEnemyCount(), 2);
     const float step = view().play().geometry().step;
     const Vec2 start = node("role").position();
 
