@@ -45,6 +45,9 @@ public:
     static ValueView getUserFrameConf(double id);
     static ValueView getUserChatFrameConf(double id);
 
+    /// Where the home screen opens: 1 in the palace, 2 in the city.
+    int isInHome = 1;
+
     /// The badges that the multi-tier recharges carry until they have been opened in this run.
     bool firstShowRepeatedly = true;
     bool firstShowRepeatedly_1134 = true;

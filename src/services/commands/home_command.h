@@ -14,6 +14,7 @@ inline constexpr ViewKey<> kHomeView{"game.home.HomeView"};
 inline constexpr ViewKey<std::string> kElsewhereView{"game.home.ElsewhereView"};
 
 inline constexpr ViewKey<> kCityView{"game.city.CityView"};
+inline constexpr ViewKey<> kBackyardView{"game.home.BackyardView"};
 
 namespace HomeCommand {
 inline constexpr Command<> updateHomeUI{"game.home.HomeCommand.updateHomeUI"};

@@ -5,6 +5,7 @@
 
 namespace kingdom {
 
+inline constexpr ViewKey<> kThroneRoomView{"game.huaan.ThroneRoomView"};
 /// The tax collection screen.
 inline constexpr ViewKey<> kHuaanView{"game.huaan.HuaanView"};
 

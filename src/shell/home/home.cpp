@@ -1,28 +1,24 @@
 #include "shell/home/home.h"
 
-#include "catalog/lang.h"
 #include "engine/ui/text.h"
+#include "game/activity/activity_proxy.h"
+#include "game/guide/guide_proxy.h"
 #include "gameui/kit/panel_ui.h"
-#include "protocol/records/user.h"
+#include "services/commands/fight_command.h"
 #include "services/commands/home_command.h"
+#include "services/commands/huaan_command.h"
+#include "services/commands/main_task_command.h"
+#include "services/commands/welfare_command.h"
+#include "services/main_task_proxy.h"
 #include "services/player_proxy.h"
-#include "tolmmvc/game_key.h"
+#include "services/time_proxy.h"
+#include "shell/activity/welfare_commands.h"
+#include "shell/home/permanent_view.h"
+#include "shell/home/place_views.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom {
 namespace {
-
-class HomeView final : public View {
-public:
-    static constexpr ViewStyle kStyle = ViewStyle::Home;
-
-    void using_(PlayerProxy& player) {
-        auto& stu = root().add<PanelUI>("home.homeView");
-        stu.addEvent("greet", [this, &player] {
-            if (player.user()) command(GameKey::TIP, lang("home.greeting", player.user()->name));
-        });
-    }
-};
 
 class ElsewhereView final : public View {
 public:
@@ -40,18 +36,41 @@ private:
     std::string title_;
 };
 
-void showHomePage(int) {
-    if (!dorv().isActivate(kHomeView)) dorv().show(kHomeView);
+void showHomePage(int place) {
+    int& isInHome = dorv().getProxy<PlayerProxy>().isInHome;
+    if (place == HomeView::kPlace || place == CityView::kPlace) isInHome = place;
+
+    const bool inCity = isInHome == CityView::kPlace;
+    const ViewKey<> wanted = inCity ? kCityView : kHomeView;
+    dorv().hide(inCity ? kHomeView : kCityView);
+    if (!dorv().isActivate(wanted)) dorv().show(wanted);
+}
+
+void hideHomePage() {
+    dorv().hide(kHomeView);
+    dorv().hide(kCityView);
+}
+
+void leadOnward(Hub& hub) {
+    leadElsewhere(hub, kThroneRoomView, "home.throneRoom");
+    leadElsewhere(hub, kBackyardView, "home.backyard");
+    leadElsewhere(hub, kFightView, "home.kingdomMap");
+    leadElsewhere(hub, kMainTaskView, "home.tasks");
+    leadElsewhere(hub, MainTaskCommand::claim, "home.tasks");
+    leadElsewhere(hub, HomeCommand::showWifeView, "home.maidens");
 }
 
 }  // namespace
 
 void installHome(Hub& hub) {
     hub.defineView<HomeView>(kHomeView);
+    hub.defineView<CityView>(kCityView);
+    hub.defineView<PermanentView>(kPermanentView);
     hub.defineView<ElsewhereView>(kElsewhereView);
     hub.define(GameKey::showHomePage, showHomePage);
-    hub.define(GameKey::hideHomePage, [&hub] { hub.hide(kHomeView); });
-    hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [&hub] { hub.command(GameKey::showHomePage); });
+    hub.define(GameKey::hideHomePage, hideHomePage);
+    leadOnward(hub);
+    hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [] { showHomePage(HomeView::kPlace); });
 }
 
 }  // namespace kingdom

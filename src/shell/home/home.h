@@ -4,7 +4,7 @@ namespace kingdom {
 
 class Hub;
 
-/// The home screen, which opens after the login, and the panel for destinations outside this client.
+/// The home screen, which opens after the login, the welfare page, and the panel for destinations outside this client.
 void installHome(Hub& hub);
 
 }  // namespace kingdom

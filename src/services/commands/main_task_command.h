@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tolmmvc/done.h"
+#include "tolmmvc/keys.h"
+
+namespace kingdom {
+
+/// The popup with the current main task, its reward and the way to it.
+inline constexpr ViewKey<> kMainTaskView{"game.mainTask.MainTaskView"};
+
+namespace MainTaskCommand {
+/// Claims the reward of the finished task.
+inline constexpr Command<Done> claim{"game.mainTask.MainTaskCommand.claim"};
+}  // namespace MainTaskCommand
+
+}  // namespace kingdom
