@@ -113,7 +113,8 @@ void HomeView::showTask(const MainTaskProxy& tasks) {
 
     UITools::getChild(bar, "finished").setVisible(isFinished(*task));
     UITools::getChild<Text>(bar, "message").setString(mainTaskMessage(row));
-    UITools::getChild<Text>(bar, "progress").setString(lang("home.progress", std::min(task->num, task->max), task->max));
+    UITools::getChild<Text>(bar, "progress")
+        .setString(lang("home.progress", std::min(task->num, task->max), task->max));
 }
 
 void HomeView::pressTaskBar(const MainTaskProxy& tasks, GuideProxy& guide) {
