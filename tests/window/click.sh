@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Opens the real window under Xvfb and clicks a button of the home screen with the X server's mouse.
+# Opens the real window under Xvfb and clicks the player's head on the home screen with the X server's mouse.
 # The toast that follows is seen in the window's pixels.
 set -eu
 build=$1
@@ -10,7 +10,7 @@ data=$(mktemp -d)
 game=$!
 trap 'kill $game 2>/dev/null || true; rm -rf "$data"' EXIT
 
-# Where the button is, in window pixels: half of design points, from the top.
+# Where the head is, in window pixels: half of design points, from the top.
 read -r x y < <(echo "dump -" | "$build/drive" --scenario veteran - |
     sed -nE 's/.*"path":"HomeView[^"]*\/greet","rect":\[([^]]*)\].*/\1/p' |
     awk -F, '{ printf "%d %d\n", ($1 + $3 / 2) / 2, 667 - ($2 + $4 / 2) / 2 }')
