@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/key_value_store.h"
 #include "game/chat/card_payload.h"
+#include "protocol/records/red_envelope.h"
 #include "protocol/state_tree.h"
 #include "services/player_proxy.h"
 #include "tolmmvc/hub.h"
@@ -75,6 +76,9 @@ ChatProxy::ChatProxy() {
     follow(sc::chat.kuafu, &ChatProxy::takeIn, ChatPage::Cross);
     follow(sc::chat.chatModify, &ChatProxy::takeInChanges, ChatPage::World);
     follow(sc::chat.clubChatModify, &ChatProxy::takeInChanges, ChatPage::Alliance);
+    state.subscribe(sc::redEnvelope.info, *this, [this, &info = state.get(sc::redEnvelope.info)] {
+        redEnvelopesDetail.info = std::make_shared<SCT_redEnvelopeList>(info);
+    });
     state.subscribe(sc::chat.clubNotice, *this, [this] { update(updateChat); });
 }
 

@@ -46,7 +46,7 @@ struct ChatTranslation {
 
 /// The posted envelope that the player has tapped last.
 struct EnvelopeDetail {
-    std::shared_ptr<const SCT_redEnvelopeList> info;  ///< null before the first
+    std::shared_ptr<const SCT_redEnvelopeList> info;  ///< null when the server has sent none
     EnvelopeChannel channel = EnvelopeChannel::World;
 };
 
@@ -84,9 +84,6 @@ public:
 
     bool hasUnread(ChatPage page) const;
     void markRead(ChatPage page);
-    bool getSysMesChatRed() const { return hasUnread(ChatPage::System); }
-    bool getUnionChatRed() const { return hasUnread(ChatPage::Alliance); }
-    bool getCrossChatRed() const { return hasUnread(ChatPage::Cross); }
 
     // The alliance notice
 

@@ -2,17 +2,17 @@
 
 #include "catalog/lang.h"
 #include "game/chat/chat_proxy.h"
+#include "game/chat/chat_view.h"
 #include "game/chat/friend_proxy.h"
 #include "protocol/records/activity_requests_2.h"
 #include "protocol/records/banquet.h"
 #include "protocol/records/friends.h"
 #include "protocol/records/hanlin.h"
-#include "protocol/records/red_envelope.h"
 #include "protocol/records/user.h"
 #include "services/commands/home_command.h"
 #include "services/commands/social_command.h"
 #include "services/tracking.h"
-#include "services/universe_proxy.h"
+#include "shell/chat/chat_dialogs.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/request.h"
 
@@ -77,12 +77,10 @@ void translate(const std::string& locale, const std::string& text, std::function
 }
 
 void clickEnvelope(double messageId, double uid, double key, EnvelopeChannel channel, const Done& done) {
-    const auto keepDetail = [channel] {
-        const auto info = std::make_shared<SCT_redEnvelopeList>(dorv().state().get(sc::redEnvelope.info));
-        dorv().getProxy<ChatProxy>().redEnvelopesDetail = {info, channel};
-    };
+    EnvelopeDetail& detail = dorv().getProxy<ChatProxy>().redEnvelopesDetail;
+    detail.info = nullptr;
     send(cs::huodong2::hd1309Info, {.uid = uid, .key = key, .chatId = messageId, .type = static_cast<double>(channel)},
-         done.after(keepDetail));
+         done.after([&detail, channel] { detail.channel = channel; }));
 }
 
 void defineFriendCommands(Hub& hub) {
@@ -143,7 +141,8 @@ void installChat(Hub& hub) {
     defineCardData(hub);
     defineDestinations(hub);
     hub.define(HomeCommand::openUsedHomeCheck, [&hub] { hub.command(HomeCommand::updateHomeUI); });
-    hub.redirectView(kChatView, elsewhere("iconOpen_title_12"));
+    hub.defineView<ChatView>(kChatView);
+    installChatDialogs(hub);
 }
 
 }  // namespace kingdom

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/layout.h"
+#include "game/chat/chat_message.h"
+#include "gameui/kit/ui_tools.h"
+
+namespace kingdom {
+
+class ChatProxy;
+class ChatRow;
+class View;
+
+inline constexpr float kChatRowWidth = 750;
+
+/// What the rows of one opening share.
+struct RowContext {
+    View& view;
+    ChatProxy& chat;
+    bool isOpenPushBadChat = false;
+    /// The cards built so far that count down. They add themselves.
+    std::vector<Weak<ChatRow>> poolFeastItems;
+    std::vector<Weak<ChatRow>> poolGoverItems;
+};
+
+/// One message as its list shows it. Each kind is a subclass, which fills an item layout and takes its height.
+class ChatRow : public Layout {
+public:
+    const ChatMessage& mData() const { return mData_; }
+
+    /// Tells the list that the row has taken another height.
+    void onResized(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
+
+    // What has happened outside. Each concerns some kinds only.
+    virtual void showChanged(const ChatMessage& /*changed*/) {}
+    virtual void refreshReportButton() {}
+    virtual void refreshSeats() {}
+    virtual void refreshCountdown() {}
+
+protected:
+    ChatRow(RowContext& context, ChatMessage message, std::string_view layoutName);
+
+    template <class T = Node>
+    T& part(std::string_view path) {
+        return UITools::getChild<T>(*this, path);
+    }
+    void setHeight(float height) { setContentSize({kChatRowWidth, height}); }
+    void reportResize() const { callHandler(resizeHandler_); }
+    /// Wraps a callback so that it does nothing once the row has left its list or the screen has closed.
+    std::function<void()> whileListed(std::function<void()> callback);
+
+    RowContext& context_;
+    ChatMessage mData_;
+
+private:
+    std::function<void()> resizeHandler_;
+};
+
+/// The row for a message of any kind, whatever it holds.
+std::unique_ptr<ChatRow> getItem(RowContext& context, const ChatMessage& message);
+
+}  // namespace kingdom

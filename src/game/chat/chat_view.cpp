@@ -1,0 +1,278 @@
+#include "game/chat/chat_view.h"
+
+#include "base/number.h"
+#include "catalog/lang.h"
+#include "engine/director.h"
+#include "engine/key_value_store.h"
+#include "engine/ui/button.h"
+#include "game/activity/activity_proxy.h"
+#include "game/chat/sender_row.h"
+#include "gameui/common/dialogs.h"
+#include "gameui/common/formats.h"
+#include "gameui/common/screen_frame.h"
+#include "gameui/common/timers.h"
+#include "gameui/kit/panel_ui.h"
+#include "protocol/records/club.h"
+#include "protocol/records/friends.h"
+#include "services/commands/home_command.h"
+#include "services/commands/social_command.h"
+#include "services/player_proxy.h"
+#include "services/switch_proxy.h"
+#include "services/time_proxy.h"
+#include "services/tracking.h"
+#include "services/union_proxy.h"
+#include "tolmmvc/game_key.h"
+
+namespace kingdom {
+namespace {
+
+constexpr double kPollSeconds = 5;
+constexpr double kHornItem = 270;
+constexpr Size kBannerPlatePadding{50, 38};  // beside the name, and the plate's whole height
+
+ValueView getSwitch(std::string_view key) {
+    return dorv().getProxy<GobalSwitchProxy>().getSwitch(key);
+}
+
+void toast(std::string_view key) {
+    dorv().command(GameKey::TIP, lang(key));
+}
+
+/// Battle reports are offered during an alliance siege, unless both sieges are still being prepared.
+bool getIsOpenUnionSys() {
+    constexpr double kSiege = 1095;
+    constexpr double kSecondSiege = 1297;
+    const ActivityProxy& activities = dorv().getProxy<ActivityProxy>();
+    const auto inPreparation = [&](double id) { return activities.getAnyActTime(ActTime::yueTime, kSiege, id); };
+    if (!activities.findActivity(kSiege, kSiege) && !activities.findActivity(kSiege, kSecondSiege)) return false;
+    return !inPreparation(kSiege) || !inPreparation(kSecondSiege);
+}
+
+/// True at the first opening of a day, which it notes.
+bool getIsPushSysBadChat() {
+    KeyValueStore& store = dorv().director().store();
+    const std::string key = "pushSysBadChat_" + numberText(dorv().getProxy<PlayerProxy>().uid());
+    const std::string today = dorv().getProxy<TimeProxy>().today();
+    if (store.getString(key) == today) return false;
+    store.setString(key, today);
+    return true;
+}
+
+bool mayBatchChat() {
+    const SCT_SMemberInfo* member = dorv().getProxy<UnionProxy>().memberInfo();
+    return member && UnionProxy::isMengZhu(member->post) && getSwitch("batchPrivateChat").numberOr(0) > 0;
+}
+
+void refreshCards(const std::vector<Weak<ChatRow>>& pool, bool onlyTime) {
+    for (const Weak<ChatRow>& card : pool) {
+        if (card && !onlyTime) card->refreshSeats();
+        if (card) card->refreshCountdown();
+    }
+}
+
+}  // namespace
+
+ChatView::ChatView(int page, bool noHome)
+    : firstPage_(page >= 1 && page <= kChatMax ? static_cast<ChatPage>(page) : ChatPage::World), noHome_(noHome) {}
+
+void ChatView::using_(ChatProxy& chat, FriendProxy& friends, BagProxy& bag) {
+    chat_ = &chat;
+    friends_ = &friends;
+    bag_ = &bag;
+    stu_ = &root().add<PanelUI>("chat.chatView", true);
+    mFriendState_ = friends.mFriendModelState();
+    isOpenBlack_ = getSwitch("blacklist").isSet();
+    isOpenUnionSys_ = getIsOpenUnionSys();
+
+    initTopBar();
+    initPages();
+    initInput();
+    addPageEvents();
+    envelopeButton_.emplace(stu_->getChild<Widget>("redBox"));
+    mSelectTab(firstPage_, true);
+    tabs_->mScrollTab(pages_->shown());
+
+    UICommon::resetDialogClosePos(stu_, &stu_->getChild<ImageView>("unionBg"), &stu_->getChild<Button>("closeUnion"));
+    resetUnionNews();
+    openMSchedule();
+    chat.reloadServerMes(true);
+    pages_->upPFriendChat();
+    chat.update(upWhenChatPageOpen, false);
+}
+
+void ChatView::used() {
+    command(HomeCommand::openUsedHomeCheck);
+    UICommon::clearRes(*this);
+    chat_->update(upWhenChatPageOpen, true);
+    pages_->release();
+    if (!noHome_) command(GameKey::showHomePage);
+}
+
+void ChatView::initTopBar() {
+    Node& resources = stu_->getChild("res");
+    UICommon::showResData(*this, &resources);
+    UICommon::resMainPos(&resources, &stu_->getChild("top"));
+    stu_->addEvent("close", [this] { onBack(); });
+}
+
+bool ChatView::onBack() {
+    hideSelf();
+    chat_->update(upChatClub);
+    return true;
+}
+
+void ChatView::initPages() {
+    const bool crossOpen = dorv().getProxy<GobalSwitchProxy>().isOpenCrossChat();
+    std::vector<ChatPage> offered{ChatPage::World, ChatPage::System, ChatPage::Alliance};
+    if (crossOpen) offered.push_back(ChatPage::Cross);
+    if (mFriendState_ != FriendProxy::ModelState::Absent) offered.push_back(ChatPage::Private);
+    offered.push_back(ChatPage::Reports);
+    tabs_.emplace(*stu_, offered, [this](ChatPage page) { mSelectTab(page); });
+
+    const bool reporting = getSwitch("isPushBadChat").isSet();
+    rows_.emplace(RowContext{*this, *chat_, reporting});
+    pages_.emplace(*stu_, *rows_, *friends_, *tabs_, ChatPages::Options{crossOpen, reporting && getIsPushSysBadChat()});
+    on(refreshAllFeastItems, [this] { refreshCards(rows_->poolFeastItems, false); });
+    on(refreshAllGoverItems, [this] { refreshCards(rows_->poolGoverItems, false); });
+}
+
+void ChatView::initInput() {
+    input_.emplace(*stu_);
+    partners_.emplace(*this, *stu_, *friends_, [this] { pages_->upPFriendChat(); });
+    emoji_.emplace(*stu_, EmojiPanel::Handlers{[this](const std::string& code) { input_->append(code); },
+                                               [this](const std::string& code) { sendOnPage(code, Tracking::Off); }});
+
+    // On touch-down: the touch ends the editing, and the bar drops from under the finger before it lifts.
+    stu_->getChild<Widget>("send").onTouch([this](TouchPhase phase) {
+        if (phase == TouchPhase::Began) sendTyped();
+    });
+    stu_->addEvent("emoji", [this] {
+        partners_->close();
+        input_->setEmojiState(!input_->isEmojiOpen());
+    });
+    stu_->addEvent("Downemoji", [this] { input_->setEmojiState(false); });
+}
+
+void ChatView::addPageEvents() {
+    stu_->addEvent("blackEvent", [this] { command(ChatCommand::showBlackView); });
+    stu_->addEvent("unionNews", [] { dorv().show(kChatWindowView); });
+    stu_->addEvent("clubChatEvent", [] { dorv().show(kUnionBatchChatView); });
+    stu_->addEvent("clubSysEvent", [this] {
+        mSelectTab(ChatPage::Reports);
+        tabs_->mScrollTab(ChatPage::Reports);
+    });
+    stu_->addEvent("closeUnion", [this] {
+        chat_->saveCurUnionNews();
+        resetUnionNews();
+    });
+    on(updateChat, [this] { resetUnionNews(); });
+    if (!isOpenUnionSys_) stu_->getChild("batchBox").setY(stu_->getChild("reportBox").y());
+}
+
+void ChatView::openMSchedule() {
+    Scheduler& scheduler = dorv().director().scheduler();
+    scheduler.every(*this, kPollSeconds, [this] { poll(); });
+    scheduler.every(*this, 1, [this] {
+        refreshCards(rows_->poolFeastItems, true);
+        refreshCards(rows_->poolGoverItems, true);
+    });
+    scheduler.everyFrame(*this, [this](double) { pages_->refresh(); });
+}
+
+void ChatView::poll() {
+    command(ChatCommand::adok);
+    const SCT_PcfUserInfo* partner = friends_->getChatFriend();
+    if (!partner || std::exchange(reloadingPartner_, true)) return;
+    const auto reloaded = [this] {
+        reloadingPartner_ = false;
+        pages_->upPFriendChat();
+    };
+    command(FriendCommand::chatFrFriend, partner->uid, whileOpen(reloaded, [this] { reloadingPartner_ = false; }));
+}
+
+void ChatView::mSelectTab(ChatPage page, bool isStrong) {
+    if (page == ChatPage::Private && mFriendState_ != FriendProxy::ModelState::Usable) {
+        toast("friend.pChatOpenTip");
+        if (!isStrong) return;
+        page = ChatPage::World;
+    }
+    tabs_->highlight(page);
+    pages_->show(page);
+    showPageControls(page);
+    if (page == ChatPage::System) sendPushMesData();
+    if (page == ChatPage::Alliance) resetUnionNews();
+}
+
+void ChatView::showPageControls(ChatPage page) {
+    const bool alliance = page == ChatPage::Alliance;
+    envelopeButton_->showOn(page);
+    partners_->setVisible(page == ChatPage::Private);
+    input_->setVisible(page != ChatPage::System && page != ChatPage::Reports);
+    stu_->getChild("blackBtn").setVisible(page == ChatPage::World && isOpenBlack_);
+    stu_->getChild("newsBtn").setVisible(alliance);
+    stu_->getChild("reportBox").setVisible(alliance && isOpenUnionSys_);
+    stu_->getChild("batchBox").setVisible(alliance && mayBatchChat());
+    stu_->getChild("unionBg").setVisible(false);
+}
+
+void ChatView::resetUnionNews() {
+    Node& banner = stu_->getChild("unionBg");
+    const SCT_ChatMsgInfo* notice = chat_->getCurUnionState() == 1 ? chat_->getNewestClubNews() : nullptr;
+    banner.setVisible(notice != nullptr);
+    if (!notice) return;
+    showSender(banner, notice->user, notice->user);
+    const float nameWidth = UITools::getChild(banner, "nameBg/txt").width();
+    UITools::getChild(banner, "nameBg").setContentSize({nameWidth + kBannerPlatePadding.width, kBannerPlatePadding.height});
+    UITools::getChild<Text>(banner, "notice").setString(shownText(notice->msg));
+}
+
+void ChatView::sendPushMesData() {
+    if (std::exchange(sysRefresh_, true)) return;
+    const UniverseProxy& functions = dorv().getProxy<UniverseProxy>();
+    const auto fetchDesks = [this, &functions] {
+        if (!functions.sysFuncOpen(FunctionId::government)) return;
+        command(GovernmentCommand::refreshListInfo, whileOpen([this] { chat_->update(refreshAllGoverItems); }));
+    };
+    if (!functions.sysFuncOpen(FunctionId::feast)) return fetchDesks();
+    command(FeastCommand::getInfoByChat, whileOpen([this, fetchDesks] {
+                chat_->update(refreshAllFeastItems);
+                fetchDesks();
+            }));
+}
+
+void ChatView::sendTyped() {
+    partners_->close();
+    // Big faces come from the panel alone, where they have to be unlocked.
+    if (checkBigFace(input_->text())) input_->setEditBoxMes("");
+    const std::string text = input_->text();
+    if (UICommon::checkNone(text)) return toast("chat.kong");
+    input_->curEditBoxSetFunc(InputBar::State::Resting);
+    if (sendOnPage(text, Tracking::On)) input_->setEditBoxMes("");
+}
+
+bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
+    const ChatPage page = pages_->shown();
+    const SCT_PcfUserInfo* partner = friends_->getChatFriend();
+    if (page == ChatPage::System || page == ChatPage::Reports) return false;
+    const bool lacksHorn = page == ChatPage::Cross && bag_->getItemCountById(kHornItem) <= 0;
+    if (lacksHorn || (page == ChatPage::Private && !partner)) {
+        toast(lacksHorn ? "chat.no_laba" : "friend.pChatNoUid");
+        return false;
+    }
+
+    const auto mark = [tracking, page](const char* phase) {
+        if (tracking == Tracking::On) dorv().command(SetCommand::dadian_command0311, sendTrackingPoint(page), phase);
+    };
+    mark(kTrackStart);
+    switch (page) {
+        case ChatPage::World: command(ChatCommand::chat, text); break;
+        case ChatPage::Alliance: command(ChatCommand::chatClub, text); break;
+        case ChatPage::Cross: command(ChatCommand::sendCrossMsg, text); break;
+        default:
+            command(FriendCommand::chatFriendSend, partner->uid, text,
+                    whileOpen([this] { pages_->upPFriendChat(); }).after([mark] { mark(kTrackEnd); }));
+    }
+    return true;
+}
+
+}  // namespace kingdom

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/chat/chat_pages.h"
+#include "game/chat/chat_proxy.h"
+#include "game/chat/chat_tabs.h"
+#include "game/chat/emoji_panel.h"
+#include "game/chat/envelope_button.h"
+#include "game/chat/friend_proxy.h"
+#include "game/chat/input_bar.h"
+#include "game/chat/partner_list.h"
+#include "services/bag_proxy.h"
+#include "tolmmvc/view.h"
+
+namespace kingdom {
+
+/// The chat screen: six pages behind a tab bar, and an input bar for those on which the player may write.
+/// It puts the parts together, switches the pages, runs the timers and knows where a message goes.
+class ChatView final : public View {
+public:
+    static constexpr ViewStyle kStyle = ViewStyle::Screen;
+
+    ChatView(int page, bool noHome);
+
+    void using_(ChatProxy& chat, FriendProxy& friends, BagProxy& bag);
+
+private:
+    enum class Tracking { Off, On };
+
+    void used() override;
+    bool onBack() override;
+
+    void initTopBar();
+    void initPages();
+    void initInput();
+    void addPageEvents();
+    void openMSchedule();
+
+    /// A strong selection of a page that is locked falls back to the world's.
+    void mSelectTab(ChatPage page, bool isStrong = false);
+    void showPageControls(ChatPage page);
+    void resetUnionNews();
+    void sendPushMesData();
+    void poll();
+
+    void sendTyped();
+    /// Sends on the page shown; false when its rules refuse.
+    bool sendOnPage(const std::string& text, Tracking tracking);
+
+    ChatPage firstPage_;
+    bool noHome_;
+    ChatProxy* chat_ = nullptr;
+    FriendProxy* friends_ = nullptr;
+    BagProxy* bag_ = nullptr;
+    PanelUI* stu_ = nullptr;
+
+    FriendProxy::ModelState mFriendState_ = FriendProxy::ModelState::Absent;
+    bool isOpenBlack_ = false;
+    bool isOpenUnionSys_ = false;
+    bool sysRefresh_ = false;  // the cards' data have been asked for
+    bool reloadingPartner_ = false;
+
+    std::optional<RowContext> rows_;
+    std::optional<ChatTabs> tabs_;
+    std::optional<ChatPages> pages_;
+    std::optional<InputBar> input_;
+    std::optional<EmojiPanel> emoji_;
+    std::optional<PartnerList> partners_;
+    std::optional<EnvelopeButton> envelopeButton_;
+};
+
+}  // namespace kingdom

@@ -1,0 +1,148 @@
+#include "game/chat/message_list.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/director.h"
+#include "engine/ui/scroll_view.h"
+#include "gameui/common/timers.h"
+
+namespace kingdom {
+
+MessageList::MessageList(ScrollView& view, RowContext& context) : view_(view), context_(context) {
+    view_.setKeepsBottom(true);
+    view_.onScroll([this](ScrollEvent event) {
+        if (event != ScrollEvent::Moved || !laidOut_) return;
+        showRowsInView();
+        callHandler(overPullHandler_, view_.height() - view_.innerSize().height - view_.innerPosition().y);
+    });
+}
+
+void MessageList::setScrollViewInfo(ChatMessages messages) {
+    chatVo_ = std::move(messages);
+    hasMessages_ = !chatVo_.empty();
+    isNew_ = true;
+}
+
+bool MessageList::loadScrollView() {
+    if (!std::exchange(isNew_, false)) return false;
+    if (chatVo_.empty()) return true;
+    for (ChatMessage& message : std::exchange(chatVo_, {})) {
+        if (seenIds_.insert(message->id).second) entries_.push_back({std::move(message)});
+    }
+    scrollSort();
+    moveAll();
+    if (!std::exchange(laidOut_, true)) view_.jumpToBottom();
+    return true;
+}
+
+void MessageList::scrollSort() {
+    // A notice lies directly below the message that it follows, and above all others when it follows none.
+    const auto rank = [](const Entry& entry) {
+        const double id = entry.message.sortId();
+        return std::tuple(id != 0, id, entry.message.kind() == ChatKind::notice);
+    };
+    std::sort(entries_.begin(), entries_.end(),
+              [&](const Entry& lower, const Entry& upper) { return rank(lower) > rank(upper); });
+}
+
+void MessageList::moveAll() {
+    double top = 0;
+    for (Entry& entry : entries_) {
+        entry.y = static_cast<float>(top);
+        top += entry.height;
+    }
+    view_.setInnerSize({kChatRowWidth, static_cast<float>(top)});
+    showRowsInView();
+}
+
+auto MessageList::entriesInView() -> std::pair<Entries::iterator, Entries::iterator> {
+    const float bottom = -view_.innerPosition().y;
+    const float top = bottom + view_.height();
+    const auto first = std::partition_point(entries_.begin(), entries_.end(),
+                                            [bottom](const Entry& entry) { return entry.y + entry.height <= bottom; });
+    return {first, std::find_if(first, entries_.end(), [top](const Entry& entry) { return entry.y >= top; })};
+}
+
+void MessageList::showRowsInView() {
+    const auto [first, last] = entriesInView();
+    std::erase_if(shown_, [this, first = first, last = last](ChatRow* row) {
+        if (std::any_of(first, last, [row](const Entry& entry) { return entry.row == row; })) return false;
+        outOfView_.emplace(row, row->detach());
+        return true;
+    });
+    for (auto entry = first; entry != last; ++entry) {
+        if (!entry->row) continue;
+        entry->row->setY(entry->y);
+        if (auto waiting = outOfView_.extract(entry->row)) {
+            view_.addChild(std::move(waiting.mapped()));
+            shown_.push_back(entry->row);
+        }
+    }
+}
+
+void MessageList::buildNextRow() {
+    const auto [first, last] = entriesInView();
+    const auto placeholder = std::find_if(first, last, [](const Entry& entry) { return !entry.row; });
+    if (placeholder == last) return;
+
+    std::unique_ptr<ChatRow> built = getItem(context_, placeholder->message);
+    ChatRow& row = *built;
+    row.onResized([this, &row] { updateItemH(row); });
+    placeholder->row = &row;
+    placeholder->height = row.height();
+    outOfView_.emplace(&row, std::move(built));
+    moveAll();
+}
+
+void MessageList::updateItemH(const ChatRow& row) {
+    for (Entry& entry : entries_) {
+        if (entry.row == &row) entry.height = row.height();
+    }
+    moveAll();
+}
+
+void MessageList::dispose(ChatRow& row) {
+    if (std::erase(shown_, &row) > 0) return row.removeFromParent();
+    Director::current().dispose(std::move(outOfView_.extract(&row).mapped()));
+}
+
+void MessageList::remove(const ChatMessages& removed) {
+    for (const ChatMessage& message : removed) {
+        // It may be among those that wait to be laid out.
+        seenIds_.insert(message->id);
+        const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& held) {
+            return held.message->id == message->id && held.message.kind() != ChatKind::notice;
+        });
+        if (entry == entries_.end()) continue;
+        if (entry->row) dispose(*entry->row);
+        entries_.erase(entry);
+    }
+    if (!removed.empty()) moveAll();
+}
+
+void MessageList::clear() {
+    forEachBuiltRow([this](ChatRow& row) { dispose(row); });
+    entries_.clear();
+    seenIds_.clear();
+    setScrollViewInfo({});
+    laidOut_ = false;
+    moveAll();
+}
+
+void MessageList::release() {
+    view_.onScroll(nullptr);
+    auto rows = std::make_unique<Node>();
+    for (ChatRow* row : std::exchange(shown_, {})) rows->addChild(row->detach());
+    for (auto& [key, row] : std::exchange(outOfView_, {})) rows->addChild(std::move(row));
+    entries_.clear();
+    if (rows->childCount() > 0) UICommon::addRelease(std::move(rows));
+}
+
+void MessageList::forEachBuiltRow(const std::function<void(ChatRow&)>& visit) const {
+    for (const Entry& entry : entries_) {
+        if (entry.row) visit(*entry.row);
+    }
+}
+
+}  // namespace kingdom

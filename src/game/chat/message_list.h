@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "game/chat/chat_row.h"
+
+namespace kingdom {
+
+class ScrollView;
+
+/// The rows of one page, the newest at the bottom. A message is first a placeholder, a gap of a fixed height, and
+/// gets its row when it comes into view. Only the rows in view are in the scene, so a frame costs the same however
+/// long the list is.
+class MessageList {
+public:
+    static constexpr float kPlaceholderHeight = 100;
+
+    MessageList(ScrollView& view, RowContext& context);
+    MessageList(const MessageList&) = delete;
+    MessageList& operator=(const MessageList&) = delete;
+
+    ScrollView& view() const { return view_; }
+    /// Told how far the list is pulled down beyond its top, after every move; less than 0 when it is not.
+    void onOverPull(std::function<void(float distance)> handler) { overPullHandler_ = std::move(handler); }
+
+    /// Hands the page its messages; nothing is laid out yet.
+    void setScrollViewInfo(ChatMessages messages);
+    bool hasMessages() const { return hasMessages_; }
+    /// Adds a placeholder for each message that it has not seen. False when nothing has been handed over since the last time.
+    bool loadScrollView();
+    /// Builds the lowest placeholder in view, if there is one.
+    void buildNextRow();
+
+    /// Takes these messages' rows out for good. The client's notice stays, whichever message it follows.
+    void remove(const ChatMessages& removed);
+    /// Back to an empty list that has never been laid out.
+    void clear();
+    /// Hands all rows to the gradual release; the list is not used afterwards.
+    void release();
+
+    void forEachBuiltRow(const std::function<void(ChatRow&)>& visit) const;
+    /// Placeholders included.
+    std::size_t rowCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        ChatMessage message;
+        float y = 0;
+        float height = kPlaceholderHeight;
+        ChatRow* row = nullptr;  // null for a placeholder
+    };
+    using Entries = std::vector<Entry>;
+
+    void scrollSort();
+    /// Stacks the rows from the bottom up and fits the content to them. What lies lowest stays where it is.
+    void moveAll();
+    void updateItemH(const ChatRow& row);
+    std::pair<Entries::iterator, Entries::iterator> entriesInView();
+    void showRowsInView();
+    void dispose(ChatRow& row);
+
+    ScrollView& view_;
+    RowContext& context_;
+    std::function<void(float)> overPullHandler_;
+
+    ChatMessages chatVo_;  // until it has been laid out
+    bool isNew_ = false;
+    bool hasMessages_ = false;
+    bool laidOut_ = false;
+    std::unordered_set<double> seenIds_;
+    Entries entries_;  // from the bottom up
+    std::vector<ChatRow*> shown_;
+    std::unordered_map<const ChatRow*, std::unique_ptr<Node>> outOfView_;
+};
+
+}  // namespace kingdom

@@ -1,0 +1,104 @@
+// The rows without a sender: the client's notice, a battle report and the log of a claimed envelope.
+
+#include <fmt/core.h>
+
+#include "base/number.h"
+#include "catalog/lang.h"
+#include "engine/ui/text.h"
+#include "game/chat/card_payload.h"
+#include "game/chat/row_kinds.h"
+#include "game/chat/sender_row.h"
+#include "gameui/common/text_fitting.h"
+#include "gameui/kit/rich_label.h"
+#include "services/union_proxy.h"
+
+namespace kingdom {
+namespace {
+
+class NoticeRow final : public ChatRow {
+public:
+    NoticeRow(RowContext& context, const ChatMessage& message) : ChatRow(context, message, "chat/chatItem_4") {
+        const std::string text = kingdom::shownText(message->msg);
+        setHeight(UICommon::setCountRowTxt(&part<Text>("txt"), text, kTextWidth, 1, kLeastTextHeight) + kPadding);
+        part("boxBg").setContentSize({kBoxWidth, height()});
+    }
+
+private:
+    static constexpr float kTextWidth = 540;
+    static constexpr float kLeastTextHeight = 54;
+    static constexpr float kPadding = 136;
+    static constexpr float kBoxWidth = 648;
+};
+
+class ReportRow final : public ChatRow {
+public:
+    ReportRow(RowContext& context, const ChatMessage& message) : ChatRow(context, message, "chat/chatItem_5") {
+        const BattleReport report = UnionProxy::execRepAnalyse(message->msg).value_or(BattleReport{message->msg});
+        part<Text>("time").setString(showTimeStamp2(message->time));
+        part("spImg").setVisible(report.num > 1);
+        part<Text>("spImg/num").setString("X" + numberText(toInt(report.num)));
+
+        auto& text = part<Text>("txt");
+        text.setTextColor(report.rFa == 1 ? kWonColor : kLostColor);
+        const float textHeight = UICommon::setCountRowTxt(&text, kingdom::shownText(report.rMsg), kTextWidth);
+        part("boxBg").setContentSize({kBoxWidth, textHeight + kBoxAbove});
+        part("topTxt").setY(textHeight + kTitleAbove);
+        part("spImg").setY(textHeight + kBadgeAbove);
+        part("time").setY(textHeight + kTimeAbove);
+        setHeight(textHeight + kRowAbove);
+    }
+
+private:
+    static constexpr Color kWonColor{16, 85, 138};
+    static constexpr Color kLostColor{151, 42, 42};
+    static constexpr float kTextWidth = 595;
+    static constexpr float kBoxWidth = 678;
+    // Added to the height of the text.
+    static constexpr float kTitleAbove = 81;
+    static constexpr float kBoxAbove = 111;
+    static constexpr float kBadgeAbove = 114;
+    static constexpr float kTimeAbove = 139;
+    static constexpr float kRowAbove = 146;
+};
+
+class ClaimLogRow final : public ChatRow {
+public:
+    ClaimLogRow(RowContext& context, const ChatMessage& message) : ChatRow(context, message, "chat/chatItem_7") {
+        Node& holder = part("Panel_1");
+        auto& label = holder.add<RichLabel>(
+            RichLabelOptions{.fontName = kCardFont, .fontSize = 20, .fontColor = kTextColor, .maxWidth = kTextWidth});
+        label.setString(fmt::format("<div outline=2,#423727>{}</div>", markup()));
+        label.setPosition(0, label.height());
+        holder.setContentSize(label.contentSize());
+        setHeight(label.height() + kPadding);
+    }
+
+private:
+    static constexpr Color kTextColor{210, 205, 181};
+    static constexpr float kTextWidth = 730;
+    static constexpr float kPadding = 20;
+
+    std::string markup() const {
+        const auto claim = readClaimLog(mData_->msg);
+        if (!claim) return lang("chat.unreadable");
+        return lang("redEnvelop_claimed", fmt::format("<div fontName=def>{}</div>", escapeMarkup(claim->fname)),
+                    lang("redEnvelope.title"), "<div fontcolor=#F44419>" + numberText(claim->num),
+                    numberText(claim->count) + "</div>");
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ChatRow> makeNoticeRow(RowContext& context, const ChatMessage& message) {
+    return std::make_unique<NoticeRow>(context, message);
+}
+
+std::unique_ptr<ChatRow> makeReportRow(RowContext& context, const ChatMessage& message) {
+    return std::make_unique<ReportRow>(context, message);
+}
+
+std::unique_ptr<ChatRow> makeClaimLogRow(RowContext& context, const ChatMessage& message) {
+    return std::make_unique<ClaimLogRow>(context, message);
+}
+
+}  // namespace kingdom

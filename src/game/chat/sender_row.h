@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "game/chat/chat_row.h"
+
+namespace kingdom {
+
+class ImageView;
+class RichLabel;
+
+inline constexpr std::string_view kStandardRowLayout = "chat/chatItem";
+/// The font of the cards' rich labels.
+inline constexpr const char* kCardFont = "assetsRes/ttf/Cardo-Regular.ttf";
+
+/// Fills the nodes "face", "ring", "vip" and "nameBg" below `box`. `card` gives all but the head itself.
+void showSender(Node& box, const SCT_fUserInfo& head, const SCT_fUserInfo& card);
+
+/// A row with the sender's head and name beside a bubble, "tBg1", in the sender's frame.
+class SenderRow : public ChatRow {
+protected:
+    SenderRow(RowContext& context, ChatMessage message, std::string_view layoutName);
+
+    /// The message's card, or the player's own in place of one that came without a frame.
+    const SCT_fUserInfo& sender() const { return standIn_ ? *standIn_ : mData_->user; }
+    bool isOwn() const;
+
+    void showTime();
+    void onBubbleTap(std::function<void()> handler);
+    /// Shows outside text in the bubble, with its emoji as pictures. Gives the room that it takes.
+    Size setChatLabel(std::string_view text);
+    /// Puts a label into the bubble's text holder.
+    void placeLabel(RichLabel& label);
+
+    /// Sizes the bubble round a text, at `width` if that is given, and the row round the bubble.
+    void resetChatItemH(Size text, std::optional<float> width = {});
+    /// Gives the row its height and hangs the head and the name plate from its top.
+    void hangSender(float height, float headDrop, float nameDrop);
+    /// The least height of a row whose bubble is that high and begins `drop` below the top.
+    float heightAround(float bubbleHeight, float drop);
+    /// An ornamented frame reaches beyond the plain bubble's outline.
+    void placeFramedBubble(float y);
+
+    ImageView& bubble_;
+    Color bclr_;  ///< of the bubble's text
+
+private:
+    void chatFrameBg();
+
+    std::optional<SCT_fUserInfo> standIn_;
+    bool framed_ = false;
+    RichLabel* richLabel_ = nullptr;
+};
+
+}  // namespace kingdom
