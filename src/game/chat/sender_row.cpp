@@ -13,7 +13,7 @@
 #include "gameui/common/text_wrap.h"
 #include "gameui/figures/art_paths.h"
 #include "gameui/figures/display_values.h"
-#include "gameui/figures/player_figures.h"
+#include "gameui/figures/player_heads.h"
 #include "gameui/kit/rich_label.h"
 #include "protocol/public_card.h"
 #include "protocol/records/user.h"

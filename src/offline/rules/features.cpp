@@ -7,6 +7,8 @@ void addSessionRules(Rulebook& rules);
 void addPlayerRules(Rulebook& rules);
 void addGameBoxRules(Rulebook& rules);
 void addGuideRules(Rulebook& rules);
+void addChatRules(Rulebook& rules);
+void addRedEnvelopeRules(Rulebook& rules);
 void addActivityRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
@@ -15,6 +17,8 @@ Rulebook makeRulebook() {
     addPlayerRules(rules);
     addGameBoxRules(rules);
     addGuideRules(rules);
+    addChatRules(rules);
+    addRedEnvelopeRules(rules);
     addActivityRules(rules);
     return rules;
 }

@@ -35,7 +35,7 @@ protected:
         return stu;
     }
 
-    /// One request at a time, and the dialog closes when it has succeeded. `then` runs even if it is closed by then.
+    /// One request at a time, and the dialog closes when it has succeeded. `then` runs just before that.
     template <class Params>
     void submit(const Request<Params>& request, const Params& params, const Done& then = {}) {
         if (std::exchange(waiting_, true)) return;
