@@ -104,7 +104,9 @@ public:
         part<Text>("Text_1").setString(fmt::format("{} {}", lang("act1520_sharePos"), share_.position));
         for (const char* name : {"Text_1", "Text_2", "Text_3"}) part<Text>(name).setTextColor(bclr_);
         refreshCountdown();
-        if (secondsLeft() > 0) UICommon::schedule(this, [this] { refreshCountdown(); }, 1);
+        if (secondsLeft() > 0)
+            UICommon::schedule(
+                this, [this] { refreshCountdown(); }, 1);
     }
 
     void refreshCountdown() override {
@@ -151,7 +153,9 @@ public:
         const std::string title = fmt::format("adult_name_{}", child->honor);
         part<Text>("child/honor").setString(hasText(title) ? lang(title) : "");
 
-        const auto offer = [child] { dorv().command(MarryCommand::checkSonMarry, child->uid, child->id, child->whole); };
+        const auto offer = [child] {
+            dorv().command(MarryCommand::checkSonMarry, child->uid, child->id, child->whole);
+        };
         card.setTouchEnabled(true);
         card.onClick(offer);
         part<Widget>("child/btn").onClick(offer);
@@ -172,7 +176,8 @@ public:
         holder.setX(kTextX);
         auto& label = holder.add<RichLabel>(
             RichLabelOptions{.fontName = kCardFont, .fontSize = 26, .fontColor = bclr_, .maxWidth = kTextWidth});
-        label.setString(fmt::format("{}\n<div fontcolor=#008000>{}</div>", lang("union.chatInvite"), lang("union.join")));
+        label.setString(
+            fmt::format("{}\n<div fontcolor=#008000>{}</div>", lang("union.chatInvite"), lang("union.join")));
         placeLabel(label);
         resetChatItemH(label.contentSize(), kBubbleWidth);
         if (const auto alliance = readInvitation(message->msg)) onBubbleTap([this, alliance] { accept(*alliance); });

@@ -27,9 +27,12 @@ constexpr float kJumpDistance = 300;
 constexpr float kPullToAsk = 100;
 constexpr float kPullToRearm = 80;
 
-constexpr Command<double> kHistoryCommands[kChatMax] = {
-    ChatCommand::getPublicHistory, ChatCommand::getPushMesHistory, ChatCommand::getClubHistory,
-    ChatCommand::getCrossHistory,  {/* private */},                ChatCommand::getClubSysHistory};
+constexpr Command<double> kHistoryCommands[kChatMax] = {ChatCommand::getPublicHistory,
+                                                        ChatCommand::getPushMesHistory,
+                                                        ChatCommand::getClubHistory,
+                                                        ChatCommand::getCrossHistory,
+                                                        {/* private */},
+                                                        ChatCommand::getClubSysHistory};
 
 ChatMessage makeNotice(double chatId) {
     const SCT_ChatMsgInfo notice{

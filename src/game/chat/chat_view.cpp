@@ -222,7 +222,8 @@ void ChatView::resetUnionNews() {
     if (!notice) return;
     showSender(banner, notice->user, notice->user);
     const float nameWidth = UITools::getChild(banner, "nameBg/txt").width();
-    UITools::getChild(banner, "nameBg").setContentSize({nameWidth + kBannerPlatePadding.width, kBannerPlatePadding.height});
+    UITools::getChild(banner, "nameBg")
+        .setContentSize({nameWidth + kBannerPlatePadding.width, kBannerPlatePadding.height});
     UITools::getChild<Text>(banner, "notice").setString(shownText(notice->msg));
 }
 

@@ -120,14 +120,17 @@ EmojiPanel::EmojiPanel(PanelUI& stu, const Handlers& handlers) {
     Node& emojiTab = stu.getChild("emojiPage1");
     Node& faceTab = stu.getChild("emojiPage2");
     const std::vector<ThemeFace> faces = resetFaceData();
-    initFaceList(emojiTab, kEmojiGrid, kEmojiCount, [&](std::size_t index) { return makeEmoji(index + 1, handlers.onEmoji); });
-    initFaceList(faceTab, kFaceGrid, faces.size(), [&](std::size_t index) { return makeFace(faces[index], handlers.onFace); });
+    initFaceList(emojiTab, kEmojiGrid, kEmojiCount,
+                 [&](std::size_t index) { return makeEmoji(index + 1, handlers.onEmoji); });
+    initFaceList(faceTab, kFaceGrid, faces.size(),
+                 [&](std::size_t index) { return makeFace(faces[index], handlers.onFace); });
 
     auto& faceButton = stu.getChild<Widget>("emojiTab2");
     faceButton.setVisible(!dorv().getProxy<GobalSwitchProxy>().getSwitch("notOpenThemeFace").isSet());
     tabs_.addBtn(stu.getChild<Widget>("emojiTab1"), &emojiTab);
     tabs_.addBtn(faceButton, &faceTab);
-    tabs_.onCut([&marker = stu.getChild("emojiMarker")](int tab) { marker.setX(static_cast<float>(tab - 1) * kTabStep); });
+    tabs_.onCut(
+        [&marker = stu.getChild("emojiMarker")](int tab) { marker.setX(static_cast<float>(tab - 1) * kTabStep); });
     tabs_.cut(1);
 }
 

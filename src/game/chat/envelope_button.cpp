@@ -21,7 +21,8 @@ constexpr float kHeldScale = 1.2f;
 bool mayBeShown() {
     const GobalSwitchProxy& switches = dorv().getProxy<GobalSwitchProxy>();
     const std::optional<double> level = switches.getSwitch("hongBaoLv").number();
-    return switches.getSwitch("hongBaoStatus").number() == 1 && level && dorv().getProxy<PlayerProxy>().level() >= *level;
+    return switches.getSwitch("hongBaoStatus").number() == 1 && level &&
+           dorv().getProxy<PlayerProxy>().level() >= *level;
 }
 
 double clockSecond() {

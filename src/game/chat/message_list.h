@@ -30,7 +30,8 @@ public:
     /// Hands the page its messages; nothing is laid out yet.
     void setScrollViewInfo(ChatMessages messages);
     bool hasMessages() const { return hasMessages_; }
-    /// Adds a placeholder for each message that it has not seen. False when nothing has been handed over since the last time.
+    /// Adds a placeholder for each message that it has not seen. False when nothing has been handed over since the last
+    /// time.
     bool loadScrollView();
     /// Builds the lowest placeholder in view, if there is one.
     void buildNextRow();

@@ -42,7 +42,8 @@ void PartnerList::setVisible(bool visible) {
 }
 
 void PartnerList::toggle() {
-    if (!pChatState_ && friends_.getChatFriends().empty()) return dorv().command(GameKey::TIP, lang("friend.pChatNoMan"));
+    if (!pChatState_ && friends_.getChatFriends().empty())
+        return dorv().command(GameKey::TIP, lang("friend.pChatNoMan"));
     setPChatState(!pChatState_);
 }
 
@@ -62,7 +63,8 @@ void PartnerList::setPChatState(bool open) {
 void PartnerList::loadPChatList() {
     auto& list = getChild<ListView>(panel_, "partners");
     list.plus(StudioItem::sizeOf(kRowLayout), [] { return StudioItem::create(kRowLayout); });
-    list.upList(friends_.getChatFriends(), [this](Node& row, const ChatPartner& partner) { setPChatItem(row, partner); });
+    list.upList(friends_.getChatFriends(),
+                [this](Node& row, const ChatPartner& partner) { setPChatItem(row, partner); });
 }
 
 void PartnerList::setPChatItem(Node& row, const ChatPartner& partner) {

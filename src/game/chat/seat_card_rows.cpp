@@ -52,8 +52,9 @@ constexpr SeatCardKind feastKind(int seats, const char* emblem, Command<double> 
 constexpr SeatCardKind kFeast = feastKind(10, "goblet", FeastCommand::goto_);
 constexpr SeatCardKind kGrandFeast = feastKind(50, "crown", FeastCommand::goto_);
 constexpr SeatCardKind kBeautyFeast = feastKind(10, "flower", FeastCommand::gotoBeautyFeast);
-constexpr SeatCardKind kDesk{3,     "government.curNum",    "government.lastTime",    "chat.disGoGoverTip", "chatGover",
-                             "quill", FunctionId::government, GovernmentCommand::comein};
+constexpr SeatCardKind kDesk{
+    3,       "government.curNum",    "government.lastTime",    "chat.disGoGoverTip", "chatGover",
+    "quill", FunctionId::government, GovernmentCommand::comein};
 
 class SeatCardRow : public SenderRow {
 public:

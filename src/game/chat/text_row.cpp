@@ -76,7 +76,8 @@ private:
         const Files& files = Director::current().files();
         const std::string skeleton = fmt::format("res/faceAnimation/{}.json", face);
         const std::string atlas = fmt::format("res/faceAnimation/{}.atlas", face);
-        auto animation = files.exists(skeleton) && files.exists(atlas) ? SkeletonAnimation::create(skeleton, atlas) : nullptr;
+        auto animation =
+            files.exists(skeleton) && files.exists(atlas) ? SkeletonAnimation::create(skeleton, atlas) : nullptr;
         if (animation) {
             animation->setAnimation(0, "animation", true);
             if (face == kSkinnedFace) cycleSkins(*animation);

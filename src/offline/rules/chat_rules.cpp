@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/random.h"
 #include "base/string_tools.h"
 #include "base/utf8.h"
 #include "catalog/conf.h"
@@ -115,7 +116,8 @@ void translate(Context& context, const SCT_content& params) {
     for (const ValueView phrase : getConf("chatPhrase").items()) {
         const auto fields = phrase.fields();
         const auto wanted = phrase[params.lang.text()].text();
-        if (wanted && std::any_of(fields.begin(), fields.end(), [&](const auto& field) { return field.second.text() == text; })) {
+        if (wanted &&
+            std::any_of(fields.begin(), fields.end(), [&](const auto& field) { return field.second.text() == text; })) {
             context.reply(sc::chat.interpret).content = *wanted;
             return;
         }

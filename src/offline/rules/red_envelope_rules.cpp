@@ -85,7 +85,8 @@ void replyInfo(Context& context, ValueView entry) {
     info.status = sharesLeft(card) <= 0 ? kUsedUp : hasClaimed(card, playerUid(context)) ? kClaimed : kOpen;
     for (const ValueView claim : card["content"].items()) {
         const double uid = claim["id"].numberOr(0);
-        info.content.add({.id = uid, .uid = uid, .name = cardOf(context, uid).name, .total = claim["total"].numberOr(0)});
+        info.content.add(
+            {.id = uid, .uid = uid, .name = cardOf(context, uid).name, .total = claim["total"].numberOr(0)});
     }
 }
 

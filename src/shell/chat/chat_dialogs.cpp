@@ -181,7 +181,8 @@ void installChatDialogs(Hub& hub) {
     hub.defineView<EnvelopeClaimsView>(kEnvelopeClaimsView);
     hub.define(ChatCommand::sendRedEnvelopesView,
                [&hub](double id, EnvelopeChannel channel) { hub.show(kSendEnvelopeView, id, channel); });
-    hub.define(ChatCommand::redEnvelopesView, [&hub](double id, const Done& done) { hub.show(kEnvelopeView, id, done); });
+    hub.define(ChatCommand::redEnvelopesView,
+               [&hub](double id, const Done& done) { hub.show(kEnvelopeView, id, done); });
     hub.define(ChatCommand::openRedEnvelopesView, [&hub](double id) { hub.show(kEnvelopeClaimsView, id); });
 }
 
