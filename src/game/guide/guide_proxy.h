@@ -82,6 +82,7 @@ public:
 
     /// Replaces what the slot holds.
     void arm(GuideSlot slot, std::function<void()> callback);
+    void disarmAll() { slots_.clear(); }
     bool isArmed(GuideSlot slot) const { return slots_.contains(slot); }
     /// Empties the slot and then calls what it held, which may arm it again. An empty slot does nothing.
     void new_guideCommonCall(GuideSlot slot);

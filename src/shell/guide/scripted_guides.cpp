@@ -7,6 +7,7 @@
 #include "game/guide/guide_services.h"
 #include "game/guide/guide_tables.h"
 #include "game/guide/step_builders.h"
+#include "gameui/common/timers.h"
 #include "protocol/records/guide.h"
 #include "protocol/records/user.h"
 #include "services/commands/fight_command.h"
@@ -16,6 +17,7 @@
 #include "services/main_task_proxy.h"
 #include "services/player_proxy.h"
 #include "shell/guide/guide_view.h"
+#include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/request.h"
 
 namespace kingdom {
@@ -27,7 +29,7 @@ constexpr int kClassicBossList = 7;
 constexpr int kClassicTaskList = 8;
 constexpr int kLastStepInGameList = 5;  // the sets' first lists have no step that leads there
 constexpr double kResendSeconds = 5;
-constexpr double kEntryWatchSeconds = 1;
+constexpr double kWatchSeconds = 1;
 
 Scheduler& scheduler() {
     return dorv().director().scheduler();
@@ -41,7 +43,13 @@ StepRunner& runner() {
 
 ScriptedGuides::ScriptedGuides() : guide_(dorv().getProxy<GuideProxy>()) {
     dorv().getProxy<PlayerProxy>().subscribe(*this, upLogin, [this] { enterServer(); });
-    scheduler().every(*this, kEntryWatchSeconds, [this] { watchForEntry(); });
+    dorv().getProxy<PopupProxy>().subscribe(*this, requestFailed, [this](const RequestFailure* failure) {
+        if (failure->kind != RequestFailure::Kind::Refused) answerLost_ = true;
+    });
+    scheduler().every(*this, kWatchSeconds, [this] {
+        catchUp();
+        watchForEntry();
+    });
 }
 
 void ScriptedGuides::enterServer() {
@@ -67,6 +75,17 @@ void ScriptedGuides::start() {
     if (isFinished()) return setPlaying(false);
     openScreenFor(number);
     play(number);
+}
+
+/// If the server has acted but its answer was lost, no screen will fire the slot that the step waits for.
+void ScriptedGuides::catchUp() {
+    if (!answerLost_ || !runner().isRunning() || dorv().network().pending() > 0) return;
+    if (!isDoneAlready(guide_.gnew + 1)) return;
+    runner().stop();
+    UICommon::closeAllView();
+    guide_.disarmAll();
+    dorv().command(GameKey::showHomePage, kPalace);
+    start();
 }
 
 bool ScriptedGuides::isDoneAlready(int number) const {
@@ -122,6 +141,7 @@ void ScriptedGuides::setPlaying(bool playing) {
 void ScriptedGuides::save(int number) {
     if (!isLaterProgress(number, guide_.gnew)) return;
     guide_.gnew = number;
+    answerLost_ = false;
     sendProgress();
 }
 

@@ -28,6 +28,7 @@ public:
 private:
     void enterServer();
     void sendProgress();
+    void catchUp();
     bool isDoneAlready(int number) const;
     void openScreenFor(int number) const;
     void play(int number);
@@ -37,6 +38,7 @@ private:
 
     GuideProxy& guide_;
     TimerId resend_ = TimerId::None;
+    bool answerLost_ = false;  // since the last saved step
     bool entryAskedFor_ = false;
 };
 

@@ -16,7 +16,7 @@ constexpr int kTimedExplanation = 2;
 constexpr double kExplanationSeconds = 4;
 
 /// Requests that go out beside those that a step waits for.
-constexpr std::array<std::string_view, 3> kBackgroundRequests{"guide.", "user.saveNewGuide", "user.adok"};
+constexpr std::array<std::string_view, 4> kBackgroundRequests{"guide.", "chat.", "user.saveNewGuide", "user.adok"};
 
 Node& addSheet(Node& layer) {
     Node& sheet = layer.add();

@@ -14,6 +14,7 @@
 #include "services/game_box_proxy.h"
 #include "support/allocation/allocation_count.h"
 #include "support/app/client_test.h"
+#include "support/game/stickman_gestures.h"
 #include "support/game/stickman_solver.h"
 #include "tolmmvc/game_key.h"
 
@@ -61,23 +62,8 @@ struct StickmanScreen : ClientTest {
         });
     }
 
-    /// Rests first, so that it drags the map; the release waits too, unless it is to fling.
-    void dragMap(Vec2 offset, bool fling = false) {
-        const Vec2 from{375, 700};
-        director().input().touchBegan(from);
-        wait(0.4);
-        director().input().touchMoved(from + offset);
-        wait(fling ? 0.1 : 0.6);
-        director().input().touchEnded(from + offset);
-    }
-    void swipe(LineData line) {
-        const Swipe swipe = swipeAcross(view().play().geometry(), line);
-        const Rect visible = view().play().geometry().rectScroll;
-        if (!visible.contains(content().toWorld(swipe.from)) || !visible.contains(content().toWorld(swipe.to))) {
-            dragMap(visible.center() - content().toWorld(swipe.from));
-        }
-        drag(content().toWorld(swipe.from), content().toWorld(swipe.to), 0.05);
-    }
+    void dragMap(Vec2 offset, bool fling = false) { dragStickmanMap(*this, offset, fling); }
+    void swipe(LineData line) { swipeStickmanLine(*this, line); }
     void turn(LineData line) {
         swipe(line);
         ASSERT_TRUE(waitUntil([this] { return !blocked(); }, 30));
