@@ -48,6 +48,19 @@ TEST_F(HomeTest, ComesBackWhereThePlayerWas) {
     EXPECT_FALSE(dorv().isActivate(kCityView));
 }
 
+TEST_F(HomeTest, TheTickerShowsTheLatestMessageToItsEnd) {
+    dorv().state().set(R"({"chat": {"sev": [
+        {"id": 9001, "type": 1, "msg": "Hello", "user": {"uid": 7, "name": "Berta"}},
+        {"id": 9002, "type": 1, "msg": "Who rides with me to the border at dawn, when the mists are still on the river?",
+         "user": {"uid": 8, "name": "Conrad"}}]}})");
+    run("expect-text Conrad:\nexpect-text Who rides\nexpect-no-text Hello");
+
+    const auto endOf = [](const Node& shown) { return shown.toWorld({shown.width(), 0}).x; };
+    const auto endIsInView = [&] { return endOf(node("ticker/words")) < endOf(node("ticker")); };
+    EXPECT_FALSE(endIsInView());
+    EXPECT_TRUE(waitUntil(endIsInView, 10));
+}
+
 TEST_F(HomeTest, TheTaskBarOpensThePopupAndClaimsAFinishedTaskOnce) {
     int popups = 0;
     std::vector<Done> claims;

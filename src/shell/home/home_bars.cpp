@@ -1,8 +1,7 @@
 #include "shell/home/home_bars.h"
 
-#include <algorithm>
-
 #include "catalog/lang.h"
+#include "engine/action/actions.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
@@ -25,6 +24,20 @@ namespace {
 
 /// The buttons of the bottom bar by the numbers that the guide calls them.
 constexpr std::pair<int, std::string_view> kGuidedButtons[] = {{1, "btnServant"}, {6, "btnManor"}};
+
+constexpr double kTickerPause = 2.5;  // seconds, at either end
+constexpr double kTickerSpeed = 70;   // points a second
+
+/// Shows a line that is longer than its node bit by bit, again and again.
+void slideThrough(Node& line, float length) {
+    line.stopAllActions();
+    line.setX(0);
+    const float hidden = length - line.width();
+    if (hidden <= 0) return;
+    line.runAction(
+        act::repeatForever(act::sequence(act::delay(kTickerPause), act::moveTo(hidden / kTickerSpeed, {-hidden, 0}),
+                                         act::delay(kTickerPause), act::moveTo(0, {0, 0}))));
+}
 
 }  // namespace
 
@@ -70,15 +83,16 @@ void HomeBars::showPlayer() {
 }
 
 void HomeBars::showTicker() {
-    const std::optional<ChatLine> line = proxy<ChatProxy>().latestLine();
+    const ChatLine line = proxy<ChatProxy>().latestLine().value_or(ChatLine{"", lang("home.chatEmpty")});
+    const std::string name = line.name.empty() ? "" : line.name + ": ";
     auto& speaker = stu_.getChild<Text>("ticker/speaker");
-    speaker.setString(line && !line->name.empty() ? line->name + ": " : "");
+    auto& words = stu_.getChild<Text>("ticker/words");
+    if (speaker.string() == name && words.string() == line.text) return;
 
-    std::string words = line ? line->text : lang("home.chatEmpty");
-    std::replace(words.begin(), words.end(), '\n', ' ');
-    auto& text = stu_.getChild<Text>("ticker/words");
-    text.setString(words);
-    text.setX(speaker.x() + speaker.width());
+    speaker.setString(name);
+    words.setString(line.text);
+    words.setX(speaker.width());
+    slideThrough(stu_.getChild("ticker/line"), speaker.width() + words.width());
 }
 
 void HomeBars::showBadges() {
