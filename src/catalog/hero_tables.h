@@ -24,6 +24,8 @@ double heroLevelAllowedAt(double playerLevel);
 std::vector<Reward> promotionCost(double senior);
 /// Of reaching this class.
 std::vector<Reward> classCost(double classLevel);
+/// Not every hero has classes.
+bool hasClasses(double heroId);
 
 /// The one book that buys a level of a skill of that attribute, or of that many stars.
 Reward aptitudeBook(double attribute);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "catalog/things.h"
 #include "tolmmvc/proxy.h"
 
 namespace kingdom {
@@ -20,6 +22,7 @@ public:
 
     /// 0 for an item that the player does not hold.
     double getItemCountById(double id) const;
+    bool holdsAll(const std::vector<Reward>& items) const;
     /// How many items the bag holds that can be used on a hero.
     double getHeroMedicinalPowder() const;
 };

@@ -7,6 +7,8 @@ namespace kingdom {
 namespace {
 
 DressVO readDress(ValueView row) {
+    std::vector<double> skills;
+    for (const ValueView id : row["epskill"].items()) skills.push_back(id.numberOr(0));
     return {.id = row["id"].numberOr(0),
             .step = row["step"].numberOr(1),
             .spine = row["spine"].textOr(""),
@@ -17,6 +19,7 @@ DressVO readDress(ValueView row) {
             .name = tools::setLangForConf(row["name"]),
             .intro = tools::setLangForConf(row["intro"]),
             .message = tools::setLangForConf(row["message"]),
+            .skills = std::move(skills),
             .conf = row};
 }
 
@@ -24,8 +27,8 @@ DressVO readDress(ValueView row) {
 
 std::vector<const DressVO*> DressProxy::getServantDressesByHid(double heroId) {
     std::vector<const DressVO*> dresses;
-    for (const ValueView row : getConf("servantDress").items()) {
-        if (row["heroid"].number() == heroId) dresses.push_back(getServantDressByDid(row["id"].numberOr(0)));
+    for (const ValueView row : getConfRun("servantDress", "heroid", heroId)) {
+        dresses.push_back(getServantDressByDid(row["id"].numberOr(0)));
     }
     return dresses;
 }

@@ -34,4 +34,9 @@ double GovernmentProxy::singleInCome(double level) {
     return kBaseIncome + kIncomePerLevel * level;
 }
 
+double GovernmentProxy::getSkillLv(double skillId) const {
+    const auto* raised = dorv().state().get(sc::hanlin.win).upskill.findBy(&SCT_HanLinUpSkillhero::skillid, skillId);
+    return raised ? raised->lv : 0;
+}
+
 }  // namespace kingdom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string_view>
 
 #include "services/gathering_proxies.h"
@@ -28,7 +29,7 @@ public:
 
     /// Whether the player has the level that the switch "openEquipExLevel" names.
     bool isOpenEquipEx() const;
-    /// Whether the hero's extra equipment wants attention.
+    /// Whether the bag holds iron to forge the hero's extra equipment with.
     bool isRed(double heroId) const;
 };
 
@@ -36,8 +37,10 @@ class ManorProxy final : public Proxy {
 public:
     static constexpr std::string_view kPath = "game.manor.ManorProxy";
 
-    /// Whether the hero is posted in the manor.
-    bool hasHero(double heroId) const;
+    bool hasHero(double heroId) const { return manorHeroMap.contains(heroId); }
+
+    /// The heroes posted in the manor, which the manor's own screens enter.
+    std::set<double> manorHeroMap;
 };
 
 class FailedReminderProxy final : public Proxy {

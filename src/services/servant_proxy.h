@@ -68,7 +68,6 @@ public:
     void setTenLvUp(bool on) { tenLvUp_ = on; }
     /// 1 to 7: the hero's own stars, and one more for every fifth class.
     double getHeroStar(double heroId) const;
-    /// Only heroes of three stars and more have classes.
     bool getIfHeroClass(double heroId) const;
     /// Whether the hero has the level, and the bag the items, for the class after `classLevel`.
     bool getCanUpClass(double heroId, double classLevel) const;

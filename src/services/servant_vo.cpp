@@ -1,6 +1,7 @@
 #include "services/servant_vo.h"
 
 #include "catalog/conf.h"
+#include "catalog/hero_tables.h"
 #include "catalog/lang.h"
 
 namespace kingdom {
@@ -23,17 +24,6 @@ HeroLvUpConf readLevelCosts(double level) {
             .tenItemCost = row["tenItemCost"].numberOr(0)};
 }
 
-EpSkillVO readEpSkill(const SCT_EpSkilInfo& skill) {
-    const ValueView row = getConf("epSkill", "id", skill.id);
-    return {.id = skill.id,
-            .sid = skill.id,
-            .level = skill.level,
-            .ep = row["ep"].numberOr(0),
-            .star = row["star"].numberOr(0),
-            .name = tools::setLangForConf(row["name"]),
-            .exp = row["exp"].numberOr(0)};
-}
-
 RatedSkillVO readRatedSkill(const SCT_SkilInfo& skill, ValueView row) {
     return {.id = skill.id,
             .name = tools::setLangForConf(row["name"]),
@@ -45,7 +35,7 @@ RatedSkillVO readRatedSkill(const SCT_SkilInfo& skill, ValueView row) {
 
 PkSkillVO readPkSkill(const SCT_SkilInfo& skill) {
     const ValueView row = getConf("pkSkill", "id", skill.id);
-    return {readRatedSkill(skill, row), row["type"].numberOr(0), row["exp"].numberOr(0)};
+    return {readRatedSkill(skill, row), row["type"].numberOr(0), arenaSkillCost(row, skill.level)};
 }
 
 GhSkillVO readGhSkill(const SCT_SkilInfo& skill) {
@@ -57,6 +47,17 @@ GhSkillVO readGhSkill(const SCT_SkilInfo& skill) {
 }
 
 }  // namespace
+
+EpSkillVO makeEpSkill(const SCT_EpSkilInfo& skill) {
+    const ValueView row = getConf("epSkill", "id", skill.id);
+    return {.id = skill.id,
+            .sid = skill.id,
+            .level = skill.level,
+            .ep = row["ep"].numberOr(0),
+            .star = row["star"].numberOr(0),
+            .name = tools::setLangForConf(row["name"]),
+            .exp = row["exp"].numberOr(0)};
+}
 
 ServantVO makeServant(const SCT_HeroInfo& hero, const DressVO* skin) {
     const ValueView row = getConf("hero", "heroid", hero.id);
@@ -84,7 +85,7 @@ ServantVO makeServant(const SCT_HeroInfo& hero, const DressVO* skin) {
                       .pkexp = hero.pkexp,
                       .info = hero};
     for (const ValueView attribute : row["spec"].items()) servant.spec.push_back(attribute.intOr(0));
-    for (const auto& skill : hero.epskill) servant.epskill.push_back(readEpSkill(skill));
+    for (const auto& skill : hero.epskill) servant.epskill.push_back(makeEpSkill(skill));
     for (const auto& skill : hero.pkskill) servant.pkskill.push_back(readPkSkill(skill));
     for (const auto& skill : hero.ghskill) servant.ghskill.push_back(readGhSkill(skill));
     return servant;

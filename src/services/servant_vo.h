@@ -96,6 +96,8 @@ struct ServantVO {
 
 using ServantPtr = std::shared_ptr<const ServantVO>;
 
+EpSkillVO makeEpSkill(const SCT_EpSkilInfo& skill);
+
 /// Also for a hero of another player, or one that is only shown: `makeServant({.id = 33})`.
 ServantVO makeServant(const SCT_HeroInfo& hero, const DressVO* skin = nullptr);
 

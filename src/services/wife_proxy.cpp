@@ -1,6 +1,7 @@
 #include "services/wife_proxy.h"
 
 #include "catalog/conf.h"
+#include "catalog/hero_tables.h"
 #include "catalog/lang.h"
 #include "protocol/state_tree.h"
 #include "services/dress_proxy.h"
@@ -13,6 +14,24 @@ namespace {
 double wornSkinId(double wifeId) {
     const SCT_SkinWd* worn = dorv().state().get(sc::wife.skin).dressList.findBy(&SCT_SkinWd::wid, wifeId);
     return worn ? worn->id : 0;
+}
+
+std::vector<WifeSkillVO> bondSkills(const SCT_WifeInfo& wife) {
+    std::vector<WifeSkillVO> skills;
+    for (const ValueView row : getConfRun("wifeSkill", "wid", wife.id)) {
+        WifeSkillVO skill{.id = row["id"].numberOr(0),
+                          .wsname = std::string(row["wsname"].textOr("")),
+                          .type = row["type"].numberOr(1),
+                          .base = row["base"].numberOr(0),
+                          .love = row["love"].numberOr(0)};
+        for (const ValueView attribute : row["epid"].items()) skill.epid.push_back(attribute.intOr(0));
+        for (const ValueView hero : row["heroid"].items()) skill.heroid.push_back(hero.numberOr(0));
+        const SCT_SskilInfo* learnt = wife.skill.find(skill.id);
+        skill.level = learnt ? learnt->level : 0;
+        skill.exp = learnt ? learnt->exp : bondSkillCost(skill.type, 0);
+        skills.push_back(std::move(skill));
+    }
+    return skills;
 }
 
 }  // namespace
@@ -29,6 +48,29 @@ WifePtr WifeProxy::getWifeById(double id) const {
 WifePtr WifeProxy::getWife(double id) const {
     if (WifePtr owned = getWifeById(id)) return owned;
     return getConf("wife", "id", id).exists() ? makeWife({.id = id}) : nullptr;
+}
+
+std::vector<WifePtr> WifeProxy::wifeSortList() const {
+    std::vector<WifePtr> wives;
+    for (const auto& entry : wives_) wives.push_back(entry.second);
+    return wives;
+}
+
+std::vector<WifePtr> WifeProxy::flanceeSortList() const {
+    std::vector<WifePtr> unmet;
+    for (const ValueView row : getConf("wife").items()) {
+        const double id = row["id"].numberOr(0);
+        if (!wives_.contains(id)) unmet.push_back(makeWife({.id = id}));
+    }
+    return unmet;
+}
+
+double WifeProxy::getIntrigantWife(double heroId) const {
+    return getConf("hero", "heroid", heroId)["wid"].numberOr(0);
+}
+
+double WifeProxy::get_cfg_wifeSkillMax(double type) const {
+    return topBondSkillLevel(type);
 }
 
 const DressVO* WifeProxy::getCurrentDressedSkin(double wifeId) const {
@@ -49,7 +91,7 @@ std::optional<HusbandVO> WifeProxy::isShowHusband(const WifeVO* wife) const {
 WifePtr WifeProxy::makeWife(const SCT_WifeInfo& info) const {
     const ValueView row = getConf("wife", "id", info.id);
     return std::make_shared<WifeVO>(WifeVO{info, info.id, tools::setLangForConf(row["name"]), row["spine"].textOr(""),
-                                           row["spineTuo"].textOr(""), getCurrentDressedSkin(info.id)});
+                                           row["spineTuo"].textOr(""), getCurrentDressedSkin(info.id), bondSkills(info)});
 }
 
 void WifeProxy::rebuild() {

@@ -9,6 +9,8 @@ void addGameBoxRules(Rulebook& rules);
 void addGuideRules(Rulebook& rules);
 void addChatRules(Rulebook& rules);
 void addRedEnvelopeRules(Rulebook& rules);
+void addHeroRules(Rulebook& rules);
+void addOutfitRules(Rulebook& rules);
 void addActivityRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
@@ -19,6 +21,8 @@ Rulebook makeRulebook() {
     addGuideRules(rules);
     addChatRules(rules);
     addRedEnvelopeRules(rules);
+    addHeroRules(rules);
+    addOutfitRules(rules);
     addActivityRules(rules);
     return rules;
 }
