@@ -10,6 +10,7 @@
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
 #include "shell/popup/popup_view.h"
+#include "shell/servant/servant.h"
 #include "shell/toolkit/toolkit_views.h"
 #include "tolmmvc/hub.h"
 
@@ -20,6 +21,7 @@ void installShell(Hub& hub) {
     installToolkitViews(hub);
     installLoginView(hub);
     installActivities(hub);
+    installServants(hub);
     installFigureDownloads(hub);
     installHome(hub);
     installChat(hub);
