@@ -10,6 +10,7 @@
 #include "catalog/lang.h"
 #include "protocol/codec.h"
 #include "protocol/state_tree.h"
+#include "services/award_proxy.h"
 #include "services/bag_proxy.h"
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
@@ -31,9 +32,9 @@ bool canBePromoted(const ServantVO& servant) {
 }
 
 double affordableArenaSkills(const ServantVO& servant) {
-    return static_cast<double>(
-        std::count_if(servant.pkskill.begin(), servant.pkskill.end(),
-                      [&](const PkSkillVO& skill) { return skill.level < skill.maxLevel && skill.exp <= servant.pkexp; }));
+    return static_cast<double>(std::count_if(
+        servant.pkskill.begin(), servant.pkskill.end(),
+        [&](const PkSkillVO& skill) { return skill.level < skill.maxLevel && skill.exp <= servant.pkexp; }));
 }
 
 const SCT_HeroSkinList* ownedSkins(double heroId) {
@@ -154,11 +155,13 @@ bool ServantProxy::isSkinRed(double heroId) const {
 }
 
 void ServantProxy::rebuild() {
+    const bool isFirstList = servants_.empty();
     std::map<double, ServantPtr> earlier;
     for (ServantPtr& servant : std::exchange(servants_, {})) earlier[servant->id] = servant;
     for (const SCT_HeroInfo& hero : dorv().state().get(sc::hero.heroList)) {
         const DressVO* skin = getCurrentDressedSkin(hero.id);
         const ServantPtr& old = earlier[hero.id];
+        if (!old && !isFirstList) dorv().getProxy<AwardProxy>().setNewHero(hero.id, true);
         const bool unchanged = old && old->skinVO == skin && sameContent(old->info, hero);
         servants_.push_back(unchanged ? old : std::make_shared<ServantVO>(makeServant(hero, skin)));
     }

@@ -34,7 +34,8 @@ HorseVO makeHorse(ValueView row) {
 }
 
 std::optional<HorseVO> horseWith(const std::vector<HorseVO>& horses, double HorseVO::*field, double value) {
-    const auto found = std::find_if(horses.begin(), horses.end(), [&](const HorseVO& horse) { return horse.*field == value; });
+    const auto found =
+        std::find_if(horses.begin(), horses.end(), [&](const HorseVO& horse) { return horse.*field == value; });
     return found == horses.end() ? std::nullopt : std::optional(*found);
 }
 

@@ -91,7 +91,8 @@ std::optional<HusbandVO> WifeProxy::isShowHusband(const WifeVO* wife) const {
 WifePtr WifeProxy::makeWife(const SCT_WifeInfo& info) const {
     const ValueView row = getConf("wife", "id", info.id);
     return std::make_shared<WifeVO>(WifeVO{info, info.id, tools::setLangForConf(row["name"]), row["spine"].textOr(""),
-                                           row["spineTuo"].textOr(""), getCurrentDressedSkin(info.id), bondSkills(info)});
+                                           row["spineTuo"].textOr(""), getCurrentDressedSkin(info.id),
+                                           bondSkills(info)});
 }
 
 void WifeProxy::rebuild() {

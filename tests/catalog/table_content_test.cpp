@@ -21,7 +21,8 @@ using Names = std::set<std::string_view>;
 
 const Names kTextFields{"name",  "explain", "title",  "msg",   "bossname", "intro", "message",     "talk",
                         "talk2", "wsname",  "hsname", "mes",   "source",   "txt",   "txt2",        "test2",
-                        "say",   "show",    "show2",  "show3", "Lang",     "mLang", "description", "component_name", "comm"};
+                        "say",   "show",    "show2",  "show3", "Lang",     "mLang", "description", "component_name",
+                        "comm"};
 /// Their `name` is a word or an author's note, not a key.
 const Names kTablesWithPlainNames{"filter", "fourteenDaysTask"};
 

@@ -12,14 +12,14 @@
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/studio_item.h"
 #include "gameui/kit/thing_icon.h"
+#include "protocol/records/user.h"
 #include "protocol/records/war_horse.h"
 #include "services/bag_proxy.h"
 #include "services/commands/servant_command.h"
+#include "services/player_proxy.h"
 #include "services/servant_proxy.h"
 #include "services/time_proxy.h"
 #include "services/war_horse_proxy.h"
-#include "protocol/records/user.h"
-#include "services/player_proxy.h"
 #include "shell/servant/hero_dialog.h"
 #include "shell/servant/servant.h"
 #include "tolmmvc/game_key.h"
@@ -165,7 +165,9 @@ private:
         offer.changes = {numberChange("servant.class", hero.class_level, hero.class_level + 1),
                          numberChange("servant.classBonus", now["zz_add"].numberOr(0), next["zz_add"].numberOr(0))};
         offer.cost = classCost(hero.class_level + 1);
-        offer.accept = [id = hero.id](const Done& done) { send(cs::hero::upclass, {.id = id}, done.after(playFanfare)); };
+        offer.accept = [id = hero.id](const Done& done) {
+            send(cs::hero::upclass, {.id = id}, done.after(playFanfare));
+        };
         return offer;
     }
 };

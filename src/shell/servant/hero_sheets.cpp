@@ -132,7 +132,8 @@ Choice itemChoice(double heroId, ValueView row, const ItemEffect& effect) {
     const auto spending = [=](double count) {
         const SCT_itemHeroBase params{.id = static_cast<double>(itemId), .count = count, .heroid = heroId};
         return [params](const Done& done) {
-            send(cs::item::useforhero, params, done.after([] { dorv().getProxy<ServantProxy>().update(refreshAttribute); }));
+            send(cs::item::useforhero, params,
+                 done.after([] { dorv().getProxy<ServantProxy>().update(refreshAttribute); }));
         };
     };
     return {.itemId = itemId,

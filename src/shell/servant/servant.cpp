@@ -38,9 +38,8 @@ void toast(std::string_view key) {
 }
 
 void levelUp(int code, double level, const Done& done) {
-    const Done told = done.after([] {
-        dorv().getProxy<GuideProxy>().new_guideCommonCall(GuideSlot::mNewGuide_ServantLvUpCb);
-    });
+    const Done told =
+        done.after([] { dorv().getProxy<GuideProxy>().new_guideCommonCall(GuideSlot::mNewGuide_ServantLvUpCb); });
     const double heroId = servants().detailId;
     if (servants().getTenLvUp() && code != kNotOneLevelAffordable) {
         send(cs::hero::upgradeTen, {.id = heroId, .max_level = level + kLevelsAtOnce}, told);
