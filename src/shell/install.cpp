@@ -1,5 +1,6 @@
 #include "shell/install.h"
 
+#include "game/servant/servant_detail_view.h"
 #include "shell/activity/activity_commands.h"
 #include "shell/advert/advert_view.h"
 #include "shell/chat/chat.h"
@@ -24,6 +25,7 @@ void installShell(Hub& hub) {
     installServants(hub);
     installFigureDownloads(hub);
     installHome(hub);
+    installServantDetail(hub);
     installChat(hub);
     installGameBox(hub);
     installAdverts(hub);

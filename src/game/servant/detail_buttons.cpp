@@ -1,0 +1,84 @@
+#include "game/servant/detail_buttons.h"
+
+#include "catalog/lang.h"
+#include "game/activity/activity_proxy.h"
+#include "game/servant/detail_tab_bar.h"
+#include "game/servant/servant_detail_view.h"
+#include "gameui/kit/panel_ui.h"
+#include "services/commands/popup_command.h"
+#include "services/commands/servant_command.h"
+#include "services/hero_support_proxies.h"
+#include "services/servant_proxy.h"
+#include "services/switch_proxy.h"
+#include "tolmmvc/game_key.h"
+
+namespace kingdom {
+
+namespace {
+
+constexpr double kMale = 1;
+
+/// Toasts at the level cap.
+bool mayAdvance(const ServantVO& hero) {
+    if (hero.level < dorv().getProxy<ServantProxy>().getHero_MaxLv()) return true;
+    dorv().command(GameKey::TIP, lang("servent.levelLimit"));
+    return false;
+}
+
+void onRankBtn(const ServantVO& hero) {
+    if (!mayAdvance(hero) || hero.senior >= dorv().getProxy<ServantProxy>().getHero_MaxSenior()) return;
+    dorv().show(kServantAdvanceView, "hideBtn");
+}
+
+void gohomeHd() {
+    dorv().getProxy<ServantProxy>().detailViewHideAll = true;
+    dorv().command(SetCommand::closeAllShowHome);
+}
+
+}  // namespace
+
+void bindPageButtons(ServantDetailView& screen) {
+    PanelUI& stu = screen.stu();
+    stu.addEvent("helpEvent", [] { dorv().command(HelpCommand::showHelp, "servant"); });
+    stu.addEvent("gohome", gohomeHd);
+    stu.addEvent("upExp", [] { dorv().show(kUseMoreForTourneyView); });
+    stu.addEvent("attrEvent", [&screen] { screen.tabBar().showAttributes(); });
+    stu.addEvent("info", [] { dorv().command(ServantCommand::info); });
+    if (screen.variant().isFull) stu.addEvent("infoZZ", [] { dorv().command(ServantCommand::infoZZ); });
+    stu.addEvent("item", [] { dorv().command(ServantCommand::item); });
+    stu.addEvent("advancement", [&screen] {
+        if (mayAdvance(*screen.servantVo())) dorv().command(ServantCommand::showAdvance);
+    });
+    stu.addEvent("classEvent", [&screen] {
+        dorv().command(ServantCommand::showServantClass, screen.servantVo()->id, screen.servantVo());
+    });
+    stu.getChild<Widget>("safeArea/rankBtn").onClick([&screen] { onRankBtn(*screen.servantVo()); });
+}
+
+ButtonColumn::ButtonColumn(ServantDetailView& screen)
+    : DetailPart(screen, "column"), extra_(screen.stu().getChild("columnEx")) {
+    screen.stu().addEvent("openEquipEx", [this] { openEquipEx(); });
+    screen.stu().addEvent("openEquip", [this] {
+        dorv().command(EquipCommand::openEquip, hero().id, hero().sex == kMale ? "hero" : "wife_hero");
+    });
+}
+
+void ButtonColumn::meInitBtnList() {
+    setVisible(false);
+    hasExtra_ = proxy<ActivityProxy>().getCommonArea("openEquipEx");
+    setVisible(true);
+    NodeScope(inUse()).setShown("equip", proxy<EquipProxy>().isOpenEquip());
+    upEquipExRed();
+}
+
+void ButtonColumn::upEquipExRed() {
+    NodeScope(extra_).setShown("equipEx/entryRed", proxy<EquipExProxy>().isRed(hero().id));
+}
+
+void ButtonColumn::openEquipEx() const {
+    if (proxy<EquipExProxy>().isOpenEquipEx()) return dorv().command(EquipExCommand::openEquipEx, hero().id);
+    const double level = proxy<GobalSwitchProxy>().getSwitch("openEquipExLevel").numberOr(0);
+    dorv().command(GameKey::TIP, lang("home.unlock.skin.new.notify", level));
+}
+
+}  // namespace kingdom

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/ui/button.h"
+#include "game/servant/detail_variant.h"
+#include "gameui/kit/ui_tools.h"
+#include "services/servant_vo.h"
+#include "tolmmvc/hub.h"
+
+namespace kingdom {
+
+class ServantDetailView;
+
+enum class DetailPage { Attributes = 1, Aptitude, Arena, Bond, Aura, Skins };
+
+/// A node of a layout, with short ways to the nodes below it.
+class NodeScope {
+public:
+    explicit NodeScope(Node& node) : node_(node) {}
+
+    Node& node() const { return node_; }
+    template <class T = Node>
+    T& child(std::string_view path) const {
+        return UITools::getChild<T>(node_, path);
+    }
+
+    Text& setText(std::string_view path, std::string_view text) const;
+    /// A file that is missing hides the picture.
+    ImageView& setImage(std::string_view path, std::string_view file) const;
+    void setShown(std::string_view path, bool shown) const { child(path).setVisible(shown); }
+
+private:
+    Node& node_;
+};
+
+/// The base of the hero detail screen's panels. Each owns one branch of the layout and lives as long as the screen.
+class DetailPart : protected NodeScope {
+protected:
+    DetailPart(ServantDetailView& screen, std::string_view branch);
+
+    ServantDetailView& screen() const { return screen_; }
+    const DetailVariant& variant() const;
+    /// The shown hero's record, which the next refresh replaces.
+    const ServantVO& hero() const;
+
+    template <class P>
+    static P& proxy() {
+        return dorv().getProxy<P>();
+    }
+
+private:
+    ServantDetailView& screen_;
+};
+
+/// A panel that slides up from below the screen.
+class SlidingPanel {
+public:
+    /// It starts closed; `travel` is how far down that is.
+    SlidingPanel(Node& panel, float travel) : panel_(panel), travel_(travel) {}
+
+    /// Open, or on its way there.
+    bool isOpen() const { return isOpen_; }
+    bool isMoving() const { return isMoving_; }
+    void toggle(std::function<void()> onArrival);
+
+    static constexpr double kSlideSeconds = 0.2;
+
+private:
+    Node& panel_;
+    float travel_;
+    bool isOpen_ = false;
+    bool isMoving_ = false;
+};
+
+/// Makes a card shrink from the scale it has now while `target` is pressed, and click when it is tapped.
+void makeCardTappable(Node& card, Widget& target, std::function<void()> onTap);
+void playClickSound();
+
+/// How far the usable height exceeds the design's.
+float extraHeight();
+/// The same, up to the most by which figures and the bubble rise.
+float stageRise();
+
+}  // namespace kingdom

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/servant/detail_part.h"
+
+namespace kingdom {
+
+class ListView;
+
+/// The sliding list of all owned heroes as cards, the shown one first. A tap on a card turns the carousel.
+class HeroDropDown : DetailPart {
+public:
+    explicit HeroDropDown(ServantDetailView& screen);
+
+    /// Opens or closes the list, unless it is sliding or the horse panel is out.
+    void fullScreenEvtHd();
+    void close();
+    bool isMoving() const { return slide_.isMoving(); }
+    /// After a hero switch.
+    void followHero();
+
+private:
+    std::vector<ServantPtr> getRenSortList() const;
+    void updateClickScorll();
+    std::unique_ptr<Node> createServantRow();
+    void setOpenersTouchable(bool touchable);
+
+    ListView& list_;
+    std::vector<Widget*> openers_;
+    SlidingPanel slide_;
+};
+
+}  // namespace kingdom
