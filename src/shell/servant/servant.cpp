@@ -148,6 +148,7 @@ void installServants(Hub& hub) {
     defineHeroCommands(hub);
     defineOutfitCommands(hub);
     defineWaysOut(hub);
+    installServantList(hub);
     installHeroOffers(hub);
     installHeroSheets(hub);
 }

@@ -9,6 +9,7 @@ void installServants(Hub& hub);
 
 // Its parts
 
+void installServantList(Hub& hub);
 void installHeroOffers(Hub& hub);
 void installHeroSheets(Hub& hub);
 
