@@ -30,7 +30,7 @@ build() {
     shift
     build_dir=$root/build
     [[ $preset == default ]] || build_dir+=/$preset
-    export CCACHE_BASEDIR=$root
+    export CCACHE_SLOPPINESS=pch_defines,time_macros  # without which nothing that uses a precompiled header is cached
     [[ -f $build_dir/build.ninja ]] || cmake -S "$root" --preset "$preset" >&2
     cmake --build "$build_dir" --target "${@:-all}" >&2
 }
