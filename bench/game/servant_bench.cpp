@@ -1,0 +1,49 @@
+#include <fmt/core.h>
+
+#include "engine/input/input.h"
+#include "screen_bench.h"
+#include "services/commands/servant_command.h"
+#include "services/commands/servant_detail_command.h"
+#include "services/servant_proxy.h"
+
+namespace kingdom {
+namespace {
+
+constexpr std::size_t kHeroes = 200;
+constexpr double kShownHero = 2;
+
+/// The added heroes stand far from the shown one, so they need no art.
+void gatherHeroes(Game& game) {
+    std::string rows;
+    for (std::size_t count = dorv().getProxy<ServantProxy>().servantSortList().size(); count < kHeroes; ++count) {
+        rows += fmt::format(R"({}{{"id": {}, "level": 50}})", rows.empty() ? "" : ",", 1000 + count);
+    }
+    game.patchServer(fmt::format(R"({{"state": {{"hero": {{"heroList": [{}]}}}}}})", rows));
+    // The list that closing returns to is no part of the measure.
+    dorv().define(PlayerCommand::servant, [](double) {});
+}
+
+void servantOpen(benchmark::State& state) {
+    Game game({.scenario = "veteran"});
+    gatherHeroes(game);
+    measureOpen(
+        state, game, [] { dorv().command(ServantCommand::showDetail, kShownHero); },
+        [] { dorv().hide(kServantDetailView); });
+    state.counters["heroes"] = static_cast<double>(dorv().getProxy<ServantProxy>().servantSortList().size());
+}
+BENCHMARK(servantOpen)->Name("Screen/Open/servant")->Unit(benchmark::kMillisecond);
+
+/// While a finger drags the carousel to and fro.
+void servantFrame(benchmark::State& state) {
+    Game game({.scenario = "veteran"});
+    gatherHeroes(game);
+    dorv().command(ServantCommand::showDetail, kShownHero);
+    Input& input = game.director().input();
+    input.touchBegan({375, 900});
+    int frame = 0;
+    measureFrame(state, game, [&] { input.touchMoved({75 + std::abs(++frame % 120 - 60) * 10, 900}); });
+}
+BENCHMARK(servantFrame)->Name("Screen/Frame/servant")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kingdom

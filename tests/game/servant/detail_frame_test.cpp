@@ -1,0 +1,230 @@
+#include "engine/input/input.h"
+#include "engine/key_value_store.h"
+#include "engine/ui/check_box.h"
+#include "engine/ui/scroll_view.h"
+#include "game/guide/guide_events.h"
+#include "game/guide/guide_proxy.h"
+#include "services/bag_proxy.h"
+#include "services/commands/activity_command.h"
+#include "services/commands/guide_command.h"
+#include "services/commands/servant_command.h"
+#include "services/hero_support_proxies.h"
+#include "services/player_proxy.h"
+#include "support/game/servant_detail_test.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+
+struct DetailFrameTest : ServantDetailTest {
+    void swipe(float distance) {
+        drag({375 - distance / 2, 900}, {375 + distance / 2, 900}, 0.6);
+        wait(0.5);
+    }
+};
+
+TEST_P(DetailFrameTest, TheSwitchChoosesTheLayoutAndAnUnknownHeroOpensNothing) {
+    patchSwitches(fmt::format(R"({{"newHeroStyleServer": {}}})", isFull() ? 1 : 3));
+    dorv().command(ServantCommand::showDetail, 999);
+    open(999);
+    EXPECT_FALSE(dorv().isActivate(key()));
+    EXPECT_THAT(toasts, ElementsAre(lang("servant.unknownHero"), lang("servant.unknownHero")));
+
+    dorv().command(ServantCommand::showDetail, 5, 3);
+    EXPECT_EQ(screen().servantVo()->id, 5);
+    EXPECT_TRUE(shows("box3"));
+    EXPECT_FALSE(shows("page1"));
+}
+
+TEST_P(DetailFrameTest, AHiddenOrUnknownPageOpensTheFirst) {
+    for (const int page : {4, 5, 6, 7, -1}) {
+        open(3, page);
+        EXPECT_TRUE(shows("box1") && shows("page1")) << page;
+    }
+    EXPECT_FALSE(shows("gBtnDy"));
+    EXPECT_FALSE(node<ScrollView>("gBottom").isTouchEnabled());
+    EXPECT_EQ(node("gBtnZz").x(), 20 + node("gBtnAttr").width());
+
+    open(33, 6);
+    EXPECT_TRUE(find("gBtnSkin/label")) << "the bar has scrolled to it";
+    EXPECT_EQ(node("gBtnAttr").x(), isFull() ? 0 : 2);
+}
+
+TEST_P(DetailFrameTest, SwipesAndArrowsSwitchTheHeroAndKeepThreeFigures) {
+    open(1);
+    EXPECT_EQ(figures(), "1_2 2_4");
+    EXPECT_FALSE(shows("btnL"));
+    swipe(-60);
+    EXPECT_EQ(servants().detailId, 1) << "a short drag springs back";
+    swipe(-400);
+    EXPECT_EQ(servants().detailId, 2);
+
+    ASSERT_TRUE(tap("btnR"));
+    tap(node("gBtnZz").worldBox().center());
+    EXPECT_TRUE(shows("box1")) << "touches are blocked on the way";
+    EXPECT_EQ(servants().detailId, 2);
+    wait(0.8);
+    EXPECT_EQ(text("heroName"), servants().getServantById(3)->name);
+    EXPECT_EQ(figures(), "2_4 3_0 4_0");
+    EXPECT_THAT(picture("halfBg"), EndsWith("hero/bg/3.jpg"));
+    tap(node("gBtnZz").worldBox().center());
+    EXPECT_TRUE(shows("box2"));
+
+    open(52);
+    EXPECT_FALSE(shows("btnR"));
+}
+
+TEST_P(DetailFrameTest, ClosingOnTheWayLiftsTheTouchBlock) {
+    open(1);
+    ASSERT_TRUE(tap("btnR"));
+    EXPECT_TRUE(director().input().isTouchBlocked());
+    dorv().hide(key());
+    EXPECT_FALSE(director().input().isTouchBlocked());
+}
+
+TEST_P(DetailFrameTest, TheListLeadsWithTheShownHeroAndASwitchKeepsOnlyAPageThatTheNewOneHas) {
+    open(2, 6);
+    const Vec2 button = node("btnList").worldPosition();
+    drag(button, button + Vec2(0, -15), 0.1);
+    wait(0.3);
+    EXPECT_FALSE(shows("heroListPanel"));
+    press("btnList");
+    EXPECT_TRUE(find("heroCell[1]")->node->findDescendant("chosen")->isVisible());
+    press("heroCell[1]");
+    EXPECT_TRUE(shows("heroListPanel")) << "that is the shown hero";
+
+    press("heroCell[2]");
+    EXPECT_EQ(servants().detailId, 1);
+    EXPECT_FALSE(shows("heroListPanel"));
+    EXPECT_TRUE(shows("box6/skin3"));
+    press("btnList");
+    press("heroCell[3]");
+    EXPECT_EQ(servants().detailId, 3);
+    EXPECT_TRUE(shows("box1") && shows("page1"));
+    EXPECT_EQ(figures(), "2_4 3_0 4_0");
+}
+
+TEST_P(DetailFrameTest, TheBubbleShowsFiveSecondsInFifteenAndOpensTheList) {
+    open(1);
+    std::string seen;
+    wait(0.5);
+    for (int second = 0; second < 26; ++second, wait(1)) seen += shows("bubble") ? '#' : '.';
+    EXPECT_EQ(seen, "..........#####..........#");
+    press("bubble");
+    EXPECT_TRUE(shows("heroListPanel"));
+}
+
+TEST_P(DetailFrameTest, ClosingReturnsToTheListUnlessHomeWasAskedForAndTicksTenLevels) {
+    std::vector<double> listedOn;
+    dorv().define(PlayerCommand::servant, [&](double heroId) { listedOn.push_back(heroId); });
+    open(1);
+    press("btnHome");
+    EXPECT_FALSE(dorv().isActivate(key()));
+    open(1);
+    press("tenBox");
+    swipe(-400);
+    press("btnBack");
+    EXPECT_THAT(listedOn, ElementsAre(2));
+    const std::string storeKey = numberText(dorv().getProxy<PlayerProxy>().uid()) + "servant.lvupState";
+    EXPECT_TRUE(director().store().getBool(storeKey));
+}
+
+TEST_P(DetailFrameTest, TheBagAndTheEquipmentHideTheScreen) {
+    open(1);
+    dorv().getProxy<BagProxy>().update(upWhenBagOpen, false);
+    EXPECT_FALSE(shows("banner"));
+    dorv().getProxy<EquipProxy>().update(upCloseEquip);
+    EXPECT_TRUE(shows("banner"));
+}
+
+TEST_P(DetailFrameTest, TheColumnFollowsTheSwitchesAndPassesTheHeroOn) {
+    std::string opened;
+    dorv().define(EquipCommand::openEquip, [&](double id, const std::string& kind) { opened = fmt::format("{} {}", id, kind); });
+    patchSwitches(R"({"openEquipExLevel": 99})");
+    open(4);
+    press("equip/hit");
+    EXPECT_EQ(opened, "4 wife_hero");
+    press("equipEx/hit");
+    EXPECT_THAT(toasts, ElementsAre(lang("home.unlock.skin.new.notify", 99)));
+
+    patchSwitches(R"({"openEquipEx": [7], "notOpenZhenShouArea": [1]})");
+    swipe(-400);
+    EXPECT_TRUE(find("equip/hit"));
+    EXPECT_FALSE(find("equipEx/hit"));
+    EXPECT_FALSE(find("horseEntry/hit"));
+}
+
+TEST_P(DetailFrameTest, TheGiftEntryCountsDownForItsHeroOnly) {
+    std::optional<double> dc;
+    dorv().redirectView(kLimitGiftView, [&](std::optional<double> given) { dc = given; });
+    open(33);
+    const std::string first = text("limitGiftBtnEnter/time");
+    wait(2);
+    EXPECT_LT(text("limitGiftBtnEnter/time"), first);
+    press("limitGiftBtnEnter/btn");
+    EXPECT_EQ(dc, 21);
+    swipe(-400);
+    EXPECT_FALSE(shows("limitGiftBtnEnter"));
+}
+
+TEST_P(DetailFrameTest, FirstVisitsAndTheAttributeIconsAskForTheirGuides) {
+    std::vector<int> guides;
+    dorv().define(GuideCommand::showGuide, [&](int id, bool) { guides.push_back(id); });
+    const std::string uid = numberText(dorv().getProxy<PlayerProxy>().uid());
+    director().store().setString("isGuideServantDetailFirst204" + uid, "ok");
+    director().store().remove("isGuideServantDetailFirst205" + uid);
+    open(1);
+    press("box1/attr3/hit");
+    press("gBtnZz");
+    EXPECT_THAT(guides, ElementsAre(20003, 205));
+}
+
+TEST_P(DetailFrameTest, TheGuideDrivesTheButtonsAndItsHands) {
+    GuideProxy& guide = dorv().getProxy<GuideProxy>();
+    guide.mNewGuide_MainTaskPushHand = guide.mNewGuide_MainTaskUpHand = true;
+    open(3);
+    EXPECT_EQ(node("mBackHand").position(), Vec2(isFull() ? 43 : 60, 1242));
+    EXPECT_TRUE(shows("mUpHand"));
+    EXPECT_TRUE(node("btnTba").worldBox() == Rect(398, 19, 236, 80));
+
+    guide.update(upNewGuide_CommonBtnScale, NodePath{"page1", "btnTba"}, 1.1f);
+    EXPECT_EQ(node("btnTba").scale(), 1.1f);
+    guide.update(upNewGuide_ServantDetailBtnEvent, "lvUp");
+    settle();
+    EXPECT_GT(screen().servantVo()->level, 96);
+    EXPECT_FALSE(shows("mUpHand") || guide.mNewGuide_MainTaskUpHand);
+    guide.update(upNewGuide_ServantDetailBtnEvent, "close");
+    EXPECT_FALSE(dorv().isActivate(key()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DetailFrameTest, testing::Bool(), layoutName);
+
+using WholeBodyTest = DetailFrameTest;
+
+TEST_P(WholeBodyTest, ClearsTheStageAndEndsAtAFigureWithoutLegs) {
+    open(4);
+    const float restY = node("figure_4_0").y();
+    press("hideBtn");
+    EXPECT_FALSE(shows("infoNode") || shows("halfBg") || find("equip/hit"));
+    EXPECT_THAT(picture("wholeBg"), testing::ContainsRegex("hero/bg/l[1-3].jpg"));
+    press("jiaBtn");
+    EXPECT_EQ(node("figure_4_0").scale(), 0.9f);
+    EXPECT_EQ(node("figure_4_0").y(), restY);
+
+    swipe(400);
+    EXPECT_EQ(servants().detailId, 3);
+    EXPECT_TRUE(shows("infoNode") && shows("halfBg") && find("equip/hit"));
+    EXPECT_FALSE(shows("hideBtn"));
+    EXPECT_EQ(node("figure_4_0").scale(), 1);
+
+    open(33);
+    press("hideBtn");
+    EXPECT_THAT(picture("wholeBg"), EndsWith("lbg.jpg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WholeBodyTest, testing::Values(true), layoutName);
+
+}  // namespace
+}  // namespace kingdom
