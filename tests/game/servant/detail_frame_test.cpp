@@ -141,7 +141,8 @@ TEST_P(DetailFrameTest, TheBagAndTheEquipmentHideTheScreen) {
 
 TEST_P(DetailFrameTest, TheColumnFollowsTheSwitchesAndPassesTheHeroOn) {
     std::string opened;
-    dorv().define(EquipCommand::openEquip, [&](double id, const std::string& kind) { opened = fmt::format("{} {}", id, kind); });
+    dorv().define(EquipCommand::openEquip,
+                  [&](double id, const std::string& kind) { opened = fmt::format("{} {}", id, kind); });
     patchSwitches(R"({"openEquipExLevel": 99})");
     open(4);
     press("equip/hit");

@@ -21,7 +21,8 @@ struct DetailPagesTest : ServantDetailTest {
 
 TEST_P(DetailPagesTest, AnAptitudeRowAsksForItsUpgradeOrLeadsToItsSkin) {
     std::string asked;
-    dorv().define(ServantCommand::upZzSkill, [&](int position, double sid) { asked = fmt::format("{} {}", position, sid); });
+    dorv().define(ServantCommand::upZzSkill,
+                  [&](int position, double sid) { asked = fmt::format("{} {}", position, sid); });
     open(33, 2);
     press("listView2/box[2]");
     EXPECT_EQ(asked, fmt::format("2 {}", screen().servantVo()->epskill[1].sid));
