@@ -1,0 +1,132 @@
+#include "engine/ui/edit_box.h"
+#include "game/chat/chat_test.h"
+#include "game/chat/emoji_panel.h"
+#include "game/chat/input_bar.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+
+struct ChatInputTest : ChatTest {
+    EditBox& box() { return node<EditBox>("editMes"); }
+    void send(std::string_view text) {
+        box().setText(text);
+        run("tap send");
+        settle();
+    }
+};
+
+TEST(ChatInput, GrowsByLinesUpToFour) {
+    const std::pair<float, int> cases[] = {{0, 1}, {0.9f, 1}, {1.5f, 2}, {1.6f, 3}, {5, 4}};
+    for (const auto& [widths, lines] : cases) EXPECT_EQ(inputLinesFor(widths), lines) << widths;
+}
+
+TEST_F(ChatInputTest, EachPageHasItsRulesForSending) {
+    struct Case {
+        ChatPage page;
+        const char* typed;
+        std::string request;
+        const char* toast;
+        const char* left;
+    };
+    const Case cases[] = {
+        {ChatPage::World, " a\n\tb ", R"(chat.sev {"msg":" ab "})", nullptr, ""},
+        {ChatPage::World, "   ", "", "chat.kong", "   "},
+        {ChatPage::World, "#A[12]", "", "chat.kong", ""},
+        {ChatPage::Alliance, "#A[123]", R"(chat.club {"msg":"#A[123]"})", nullptr, ""},
+        {ChatPage::Cross, "last horn", R"(chat.kuafu {"msg":"last horn"})", nullptr, ""},
+        {ChatPage::Cross, "no horn", "", "chat.no_laba", "no horn"},
+        {ChatPage::Private, "nobody", "", "friend.pChatNoUid", "nobody"},
+    };
+    patchServer(R"({"state": {"item": {"itemList": [{"id": 270, "count": 1}]}}})");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        open(each.page);
+        requests.clear();
+        toasts.clear();
+        send(each.typed);
+        EXPECT_EQ(requests.empty() ? "" : requests.front(), each.request);
+        EXPECT_EQ(toasts.empty() ? "" : toasts.front(), each.toast ? lang(each.toast) : "");
+        EXPECT_EQ(box().text(), each.left);
+    }
+}
+
+TEST_F(ChatInputTest, SendsOnTouchDown) {
+    open();
+    box().setText("early");
+    director().input().touchBegan(find("send")->rect.center());
+    settle();
+    EXPECT_EQ(chat().latestLine()->text, "early");
+}
+
+TEST_F(ChatInputTest, TheBarRisesForTypingAndForTheEmojiPanel) {
+    open();
+    Node& bar = node("inputBox");
+    const float height = box().height();
+    run("tap emojiBtn");
+    box().beginEditing();
+    type(std::string(147, 'm'));
+    wait(0.5);
+    EXPECT_EQ(bar.y(), director().size().height / 2);
+    EXPECT_EQ(box().height(), 4 * height);
+    EXPECT_FALSE(find("emoji5"));
+
+    box().endEditing();
+    wait(0.1);
+    EXPECT_EQ(bar.y(), 0);
+    run("tap emojiBtn\nwait 0.3\ntap emoji15\ntap emoji5\ntap emoji5\nexpect-text 150/150");
+    EXPECT_EQ(bar.y(), 450);
+    EXPECT_TRUE(box().text().ends_with("m{5}"));
+
+    run("tap emojiTab2\ntap face2\ntap face9\ntap emojiBtn\nwait 0.4\nexpect-text 150/150");
+    EXPECT_THAT(requests, ElementsAre(R"(chat.sev {"msg":"#A[9]"})"));
+    EXPECT_EQ(bar.y(), 0);
+
+    std::vector<double> order;
+    for (const ThemeFace& face : resetFaceData()) order.push_back(face.id);
+    EXPECT_THAT(order, ElementsAre(1, 3, 4, 9, 11, 29, 2, 5, 6, 7, 8, 10));
+}
+
+TEST_F(ChatInputTest, TheEnvelopeButtonNeedsBothSwitchesAndTheLevel) {
+    const std::pair<const char*, bool> cases[] = {{R"({"hongBaoStatus": 1, "hongBaoLv": 12})", true},
+                                                  {R"({"hongBaoStatus": 1, "hongBaoLv": 13})", false},
+                                                  {R"({"hongBaoStatus": 0, "hongBaoLv": 1})", false},
+                                                  {R"({"hongBaoStatus": 1})", false}};
+    for (const auto& [switches, shown] : cases) {
+        setSwitches(Value::parse(switches));
+        open(ChatPage::Alliance);
+        EXPECT_EQ(find("redBox").has_value(), shown) << switches;
+    }
+
+    // What lies under the hidden button gets the touch.
+    bool reached = false;
+    auto& below = node("body").add<Layout>(director().size());
+    below.setTouchEnabled(true);
+    below.onClick([&] { reached = true; });
+    tap(node("redBox").worldPosition());
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(ChatInputTest, TheEnvelopeButtonDragsOnceTheClocksSecondHasChanged) {
+    open();
+    const Vec2 home = node("redBox").position();
+    Input& input = director().input();
+    const auto slideAfter = [&](double seconds) {
+        clocks().device = std::ceil(clocks().device) + 0.9;
+        input.touchBegan(home);
+        clocks().device += seconds;
+        input.touchMoved({300, 600});
+        input.touchEnded({-50, 5000});
+        return node("redBox").position();
+    };
+    EXPECT_EQ(slideAfter(0.05), home);
+    EXPECT_EQ(slideAfter(0.15), Vec2(44, director().size().height - 44));
+    EXPECT_EQ(dorv().views().open().back()->path(), kChatView.path);
+
+    open();
+    EXPECT_EQ(node("redBox").position(), home);
+}
+
+}  // namespace
+}  // namespace kingdom

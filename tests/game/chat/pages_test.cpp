@@ -1,0 +1,198 @@
+#include "game/chat/chat_test.h"
+#include "engine/ui/image_view.h"
+#include "services/commands/home_command.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+
+struct ChatPagesTest : ChatTest {
+    /// Holds the list that far beyond its top.
+    void pullTo(float distance, ChatPage page = ChatPage::World) {
+        ScrollView& view = list(page);
+        view.setInnerPosition({0, view.height() - view.innerSize().height - distance});
+    }
+    bool showsOpenedBox(ChatRow& row) {
+        return UITools::getChild<ImageView>(row, "Image_1").texturePath().ends_with("box02.png");
+    }
+};
+
+TEST_F(ChatPagesTest, OpensOnAPageThatMayBeShown) {
+    setSwitches({{"privateChatLv", 99}});
+    const std::pair<int, const char*> cases[] = {
+        {0, "scollView1"}, {9, "scollView1"}, {5, "scollView1"}, {4, "scollView4"}, {6, "scollView6"}};
+    for (const auto& [page, shown] : cases) {
+        open(static_cast<ChatPage>(page));
+        EXPECT_TRUE(find(shown)) << page;
+        EXPECT_EQ(find("send").has_value(), page != 6);
+        EXPECT_FALSE(find("tab4"));
+    }
+    EXPECT_THAT(toasts, ElementsAre(lang("friend.pChatOpenTip")));
+
+    dorv().hide(kChatView);
+    dorv().command(GameKey::hideHomePage);
+    dorv().show(kChatView, 1, true);
+    dorv().hide(kChatView);
+    dorv().show(kChatView);
+    EXPECT_FALSE(dorv().isActivate(kHomeView));
+    dorv().hide(kChatView);
+    EXPECT_TRUE(dorv().isActivate(kHomeView));
+}
+
+TEST_F(ChatPagesTest, BuildsOneRowAFrameFromTheBottomAndOnlyThoseInView) {
+    forgetMessages();
+    setSwitches(Value::object());
+    arrive("sev", messages(1, 9500));
+    dorv().show(kChatView);
+    step();
+    EXPECT_THAT(rowIds(), ElementsAre(9500));
+    step();
+    EXPECT_THAT(rowIds(), ElementsAre(9500, 9499));
+    EXPECT_EQ(rows()[1]->y(), rows()[0]->height());
+    wait(1);
+    EXPECT_LT(rows().size(), 9u);
+    EXPECT_FALSE(find("jump"));
+
+    list().jumpToTop();
+    wait(1);
+    EXPECT_LT(rowIds().back(), 10);
+    EXPECT_LT(rows().size(), 9u);
+    EXPECT_TRUE(find("jump"));
+    EXPECT_FALSE(find("jump/red"));
+}
+
+TEST_F(ChatPagesTest, OthersMessagesWaitBehindTheJumpButton) {
+    forgetMessages();
+    arrive("sev", messages(1, 2));
+    open();
+    EXPECT_THAT(rowIds(), ElementsAre(-1, 2, 1));
+
+    arrive("sev", {message(3)});
+    wait(0.2);
+    EXPECT_THAT(rowIds(), ElementsAre(-1, 2, 1));
+    arrive("sev", {message(4, "mine", ChatKind::text, kPlayer)});
+    wait(0.2);
+    EXPECT_THAT(rowIds(), ElementsAre(4, 3, -1, 2, 1));
+    EXPECT_TRUE(find("jump/red"));
+
+    arrive("sev", {message(5)});
+    run("tap jump");
+    chat().update(upChat);
+    wait(0.2);
+    EXPECT_EQ(rowIds().front(), 5);
+    EXPECT_FALSE(find("jump"));
+
+    open();
+    EXPECT_THAT(rowIds(), ElementsAre(5, 4, 3, 2, 1)) << "the notice comes once a day";
+}
+
+TEST_F(ChatPagesTest, APullAsksOnceAndTheOlderMessagesLeaveTheViewAlone) {
+    open();
+    for (int round = 0; round < 3; ++round) {
+        list().jumpToTop();
+        wait(0.3);
+    }
+    const std::size_t held = chat().publicMes_1.size();
+    const double oldest = chat().publicMes_1.front()->id;
+    setLine(LineConditions::late(1));
+    for (const float distance : {90, 120, 130, 0, 120}) pullTo(distance);
+    list().jumpToTop();
+    const ChatRow& top = *rows().back();
+    const Vec2 place = top.worldPosition();
+    wait(1.5);
+
+    EXPECT_THAT(requests, ElementsAre(fmt::format(R"(chat.sevhistory {{"id":{},"type":1}})", oldest)));
+    EXPECT_GT(chat().publicMes_1.size(), held);
+    EXPECT_EQ(top.worldPosition(), place);
+    EXPECT_FALSE(find("jump/red"));
+
+    pullTo(120);
+    EXPECT_THAT(toasts, ElementsAre(lang("chat_nomore_msg")));
+    EXPECT_EQ(sent("history"), 1);
+}
+
+TEST_F(ChatPagesTest, AnEmptyOrLostHistoryAnswerDoesNotBlockPaging) {
+    open(ChatPage::System);
+    for (const LineConditions& line : {LineConditions(), LineConditions::refusing(), LineConditions()}) {
+        setLine(line);
+        pullTo(0, ChatPage::System);
+        pullTo(120, ChatPage::System);
+        settle();
+    }
+    EXPECT_EQ(sent(R"("type":2)"), 3);
+}
+
+TEST_F(ChatPagesTest, AReplacedEnvelopeGoesButNotTheNoticeThatFollowsIt) {
+    forgetMessages();
+    arrive("sev", {message(1), envelope(2, 50)});
+    arrive("club", {message(2)});
+    open();
+    arrive("sev", {envelope(2, 50), envelope(3, 50), message(4, "mine", ChatKind::text, kPlayer)});
+    wait(0.2);
+    EXPECT_THAT(rowIds(), ElementsAre(4, 3, -1, 1));
+    run("tap tab3\nwait 0.2");
+    EXPECT_THAT(rowIds(ChatPage::Alliance), ElementsAre(2));
+}
+
+TEST_F(ChatPagesTest, AChangedEnvelopeShowsInBuiltAndUnbuiltRowsOfItsOwnChannel) {
+    std::vector<Value> world = messages(2, 30);
+    world.insert(world.end(), {envelope(1, 51), envelope(31, 52), envelope(32, 53)});
+    openWith(world);
+    arrive("club", {envelope(31, 54), envelope(32, 55)});
+    const Value claimed = message(32, fmt::format(R"({{"content":[{{"id":{}}}]}})", kPlayer), ChatKind::envelope);
+    arrive("chatModify", {envelope(1, 51, 1), claimed});
+    EXPECT_TRUE(showsOpenedBox(*rows()[0]));
+    EXPECT_FALSE(showsOpenedBox(*rows()[1]));
+    chat().setRedEnvelopesGeted(rows()[1]->mData().key());
+
+    for (int round = 0; round < 3; ++round) {
+        list().jumpToTop();
+        wait(0.3);
+    }
+    EXPECT_TRUE(showsOpenedBox(*rows().back()));
+    run("tap tab3\nwait 0.2");
+    for (ChatRow* row : rows(ChatPage::Alliance)) EXPECT_FALSE(showsOpenedBox(*row));
+}
+
+TEST_F(ChatPagesTest, DotsMarkUnreadChannelsAndCardDataAreFetchedOnce) {
+    open();
+    EXPECT_TRUE(find("tab2/red") && find("tab3/red"));
+    run("tap tab2\ntap tab3\ntap tab2\nwait 0.5");
+    EXPECT_FALSE(find("tab2/red") || find("tab3/red"));
+    EXPECT_EQ(sent("jiulou.jlInfo"), 1);
+    EXPECT_EQ(sent("hanlin.listinfo"), 1);
+
+    arrive("club", {message(500)});
+    arrive("sev", {message(500, "{}", ChatKind::feast)});
+    EXPECT_TRUE(find("tab3/red"));
+    EXPECT_FALSE(find("tab2/red"));
+}
+
+TEST_F(ChatPagesTest, APrivatePageFollowsItsPartner) {
+    open(ChatPage::Private);
+    EXPECT_TRUE(find("tab5/red"));
+    run("tap partnerHeader\ntap partners/pick\nwait 0.3");
+    EXPECT_THAT(rowIds(ChatPage::Private), ElementsAre(2, 1));
+    EXPECT_EQ(rows(ChatPage::Private)[0]->mData()->user.name, "Isolde");
+    EXPECT_FALSE(find("tab5/red") || find("partners"));
+
+    run("tap editMes\ntype Hello\ntap send\nwait 11");
+    EXPECT_THAT(rowIds(ChatPage::Private), ElementsAre(4, 3, 2, 1)) << "the poll brings the reply";
+    run("tap partnerHeader\ntap partners/pick[2]\nwait 0.3");
+    EXPECT_THAT(rowIds(ChatPage::Private), ElementsAre(1));
+    EXPECT_TRUE(showsText("Festmahl"));
+}
+
+TEST_F(ChatPagesTest, SpeakersTalkAndClaimWhileTheScreenPolls) {
+    patchServer(R"({"store": {"chat": {"nextSpeech": "@now+3s",
+                                       "script": [{"channel": "sev", "uid": 1000102, "phrase": 12, "locale": "de"}]}}})");
+    open();
+    run("tap redBox\ntap confirm\nwait 6");
+    EXPECT_EQ(chat().latestLine()->text, "Gut gesagt.");
+    run("tap jump\nwait 0.3");
+    EXPECT_TRUE(showsText(lang("redEnvelop_claimed", "Gunther", lang("redEnvelope.title"), 1, 5)));
+}
+
+}  // namespace
+}  // namespace kingdom

@@ -1,0 +1,188 @@
+#include "engine/animation/skeleton_animation.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "game/chat/card_payload.h"
+#include "game/chat/chat_test.h"
+#include "gameui/kit/rich_label.h"
+#include "services/commands/activity_command.h"
+#include "services/commands/home_command.h"
+#include "services/commands/social_command.h"
+#include "services/time_proxy.h"
+
+namespace kingdom {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct ChatRowsTest : ChatTest {
+    static double now() { return dorv().getProxy<TimeProxy>().getTime(); }
+    static std::string until(double seconds) { return Value{{"timeOut", now() + seconds}}.dump(); }
+    /// Of the lowest row.
+    template <class T = Node>
+    T& part(std::string_view path) {
+        return UITools::getChild<T>(*rows().front(), path);
+    }
+};
+
+TEST(CardPayload, LabelsMapPositions) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2_-3_1", "(1,-3)"}, {"3_-2_-1", "(2,-2)"}, {"0_3_-3", "(2,3)"}, {"", ""}};
+    for (const auto& [key, position] : cases) EXPECT_EQ(readMapShare(Value{{"x_y_z", key}}.dump())->position, position);
+    for (const char* key : {"1_2", "1_2_x", "1_2_3.5", "../1_2_3"}) EXPECT_FALSE(readMapShare(Value{{"x_y_z", key}}.dump()));
+}
+
+TEST_F(ChatRowsTest, MarkupInAMessageOrANameIsShownAsTyped) {
+    const std::string typed = "<div fontSize=900><img src='res/emoji/2.png' />&lt;";
+    openWith({message(1, Value{{"fname", typed}, {"num", 1}, {"count", 2}}.dump(), ChatKind::claimLog),
+              message(2, typed + " {3} {27} {} {../1}")});
+    EXPECT_TRUE(showsText(typed + " opened"));
+
+    const auto& label = dynamic_cast<RichLabel&>(*part("mes").children().back());
+    std::vector<std::string> pictures;
+    for (const RichElement& element : label.elements()) {
+        if (!element.image.empty()) pictures.push_back(element.image);
+    }
+    EXPECT_THAT(pictures, ElementsAre("res/emoji/3.png"));
+    EXPECT_EQ(replaceAll(label.shownText(), "\n", ""), typed + "  {27} {} {../1}");
+}
+
+TEST_F(ChatRowsTest, ACardThatCannotBeReadIsInert) {
+    const std::string deep = R"({"cpoto":1,"x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    const std::string wrongKinds = R"({"cpoto":1,"name":[],"key":{},"fname":7,"x_y_z":"../x","time":9e99,"timeOut":[]})";
+    for (const int kind : {4, 5, 7, 1309, 1313, 1426, 1520}) {
+        for (const std::string& payload : {std::string("not json"), std::string("[1]"), deep, wrongKinds}) {
+            Value hostile = message(1, payload, kind);
+            hostile["user"].update({{"frame", 999}, {"chatframe", -3}, {"job", 1e9}, {"level", 1e30}, {"sex", 9}});
+            forgetMessages();
+            arrive("club", {hostile});
+            open(ChatPage::Alliance);
+            ASSERT_EQ(rows(ChatPage::Alliance).size(), 1u);
+            tap(rows(ChatPage::Alliance)[0]->toWorld({300, 40}));
+            EXPECT_EQ(dorv().views().open().back()->path(), kChatView.path) << kind << payload.substr(0, 20);
+        }
+    }
+    EXPECT_THAT(requests, IsEmpty());
+}
+
+TEST_F(ChatRowsTest, BubblesFitTheirTextAndFollowTheSender) {
+    Value framed = message(1, std::string(100, 'w'), 2);
+    framed["user"].update({{"chatframe", 42}, {"level", 7}});
+    openWith({framed, message(2, "hi", ChatKind::text, kPlayer)});
+    EXPECT_EQ(part("tBg1").width(), 280);
+    EXPECT_EQ(rows()[0]->height(), part("Text_1").height() + 60 + 76);
+    EXPECT_EQ(part<ImageView>("tBg1").texturePath(), "assetsRes/res/beijing/beijing120.png");
+    EXPECT_FALSE(part("nameBg/icon").isVisible());
+
+    openWith({framed});
+    EXPECT_EQ(part("tBg1").boundingBox().origin(), Vec2(133, 7));
+    EXPECT_EQ(part("tBg1").width(), 530);
+    EXPECT_EQ(part<Text>("Text_1").textColor(), Color(255, 216, 166));
+    EXPECT_EQ(part<ImageView>("nameBg/icon").texturePath(), "assetsRes/res/chat/icon_2.png");
+}
+
+TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
+    openWith({message(1, "#A[123]")});
+    EXPECT_TRUE(showsText("#A[123]"));
+    openWith({message(1, "look #A[1] #A[4] here")});
+    EXPECT_EQ(part<ImageView>("faceBao").texturePath(), "res/faceEmoji/4.png");
+    EXPECT_FALSE(find("tBg1"));
+    EXPECT_EQ(rows()[0]->height(), 250);
+
+    openWith({message(1, "#A[29]")});
+    const auto& face = dynamic_cast<SkeletonAnimation&>(part("faceBaoNode").childAt(0));
+    for (const char* skin : {"bt_1", "bt_2", "bt_3", "bt_4", "bt_1"}) {
+        EXPECT_EQ(face.skin(), skin);
+        wait(0.415);
+    }
+}
+
+TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
+    const std::string chinese = "把书留给资质最高的英雄，其余的平均升级。";
+    openWith({message(1), message(2, chinese)});
+    arrive("club", {message(2, "untouched")});
+    const float before = rows()[0]->height();
+    run("tap btnR\nexpect-text Save your books");
+    EXPECT_GT(rows()[0]->height(), before);
+    EXPECT_EQ(rows()[1]->y(), rows()[0]->height());
+
+    run("tap btnR");
+    EXPECT_EQ(rows()[1]->y(), before);
+    run("tap btnR\ntap tab3\nexpect-text untouched");
+    EXPECT_EQ(sent("chat.interpret"), 1);
+
+    run("tap btnR\nexpect-key chat.noTranslation");
+    EXPECT_EQ(chat().getChatTranInfo(chat().clubMes_1.back(), "world"), nullptr);
+}
+
+TEST_F(ChatRowsTest, ALateTranslationIsKeptButLeavesARemovedRowAlone) {
+    open(ChatPage::Private);
+    run("tap partnerHeader\ntap partners/pick[2]\nwait 0.3\nline late 1\ntap partnerHeader\ntap partners/pick");
+    run("tap partnerHeader\ntap btnR\nwait 3");
+    EXPECT_FALSE(showsText("my feast"));
+    run("line ok\ntap partnerHeader\ntap partners/pick[2]\nexpect-text my feast");
+}
+
+TEST_F(ChatRowsTest, AReportCountsOnceTheServerHasTakenIt) {
+    forgetMessages();
+    arrive("sev", {message(1, "rude"), message(2, "mine", ChatKind::text, kPlayer), message(3, "other", 2)});
+    open();
+    EXPECT_FALSE(find("btnBad[2]"));
+    run("line refusing\ntap btnBad\ntap reason1\nwait 0.2\nline ok\ntap btnBad\ntap reason3\nexpect-no-node btnBad");
+    EXPECT_EQ(requests.back(), R"(chat.report {"bUid":77,"msg":"rude","type":3})");
+}
+
+TEST_F(ChatRowsTest, ASeatCardCountsDownAndIsThenOverForGood) {
+    forgetMessages();
+    arrive("sev", {message(1, until(3), ChatKind::grandFeast, 1000104), message(2, until(60), ChatKind::desk)});
+    open(ChatPage::System);
+    Node& desk = *rows(ChatPage::System)[0];
+    Node& feast = *rows(ChatPage::System)[1];
+    const auto seats = [](Node& card) {
+        return UITools::getChild(card, "taken").shownText() + UITools::getChild(card, "max").shownText();
+    };
+    EXPECT_EQ(seats(feast), "12/50");
+    EXPECT_EQ(seats(desk), "3/3");
+
+    wait(4);
+    EXPECT_TRUE(showsText(lang("government.lastTime") + "00:00:56"));
+    EXPECT_EQ(UITools::getChild(feast, "tBg1").color(), Color(191, 191, 191));
+    chat().update(refreshAllFeastItems);
+    EXPECT_EQ(seats(feast), "50/50");
+
+    patchServer(R"({"state": {"user": {"user": {"level": 1}}}})");
+    run("tap seats/emblem[2]\ntap seats/emblem");
+    EXPECT_THAT(toasts, ElementsAre(lang("chat.disGoFeastTip"), lang("iconOpen.errtype2_1", 6, "Council")));
+    EXPECT_TRUE(dorv().isActivate(kChatView));
+}
+
+TEST_F(ChatRowsTest, AMapShareLeadsToItsCellWhileTheEventIsOpen) {
+    std::vector<std::string> visited;
+    dorv().define(ActivityCommand::openActView, [](double, double, Node*, const Done& done, OpenActParams) { done(); });
+    dorv().define(Act1520Command::gotoMapFromChat, [&](const std::string& cell) { visited.push_back(cell); });
+    openWith({message(1, Value{{"x_y_z", "2_-3_1"}, {"time", now() + 60}}.dump(), ChatKind::mapShare)});
+    run("tap tBg1\nwait 2\nexpect-text 00:00:58");
+    EXPECT_THAT(visited, IsEmpty());
+
+    patchServer(R"({"state": {"huodonglist": {"all": [
+        {"id": 1520, "type": 1520, "sTime": "@now-1d", "eTime": "@now+1d", "showTime": "@now+2d"}]}}})");
+    run("tap tBg1\nexpect-no-view game.chat.ChatView");
+    EXPECT_THAT(visited, ElementsAre("2_-3_1"));
+}
+
+TEST_F(ChatRowsTest, AnInvitationWaitsOutTheTimeAfterLeavingAnAlliance) {
+    double joined = 0;
+    dorv().define(UnionCommand::openUnionInfo, [&](double alliance, const Done& done) { joined = alliance, done(); });
+    dorv().define(UnionCommand::enterUnion, [](const UnionScreenHooks& hooks) { hooks.openBack(); });
+    patchServer(R"({"state": {"club": {"memberInfo": {"cid": 0, "ltime": {"next": "@now+2s"}}}}})");
+    openWith({message(1, "102", ChatKind::invitation)});
+    run("tap tBg1");
+    EXPECT_THAT(toasts, ElementsAre(lang("union.noReachTime")));
+
+    run("wait 2\ntap tBg1");
+    EXPECT_EQ(joined, 102);
+    EXPECT_FALSE(dorv().isActivate(kChatView) || dorv().isActivate(kHomeView));
+}
+
+}  // namespace
+}  // namespace kingdom

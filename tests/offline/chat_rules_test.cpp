@@ -1,0 +1,61 @@
+#include "offline/refusal.h"
+#include "protocol/records/activity_requests_2.h"
+#include "protocol/records/chat.h"
+#include "protocol/records/friends.h"
+#include "protocol/records/red_envelope.h"
+#include "protocol/records/user.h"
+#include "support/offline/server_test.h"
+
+namespace kingdom::offline {
+namespace {
+
+using ChatRulesTest = ServerTest;
+
+TEST_F(ChatRulesTest, RefusesWhatMayNotBeSaid) {
+    start("new");
+    EXPECT_EQ(ask(cs::chat::sev, {.msg = "  "}), "chat.kong");
+    EXPECT_EQ(ask(cs::chat::sev, {.msg = "two\nlines"}), kNotAllowed);
+    EXPECT_EQ(ask(cs::chat::sev, {.msg = std::string(151, 'a')}), kNotAllowed);
+    EXPECT_EQ(ask(cs::chat::club, {.msg = "hi"}), "union.notMember");
+    EXPECT_EQ(ask(cs::chat::kuafu, {.msg = "hi"}), "chat.no_laba");
+    EXPECT_EQ(ask(cs::friends::fschat, {.fuid = 5, .msg = "hi"}), "friend.pChatNoUid");
+    EXPECT_EQ(ask(cs::huodong2::hd1309send, {.id = 1, .num = 5, .total = 100, .type = 1}), kNotAllowed);
+}
+
+TEST_F(ChatRulesTest, AnEnvelopePaysOutExactlyWhatWasPutIn) {
+    start("veteran");
+    const SCT_UserInfo& player = state.get(sc::user.user);
+    const double gems = player.cash;
+    EXPECT_EQ(ask(cs::huodong2::hd1309send, {.id = 1, .num = 5, .total = 1, .type = 1}), kNotAllowed);
+    ASSERT_EQ(ask(cs::huodong2::hd1309send, {.id = 1, .num = 5, .total = 100, .type = 1}), kDone);
+
+    const SCT_hd1309getRewardsParams posting{.uid = player.uid, .key = 1, .type = 1};
+    ASSERT_EQ(ask(cs::huodong2::hd1309getRewards, posting), kDone);
+    const SCT_redEnvelopeList& info = state.get(sc::redEnvelope.info);
+    EXPECT_EQ(player.cash, gems - 100 + info.content[0].total);
+    EXPECT_EQ(ask(cs::huodong2::hd1309resetMsg, posting), kDone);
+    EXPECT_EQ(ask(cs::huodong2::hd1309getRewards, posting), kAlreadyClaimed);
+
+    for (int speech = 0; speech < 10; ++speech) {
+        clocks.device += 60;
+        ask(cs::huodong2::hd1309Info, posting);
+    }
+    double paid = 0;
+    for (const SCT_redEnvelopeContent& claim : info.content) paid += claim.total;
+    EXPECT_EQ(info.content.size(), 5u);
+    EXPECT_EQ(paid, 100);
+    EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(ask(cs::huodong2::hd1309resetMsg, posting), "redEnvelope.gone");
+}
+
+TEST_F(ChatRulesTest, AMessageWhoseAnswerWasLostComesWithTheNext) {
+    start("veteran");
+    transport->setConditions(LineConditions::losingAnswers());
+    ask(cs::chat::sev, {.msg = "unheard"});
+    transport->setConditions({});
+    ask(cs::user::adok);
+    EXPECT_EQ(state.get(sc::chat.sev).back().msg, "unheard");
+}
+
+}  // namespace
+}  // namespace kingdom::offline
