@@ -164,7 +164,9 @@ public:
         });
 
         const bool usedUp = toInt(envelope_.status) == static_cast<int>(EnvelopeStatus::UsedUp);
-        stu.getChild("again").setVisible(!usedUp && envelope_.uid == dorv().getProxy<PlayerProxy>().uid());
+        const bool mayRepost = !usedUp && envelope_.uid == dorv().getProxy<PlayerProxy>().uid();
+        stu.getChild("again").setVisible(mayRepost);
+        if (!mayRepost) stu.getChild("ok").setX(stu.getChild("bg").width() / 2);
         stu.addEvent("again", [this] { submit(cs::huodong2::hd1309resetMsg, posting_); });
     }
 
