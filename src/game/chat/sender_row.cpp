@@ -29,6 +29,8 @@ constexpr const char* kOwnBubble = "assetsRes/res/beijing/beijing120.png";
 constexpr Rect kFramedInsets{135, 52, 26, 3};
 constexpr float kFramedX = 133;
 
+/// A `job` beyond these has no picture.
+constexpr double kAppearances = 17;
 constexpr Color kVipColor{250, 227, 184};
 constexpr Color kNoVipColor{191, 191, 191};
 constexpr double kCrownLevel = 4;
@@ -78,7 +80,11 @@ std::optional<std::string> emojiMarkup(std::string_view text) {
 
 void showSender(Node& box, const SCT_fUserInfo& head, const SCT_fUserInfo& card) {
     using UITools::getChild;
-    UICommon::meSetPlayerHead(&getChild(box, "face"), head);
+    SCT_fUserInfo figure = head;
+    figure.job = head.job >= 1 && head.job <= kAppearances ? toInt(head.job) : 1;
+    figure.level = std::max(1, toInt(head.level));
+    UICommon::meSetPlayerHead(&getChild(box, "face"), figure);
+
     const double frame = PlayerProxy::getUserFrameConf(card.frame)["icon"].numberOr(0);
     UICommon::loadExternalTexture(&getChild<ImageView>(box, "ring"), UICommon::getUserFrameNew(frame));
 

@@ -1,5 +1,5 @@
-#include "game/chat/chat_test.h"
 #include "engine/ui/image_view.h"
+#include "game/chat/chat_test.h"
 #include "services/commands/home_command.h"
 
 namespace kingdom {

@@ -29,7 +29,8 @@ TEST(CardPayload, LabelsMapPositions) {
     const std::pair<const char*, const char*> cases[] = {
         {"2_-3_1", "(1,-3)"}, {"3_-2_-1", "(2,-2)"}, {"0_3_-3", "(2,3)"}, {"", ""}};
     for (const auto& [key, position] : cases) EXPECT_EQ(readMapShare(Value{{"x_y_z", key}}.dump())->position, position);
-    for (const char* key : {"1_2", "1_2_x", "1_2_3.5", "../1_2_3"}) EXPECT_FALSE(readMapShare(Value{{"x_y_z", key}}.dump()));
+    for (const char* key : {"1_2", "1_2_x", "1_2_3.5", "../1_2_3"})
+        EXPECT_FALSE(readMapShare(Value{{"x_y_z", key}}.dump()));
 }
 
 TEST_F(ChatRowsTest, MarkupInAMessageOrANameIsShownAsTyped) {
@@ -49,7 +50,8 @@ TEST_F(ChatRowsTest, MarkupInAMessageOrANameIsShownAsTyped) {
 
 TEST_F(ChatRowsTest, ACardThatCannotBeReadIsInert) {
     const std::string deep = R"({"cpoto":1,"x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
-    const std::string wrongKinds = R"({"cpoto":1,"name":[],"key":{},"fname":7,"x_y_z":"../x","time":9e99,"timeOut":[]})";
+    const std::string wrongKinds =
+        R"({"cpoto":1,"name":[],"key":{},"fname":7,"x_y_z":"../x","time":9e99,"timeOut":[]})";
     for (const int kind : {4, 5, 7, 1309, 1313, 1426, 1520}) {
         for (const std::string& payload : {std::string("not json"), std::string("[1]"), deep, wrongKinds}) {
             Value hostile = message(1, payload, kind);
