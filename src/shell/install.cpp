@@ -12,6 +12,7 @@
 #include "shell/login/login_view.h"
 #include "shell/popup/popup_view.h"
 #include "shell/servant/servant.h"
+#include "shell/realm/realm.h"
 #include "shell/toolkit/toolkit_views.h"
 #include "tolmmvc/hub.h"
 
@@ -30,6 +31,7 @@ void installShell(Hub& hub) {
     installGameBox(hub);
     installAdverts(hub);
     installGuide(hub);
+    installRealm(hub);
 }
 
 void startShell(Hub& hub) {

@@ -12,6 +12,8 @@ void addRedEnvelopeRules(Rulebook& rules);
 void addHeroRules(Rulebook& rules);
 void addOutfitRules(Rulebook& rules);
 void addActivityRules(Rulebook& rules);
+void addRealmRules(Rulebook& rules);
+void addCampaignRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
     Rulebook rules;
@@ -24,6 +26,8 @@ Rulebook makeRulebook() {
     addHeroRules(rules);
     addOutfitRules(rules);
     addActivityRules(rules);
+    addRealmRules(rules);
+    addCampaignRules(rules);
     return rules;
 }
 

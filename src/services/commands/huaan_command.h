@@ -8,6 +8,8 @@ namespace kingdom {
 inline constexpr ViewKey<> kThroneRoomView{"game.huaan.ThroneRoomView"};
 /// The tax collection screen.
 inline constexpr ViewKey<> kHuaanView{"game.huaan.HuaanView"};
+/// The affairs of state.
+inline constexpr ViewKey<> kShiyeView{"game.huaan.ShiyeView"};
 
 namespace HuaanCommand {
 inline constexpr Command<Done> showHuaanView{"game.huaan.HuaanCommand.showHuaanView"};
@@ -15,6 +17,8 @@ inline constexpr Command<Done> showHuaanView{"game.huaan.HuaanCommand.showHuaanV
 inline constexpr Command<Done> jyCoin{"game.huaan.HuaanCommand.jyCoin"};
 inline constexpr Command<Done> jyFood{"game.huaan.HuaanCommand.jyFood"};
 inline constexpr Command<Done> jyArmy{"game.huaan.HuaanCommand.jyArmy"};
+/// Answers the petition that waits.
+inline constexpr Command<int /*ruling*/, Done> zhengWu{"game.huaan.HuaanCommand.zhengWu"};
 }  // namespace HuaanCommand
 
 }  // namespace kingdom

@@ -11,6 +11,8 @@ inline constexpr ViewKey<> kMainTaskView{"game.mainTask.MainTaskView"};
 namespace MainTaskCommand {
 /// Claims the reward of the finished task.
 inline constexpr Command<Done> claim{"game.mainTask.MainTaskCommand.claim"};
+/// Opens the screen on which the current task is done.
+inline constexpr Command<> goToTask{"game.mainTask.MainTaskCommand.goToTask"};
 }  // namespace MainTaskCommand
 
 }  // namespace kingdom

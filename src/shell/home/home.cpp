@@ -51,15 +51,6 @@ void hideHomePage() {
     dorv().hide(kCityView);
 }
 
-void leadOnward(Hub& hub) {
-    leadElsewhere(hub, kThroneRoomView, "home.throneRoom");
-    leadElsewhere(hub, kBackyardView, "home.backyard");
-    leadElsewhere(hub, kFightView, "home.kingdomMap");
-    leadElsewhere(hub, kMainTaskView, "home.tasks");
-    leadElsewhere(hub, MainTaskCommand::claim, "home.tasks");
-    leadElsewhere(hub, HomeCommand::showWifeView, "home.maidens");
-}
-
 }  // namespace
 
 void installHome(Hub& hub) {
@@ -69,7 +60,6 @@ void installHome(Hub& hub) {
     hub.defineView<ElsewhereView>(kElsewhereView);
     hub.define(GameKey::showHomePage, showHomePage);
     hub.define(GameKey::hideHomePage, hideHomePage);
-    leadOnward(hub);
     hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [] { showHomePage(HomeView::kPlace); });
 }
 

@@ -110,7 +110,7 @@ public:
         build("bossView");
         steeredBy(upNewGuide_FightBossBtnEvent);
         stu().addEvent("fightEvent", [this] { charge(); });
-        setText("title", tools::setLangForConf(atOpening_.chapterRow()["bossname"]));
+        setText("frame/title", tools::setLangForConf(atOpening_.chapterRow()["bossname"]));
         setImage("enemy", atOpening_.bossPicture());
         const double losses = campaign::chargeLosses(atOpening_.chapter, atOpening_.force);
         setText("cost", lang("realm.chargeCost", UICommon::formatNum(losses)));
