@@ -126,10 +126,6 @@ void showElsewhere(std::string_view titleKey) {
 void defineWaysOut(Hub& hub) {
     hub.redirectView(kBookView, [] { showElsewhere("servant.academy"); });
     hub.redirectView(kFightWorldView, [] { showElsewhere("servant.worldMap"); });
-    hub.redirectView(kWifeListView, [](int, double, const std::function<void()>& onOpen) {
-        showElsewhere("servant.maidens");
-        if (onOpen) onOpen();
-    });
     hub.define(WifeCommand::wifeInfo, [&hub](double wifeId, const Done& done) {
         const WifePtr wife = hub.getProxy<WifeProxy>().getWifeById(wifeId);
         if (!wife) return done.fail();
