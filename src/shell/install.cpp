@@ -11,8 +11,8 @@
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
 #include "shell/popup/popup_view.h"
-#include "shell/servant/servant.h"
 #include "shell/realm/realm.h"
+#include "shell/servant/servant.h"
 #include "shell/toolkit/toolkit_views.h"
 #include "tolmmvc/hub.h"
 

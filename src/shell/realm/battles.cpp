@@ -40,9 +40,11 @@ protected:
             enemy.runAction(act::sequence(act::moveBy(kLungeTime, kRecoil), act::moveBy(kLungeTime, kRecoil * -1)));
             if (isFatal) enemy.runAction(act::fadeOut(kFallTime));
         };
-        stu().getChild("champion").runAction(act::sequence(act::easeBackIn(act::moveBy(kLungeTime, kLunge)),
-                                                           act::call(hit), act::moveBy(kLungeTime, kLunge * -1),
-                                                           act::delay(kFallTime), act::call(std::move(then))));
+        stu()
+            .getChild("champion")
+            .runAction(act::sequence(act::easeBackIn(act::moveBy(kLungeTime, kLunge)), act::call(hit),
+                                     act::moveBy(kLungeTime, kLunge * -1), act::delay(kFallTime),
+                                     act::call(std::move(then))));
     }
 
     void showResult(std::string_view headingKey, const std::string& summary, const std::vector<Reward>& spoils,

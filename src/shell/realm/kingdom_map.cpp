@@ -85,7 +85,8 @@ private:
 
     void tap(int stop) {
         const CampaignState state;
-        if (!state.chapterRow().exists() || stop <= state.stopsTaken()) return command(GameKey::TIP, lang("realm.taken"));
+        if (!state.chapterRow().exists() || stop <= state.stopsTaken())
+            return command(GameKey::TIP, lang("realm.taken"));
         if (stop > state.stopsTaken() + 1) return command(GameKey::TIP, lang("realm.notReached"));
         enter(stop);
     }
