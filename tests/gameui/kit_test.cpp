@@ -98,6 +98,9 @@ TEST_F(KitTest, LayoutBoxFillsCellsFromTheTopLeft) {
     tools::layoutBox(list, 128, 210);
     EXPECT_EQ(list.innerSize(), Size(640, 200));
     EXPECT_EQ(list.childAt(4).worldBox().center(), Vec2(576, 95));
+
+    tools::layoutBox(list, 400, 0);
+    EXPECT_EQ(list.innerSize().width, 400) << "any number of cells without a height fit one column";
 }
 
 TEST_F(KitTest, RichLabelNestsBlocksAndShowsPictures) {

@@ -4,6 +4,8 @@
 #include "gameui/common/screen_frame.h"
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/thing_icon.h"
+#include "protocol/network.h"
+#include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/commands/player_command.h"
 #include "services/commands/popup_command.h"
@@ -90,6 +92,18 @@ TEST_F(ToolkitViewsTest, RewardsFloatUpInTurnAndOnlyOnce) {
     EXPECT_TRUE(showsText(lang("thing.unknown")));
     wait(1.6);
     EXPECT_FALSE(showsText("+77") || showsText(lang("thing.unknown")));
+}
+
+TEST_F(ToolkitViewsTest, AWatchListNarrowsTheNoteOfALostExchange) {
+    const auto noteOfALoss = [this] {
+        dorv().network().send(cs::user::adok, {});
+        settle();
+        return Config().HTTP_ERROR;
+    };
+    setLine(LineConditions::silent());
+    EXPECT_THAT(noteOfALoss(), testing::StartsWith("user.adok"));
+    dorv().state().set(R"({"loginMod": {"listenConfig": {"jsonConfig": "{\"user\": [\"user\"]}"}}})");
+    EXPECT_EQ(noteOfALoss(), "{}");
 }
 
 }  // namespace

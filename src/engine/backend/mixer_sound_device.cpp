@@ -64,7 +64,7 @@ std::unique_ptr<SoundDevice> openSoundDevice() {
     if (started && Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kStereo, kBufferSamples) == 0) {
         return std::make_unique<MixerSoundDevice>();
     }
-    logInfo("Playing without sound: {}", SDL_GetError());
+    logWarning("Playing without sound: {}", SDL_GetError());
     if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/text/text_style.h"
 
@@ -15,17 +16,24 @@ constexpr int kMaxPages = 8;
 constexpr int kMargin = 1;
 /// Larger text is stretched from this.
 constexpr float kMaxPixelSize = 192;
-constexpr float kMaxOutline = 8;
+/// In points, of an outline and of a blur.
+constexpr float kMaxSpread = 8;
 constexpr float kStepsPerPoint = 4;
 
-/// Spreads the coverage over a disc with a soft edge.
-GlyphBitmap grown(const GlyphBitmap& source, float radius) {
-    const int reach = static_cast<int>(std::ceil(radius));
+/// A clear bitmap that reaches further than `source` on every side.
+GlyphBitmap roomAround(const GlyphBitmap& source, int reach) {
     GlyphBitmap result{.width = source.width + 2 * reach,
                        .height = source.height + 2 * reach,
                        .left = source.left - reach,
                        .top = source.top + reach};
     result.coverage.resize(static_cast<std::size_t>(result.width) * result.height);
+    return result;
+}
+
+/// Spreads the coverage over a disc with a soft edge.
+GlyphBitmap grown(const GlyphBitmap& source, float radius) {
+    const int reach = static_cast<int>(std::ceil(radius));
+    GlyphBitmap result = roomAround(source, reach);
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const int share = static_cast<int>(256 * std::min(1.0f, radius + 1 - Vec2(dx, dy).length()));
@@ -38,6 +46,28 @@ GlyphBitmap grown(const GlyphBitmap& source, float radius) {
             }
         }
     }
+    return result;
+}
+
+/// Shares each pixel's coverage among its neighbours, the nearer the more.
+GlyphBitmap blurred(const GlyphBitmap& source, float radius) {
+    const int reach = static_cast<int>(std::ceil(radius));
+    GlyphBitmap result = roomAround(source, reach);
+    std::vector<float> sums(result.coverage.size());
+    float total = 0;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const float weight = std::max(0.0f, radius + 1 - Vec2(dx, dy).length());
+            total += weight;
+            for (int row = 0; weight > 0 && row < source.height; ++row) {
+                const std::uint8_t* from = &source.coverage[row * source.width];
+                float* to = &sums[(row + reach + dy) * result.width + reach + dx];
+                for (int column = 0; column < source.width; ++column) to[column] += weight * from[column];
+            }
+        }
+    }
+    std::transform(sums.begin(), sums.end(), result.coverage.begin(),
+                   [total](float sum) { return static_cast<std::uint8_t>(std::lround(sum / total)); });
     return result;
 }
 
@@ -56,18 +86,21 @@ std::uint16_t inSteps(float points) {
     return static_cast<std::uint16_t>(std::lround(points * kStepsPerPoint));
 }
 
+std::uint16_t spreadInSteps(float points) {
+    return inSteps(points > 0 ? std::min(points, kMaxSpread) : 0);
+}
+
 }  // namespace
 
 std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
     return std::hash<const void*>{}(key.face) ^
-           (std::uint64_t{key.index} << 32 | std::uint64_t{key.size} << 16 | key.outline);
+           (std::uint64_t{key.index} << 32 | std::uint64_t{key.size} << 16 | key.blur << 8 | key.outline);
 }
 
-const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, float fontSize, float outline) {
-    const Key key{glyph.face, glyph.index, inSteps(usableFontSize(fontSize)),
-                  inSteps(outline > 0 ? std::min(outline, kMaxOutline) : 0)};
+const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, float fontSize, float outline, float blur) {
+    const Key key{glyph.face, glyph.index, inSteps(usableFontSize(fontSize)), spreadInSteps(outline), spreadInSteps(blur)};
     if (const auto known = pictures_.find(key); known != pictures_.end()) return known->second;
-    GlyphPicture picture = rasterise(glyph, key.size / kStepsPerPoint, key.outline / kStepsPerPoint);
+    GlyphPicture picture = rasterise(glyph, key.size / kStepsPerPoint, key.outline / kStepsPerPoint, key.blur / kStepsPerPoint);
     return pictures_[key] = std::move(picture);
 }
 
@@ -79,12 +112,13 @@ void GlyphAtlas::setPixelsPerPoint(float ratio) {
     restart();
 }
 
-GlyphPicture GlyphAtlas::rasterise(const Glyph& glyph, float fontSize, float outline) {
+GlyphPicture GlyphAtlas::rasterise(const Glyph& glyph, float fontSize, float outline, float blur) {
     if (!glyph.face) return {};
     const float scale = std::min(pixelsPerPoint_, kMaxPixelSize / fontSize);
     GlyphBitmap bitmap = glyph.face->rasterise(glyph.index, fontSize * scale);
     if (bitmap.coverage.empty()) return {};
     if (outline > 0) bitmap = grown(bitmap, outline * scale);
+    if (blur > 0) bitmap = blurred(bitmap, blur * scale);
 
     const SpriteFrame frame = pack(bitmap);
     const Vec2 corner(bitmap.left - kMargin, bitmap.top - bitmap.height - kMargin);

@@ -17,8 +17,9 @@ struct GlyphPicture {
 /// Rasterises glyphs on demand and packs them into a few shared textures, so that texts are drawn in one batch.
 class GlyphAtlas {
 public:
-    /// With `outline` above 0, the shape grown by that many points. Valid until the next call.
-    const GlyphPicture& picture(const Glyph& glyph, float fontSize, float outline);
+    /// With `outline` above 0, the shape grown by that many points, and with `blur` smeared as far.
+    /// Valid until the next call.
+    const GlyphPicture& picture(const Glyph& glyph, float fontSize, float outline, float blur = 0);
 
     /// For screens with more pixels than the canvas has points.
     void setPixelsPerPoint(float ratio);
@@ -30,8 +31,9 @@ private:
     struct Key {
         const FontFace* face;
         std::uint32_t index;
-        std::uint16_t size;  // like `outline`, in quarter points
+        std::uint16_t size;  // like the next two, in quarter points
         std::uint16_t outline;
+        std::uint16_t blur;
 
         bool operator==(const Key&) const = default;
     };
@@ -39,7 +41,7 @@ private:
         std::size_t operator()(const Key& key) const;
     };
 
-    GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline);
+    GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline, float blur);
     SpriteFrame pack(const GlyphBitmap& bitmap);
     void restart();
 

@@ -60,7 +60,8 @@ void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& 
     if (layer == Layer::Outline && !(style.outlineSize > 0)) return;
 
     const float outline = layer == Layer::Fill ? 0 : style.outlineSize;
-    const GlyphPicture& picture = Director::current().glyphs().picture(glyph, style.fontSize, outline);
+    const float blur = layer == Layer::Shadow ? style.shadowBlur : 0;
+    const GlyphPicture& picture = Director::current().glyphs().picture(glyph, style.fontSize, outline, blur);
     if (!picture.frame) return;
 
     const TexturePtr& page = picture.frame.texture;

@@ -22,6 +22,7 @@ struct TextStyle {
     Color outlineColor = kBlack;
     Vec2 shadowOffset;  ///< none at (0, 0)
     Color shadowColor = kBlack;
+    float shadowBlur = 0;  ///< how far the shadow's edge fades out; hard at 0 or below
 
     bool operator==(const TextStyle&) const = default;
 };

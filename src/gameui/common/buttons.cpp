@@ -53,7 +53,17 @@ struct AnimatedPress {
 
     void followButton() {
         const bool pressed = button->isHighlighted();
-        if (std::exchange(wasPressed, pressed) || !pressed || playing || !animation) return;
+        if (!std::exchange(wasPressed, pressed) && pressed) startPlay();
+    }
+
+    void click() {
+        // A touchpad's tap may begin and end between two frames.
+        if (!wasPressed) startPlay();
+        clicked = playing;
+    }
+
+    void startPlay() {
+        if (playing || !animation) return;
         playing = animation->playWithIndex(movement, FrameAnimation::Loop::Once);
         if (playing) block(kPlayBlockTime);
     }
@@ -128,7 +138,7 @@ void btnChangeAnimation(Widget* hitButton, FrameAnimation* animation, int moveme
     const auto press = std::make_shared<AnimatedPress>(
         AnimatedPress{hitButton, animation, movement, std::move(callback), blocksTouches});
     hitButton->setUpdate([press](double) { press->followButton(); });
-    hitButton->onClick([press] { press->clicked = press->playing; });
+    hitButton->onClick([press] { press->click(); });
     animation->setOnComplete([press](const std::string&) { press->endPlay(); });
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/ui/scroll_view.h"
 #include "gameui/common/grids.h"
-#include "gameui/common/resources.h"
 #include "gameui/kit/thing_icon.h"
 #include "gameui/kit/ui_tools.h"
 
@@ -19,7 +18,6 @@ constexpr Vec2 kPanelGap{14, 17};
 constexpr float kRowStep = 135;
 constexpr float kLowRowY = 6;
 constexpr float kHighRowY = 120;
-constexpr float kFrameEffectScale = 1.3f;
 
 void centreRow(ScrollView& view) {
     const float middle = (view.childAt(0).x() + view.childAt(view.childCount() - 1).x()) / 2;
@@ -78,10 +76,7 @@ void showRewardItemsCopy(Node* box, const std::vector<Thing>& items, bool isShow
 
 void showRewardItemsMM(Node* box, const std::vector<Thing>& items, bool isShowInfo, bool isEffect, float scale) {
     for (ThingIcon* icon : addRow(box, items, isShowInfo, false, scale, kHighRowY)) {
-        auto frame = isEffect ? loadArmatureM("assetsRes/effect/frame.ExportJson", "frame") : nullptr;
-        if (!frame) continue;
-        frame->setScale(kFrameEffectScale);
-        icon->addChild(std::move(frame)).playWithIndex(0);
+        if (isEffect) icon->addFrameEffect();
     }
 }
 

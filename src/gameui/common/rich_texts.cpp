@@ -45,6 +45,7 @@ RichElement elementOf(const CustomRun& run, const CustomRichText& record) {
     if (flag & kRichShadow) {
         element.style.shadowColor = run.shadowColor;
         element.style.shadowOffset = run.shadowOffset;
+        element.style.shadowBlur = run.shadowBlurRadius;
     }
     return element;
 }

@@ -76,6 +76,7 @@ struct CustomRun {
     std::optional<float> outlineSize;
     Color shadowColor = kBlack;
     Vec2 shadowOffset{2, -2};
+    float shadowBlurRadius = 0;
 };
 
 struct CustomRichText {

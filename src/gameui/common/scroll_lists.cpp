@@ -122,7 +122,7 @@ struct OpenRowList {
         return item;
     }
 
-    bool toggle(int index, float givenLength) {
+    bool refuseListPosition(int index, float givenLength) {
         if (!view || index < 1 || index > std::ssize(items)) return false;
         const int oldRow = std::exchange(openRow, index == openRow ? 0 : index);
         const float oldGap = std::exchange(gap, openRow == 0 ? 0 : options.isDynamic ? givenLength : openLength);
@@ -189,7 +189,7 @@ RefuseListPosition upScrollList(ScrollView* view, std::size_t count, std::functi
             for (int position = 1; position <= length; ++position) build(position);
         }
     }
-    return [list](int index, float openSize) { return list->toggle(index, openSize); };
+    return [list](int index, float openSize) { return list->refuseListPosition(index, openSize); };
 }
 
 void test111111(Node* node) {

@@ -134,8 +134,9 @@ std::string describe(const Figure& figure) {
 void playInTurn(SkeletonAnimation& skeleton, std::span<const PlayStep> steps) {
     std::vector<ActionPtr> actions;
     for (const PlayStep& step : steps) {
-        actions.push_back(act::call([&skeleton, step] { skeleton.setAnimation(0, step.animation, step.loop); }));
-        actions.push_back(act::delay(step.tlen * step.num));
+        ActionPtr me_cccal = act::call([&skeleton, step] { skeleton.setAnimation(0, step.animation, step.loop); });
+        ActionPtr me_ccdel = act::delay(step.tlen * step.num);
+        actions.push_back(act::sequence(std::move(me_cccal), std::move(me_ccdel)));
     }
     if (!actions.empty()) skeleton.runAction(act::repeatForever(act::sequence(std::move(actions))));
 }

@@ -5,9 +5,7 @@
 
 #include "catalog/lang.h"
 #include "catalog/things.h"
-#include "engine/animation/frame_animation.h"
 #include "engine/ui/image_view.h"
-#include "gameui/common/resources.h"
 #include "gameui/figures/path_pattern.h"
 #include "gameui/kit/thing_icon.h"
 #include "services/player_proxy.h"
@@ -15,9 +13,6 @@
 
 namespace kingdom::UICommon {
 namespace {
-
-constexpr std::string_view kItemFrameFile = "assetsRes/effect/frame.ExportJson";
-constexpr float kItemFrameScale = 1.3f;
 
 constexpr std::string_view kPackKeys[] = {"nature.gift_small", "nature.gift_middle", "nature.gift_big",
                                           "nature.gift_sup"};
@@ -89,13 +84,7 @@ std::unique_ptr<ThingIcon> createItem(ItemReference& item) {
     icon->pickShow();
 
     item.tip = item.tip.value_or(1);
-    if (item.tip != 1) return icon;
-    if (auto frame = loadArmatureM(kItemFrameFile, "frame")) {
-        frame->setScale(kItemFrameScale);
-        frame->setPosition(icon->width() / 2, icon->height() / 2);
-        frame->playWithIndex(0, FrameAnimation::Loop::Forever);
-        icon->addChild(std::move(frame));
-    }
+    if (item.tip == 1) icon->addFrameEffect();
     return icon;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
+#include "gameui/common/buttons.h"
 #include "gameui/common/diagnostics.h"
 #include "gameui/common/resources.h"
 #include "gameui/figures/art_paths.h"
@@ -298,7 +299,7 @@ Node* setZisiMinorHua(Node* img, const ArtId& val, float scale) {
         child = std::make_unique<ImageView>(kChildStill(val));
         child->setName("tupian");
         child->setScale(scale);
-        child->attach<ChildPicture>().pic = kChildStill(val);
+        child->attach<FigurePicture>().pic = kChildStill(val);
     }
     child->setAnchor({0.5f, 0});
     child->setX(img->width() / 2);

@@ -71,12 +71,8 @@ Node* pushCommonRole(Node* box, const PlayerRecord& info, float scale = 1, bool 
 /// The picture of the head that the player has chosen, if its file exists.
 std::optional<std::string> meGetPlayerHeadPath(const PlayerRecord& userVo);
 
-/// Attached to the still figure of a child.
-struct ChildPicture {
-    std::string pic;
-};
-
-/// Replaces the holder's children with a child: a skeleton when the name contains "zisi", else a still.
+/// Replaces the holder's children with a child: a skeleton when the name contains "zisi", else a still, which
+/// carries its `FigurePicture`.
 Node* setZisiMinorHua(Node* img, const ArtId& val, float scale = 1);
 
 }  // namespace kingdom::UICommon

@@ -34,10 +34,6 @@ std::unique_ptr<ClippingNode> maskedByPicture(std::unique_ptr<Node> figure, Vec2
     return mask;
 }
 
-Vec2 centreOf(Size size) {
-    return {size.width / 2, size.height / 2};
-}
-
 Node& addAbove(Node& box, std::unique_ptr<Node> head) {
     head->setPosition(box.width() / 2, box.height() + kHeadAboveBox);
     return box.addChild(std::move(head));
@@ -80,7 +76,7 @@ void meSetPlayerHead(Node* face, const PlayerRecord& user, std::optional<Vec2> p
     auto& frame = face->ensureAttachment<FramedHead>();
     if (!pos && !frame.meSize) frame.meSize = face->contentSize();
     head.setName(kHeadName);
-    head.setPosition(pos ? *pos : centreOf(*frame.meSize));
+    head.setPosition(pos ? *pos : frame.meSize->center());
     head.setScale(scp.x, scp.y);
     frame.meHead = &head;
 }
@@ -91,7 +87,7 @@ void getUserHand(Node* node, const PlayerRecord& user, std::optional<Vec2> pos) 
     if (const auto& helmet = bust->attachment<RolePieces>()->miter) helmet->setY(kChatHelmetY);
     Node& head = node->addChild(getHeadImgNew(std::move(bust)));
     head.setScale(0.8f, 0.9f);
-    head.setPosition(pos.value_or(centreOf(node->contentSize())));
+    head.setPosition(pos.value_or(node->contentSize().center()));
 }
 
 void addHeadImg(Node* box, const PlayerRecord& user) {
@@ -124,7 +120,7 @@ void addHeadImgCopy(Node* box, const PlayerRecord& user, std::optional<double> t
     const IdPath& path = headType == 1 ? getServantHalfIconUrl2 : getWifeHeadIconUrl;
     auto& head = box->add<ImageView>(path(id.value_or(user.look->headId)));
     head.setScale(0.8f);
-    head.setPosition(centreOf(box->contentSize()));
+    head.setPosition(box->contentSize().center());
 }
 
 void addChildAdultIcon(Node* box, const ArtId& picture) {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kBestQuality = 6;
 constexpr float kPlateMargin = 12;
+constexpr float kFrameEffectScale = 1.3f;
 
 std::string pictureOf(const Thing& thing) {
     switch (thing.kind) {
@@ -61,6 +62,13 @@ ThingIcon::ThingIcon(Thing thing, bool withEffect) : thing_(std::move(thing)) {
 
 ThingIcon::ThingIcon(const Reward& reward, bool withEffect)
     : ThingIcon(dorv().getProxy<UniverseProxy>().thingOf(reward), withEffect) {}
+
+void ThingIcon::addFrameEffect() {
+    auto frame = UICommon::loadArmatureM("assetsRes/effect/frame.ExportJson", "frame");
+    if (!frame) return;
+    frame->setScale(kFrameEffectScale);
+    addChild(std::move(frame)).playWithIndex(0, FrameAnimation::Loop::Forever);
+}
 
 void ThingIcon::setTouchEnabled(bool enabled) {
     touchArea_->setTouchEnabled(enabled);

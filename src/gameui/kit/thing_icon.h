@@ -24,6 +24,9 @@ public:
     /// Unscaled.
     static constexpr Size getIconSize() { return {108, 108}; }
 
+    /// Sends the light "frame" round it.
+    void addFrameEffect();
+
     /// It starts without touch.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const;

@@ -4,12 +4,14 @@
 #include "catalog/lang.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
+#include "gameui/common/diagnostics.h"
 #include "gameui/common/dialogs.h"
 #include "gameui/common/formats.h"
 #include "gameui/common/screen_frame.h"
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/studio_item.h"
 #include "gameui/kit/thing_icon.h"
+#include "protocol/network.h"
 #include "services/bag_proxy.h"
 #include "services/commands/home_command.h"
 #include "services/commands/player_command.h"
@@ -17,6 +19,7 @@
 #include "services/player_proxy.h"
 #include "services/universe_proxy.h"
 #include "shell/toolkit/floating_awards.h"
+#include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom {
@@ -97,6 +100,11 @@ void keepBarCurrent(const Weak<Node>& panel, const Weak<Node>& bar) {
     if (panel) UICommon::showResData(*panel, bar.get());
 }
 
+/// The hub notes the whole of a failed exchange. A server that has named the fields to watch gets just those.
+void noteWatchedFields(const RequestFailure* failure) {
+    if (!failure->snapshot.empty() && dorv().getProxy<PlayerProxy>().listenConfig) UICommon::saveHttpError();
+}
+
 }  // namespace
 
 void installToolkitViews(Hub& hub) {
@@ -110,6 +118,8 @@ void installToolkitViews(Hub& hub) {
 
     UICommon::initPlayerProxyBy();
     hub.getProxy<PlayerProxy>().subscribe(hub, upUser, UICommon::updateRes);
+    // After the player's proxy, which has the exchange ready by then.
+    hub.getProxy<PopupProxy>().subscribe(hub, requestFailed, noteWatchedFields);
 }
 
 }  // namespace kingdom

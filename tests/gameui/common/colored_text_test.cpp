@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "engine/ui/scroll_view.h"
 #include "gameui/common/markup_writers.h"
 #include "gameui/common/rich_texts.h"
@@ -179,6 +181,22 @@ TEST_F(ColoredTextTest, CustomRunsFallBackOnTheirRecord) {
     expected[3].style = expected[0].style;
     EXPECT_EQ(rich->elements(), expected);
     EXPECT_EQ(rich->boundingBox().top(), 0);
+}
+
+TEST_F(ColoredTextTest, ABlurredShadowFadesOutBeyondTheHardOne) {
+    // The opacity of each pixel in a row that cuts the shadow of a stroke.
+    const auto profile = [this](float blur) {
+        const CustomRun run{.content = "I", .flag = kRichShadow, .shadowOffset = {60, 0}, .shadowBlurRadius = blur};
+        Node& rich = scene().addChild(createCusRichText({.tabLabel = {run}, .width = 120, .fontsize = 80}));
+        const auto row = director.capture(rich, {50, 48, 50, 1});
+        std::vector<int> opacities;
+        for (int x = 0; x < row->width; ++x) opacities.push_back(row->at(x, 0).a);
+        return opacities;
+    };
+    const auto hard = profile(0);
+    const auto soft = profile(5);
+    EXPECT_NEAR(std::count(hard.begin(), hard.end(), 0) - std::count(soft.begin(), soft.end(), 0), 10, 2);
+    EXPECT_NEAR(std::accumulate(soft.begin(), soft.end(), 0), std::accumulate(hard.begin(), hard.end(), 0), 20);
 }
 
 }  // namespace

@@ -61,6 +61,22 @@ TEST_F(ControlsTest, TheShownControlFollowsItsHitButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ControlsTest, AnImageShrinksUnderATouchAndNothingElseMay) {
+    Button& image = scene().addChild(createrBtn({100, 100}, {200, 200}));
+    getWaitingCircle4(&image);
+    imageViewClickAction(&image);
+    input().touchBegan({200, 200});
+    step(2);
+    EXPECT_FLOAT_EQ(image.scale(), 0.95f);
+    EXPECT_EQ(image.rotation(), 0);
+    input().touchEnded({400, 200});
+    step(2);
+    EXPECT_FLOAT_EQ(image.scale(), 1);
+
+    imageViewClickAction(&addText("a"));
+    EXPECT_THAT(log.lines(), ElementsAre(testing::HasSubstr("must be an image widget")));
+}
+
 TEST_F(ControlsTest, AnAnimatedPressCallsBackAfterItsPlay) {
     Button& hit = scene().addChild(createrBtn({100, 100}, {200, 200}));
     auto& animation = scene().addChild(createHandEff());  // a second long
@@ -79,6 +95,11 @@ TEST_F(ControlsTest, AnAnimatedPressCallsBackAfterItsPlay) {
     EXPECT_TRUE(animation.isPlaying());
     wait(2);
     EXPECT_EQ(clicks, 1);
+
+    input().touchBegan({200, 200});
+    input().touchEnded({200, 200});
+    wait(2);
+    EXPECT_EQ(clicks, 2) << "a tap between two frames";
 }
 
 TEST_F(ControlsTest, AFigureTakesTouchesOnItsOwnPixelsOnly) {
@@ -138,6 +159,12 @@ TEST_F(ControlsTest, WaitingMarksAppearLateAndThenMove) {
     Node& timed = scene().addChild(getWaitingCircle2()).childAt(0);
     wait(0.1 + 0.3);
     EXPECT_NEAR(timed.rotation(), 100, 5);
+
+    Node& steady = scene().add();
+    getWaitingCircle4(&steady);
+    getWaitingCircle3(&scene().add(), 0);  // must not hang
+    wait(0.5);
+    EXPECT_NEAR(steady.rotation(), 90, 0.01);
 }
 
 TEST_F(ControlsTest, AnEditBoxShowsItsClickTextUnlessItHasAHandler) {
@@ -153,6 +180,19 @@ TEST_F(ControlsTest, AnEditBoxShowsItsClickTextUnlessItHasAHandler) {
     tap(panel);
     EXPECT_EQ(panel.childByName<EditBox>("editMes")->text(), "old");
     EXPECT_THAT(events, ElementsAre(EditEvent::Began));
+}
+
+TEST_F(ControlsTest, AReplacementBoxTakesTheFieldsPlaceAndLimit) {
+    auto& field = scene().add<EditBox>(Size(300, 50));
+    field.setAnchor({1, 1});
+    field.setPosition(500, 400);
+    field.setMaxLength(3);
+    EditBox& box = scene().addChild(drawEditBoxReplace(&field));
+    EXPECT_EQ(box.worldBox(), field.worldBox());
+    EXPECT_FALSE(field.isVisible());
+    tap(box);
+    input().textTyped("abcd");
+    EXPECT_EQ(box.text(), "abc");
 }
 
 TEST_F(ControlsTest, ThreeTabsShowOnePageAndReportChanges) {

@@ -78,6 +78,15 @@ TEST_F(FrameTest, ADialogOpensAndClosesInPlaceWithTouchesBlocked) {
     EXPECT_FLOAT_EQ(stu.body().scale(), 0.9f);
 }
 
+TEST_F(FrameTest, APanelFadesInWithAllThatItHolds) {
+    director.layouts().define("window", "{}");
+    auto& stu = scene().add<PanelUI>("window");
+    stu.body().add().add<Layout>(director.size()).setBackgroundColor(kWhite);
+    openFadeAction(&stu);
+    wait(0.3);
+    EXPECT_THAT(pixel({9, 9}), IsColor(Color(128, 128, 128)));
+}
+
 TEST_F(FrameTest, TheMaskDarkensTheScreenAndThenGoes) {
     scene().add<Layout>(director.size()).setBackgroundColor(kWhite);
     maskBlackAction(&scene(), count);

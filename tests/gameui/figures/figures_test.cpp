@@ -5,8 +5,10 @@
 #include "engine/render/image.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/image_view.h"
+#include "gameui/common/buttons.h"
 #include "gameui/figures/animated_figures.h"
 #include "gameui/figures/art_paths.h"
+#include "gameui/figures/display_values.h"
 #include "gameui/figures/hero_cards.h"
 #include "gameui/figures/player_heads.h"
 #include "gameui/figures/portraits.h"
@@ -83,6 +85,58 @@ TEST_F(Figures, PortraitsShowTheSkinChosenOrElseTheOneWorn) {
     EXPECT_EQ(image.texturePath(), getServantBgUrl(other));
     setServantBackgroundImg(&image, hero(1), &withoutScene);
     EXPECT_EQ(image.texturePath(), getDefaultServantBgUrl());
+}
+
+TEST_F(Figures, EachPortraitOfAWifeFollowsHerSkin) {
+    const DressVO& skin = *wife(1)->skinVO;
+    const struct {
+        std::function<void(const WifeVO*)> show;
+        std::string inSkin, own;
+    } cases[] = {
+        {[&](auto* her) { setWifeImg(&image, her); }, getWifefullDressImgUrl(16), getWifeIconUrl(2)},
+        {[&](auto* her) { setWifeHeadImg(&image, her); }, getWifeheadDressImgUrl(16), getWifeHeadIconUrl(2)},
+        {[&](auto* her) { setWifebackdropImg(&image, her); }, getWifefullDressImgUrl(16), getWifeBgIconUrl(2)},
+        {[&](auto* her) { setWifeBackgroundImg(&image, her); }, getWifeBgUrl(skin), getDefaultWifeBgUrl()},
+        {[&](auto* her) { setWifeRoomBackgroundImg(&image, her); }, getWifeRoomBgUrl(skin), getDefaultWifeRoomBgUrl()}};
+    for (const auto& [show, inSkin, own] : cases) {
+        show(wife(1));
+        EXPECT_EQ(image.texturePath(), inSkin);
+        show(wife(2));
+        show(nullptr);
+        EXPECT_EQ(image.texturePath(), own);
+    }
+}
+
+TEST_F(Figures, AHerosFaceBadgeAndSpecialitiesFillTheirWidgets) {
+    auto& face = image.add<ImageView>();
+    face.setName("face");
+    forServantFace(&image, hero(3), true);
+    EXPECT_EQ(face.texturePath(), getServantHalfIconUrl2(3));
+    EXPECT_EQ(image.texturePath(), "");
+    forServantFace(&image, hero(1));
+    EXPECT_EQ(face.texturePath(), getServantheadDressImgUrl(2));
+    EXPECT_EQ(image.texturePath(), getServantSeniorIconUrl(hero(1)->senior));
+
+    face.setName("xiandinganniu");
+    for (const int grade : {3, 4}) {
+        setSkinQuality(&image, grade);
+        EXPECT_EQ(face.isVisible(), grade == 4);
+    }
+
+    getHeroSpeciality(&image, &face, std::array{2});
+    getHeroSpeciality(&face, &image, std::nullopt);
+    EXPECT_THAT(image.texturePath(), EndsWith("hero/tc/2.png"));
+    EXPECT_FALSE(face.isVisible());
+}
+
+TEST_F(Figures, StoryFiguresAndChildrenStandAloneInTheirBox) {
+    EXPECT_EQ(setStoryNPCHua(&box, "npc1")->x(), 0);
+    EXPECT_EQ(setPrionerHua(&box, "prisoner1")->x(), 100);
+    EXPECT_EQ(fileOf(setZisiMinorHua(&box, "zisi1")), "skeleton");
+    const Node* still = setZisiMinorHua(&box, 2);
+    EXPECT_EQ(box.childCount(), 1u);
+    ASSERT_TRUE(still->attachment<FigurePicture>()) << "touches are tested against it";
+    EXPECT_EQ(still->attachment<FigurePicture>()->pic, shown("tupian"));
 }
 
 TEST_F(Figures, AnOverlayHoldsThePictureUntilItIsRemoved) {
@@ -169,6 +223,26 @@ TEST_F(Figures, AHeadReplacesTheLastOneAtTheFramesFirstCentre) {
     ASSERT_EQ(box.childCount(), 1u);
     EXPECT_EQ(shown("mFaceHead"), getServantHalfIconUrl2(2));
     EXPECT_EQ(box.childAt(0).position(), (Vec2{100, 50}));
+}
+
+TEST_F(Figures, EveryOtherKindOfHeadIsDrawnAtItsPlace) {
+    const struct {
+        PlayerLook user{.level = 5};
+    } row;
+    const std::pair<std::function<void()>, Vec2> cases[] = {
+        {[&] { getUserHand(&box, row.user); }, {100, 50}},
+        {[&] { comUserHand(&box, row, Vec2{7, 8}); }, {7, 8}},
+        {[&] { addHeadImg(&box, row.user); }, {100, 165}},
+        {[&] { addLightHeadImg(&box, row.user); }, {100, 165}},
+        {[&] { addHeadImgCopy(&box, row.user); }, {100, 165}},
+        {[&] { addHeadImgCopy(&box, row.user, 2, 1); }, {100, 50}},
+        {[&] { addChildAdultIcon(&box); }, {100, 93}}};
+    for (const auto& [add, place] : cases) {
+        box.removeAllChildren();
+        add();
+        EXPECT_EQ(box.children().back()->position(), place);
+        EXPECT_EQ(director().capture(box, {place, Size{1, 1}})->at(0, 0).a, 255) << place.x << "," << place.y;
+    }
 }
 
 TEST_F(Figures, MasksCutTheirShape) {
@@ -275,6 +349,20 @@ TEST_F(Figures, WivesStandByTheirOffsetsAndConsortsTakeTheirPlace) {
     EXPECT_TRUE(checkWifeHaveDongHua(&dressed));
     dressed.skinVO = dorv().getProxy<DressProxy>().getWifeDressByDid(18);
     EXPECT_FALSE(checkWifeHaveDongHua(&dressed));
+}
+
+TEST_F(Figures, AConsortHasASkeletonOfHisOwnAndNotesABrokenOne) {
+    const HusbandVO husband = dorv().getProxy<WifeProxy>().isShowHusband(wife(3)).value();
+    EXPECT_TRUE(checkHusbandHaveDongHua(&husband, true));
+    setHusbandDongHuaTEM(&box, &husband, 2, true);
+    EXPECT_EQ(dynamic_cast<SkeletonAnimation&>(box.childAt(0)).skin(), "tou_3normal");
+    EXPECT_EQ(box.childAt(0).position(), (Vec2{100, 60}));
+
+    const Node* still = setHusbandSpineTEM(&box, &husband, 1, true, note, SkeletonFiles::at("nowhere"));
+    EXPECT_EQ(fileOf(still), getHusbandDeafultNoDressUrl(husband.id));
+    EXPECT_THAT(Config().CUR_ERROR, HasSubstr("},viewPool:{"));
+    EXPECT_THAT(states, ElementsAre(FigureState::Shown));
+    log.clear();
 }
 
 TEST_F(Figures, ABrokenSkeletonGivesWayToTheStillAndIsNoted) {
