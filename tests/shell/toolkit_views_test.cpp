@@ -4,6 +4,7 @@
 #include "gameui/common/screen_frame.h"
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/thing_icon.h"
+#include "protocol/in_process_transport.h"
 #include "protocol/network.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"

@@ -98,9 +98,11 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
 }
 
 const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, float fontSize, float outline, float blur) {
-    const Key key{glyph.face, glyph.index, inSteps(usableFontSize(fontSize)), spreadInSteps(outline), spreadInSteps(blur)};
+    const Key key{glyph.face, glyph.index, inSteps(usableFontSize(fontSize)), spreadInSteps(outline),
+                  spreadInSteps(blur)};
     if (const auto known = pictures_.find(key); known != pictures_.end()) return known->second;
-    GlyphPicture picture = rasterise(glyph, key.size / kStepsPerPoint, key.outline / kStepsPerPoint, key.blur / kStepsPerPoint);
+    GlyphPicture picture =
+        rasterise(glyph, key.size / kStepsPerPoint, key.outline / kStepsPerPoint, key.blur / kStepsPerPoint);
     return pictures_[key] = std::move(picture);
 }
 

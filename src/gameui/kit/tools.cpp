@@ -12,7 +12,8 @@ void layoutBox(Node& box, float cellWidth, float cellHeight) {
     auto* view = dynamic_cast<ScrollView*>(&box);
     const bool byColumns = view && view->direction() == ScrollDirection::Horizontal;
     const int count = static_cast<int>(box.childCount());
-    const int perLine = std::max(1, std::min(count, toInt(byColumns ? box.height() / cellHeight : box.width() / cellWidth)));
+    const int perLine =
+        std::max(1, std::min(count, toInt(byColumns ? box.height() / cellHeight : box.width() / cellWidth)));
     const int lines = (count + perLine - 1) / perLine;
 
     if (view) {

@@ -226,17 +226,14 @@ TEST_F(Figures, AHeadReplacesTheLastOneAtTheFramesFirstCentre) {
 }
 
 TEST_F(Figures, EveryOtherKindOfHeadIsDrawnAtItsPlace) {
-    const struct {
-        PlayerLook user{.level = 5};
-    } row;
-    const std::pair<std::function<void()>, Vec2> cases[] = {
-        {[&] { getUserHand(&box, row.user); }, {100, 50}},
-        {[&] { comUserHand(&box, row, Vec2{7, 8}); }, {7, 8}},
-        {[&] { addHeadImg(&box, row.user); }, {100, 165}},
-        {[&] { addLightHeadImg(&box, row.user); }, {100, 165}},
-        {[&] { addHeadImgCopy(&box, row.user); }, {100, 165}},
-        {[&] { addHeadImgCopy(&box, row.user, 2, 1); }, {100, 50}},
-        {[&] { addChildAdultIcon(&box); }, {100, 93}}};
+    const struct { PlayerLook user{.level = 5}; } row;
+    const std::pair<std::function<void()>, Vec2> cases[] = {{[&] { getUserHand(&box, row.user); }, {100, 50}},
+                                                            {[&] { comUserHand(&box, row, Vec2{7, 8}); }, {7, 8}},
+                                                            {[&] { addHeadImg(&box, row.user); }, {100, 165}},
+                                                            {[&] { addLightHeadImg(&box, row.user); }, {100, 165}},
+                                                            {[&] { addHeadImgCopy(&box, row.user); }, {100, 165}},
+                                                            {[&] { addHeadImgCopy(&box, row.user, 2, 1); }, {100, 50}},
+                                                            {[&] { addChildAdultIcon(&box); }, {100, 93}}};
     for (const auto& [add, place] : cases) {
         box.removeAllChildren();
         add();
