@@ -22,6 +22,7 @@ namespace {
 
 constexpr Color kDimming{12, 8, 20, 150};
 constexpr float kFrameMargin = 12;  // the frame's glow lies outside the highlight
+constexpr float kRibbonRise = 40;
 constexpr Size kPointSize{8, 8};
 constexpr float kHandReach = 70;  // to the right of and below its tip
 constexpr float kBoxGap = 16;
@@ -86,9 +87,12 @@ void GuideOverlay::setInviting(bool inviting) {
 }
 
 void GuideOverlay::dimAround(const GuideStep& step) {
+    // A window has a frame of its own, and a title ribbon that stands out above it.
+    const bool isWindow = step.inner && step.say;
+    Rect area = step.area;
+    if (isWindow) area.height += kRibbonRise;
     if (!step.noMark) {
         const Rect all{0, -Config().LIUDI, root_.width(), root_.height() + Config().LIUDI};
-        const Rect& area = step.area;
         auto& dimming = looks_.add<DrawNode>();
         for (const Rect& part :
              {Rect{0, all.y, all.width, area.y - all.y}, Rect{0, area.top(), all.width, all.top() - area.top()},
@@ -97,7 +101,7 @@ void GuideOverlay::dimAround(const GuideStep& step) {
             if (!part.isEmpty()) dimming.drawRect(part, kDimming);
         }
     }
-    if (!step.area.isEmpty()) addFrame(looks_, step.area);
+    if (!isWindow && !area.isEmpty()) addFrame(looks_, area);
     if (step.inner) addFrame(looks_, *step.inner);
 }
 

@@ -118,8 +118,8 @@ TEST_P(GuideWalkOnScreen, Classic) {
 TEST_P(GuideWalkOnScreen, MaidenOpeningAndTheOtherStyles) {
     begin("new", kOtherStyles);
     ASSERT_EQ(walker.walkToEnd(), "");
-    EXPECT_THAT(walker.steps, ElementsAre("1", "4", "5", "6", "7", "10", "11", "4", "6", "7", "9", "11", "13", "16", "17",
-                                          "19_2", "21", "22", "31", "48", "50", "51", "53", "56", "60", "61"));
+    EXPECT_THAT(walker.steps, ElementsAre("1", "4", "5", "6", "7", "10", "11", "4", "6", "7", "9", "11", "13", "16",
+                                          "17", "19_2", "21", "22", "31", "48", "50", "51", "53", "56", "60", "61"));
     EXPECT_EQ(saved(), 8);
     EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 3);
 }
@@ -159,6 +159,8 @@ TEST_F(GuideWalk, AnAccountSavedAtSixIsBroughtToTheBoss) {
     begin("new");
     ASSERT_EQ(walker.walkTo("48"), "");
     patchServer(R"({"state": {"user": {"guide": {"gnew": 6}}}})");
+    dorv().command(HuaanCommand::jyCoin);  // so that the server writes its save
+    settle();
     ASSERT_EQ(restart(), "");
     EXPECT_EQ(GuideWalker::currentStep(), "31");
     EXPECT_TRUE(dorv().isActivate(kFightView));

@@ -93,6 +93,7 @@ void GuideWalker::followPointer(const VisibleNode& point) {
     const Vec2 target = point.rect.center();
     if (const auto texts = driver_.overflowingTexts(); !texts.empty()) fault_ = "no room for " + texts.front();
     if (!step.shuoming && !step.drag) checkControlAt(target);
+    if (!fault_.empty()) return;
     if (!step.drag) return driver_.tap(target);
 
     const Vec2 reach = step.area.width > step.area.height ? Vec2{kSwipeReach, 0} : Vec2{0, kSwipeReach};
