@@ -14,6 +14,8 @@ namespace kingdom::offline {
 /// Reported with the id and the amount of an item that is paid or given.
 inline constexpr std::string_view kItemSpent = "itemSpent";
 inline constexpr std::string_view kItemGained = "itemGained";
+/// Reported with the gems that a recharge has brought.
+inline constexpr std::string_view kRecharged = "recharged";
 /// Reported with the id of a hero or wife who has just been added to the list.
 inline constexpr std::string_view kHeroJoined = "heroJoined";
 inline constexpr std::string_view kWifeJoined = "wifeJoined";

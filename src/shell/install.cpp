@@ -10,8 +10,10 @@
 #include "shell/guide/guide_view.h"
 #include "shell/home/home.h"
 #include "shell/login/login_view.h"
+#include "shell/merge/merge_event.h"
 #include "shell/popup/popup_view.h"
 #include "shell/realm/realm.h"
+#include "shell/recharge/free_recharge.h"
 #include "shell/servant/servant.h"
 #include "shell/toolkit/toolkit_views.h"
 #include "tolmmvc/hub.h"
@@ -23,6 +25,8 @@ void installShell(Hub& hub) {
     installToolkitViews(hub);
     installLoginView(hub);
     installActivities(hub);
+    installMergeEvent(hub);
+    installFreeRecharge(hub);
     installServants(hub);
     installFigureDownloads(hub);
     installHome(hub);

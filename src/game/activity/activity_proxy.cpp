@@ -11,6 +11,7 @@
 #include "game/activity/event_state.h"
 #include "game/activity/gift_packs.h"
 #include "game/activity/home_column.h"
+#include "game/activity/merge_state.h"
 #include "game/activity/personal_shop.h"
 #include "game/activity/rank_tips.h"
 #include "game/activity/surroundings.h"
@@ -48,6 +49,7 @@ struct ActivityProxy::Topics {
 
     TimedOffers offers;
     EventState events;
+    MergeState merge;
     GiftPacks giftPacks;
     VipGifts vipGifts;
     PersonalShop personalShop;
@@ -78,6 +80,10 @@ VipGifts& ActivityProxy::vipGifts() const {
 
 PersonalShop& ActivityProxy::personalShop() const {
     return topics_->personalShop;
+}
+
+MergeState& ActivityProxy::merge() const {
+    return topics_->merge;
 }
 
 RankTips& ActivityProxy::rankTips() const {

@@ -16,6 +16,7 @@ namespace kingdom {
 struct ActivityEntry;
 class EventState;
 class GiftPacks;
+class MergeState;
 class PersonalShop;
 class RankTips;
 class TimedOffers;
@@ -68,6 +69,7 @@ public:
     VipGifts& vipGifts() const;
     PersonalShop& personalShop() const;
     RankTips& rankTips() const;
+    MergeState& merge() const;
 
     ScreenNotes notes;
 

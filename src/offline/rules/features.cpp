@@ -14,6 +14,8 @@ void addOutfitRules(Rulebook& rules);
 void addActivityRules(Rulebook& rules);
 void addRealmRules(Rulebook& rules);
 void addCampaignRules(Rulebook& rules);
+void addRechargeRules(Rulebook& rules);
+void addMergeRules(Rulebook& rules);
 
 Rulebook makeRulebook() {
     Rulebook rules;
@@ -28,6 +30,8 @@ Rulebook makeRulebook() {
     addActivityRules(rules);
     addRealmRules(rules);
     addCampaignRules(rules);
+    addRechargeRules(rules);
+    addMergeRules(rules);
     return rules;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/number.h"
 #include "catalog/lang.h"
+#include "catalog/merge_event.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
 #include "game/activity/activity_ids.h"
@@ -26,6 +27,7 @@
 #include "services/offer_proxies.h"
 #include "services/player_proxy.h"
 #include "shell/activity/welfare_commands.h"
+#include "shell/merge/merge_event.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/request.h"
 
@@ -96,6 +98,7 @@ void noteVisit(const Destination& destination) {
 }
 
 void openScreen(const ActivityProxy::Route& route, const Done& done) {
+    if (route.id == MergeId::event) return openMergeEvent(done);
     const Destination destination = destinationOf(route.id);
     const Done show = done.after([destination] {
         noteVisit(destination);

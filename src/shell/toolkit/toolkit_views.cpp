@@ -13,7 +13,6 @@
 #include "gameui/kit/thing_icon.h"
 #include "protocol/network.h"
 #include "services/bag_proxy.h"
-#include "services/commands/home_command.h"
 #include "services/commands/player_command.h"
 #include "services/commands/popup_command.h"
 #include "services/player_proxy.h"
@@ -24,13 +23,6 @@
 
 namespace kingdom {
 namespace {
-
-PanelUI& openDialog(View& view, std::string_view layout) {
-    auto& stu = view.root().add<PanelUI>(layout);
-    stu.addEvent("close", [&view, &stu] { UICommon::closeDialogActionNew(&stu, [&view] { view.hideSelf(); }); });
-    UICommon::openDialogActionNew(&stu);
-    return stu;
-}
 
 class HelpView final : public View {
 public:
@@ -107,6 +99,13 @@ void noteWatchedFields(const RequestFailure* failure) {
 
 }  // namespace
 
+PanelUI& openDialog(View& view, std::string_view layout) {
+    auto& stu = view.root().add<PanelUI>(layout);
+    stu.addEvent("close", [&view, &stu] { UICommon::closeDialogActionNew(&stu, [&view] { view.hideSelf(); }); });
+    UICommon::openDialogActionNew(&stu);
+    return stu;
+}
+
 void installToolkitViews(Hub& hub) {
     hub.defineView<HelpView>(kHelpView);
     hub.defineView<ThingInfoView>(kThingInfoView);
@@ -114,7 +113,6 @@ void installToolkitViews(Hub& hub) {
     hub.define(HelpCommand::showHelp, [&hub](const std::string& key) { hub.show(kHelpView, key); });
     hub.define(GameKey::thingInfo, [&hub](const Thing& thing) { hub.show(kThingInfoView, thing.kind, thing.id); });
     hub.define(AwardCommand::float_, showFloatingAwards);
-    hub.define(PlayerCommand::goldBuy, [&hub] { hub.show(kElsewhereView, lang("common.buyGems")); });
 
     UICommon::initPlayerProxyBy();
     hub.getProxy<PlayerProxy>().subscribe(hub, upUser, UICommon::updateRes);

@@ -7,6 +7,11 @@
 namespace kingdom {
 
 class Hub;
+class PanelUI;
+class View;
+
+/// Puts a dialog's layout up with the usual transition; its event "close" closes the view.
+PanelUI& openDialog(View& view, std::string_view layout);
 
 /// Takes the key of a help page.
 inline constexpr ViewKey<std::string> kHelpView{"game.help.HelpView"};

@@ -1,0 +1,160 @@
+#include "shell/merge/merge_event.h"
+
+#include <cmath>
+
+#include "catalog/lang.h"
+#include "game/activity/activity_proxy.h"
+#include "game/activity/hefu/hefu_view.h"
+#include "game/activity/merge_state.h"
+#include "game/activity/surroundings.h"
+#include "protocol/records/activity_list.h"
+#include "protocol/records/activity_requests_1.h"
+#include "services/award_proxy.h"
+#include "services/beauty_toast_proxy.h"
+#include "services/commands/merge_command.h"
+#include "services/player_proxy.h"
+#include "services/time_proxy.h"
+#include "services/universe_proxy.h"
+#include "shell/merge/merge_dialogs.h"
+#include "tolmmvc/request.h"
+
+namespace kingdom {
+namespace {
+
+MergeState& merge() {
+    return proxy<ActivityProxy>().merge();
+}
+
+/// What follows a claim or a purchase.
+Done rebuilding(Event<> page) {
+    return [page] {
+        proxy<ActivityProxy>().update(page);
+        floatAwards();
+    };
+}
+
+/// Gems that have been spent count on the gem-spending page.
+Done spending(const Done& done) {
+    return done.after([] { proxy<ActivityProxy>().update(loadUseGemBtns); });
+}
+
+struct LadderClaim {
+    double actId;
+    Request<SCT_CxshdRwd> request;
+    Event<> page;
+};
+
+constexpr LadderClaim kLadderClaims[] = {
+    {MergeId::recharge, cs::huodong::hd1109Rwd, loadChongZhiBtns},
+    {MergeId::rechargeTotal, cs::huodong::hd1110Rwd, loadChongZhiBtns},
+    {MergeId::rechargeDays, cs::huodong::hd1111Rwd, loadChongZhiBtns},
+    {MergeId::login, cs::huodong::hd1115Rwd, initDLWidge},
+    {MergeId::gems, cs::huodong::hd1117Rwd, loadUseGemBtns},
+    {MergeId::gemsTotal, cs::huodong::hd1118Rwd, loadUseGemBtns},
+    {MergeId::gemsDays, cs::huodong::hd1119Rwd, loadUseGemBtns},
+};
+
+/// A ladder's configuration may name it by an id of the server's choosing.
+void claimTier(double actId) {
+    for (const LadderClaim& claim : kLadderClaims) {
+        const std::optional<Ladder> ladder = merge().ladder(claim.actId);
+        if (claim.actId != actId && !(ladder && ladder->actId == actId)) continue;
+        return send(claim.request, {.id = actId}, rebuilding(claim.page));
+    }
+    toast("activity.end");
+}
+
+void refreshRanking(double actId, const Done& done) {
+    send(cs::huodong::hd1108Info, {.id = actId}, done.after([actId] {
+        if (stateOf(sc::cbhuodong.myCombinedSevRwdStatus).rwd_stat != RankPrize::due) return;
+        send(cs::huodong::hd1108Rwd, {.id = actId}, floatAwards);
+    }));
+}
+
+void turnWheel(int draws, const Done& done) {
+    merge().beginDraw();
+    send(cs::huodong::hd1112turnRwd, {.num = static_cast<double>(draws)},
+         spending(done).after([] { merge().endDraw(); }));
+}
+
+void previewWheelChest(double id, bool reached, bool claimed) {
+    const SCT_CSevzpcfg_jdrwd* tier = merge().heFuZhuanPanCfg().phases_rewards.find(id);
+    if (!tier) return;
+    RewardsPrompt prompt{lang("hefu.chestFor", tier->num), toRewards(tier->items)};
+    if (reached && !claimed) {
+        prompt.claim = [id] { send(cs::huodong::hd1112PhasesRwd, {.id = id}, rebuilding(upZPRwdInfo)); };
+    }
+    dorv().show(kRewardsPromptView, prompt);
+}
+
+void defineEventCommands(Hub& hub) {
+    using namespace ActivityCommand;
+    hub.define(chongBangAU, refreshRanking);
+    hub.define(getChongBangRwd, [](double taskId, double actId, const Done& done) {
+        send(cs::huodong::hdCbGetRwd, {.huodongId = actId, .id = taskId}, done);
+    });
+    for (const auto claim : {getActRwd, getHeFuDLRwd, getHeFGemRwd}) hub.define(claim, claimTier);
+    hub.define(gethd1109Info, [](const Done& done) { send(cs::huodong::hd1109Info, {.id = MergeId::recharge}, done); });
+    hub.define(gethd1117Info, [](const Done& done) { send(cs::huodong::hd1117Info, {.id = MergeId::gems}, done); });
+    hub.define(hd1109GetBox, [](const Done& done) { send(cs::huodong::hd1109GetBox, {}, done); });
+    hub.define(hd1117GetBox, [](const Done& done) { send(cs::huodong::hd1117GetBox, {}, done); });
+    hub.define(heFuZpNum, turnWheel);
+    hub.define(showZPBoxPreView, previewWheelChest);
+    hub.define(buyXG, [](double id) { send(cs::huodong::hd1114BuyGift, {.id = id}, spending(rebuilding(initXGWidge))); });
+}
+
+void showGains() {
+    proxy<BeautyToastProxy>().update(upBeautyRes);
+    floatAwards();
+}
+
+void previewToastChest(double id) {
+    const SCT_wifeFlopPhasesRewards* tier = proxy<BeautyToastProxy>().phasesRewards().find(id);
+    if (tier) dorv().show(kRewardsPromptView, RewardsPrompt{lang("hefu.chestFor", tier->num), toRewards(tier->items)});
+}
+
+void defineToastCommands(Hub& hub) {
+    using namespace BeautyToastCommand;
+    hub.define(showPropBuy, [&hub](double wanted) {
+        hub.show(kGobletShopView, toInt(std::ceil(wanted - proxy<BeautyToastProxy>().sc_info().goblet)));
+    });
+    hub.define(buyProp, [](int count, const Done& done) {
+        send(cs::huodong::hd1448Buy, {.num = static_cast<double>(count)}, spending(done.after(showGains)));
+    });
+    hub.define(lottery, [](int draws) {
+        send(cs::huodong::hd1448Play, {.num = static_cast<double>(draws)},
+             [] { proxy<BeautyToastProxy>().update(playOpenBox); });
+    });
+    hub.define(openOkView, [&hub] {
+        hub.show(kRewardsPromptView, RewardsPrompt{lang("common.rewards"), toRewards(proxy<AwardProxy>().takeRewards())});
+    });
+    hub.define(openRwd1View, [&hub](const std::vector<Reward>& rewards) {
+        hub.show(kRewardsPromptView, RewardsPrompt{lang("xunbao.preview"), rewards});
+    });
+    hub.define(openTaskView, [&hub] { hub.show(kToastTasksView); });
+    hub.define(getTaskRwd, [](double type, bool isPersonal) {
+        send(cs::huodong::hd1448GetRwd, {.type = type, .is_personal = isPersonal ? 1.0 : 0.0}, showGains);
+    });
+    hub.define(getAllTaskRwd, [] { send(cs::huodong::hd1448OneTapGetRwd, {}, showGains); });
+    hub.define(openBarRwdView, previewToastChest);
+    hub.define(getTargetRwd, [](double id, const Done& done) { send(cs::huodong::hd1448GetPhaseRwd, {.id = id}, done); });
+}
+
+}  // namespace
+
+void openMergeEvent(const Done& done) {
+    send(cs::huodong::hd1107Info, {}, done.after([] { dorv().show(kHeFuView); }));
+}
+
+void installMergeEvent(Hub& hub) {
+    hub.getProxy<BeautyToastProxy>();
+    hub.defineView<HeFuView>(kHeFuView);
+    defineEventCommands(hub);
+    defineToastCommands(hub);
+    installMergeDialogs(hub);
+
+    ActivityProxy& activities = hub.getProxy<ActivityProxy>();
+    hub.state().subscribe(sc::huodonglist.all, activities, [&activities] { activities.update(updateRed); });
+}
+
+}  // namespace kingdom
