@@ -14,7 +14,7 @@ namespace kingdom {
 inline constexpr Event<> upBeautyRes{"upBeautyRes"};
 /// A toast has been drunk.
 inline constexpr Event<> playOpenBox{"playOpenBox"};
-/// The tasks have changed.
+/// The state of the event, its tasks included, has arrived.
 inline constexpr Event<> upBeautyPageRed{"upBeautyPageRed"};
 
 /// A task of the toasts at the tier that is next, or at its last.

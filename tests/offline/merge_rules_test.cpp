@@ -2,6 +2,7 @@
 #include "offline/goods.h"
 #include "protocol/records/activity_list.h"
 #include "protocol/records/activity_requests_1.h"
+#include "protocol/records/hero.h"
 #include "protocol/records/payment.h"
 #include "protocol/records/popups.h"
 #include "protocol/records/rank_race.h"
@@ -116,25 +117,24 @@ TEST_F(MergeRulesTest, ToastsTakeGobletsWhichComeFromTasksOrGems) {
 }
 
 TEST_F(MergeRulesTest, GainsMoveThePlayerUpTheBoardUntilTheRaceEndsAndPaysOnce) {
-    begin();
+    begin(R"({"state": {"cbhuodong": {"myCombinedSevRid": {"score": 455000}}}})");  // level with the sixth
     const SCT_Scbrid& own = state.get(sc::cbhuodong.myCombinedSevRid);
     EXPECT_EQ(own.rid, 7);
-    EXPECT_EQ(own.score, 450000);
+    EXPECT_EQ(own.score, 455000);
     EXPECT_EQ(ask(hdCbGetRwd, {.huodongId = 1108, .id = 3}), kNotAllowed);
     EXPECT_EQ(ask(hdCbGetRwd, {.huodongId = 1108, .id = 2}), kDone);
     EXPECT_EQ(ask(hdCbGetRwd, {.huodongId = 1108, .id = 2}), kNotAllowed);
     EXPECT_EQ(ask(hd1108Rwd), kNotAllowed);
 
-    server->patch(R"({"state": {"hero": {"heroList": [{"id": 1, "level": 250, "senior": 4}]}}})");
-    ask(hd1108Info);
-    EXPECT_LT(own.rid, 7);
+    EXPECT_EQ(ask(cs::hero::upgrade, {.id = 1}), kDone);
+    EXPECT_EQ(own.rid, 6);
     const auto& board = state.get(sc::cbhuodong.combinedSevlist);
     EXPECT_EQ(board.size(), 13);
     EXPECT_EQ(board[toInt(own.rid) - 1].name, "Aldric");
 
     const double finalScore = own.score;
     clocks.device += 3 * kSecondsPerDay;
-    server->patch(R"({"state": {"hero": {"heroList": [{"id": 2, "level": 250, "senior": 4}]}}})");
+    EXPECT_EQ(ask(cs::hero::upgrade, {.id = 1}), kDone);
     EXPECT_EQ(ask(hd1108Rwd), kDone);
     EXPECT_EQ(ask(hd1108Rwd), kAlreadyClaimed);
     EXPECT_EQ(own.score, finalScore);

@@ -187,15 +187,18 @@ void claimToastChest(Context& context, const SCT_paramsId& params) {
 void countGoblets(Context& context) {
     if (!isListed(context, MergeId::toast)) return;
     const double goblets = owned(context, kGobletItem);
-    if (context.get(sc::CombinedSevDrink.info).goblet != goblets) context.edit(sc::CombinedSevDrink.info).goblet = goblets;
+    if (context.get(sc::CombinedSevDrink.info).goblet != goblets)
+        context.edit(sc::CombinedSevDrink.info).goblet = goblets;
 }
 
 void setBadges(Context& context) {
     const SCT_SC_CombinedSevZP& wheel = context.get(sc::CombinedSevZP);
-    setBadge(context, MergeId::wheel, anyChestDue(wheel.cfg.phases_rewards, wheel.info.times, wheel.info.PhasesRwdStatus));
+    setBadge(context, MergeId::wheel,
+             anyChestDue(wheel.cfg.phases_rewards, wheel.info.times, wheel.info.PhasesRwdStatus));
     const SCT_SC_CombinedSevDrink& toasts = context.get(sc::CombinedSevDrink);
-    setBadge(context, MergeId::toast,
-             anyTaskDue(context) || anyChestDue(toasts.cfg.phasesRewards, toasts.info.sumPlayNum, toasts.info.phasesStatus));
+    setBadge(
+        context, MergeId::toast,
+        anyTaskDue(context) || anyChestDue(toasts.cfg.phasesRewards, toasts.info.sumPlayNum, toasts.info.phasesStatus));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ constexpr std::string_view kStore = "mergeEvent";
 double racedQuantity(const Context& context) {
     double sum = 0;
     if (context.get(sc::cbhuodong.combinedSev).cfg.cb_type == "shili") {
-        for (const auto& hero : context.get(sc::hero.heroList)) sum += hero.aep.e1 + hero.aep.e2 + hero.aep.e3 + hero.aep.e4;
+        for (const auto& hero : context.get(sc::hero.heroList))
+            sum += hero.aep.e1 + hero.aep.e2 + hero.aep.e3 + hero.aep.e4;
     } else {
         for (const auto& wife : context.get(sc::wife.wifeList)) sum += wife.love;
     }

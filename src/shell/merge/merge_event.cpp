@@ -100,7 +100,8 @@ void defineEventCommands(Hub& hub) {
     hub.define(hd1117GetBox, [](const Done& done) { send(cs::huodong::hd1117GetBox, {}, done); });
     hub.define(heFuZpNum, turnWheel);
     hub.define(showZPBoxPreView, previewWheelChest);
-    hub.define(buyXG, [](double id) { send(cs::huodong::hd1114BuyGift, {.id = id}, spending(rebuilding(initXGWidge))); });
+    hub.define(buyXG,
+               [](double id) { send(cs::huodong::hd1114BuyGift, {.id = id}, spending(rebuilding(initXGWidge))); });
 }
 
 void showGains() {
@@ -126,7 +127,8 @@ void defineToastCommands(Hub& hub) {
              [] { proxy<BeautyToastProxy>().update(playOpenBox); });
     });
     hub.define(openOkView, [&hub] {
-        hub.show(kRewardsPromptView, RewardsPrompt{lang("common.rewards"), toRewards(proxy<AwardProxy>().takeRewards())});
+        hub.show(kRewardsPromptView,
+                 RewardsPrompt{lang("common.rewards"), toRewards(proxy<AwardProxy>().takeRewards())});
     });
     hub.define(openRwd1View, [&hub](const std::vector<Reward>& rewards) {
         hub.show(kRewardsPromptView, RewardsPrompt{lang("xunbao.preview"), rewards});
@@ -137,7 +139,8 @@ void defineToastCommands(Hub& hub) {
     });
     hub.define(getAllTaskRwd, [] { send(cs::huodong::hd1448OneTapGetRwd, {}, showGains); });
     hub.define(openBarRwdView, previewToastChest);
-    hub.define(getTargetRwd, [](double id, const Done& done) { send(cs::huodong::hd1448GetPhaseRwd, {.id = id}, done); });
+    hub.define(getTargetRwd,
+               [](double id, const Done& done) { send(cs::huodong::hd1448GetPhaseRwd, {.id = id}, done); });
 }
 
 }  // namespace

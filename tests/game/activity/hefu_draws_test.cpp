@@ -45,8 +45,9 @@ TEST(DrawBars, TheWheelsBarRunsStraightFromChestToChest) {
         std::vector<double> needs;
         double count;
         double percent;
-    } cases[] = {{five, 0, 0},   {five, 5, 5},   {five, 30, 36.67}, {five, 200, 90}, {five, 201, 100}, {{40}, 20, 25},
-                 {{40}, 40, 50}, {{40}, 41, 100}, {{}, 0, 100},      {{0, 10}, 0, 0}, {{5, 5, 9}, 7, 66.67}};
+    } cases[] = {{five, 0, 0},     {five, 5, 5},    {five, 30, 36.67},    {five, 200, 90},
+                 {five, 201, 100}, {{40}, 20, 25},  {{40}, 40, 50},       {{40}, 41, 100},
+                 {{}, 0, 100},     {{0, 10}, 0, 0}, {{5, 5, 9}, 7, 66.67}};
     for (const auto& [needs, count, percent] : cases) EXPECT_NEAR(getPercent(needs, count), percent, 0.01) << count;
 }
 

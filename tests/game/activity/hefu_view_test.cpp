@@ -66,7 +66,8 @@ protected:
     }
 
     std::ptrdiff_t sent(std::string_view name) const {
-        return std::count_if(requests.begin(), requests.end(), [name](const auto& line) { return line.starts_with(name); });
+        return std::count_if(requests.begin(), requests.end(),
+                             [name](const auto& line) { return line.starts_with(name); });
     }
 
     MergeState& merge() { return proxy<ActivityProxy>().merge(); }
@@ -118,7 +119,8 @@ TEST_F(HeFuTest, NoTimerOrAnswerOutlivesTheScreen) {
 }
 
 TEST_F(HeFuTest, RechargeTiersAreClaimedInOrderAndGrowWithTheirRewards) {
-    const std::string nine = R"([{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51}])";
+    const std::string nine =
+        R"([{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51},{"id":51}])";
     open({1109}, fmt::format(R"("czhuodong": {{
         "combinedSevday": {{"cons": 350, "cfg": {{"rwd": [{{"id": 2, "items": []}}, {{"id": 3, "items": {0}}}]}}}},
         "combinedSevtotal": {{"cfg": {{"rwd": [{{"id": 2, "items": {0}}}]}}}}}})",
@@ -182,7 +184,8 @@ TEST_F(HeFuTest, TheDailyRefreshIsAskedForOnceADayAndAgainAfterAFailure) {
 
 TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
     open({1108}, R"("cbhuodong": {"cbTaskStatus": [{"id": 1108, "taskStatus": [{"id": 2}, {"id": 77}]}]})");
-    EXPECT_THAT(column("box2", "mRank/txt"), ElementsAre("No. 1", "No. 2", "No. 3", "No. 4 ~ No. 10", "No. 11 ~ No. 100"));
+    EXPECT_THAT(column("box2", "mRank/txt"),
+                ElementsAre("No. 1", "No. 2", "No. 3", "No. 4 ~ No. 10", "No. 11 ~ No. 100"));
     EXPECT_EQ(node("box2").childAt(0).height(), 14 + 2 * 120 + 10 + 130 + 65 + 42);
     EXPECT_EQ(text("topBg/tn"), lang("activity.cbTip2", 100));
     EXPECT_THAT(text("rankNode/txt"), HasSubstr("No. 7"));

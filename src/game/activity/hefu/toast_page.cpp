@@ -57,7 +57,8 @@ private:
 
         hefu::setText(page, "btn2/bt2", "X" + numberText(event_.sc_cfg().playTenNeed));
         const double wifeId = event_.sc_cfg().showIcon != 0 ? event_.sc_cfg().showIcon : kUsualWife;
-        if (const WifePtr wife = proxy<WifeProxy>().getWife(wifeId)) UICommon::setWifeDongHuaTEM(&get("ren"), wife.get());
+        if (const WifePtr wife = proxy<WifeProxy>().getWife(wifeId))
+            UICommon::setWifeDongHuaTEM(&get("ren"), wife.get());
         setTopRes();
         resetTime();
         resetRed();
@@ -83,8 +84,12 @@ private:
             setTopRes();
             loadBar(true);
         });
+        // Gems and goblets also come and go on the other pages.
         screen_.view.on(upUser, [this] { setTopRes(); });
-        screen_.view.on(upBeautyPageRed, [this] { resetRed(); });
+        screen_.view.on(upBeautyPageRed, [this] {
+            resetRed();
+            setTopRes();
+        });
         screen_.view.on(playOpenBox, [this] { playOpenBoxAction(); });
     }
 
@@ -148,17 +153,18 @@ private:
             Widget& box = scroll.addChild(StudioItem::create(layoutOf("beautyToastBarItem")));
             box.setPosition(bar_.boxes()[index].x2, kTrackPosition.y);
             hefu::setText(box, "num", numberText(tiers[index].num));
-            for (const auto name : {"btn", "btn1"}) getChild<Widget>(box, name).onClick([this, index] { tapChest(index); });
+            for (const auto name : {"btn", "btn1"})
+                getChild<Widget>(box, name).onClick([this, index] { tapChest(index); });
             chests_.push_back({&box, tiers[index].id, tiers[index].num});
         }
-        page.setUpdate([&scroll, &left = get("btnL"), &right = get("btnR")](double) {
-            hefu::checkArrows(scroll, left, right);
-        });
+        page.setUpdate(
+            [&scroll, &left = get("btnL"), &right = get("btnR")](double) { hefu::checkArrows(scroll, left, right); });
     }
 
     void tapChest(std::size_t index) {
         const Chest& chest = chests_[index];
-        if (chest.state != TierState::Claimable) return screen_.view.command(BeautyToastCommand::openBarRwdView, chest.id);
+        if (chest.state != TierState::Claimable)
+            return screen_.view.command(BeautyToastCommand::openBarRwdView, chest.id);
         screen_.view.command(BeautyToastCommand::getTargetRwd, chest.id, screen_.view.whileOpen([this] {
             floatAwards();
             event_.update(upBeautyRes);

@@ -43,7 +43,8 @@ void setZPItem(Node& item, const Chest& chest) {
                                       std::pair("imgBoxEmpty", chest.reached && chest.claimed)}) {
         auto& look = getChild<Widget>(item, name);
         look.setVisible(shown);
-        look.onClick([chest] { dorv().command(ActivityCommand::showZPBoxPreView, chest.id, chest.reached, chest.claimed); });
+        look.onClick(
+            [chest] { dorv().command(ActivityCommand::showZPBoxPreView, chest.id, chest.reached, chest.claimed); });
     }
     wobble(getChild(item, "imgBoxOpen"), kWobbleDegrees);
 }
@@ -76,7 +77,8 @@ void scrollToDue(Node& panel, ScrollView& strip, const std::vector<Chest>& chest
         if (hasArrows) checkArrows(strip, left, right);
     });
     if (chests.empty()) return;
-    strip.scrollToPercentHorizontal(100.0 * static_cast<double>(due) / static_cast<double>(chests.size()), kScrollSeconds);
+    strip.scrollToPercentHorizontal(100.0 * static_cast<double>(due) / static_cast<double>(chests.size()),
+                                    kScrollSeconds);
 }
 
 }  // namespace

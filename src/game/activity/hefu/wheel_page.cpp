@@ -119,7 +119,7 @@ private:
     }
 
     void startRun() {
-        select();  // there is no board before the page has been built
+        select();                  // there is no board before the page has been built
         panel().stopAllActions();  // the tail of the run before
         get("geziImg/quanCopy").removeAllChildren();
         run_ = {};
