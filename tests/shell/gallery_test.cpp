@@ -10,18 +10,24 @@
 #include "gameui/common/edit_boxes.h"
 #include "gameui/common/gauges.h"
 #include "gameui/common/grids.h"
+#include "gameui/common/markup_writers.h"
 #include "gameui/common/resources.h"
 #include "gameui/common/reward_rows.h"
 #include "gameui/common/rich_texts.h"
 #include "gameui/common/screen_frame.h"
 #include "gameui/common/scroll_lists.h"
 #include "gameui/common/tab_groups.h"
+#include "gameui/common/text_effects.h"
 #include "gameui/common/waiting_marks.h"
+#include "gameui/figures/animated_figures.h"
+#include "gameui/figures/player_heads.h"
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/studio_item.h"
 #include "gameui/kit/thing_icon.h"
 #include "protocol/state_tree.h"
 #include "services/commands/popup_command.h"
+#include "services/servant_proxy.h"
+#include "services/wife_proxy.h"
 #include "support/app/client_test.h"
 
 namespace kingdom::UICommon {
@@ -70,6 +76,35 @@ protected:
         list.setContentSize({660, 72});
         changeBtn3(&list, labels);
         list.attachment<TabSelector>()->setCommand(1);
+    }
+
+    void addRichTexts() {
+        const std::string words = lang("help_show_2");
+        canvas()
+            .addChild(addRichLabel({40, 1310}, 26, kWhite, 670))
+            .setString(formatRichText("#I" + words + " #F[coin] +50"));
+        canvas().addChild(addRichLabel({40, 1230})).setString(formatStrForChat("<b>as typed</b> [crown]", "#95B6C4"));
+        put(createCusRichText({.tabLabel = {{.content = "Outline ", .flag = kRichOutline},
+                                            {.content = "Shadow ", .flag = kRichShadow},
+                                            {.content = "Blur", .flag = kRichShadow, .shadowBlurRadius = 4}},
+                               .width = 400,
+                               .fontsize = 36,
+                               .outlineColor = "#5E0808",
+                               .outlineSize = 2}),
+            {40, 1180});
+        createAcrLabel(&spot({560, 1160}), lang("servant.txtCharm"), {.fontSize = 36});
+    }
+
+    void addFigures() {
+        const auto& heroes = dorv().getProxy<ServantProxy>();
+        setMenKeDongHuaTEM(&spot({130, 620}), heroes.getServantById(1).get(), 0.45f);
+        setMenKeDongHuaTEM(&spot({375, 620}), heroes.getServantById(8).get(), 0.45f);  // arrives by download
+        setWifeDongHuaTEM(&spot({620, 620}), dorv().getProxy<WifeProxy>().getWifeById(1).get(), 0.45f);
+        const PlayerLook queen{.sex = 2, .job = 9, .level = 12, .chenghao = 22};
+        pushCommonRole(&spot({130, 400}), queen, 0.4f, false, true);
+        setRareAnimalDongHuaTEM(&spot({400, 380}), 6201, 0.5f);
+        meSetPlayerHead(&spot({640, 480}), queen);
+        addHeadImg(&spot({640, 230}), PlayerLook{.level = 5});
     }
 
     ScrollView& addIcons(Vec2 position, Size size) {
@@ -145,6 +180,11 @@ TEST_P(GalleryTest, EveryPageIsWhole) {
     resetDialogClosePos(nullptr, &window, &canvas().add<Button>("assetsRes/res/ui/close.png"));
     showRewardItemsMM(&spot({375, 70}), {*getSomeByKindAndId(1, 1), *getSomeByKindAndId(1, 505)}, false, true);
     endPage("effects");
+
+    beginPage();
+    addRichTexts();
+    addFigures();
+    endPage("figures");
 
     beginPage();
     setCommandRwd(&canvas().add<PanelUI>("common.rewardPanel"), rewards);
