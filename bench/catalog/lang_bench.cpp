@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,28 +70,38 @@ void unorderedMapLookup(benchmark::State& state) {
     lookUpEveryKey(state, full, [&](const std::string& key) { return full.texts.find(key)->second; });
 }
 
-// Both loaders replace a locale that they hold already. A first load adds the system's price of fresh memory pages,
-// which on some virtual machines is many times that of the work itself.
-void loadLocale(benchmark::State& state) {
-    const FullLocale full;
-    TextCatalog texts({full.folder.path()}, full.locale);
+/// Times a first load: `load` builds the whole locale from nothing. Between two loads the clock stands while the result
+/// is freed and its memory goes back to the system, so that each load pays for its own fresh pages.
+template <class Load>
+void measureFirstLoad(benchmark::State& state, const FullLocale& full, Load load) {
     for (auto _ : state) {
-        texts.setLocale(full.locale);
-        if (!texts.find(full.keys.back())) state.SkipWithError("the locale did not load");
+        {
+            auto loaded = load();
+            benchmark::DoNotOptimize(loaded);
+            state.PauseTiming();
+        }
+        malloc_trim(0);
+        state.ResumeTiming();
     }
     state.counters["MB"] = full.bytes / 1e6;
 }
 
+void loadLocale(benchmark::State& state) {
+    const FullLocale full;
+    measureFirstLoad(state, full, [&] {
+        TextCatalog texts({full.folder.path()}, full.locale);
+        if (!texts.find(full.keys.back())) state.SkipWithError("the locale did not load");
+        return texts;
+    });
+}
+
 void nlohmannParseLocale(benchmark::State& state) {
     const FullLocale full;
-    std::vector<Value> catalogues(full.files.size());
-    const auto load = [&] {
-        for (std::size_t set = 0; set < catalogues.size(); ++set) {
-            catalogues[set] = Value::parse(readFile(full.files[set]).value());
-        }
-    };
-    load();
-    for (auto _ : state) load();
+    measureFirstLoad(state, full, [&] {
+        std::vector<Value> catalogues;
+        for (const std::string& file : full.files) catalogues.push_back(Value::parse(readFile(file).value()));
+        return catalogues;
+    });
 }
 
 BENCHMARK(lookup)->Name("Lang/Lookup");

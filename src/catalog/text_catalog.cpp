@@ -4,27 +4,26 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include <simdjson.h>
 
 #include "base/file_io.h"
+#include "base/large_pages.h"
 #include "base/log.h"
 #include "base/value.h"
 
 namespace kingdom {
 namespace {
 
+namespace ondemand = simdjson::ondemand;
+
 constexpr int kTextSetCount = 7;
+constexpr std::size_t kLargestLocale = 1u << 30;  // bytes of all its files; offsets have 32 bits
 
 std::uint32_t hashOf(std::string_view key) {
     return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
-}
-
-/// The fast parser does not say where a text went wrong, so the slow one is asked.
-std::string describeFault(const std::string& path, simdjson::error_code fault) {
-    const auto content = readFile(path);
-    const std::string place = content ? parseValue(*content).error : "";
-    return place.empty() ? simdjson::error_message(fault) : place;
 }
 
 /// Stands before the key and the text of each entry in the block of entries.
@@ -40,86 +39,150 @@ struct Entry {
     std::size_t size() const { return sizeof(EntrySizes) + key.size() + text.size(); }
 };
 
-Entry entryAt(const std::string& entries, std::size_t offset) {
+Entry entryAt(std::string_view entries, std::size_t offset) {
     EntrySizes sizes;
     std::memcpy(&sizes, entries.data() + offset, sizeof sizes);
     const char* key = entries.data() + offset + sizeof sizes;
     return {{key, sizes.key}, {key + sizes.key, sizes.text}};
 }
 
+struct CatalogueFile {
+    std::string path;
+    std::string_view rootKey;
+    std::size_t size = 0;
+};
+
+/// The catalogues that there are of `locale`; the one that wins comes last.
+std::vector<CatalogueFile> findCatalogues(const std::vector<std::string>& dataFolders, const Locale& locale) {
+    std::vector<const Locale*> layers{&locale};
+    for (const Locale& base : locales()) {
+        if (base.number == locale.number && base.code != locale.code) layers.insert(layers.begin(), &base);
+    }
+
+    std::vector<CatalogueFile> files;
+    std::size_t room = kLargestLocale;
+    for (const Locale* layer : layers) {
+        for (auto folder = dataFolders.rbegin(); folder != dataFolders.rend(); ++folder) {
+            for (const std::string& module : textModulesOf(*layer)) {
+                const std::string path = *folder + "/text/" + module + ".json";
+                std::error_code missing;
+                const std::size_t size = std::filesystem::file_size(path, missing);
+                if (missing) continue;
+                if (size > room) {
+                    logError("{}: there is no room for its texts", path);
+                    continue;
+                }
+                room -= size;
+                files.push_back({path, layer->code, size});
+            }
+        }
+    }
+    return files;
+}
+
 /// Packs the entries of catalogue files into one block, in the order of the files.
+/// It builds no document: each text goes from the file's buffer through `unescaped_` into the block.
 class CatalogueReader {
 public:
-    CatalogueReader(simdjson::dom::parser& parser, std::string& entries) : parser_(parser), entries_(entries) {}
+    explicit CatalogueReader(std::pmr::string& entries) : entries_(entries) {}
 
     /// Gives the number of entries.
-    std::size_t readAll(std::vector<std::string> paths, std::string_view localeCode) {
+    std::size_t readAll(const std::vector<CatalogueFile>& files) {
         std::size_t totalSize = 0;
-        std::erase_if(paths, [](const std::string& path) { return !isFile(path); });
-        for (const std::string& path : paths) {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(path, error);
-            if (!error) totalSize += size;
+        std::size_t largestSize = 0;
+        for (const CatalogueFile& file : files) {
+            totalSize += file.size;
+            largestSize = std::max(largestSize, file.size);
         }
-        entries_.reserve(std::min(totalSize, kLargestBlock));
-        for (const std::string& path : paths) read(path, localeCode);
+        entries_.reserve(totalSize);
+        content_.resize(largestSize + simdjson::SIMDJSON_PADDING);
+        unescaped_ = std::make_unique_for_overwrite<std::uint8_t[]>(content_.size());
+        if (const auto fault = parser_.allocate(largestSize)) logError("No texts: {}", simdjson::error_message(fault));
+        for (const CatalogueFile& file : files) read(file);
         return count_;
     }
 
 private:
-    static constexpr std::size_t kLargestBlock = 1u << 30;
+    /// Takes back what a malformed file has added before its fault.
+    void read(const CatalogueFile& file) {
+        const std::size_t sizeBefore = entries_.size();
+        const std::size_t countBefore = count_;
+        const auto fault = readRoot(file);
+        if (!fault) return;
 
-    void read(const std::string& path, std::string_view localeCode) {
-        simdjson::dom::element root;
-        if (const auto fault = parser_.load(path).get(root)) {
-            logError("{}: {}", path, describeFault(path, fault));
-            return;
-        }
-        simdjson::dom::object catalogue;
-        if (root[localeCode].get(catalogue)) {
-            logError("{}: the texts must stand in an object under the key \"{}\"", path, localeCode);
-            return;
-        }
-        for (const auto field : catalogue) {
-            Entry entry{field.key};
-            if (field.value.get(entry.text)) {
-                logError("{}: the entry \"{}\" is no text", path, field.key);
-            } else if (entries_.size() + entry.size() > kLargestBlock) {
-                logError("{}: there is no room for the texts from \"{}\" on", path, field.key);
-                return;
-            } else {
-                add(entry);
-            }
-        }
+        entries_.resize(sizeBefore);
+        count_ = countBefore;
+        logError("{}: {}", file.path, describeFault(file, fault));
     }
 
-    void add(const Entry& entry) {
+    simdjson::error_code readRoot(const CatalogueFile& file) {
+        std::ifstream stream(file.path, std::ios::binary);
+        if (!stream.read(content_.data(), static_cast<std::streamsize>(file.size))) return simdjson::IO_ERROR;
+
+        ondemand::document document;
+        ondemand::object root;
+        SIMDJSON_TRY(parser_.iterate(content_.data(), file.size, content_.size()).get(document));
+        SIMDJSON_TRY(document.get(root));
+        bool found = false;
+        for (auto member : root) {
+            ondemand::raw_json_string key;
+            ondemand::object catalogue;
+            SIMDJSON_TRY(member.key().get(key));
+            if (key != file.rootKey) continue;
+            SIMDJSON_TRY(member.value().get(catalogue));
+            for (auto field : catalogue) SIMDJSON_TRY(readEntry(file, field));
+            found = true;
+        }
+        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) return simdjson::TRAILING_CONTENT;
+        return found ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
+    }
+
+    simdjson::error_code readEntry(const CatalogueFile& file, simdjson::simdjson_result<ondemand::field>& field) {
+        Entry entry;
+        ondemand::raw_json_string written;
+        std::uint8_t* free = unescaped_.get();
+        SIMDJSON_TRY(field.key().get(written));
+        SIMDJSON_TRY(parser_.unescape(written, free).get(entry.key));
+        if (field.value().get_raw_json_string().get(written)) {
+            logError("{}: the entry \"{}\" is no text", file.path, entry.key);
+            return simdjson::SUCCESS;
+        }
+        SIMDJSON_TRY(parser_.unescape(written, free).get(entry.text));
+
         const EntrySizes sizes{static_cast<std::uint32_t>(entry.key.size()),
                                static_cast<std::uint32_t>(entry.text.size())};
         entries_.append(reinterpret_cast<const char*>(&sizes), sizeof sizes).append(entry.key).append(entry.text);
         ++count_;
+        return simdjson::SUCCESS;
     }
 
-    simdjson::dom::parser& parser_;
-    std::string& entries_;
+    /// The fast parser does not say where a text went wrong, so the slow one is asked.
+    static std::string describeFault(const CatalogueFile& file, simdjson::error_code fault) {
+        const auto content = readFile(file.path);
+        if (!content) return "cannot be read";
+        const ParsedValue parsed = parseValue(*content);
+        if (!parsed) return parsed.error;
+        if (parsed.view()[file.rootKey].isObject()) return simdjson::error_message(fault);
+        return fmt::format("the texts must stand in an object under the key \"{}\"", file.rootKey);
+    }
+
+    std::pmr::string& entries_;
     std::size_t count_ = 0;
+    ondemand::parser parser_;
+    std::pmr::string content_{largePages()};
+    std::unique_ptr<std::uint8_t[]> unescaped_;
 };
 
 }  // namespace
 
 TextCatalog::TextCatalog(std::vector<std::string> dataFolders, const Locale& locale)
-    : dataFolders_(std::move(dataFolders)), parser_(std::make_shared<simdjson::dom::parser>()) {
+    : dataFolders_(std::move(dataFolders)), entries_(largePages()), slots_(largePages()) {
     setLocale(locale);
 }
 
 void TextCatalog::setLocale(const Locale& locale) {
-    std::vector<std::string> paths;  // the one that wins last
-    for (auto folder = dataFolders_.rbegin(); folder != dataFolders_.rend(); ++folder) {
-        for (const std::string& module : textModulesOf(locale)) paths.push_back(*folder + "/text/" + module + ".json");
-    }
     entries_.clear();
-    const std::size_t entryCount = CatalogueReader(*parser_, entries_).readAll(std::move(paths), locale.code);
-    fillSlots(entryCount);
+    fillSlots(CatalogueReader(entries_).readAll(findCatalogues(dataFolders_, locale)));
     locale_ = &locale;
     reported_.clear();
 }

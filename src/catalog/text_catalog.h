@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +11,11 @@
 #include "base/string_tools.h"
 #include "catalog/locales.h"
 
-namespace simdjson::dom {
-class parser;
-}
-
 namespace kingdom {
 
 /// The texts of one locale at a time, read from the catalogues in the "text" folder of each data folder.
 /// Where a key stands twice, an earlier folder wins over a later one, and within a folder the later text set.
+/// The other edition's locales have only a first set, which lies over the texts of "zh_cn".
 class TextCatalog {
 public:
     TextCatalog(std::vector<std::string> dataFolders, const Locale& locale);
@@ -49,11 +46,9 @@ private:
 
     std::vector<std::string> dataFolders_;
     const Locale* locale_ = nullptr;
-    // Loading costs mostly the fresh memory that it touches, so all entries share one block, and the next locale
-    // reuses it and the parser's buffers.
-    std::shared_ptr<simdjson::dom::parser> parser_;
-    std::string entries_;
-    std::vector<Slot> slots_;
+    // Loading costs mostly the fresh memory that it touches, so all entries share one block.
+    std::pmr::string entries_;
+    std::pmr::vector<Slot> slots_;
     StringMap<bool> reported_;
     std::function<double()> serverClock_;
 };

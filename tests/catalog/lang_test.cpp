@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,14 +66,41 @@ TEST(Lang, AMalformedCatalogueIsReportedWithItsPlaceAndTheOthersLoad) {
     const TempDir data;
     data.write("text/language_en.json", "{\"en\": {\n\"a\": \"A\"\n\"b\": \"B\"}}");
     data.write("text/language2_en.json", R"({"de": {"c": "C"}})");
-    data.write("text/language3_en.json", R"({"en": {"count": 5, "d": "D"}})");
+    data.write("text/language3_en.json", R"({"en": {"count": 5, "d": "D\u00e9\n"}})");
+    data.write("text/language4_en.json", R"({"en": {"d": "cut short", "e": "E)");
+    data.write("text/language5_en.json", R"({"en": {"d": "closed twice"}}})");
+    data.write("text/language6_en.json", R"({"en": {"d": "bad escape", "e": "\x"}})");
+    data.write("text/language7_en.json", "");
     LogCapture log;
     Catalog catalog(*findLocale("en"), {data.path()});
 
     EXPECT_THAT(log.lines(),
                 ElementsAre(AllOf(HasSubstr("language_en.json"), HasSubstr("line 3")), HasSubstr("language2_en.json"),
-                            AllOf(HasSubstr("language3_en.json"), HasSubstr("count"))));
-    EXPECT_EQ(lang("d"), "D");
+                            AllOf(HasSubstr("language3_en.json"), HasSubstr("count")), HasSubstr("language4_en.json"), HasSubstr("language5_en.json"),
+ HasSubstr("language6_en.json"), HasSubstr("language7_en.json")));
+    EXPECT_EQ(lang("d"), "Dé\n");
+    EXPECT_FALSE(hasText("a"));
+}
+
+TEST(Lang, AFullContentPackLoads) {
+    constexpr int kKeyCount = 60000;
+    std::string entries = R"("first": "")";
+    for (int i = 0; i < kKeyCount; ++i) entries += fmt::format(",\n\"story_txt_{0}\": \"{0:>50}\"", i);
+    const TempDir data;
+    data.write("text/language3_en.json", R"({"en": {)" + entries + "}}");
+    Catalog catalog(*findLocale("en"), {data.path()});
+
+    for (int i = 0; i < kKeyCount; i += 997) EXPECT_EQ(lang(fmt::format("story_txt_{}", i)), fmt::format("{:>50}", i));
+}
+
+TEST(Lang, TheOtherEditionTakesWhatItLacksFromSimplifiedChinese) {
+    std::vector<std::string> scoreKinds;
+    for (const char* code : {"zh_cn", "zh", "zh-cn"}) {
+        Catalog catalog(*findLocale(code));
+        EXPECT_EQ(lang("gold"), "金色") << code;
+        EXPECT_THAT(scoreKinds, testing::Not(testing::Contains(lang("activity.con209")))) << code;
+        scoreKinds.push_back(lang("activity.con209"));
+    }
 }
 
 TEST(Lang, TheNewestLivingCatalogAnswers) {
