@@ -1,6 +1,7 @@
 // Checks the baked tables: that they agree with each other and with the texts, and hold the figures servers rely on.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <fmt/core.h>
@@ -11,6 +12,7 @@
 #include "catalog/catalog.h"
 #include "catalog/conf.h"
 #include "catalog/lang.h"
+#include "catalog/main_tasks.h"
 #include "catalog/things.h"
 #include "support/base/log_capture.h"
 
@@ -187,6 +189,17 @@ TEST_F(TableContent, LaddersRiseAndChancesAddUp) {
         int chances = 0;
         for (const ValueView outcome : box["get"].items()) chances += outcome["prob_100"].intOr(0);
         EXPECT_EQ(chances, 100);
+    }
+}
+
+TEST_F(TableContent, EachMainTaskAsksForMoreThanTheLastOfItsType) {
+    for (const char* table : {"mainTask", "mainTask2", "mainTask3", "mainTask4"}) {
+        std::map<int, double> reached;
+        for (const ValueView task : getConf(table).items()) {
+            double& last = reached[task["type"].intOr(0)];
+            ASSERT_GT(mainTaskTarget(task), last) << table << " " << task.json();
+            last = mainTaskTarget(task);
+        }
     }
 }
 
