@@ -3,7 +3,7 @@
 namespace kingdom {
 
 /// Makes an object the one that free functions such as `lang` and `getConf` reach, for as long as this lives.
-/// The newest one counts; they may end in any order.
+/// The newest one counts; they may end in any order. Each thread has its own, for a server behind a listener.
 template <class T>
 class Current {
 public:
@@ -20,7 +20,7 @@ public:
     static T* get() { return newest_ ? newest_->object_ : nullptr; }
 
 private:
-    static inline Current* newest_ = nullptr;
+    static inline thread_local Current* newest_ = nullptr;
 
     T* object_;
     Current* older_;

@@ -30,7 +30,7 @@ public:
         set(CURLOPT_ACCEPT_ENCODING, "");
         set(CURLOPT_WRITEFUNCTION, &HttpExchange::receive);
         set(CURLOPT_WRITEDATA, &body_);
-        if (!options.trustedCertificates.empty()) set(CURLOPT_CAINFO, options.trustedCertificates.c_str());
+        chooseAuthorities(options.trustedCertificates);
         if (postBody_) {
             headers_.reset(curl_slist_append(nullptr, "Content-Type: application/json"));
             set(CURLOPT_HTTPHEADER, headers_.get());
@@ -63,6 +63,18 @@ private:
     template <class T>
     void set(CURLoption option, T value) {
         curl_easy_setopt(easy_.get(), option, value);
+    }
+
+    /// The system's bundle of authorities would be parsed whole for each connection, which holds up a frame.
+    /// Its folder of them, where it has one, is read only for the one that is needed.
+    void chooseAuthorities(const std::string& trustedFile) {
+        constexpr const char* kNone = nullptr;
+        if (!trustedFile.empty()) {
+            set(CURLOPT_CAINFO, trustedFile.c_str());
+            return set(CURLOPT_CAPATH, kNone);
+        }
+        const char* folder = nullptr;
+        if (curl_easy_getinfo(easy_.get(), CURLINFO_CAPATH, &folder) == CURLE_OK && folder) set(CURLOPT_CAINFO, kNone);
     }
 
     Reply outcome(CURLcode code) {

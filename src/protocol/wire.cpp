@@ -19,7 +19,8 @@ using namespace tolmData;
 
 constexpr std::size_t kSnapshotCharacters = 2000;
 constexpr std::string_view kBlanked = "***";
-constexpr std::string_view kSecretWords[] = {"token", "password", "pwd", "openkey", "cardid"};
+// A guest's account name (`openid`, `useraccount`) is all that it takes to log in as that guest.
+constexpr std::string_view kSecretWords[] = {"token", "password", "pwd", "openkey", "openid", "useraccount", "cardid"};
 
 template <class T>
 T valueOr(const std::optional<simdjson::dom::element>& json, T fallback) {

@@ -74,10 +74,11 @@ TEST(Lang, AMalformedCatalogueIsReportedWithItsPlaceAndTheOthersLoad) {
     LogCapture log;
     Catalog catalog(*findLocale("en"), {data.path()});
 
-    EXPECT_THAT(log.lines(),
-                ElementsAre(AllOf(HasSubstr("language_en.json"), HasSubstr("line 3")), HasSubstr("language2_en.json"),
-                            AllOf(HasSubstr("language3_en.json"), HasSubstr("count")), HasSubstr("language4_en.json"), HasSubstr("language5_en.json"),
- HasSubstr("language6_en.json"), HasSubstr("language7_en.json")));
+    EXPECT_THAT(
+        log.lines(),
+        ElementsAre(AllOf(HasSubstr("language_en.json"), HasSubstr("line 3")), HasSubstr("language2_en.json"),
+                    AllOf(HasSubstr("language3_en.json"), HasSubstr("count")), HasSubstr("language4_en.json"),
+                    HasSubstr("language5_en.json"), HasSubstr("language6_en.json"), HasSubstr("language7_en.json")));
     EXPECT_EQ(lang("d"), "Dé\n");
     EXPECT_FALSE(hasText("a"));
 }

@@ -143,7 +143,7 @@ TEST_F(NetworkTest, TheSnapshotHoldsNoSecrets) {
     state.set(R"({"loginMod": {"loginAccount": {"token": "SECRET0"}}})");
     answers = {
         R"({"echo": "SECRET0", "name": "Ada", "pfToken" : "a\"SECRET1", "password":12345, "url": "?pwd=SECRET2&a=b",
-                   "inner": "{\"openkey\":\"SECRET3\"}", "token": "SECRET4)"};
+                   "inner": "{\"openkey\":\"SECRET3\"}", "useraccount": "SECRET5", "token": "SECRET4)"};
     send("request");
     network.poll(0);
     EXPECT_THAT(snapshot, HasSubstr("user.adok"));
