@@ -24,9 +24,7 @@ bool listsServer(ValueView area, double server) {
     const std::vector<ValueView> entries = area.items();
     return std::any_of(entries.begin(), entries.end(), [server](ValueView entry) {
         if (!entry.isList()) return asNumber(entry) == server;
-        const auto lowest = asNumber(entry[0]);
-        const auto highest = asNumber(entry[1]);
-        return lowest && highest && *lowest <= server && server <= *highest;
+        return asNumber(entry[0]).value_or(0) <= server && server <= asNumber(entry[1]).value_or(0);
     });
 }
 

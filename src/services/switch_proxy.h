@@ -10,7 +10,7 @@ namespace kingdom {
 inline constexpr Event<> upSwitch{"upSwitch"};
 
 /// Whether an area switch names the server. Such a switch is a list of server numbers and inclusive ranges, as
-/// numbers or numeric texts: `[3, "7", [10, 19]]`.
+/// numbers or numeric texts: `[3, "7", [10, 19]]`. A bound that is no number counts as 0.
 bool listsServer(ValueView area, double server);
 
 /// The server's feature switches. Absent, false, true, 0 and lists all mean different things, so they stay dynamic.

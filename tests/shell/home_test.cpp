@@ -1,4 +1,5 @@
 #include "engine/ui/list_view.h"
+#include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
 #include "game/guide/guide_proxy.h"
 #include "gameui/common/timers.h"
@@ -59,6 +60,26 @@ TEST_F(HomeTest, TheTickerShowsTheLatestMessageToItsEnd) {
     const auto endIsInView = [&] { return endOf(node("ticker/words")) < endOf(node("ticker")); };
     EXPECT_FALSE(endIsInView());
     EXPECT_TRUE(waitUntil(endIsInView, 10));
+}
+
+TEST_F(HomeTest, LearnsOfNewsWhileThePlayerOnlyLooksOn) {
+    const std::string firstLine = dynamic_cast<Text&>(node("ticker/words")).string();
+    skip(240);
+    EXPECT_FALSE(activities().getActivityInfo(1771));
+
+    EXPECT_TRUE(waitUntil([] { return UITools::findChild(node("activities"), "act1771") != nullptr; }, 25));
+    EXPECT_NE(dynamic_cast<Text&>(node("ticker/words")).string(), firstLine);
+}
+
+TEST_F(HomeTest, TheFestivalsBadgeClearsOnceInEachOfItsPeriods) {
+    patchServer(R"({"state": {"huodonglist": {"all": [
+        {"id": 1633, "type": 1633, "news": 1, "eTime": "@now+1m", "showTime": "@now+2d"}]}}})");
+    const char* visit =
+        "expect-node act1633/red\ntap act1633/Button_pf\nexpect-view game.home.ElsewhereView\nback\n"
+        "expect-no-node act1633/red";
+    run(visit);
+    skip(60);
+    run(visit);
 }
 
 TEST_F(HomeTest, TheTaskBarOpensThePopupAndClaimsAFinishedTaskOnce) {

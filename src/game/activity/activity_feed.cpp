@@ -19,6 +19,7 @@
 #include "protocol/records/activity_list.h"
 #include "protocol/records/advertising.h"
 #include "protocol/records/attendance.h"
+#include "protocol/records/blessing_lantern.h"
 #include "protocol/records/card_subscription.h"
 #include "protocol/records/club.h"
 #include "protocol/records/club_battle.h"
@@ -39,6 +40,7 @@
 #include "protocol/records/world_boss.h"
 #include "protocol/records/year_summary.h"
 #include "services/time_proxy.h"
+#include "services/welfare_proxies.h"
 
 namespace kingdom {
 namespace {
@@ -71,7 +73,12 @@ void retireEnded(ActivityProxy& activities) {
 /// The next time at which an entry may come or go without a word from the server.
 double nextChange(const ActivityProxy& activities) {
     const double now = serverTime();
-    double next = now - flooredMod(now + dorv().director().clocks().utcOffset(now), kSecondsPerDay) + kSecondsPerDay;
+    const auto nextDayFrom = [now](double start) {
+        return now - flooredMod(now - start, kSecondsPerDay) + kSecondsPerDay;
+    };
+    // Daily badges return at the device's midnight, and features open with the days of the server's age.
+    double next =
+        std::min(nextDayFrom(-dorv().director().clocks().utcOffset(now)), nextDayFrom(dorv().serverinfo.openTime));
     const auto consider = [&](std::initializer_list<double> times) {
         for (const double time : times) {
             if (time > now) next = std::min(next, time);
@@ -89,6 +96,7 @@ double nextChange(const ActivityProxy& activities) {
         consider({byServerClock - kBossNoticeSeconds, byServerClock + 1});
     }
     consider({activities.offers().newSevenDaysInfo.hdEndTime + 1, stateOf(sc::sevenSign.countdown)});
+    if (const SCT_CardType* card = proxy<WelfareProxy>().weeklyCardMes()) consider({card->cd.next});
     return next;
 }
 
@@ -173,6 +181,9 @@ void feedEvents(ActivityProxy& activities) {
     onArrival(activities, sc::kuafuGroupBuy.cfg, [&](const auto&) { events.loadGroupBuyCfgMap(); });
     onArrival(activities, sc::kuafuGroupBuy.info, [&](const auto&) { events.loadGroupBuyInfoMap(); });
     onArrival(activities, sc::zphuodong.zplog, [&](auto& rows) { events.loadZp5log(rows); });
+    onArrival(activities, sc::zchuodong.zhaocai, [&](const auto& tree) { events.loadCashCowInfo(tree); });
+    onArrival(activities, sc::qxhuodong.cfg, [&](const auto& cfg) { events.loadThingList(cfg.rand_get, cfg.shenmi); });
+    onArrival(activities, sc::qxhuodong.win, [&](const auto& win) { events.loadThingList2(win.items); });
     onArrival(activities, sc::yxhuodong.yuanxiao, [&](const auto& festival) { events.loadYxRwd(festival.cons); });
     onArrival(activities, sc::jrtphuodong, [&](const auto& vote) { events.loadNewTicket(vote.jrlist); });
     onArrival(activities, sc::fundhuodong, [&](const auto& fund) { events.loadFundhuodong(fund); });

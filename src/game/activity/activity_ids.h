@@ -62,6 +62,8 @@ inline constexpr const char* newSevenDays = "newSevenDays";
 inline constexpr const char* personalShop = "act1692_dayRed_";
 inline constexpr const char* discountCard = "act1713_dayRed_";
 inline constexpr const char* heroRecall = "act1745_dayRed_";
+inline constexpr const char* act1633Running = "mAct1633_comDayRed_1";
+inline constexpr const char* act1633Showing = "mAct1633_comDayRed_2";
 }  // namespace SeenKey
 
 }  // namespace kingdom

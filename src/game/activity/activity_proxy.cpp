@@ -14,6 +14,7 @@
 #include "game/activity/merge_state.h"
 #include "game/activity/personal_shop.h"
 #include "game/activity/rank_tips.h"
+#include "game/activity/screen_notes.h"
 #include "game/activity/surroundings.h"
 #include "game/activity/timed_offers.h"
 #include "game/activity/vip_gifts.h"
@@ -47,6 +48,7 @@ struct ActivityProxy::Topics {
           personalShop(activities),
           rankTips(activities) {}
 
+    ScreenNotes notes;
     TimedOffers offers;
     EventState events;
     MergeState merge;
@@ -61,6 +63,10 @@ ActivityProxy::ActivityProxy() : topics_(std::make_unique<Topics>(*this)) {
 }
 
 ActivityProxy::~ActivityProxy() = default;
+
+ScreenNotes& ActivityProxy::notes() const {
+    return topics_->notes;
+}
 
 TimedOffers& ActivityProxy::offers() const {
     return topics_->offers;
@@ -146,11 +152,11 @@ void ActivityProxy::noteSeen(std::string_view key, std::string_view text) {
 bool ActivityProxy::mAct1633_GetHomeRed() const {
     const SCT_Shdallinfo* activity = findActivity(ActivityId::act1633, ActivityId::act1633);
     if (!activity) return false;
-    if (isInTime(activity->eTime)) return activity->news == 1 || isDayRedCommonAct("mAct1633_comDayRed_1");
+    if (isInTime(activity->eTime)) return activity->news == 1 || isDayRedCommonAct(SeenKey::act1633Running);
 
     // The showing period begins where play ends.
     const bool isFirstDay = proxy<TaskProxy>().zeroTime() - activity->eTime <= kSecondsPerDay;
-    return isInTime(activity->showTime) && isFirstDay && isDayRedCommonAct("mAct1633_comDayRed_2");
+    return isInTime(activity->showTime) && isFirstDay && isDayRedCommonAct(SeenKey::act1633Showing);
 }
 
 bool ActivityProxy::getCommonArea(std::string_view key) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 namespace kingdom {
 
 struct ActivityEntry;
+struct ScreenNotes;
 class EventState;
 class GiftPacks;
 class MergeState;
@@ -48,21 +48,11 @@ public:
         bool operator==(const Route&) const = default;
     };
 
-    /// What the events' screens note between their openings.
-    struct ScreenNotes {
-        bool isAutoOpen = true;
-        int isShowSure = 0;
-        bool isShow = true;
-        bool isFromUnion = false;  ///< an activity was entered from the alliance
-        int mCheckState = 0;
-        /// Scale, x and y of the maiden on the Valentine screen, then those of her skin.
-        std::array<float, 6> valentineWifeCfg{1, 146, 264, 1, 146, 264};
-    };
-
     /// From here on it follows the server's state by itself.
     ActivityProxy();
     ~ActivityProxy() override;
 
+    ScreenNotes& notes() const;
     TimedOffers& offers() const;
     EventState& events() const;
     GiftPacks& giftPacks() const;
@@ -70,8 +60,6 @@ public:
     PersonalShop& personalShop() const;
     RankTips& rankTips() const;
     MergeState& merge() const;
-
-    ScreenNotes notes;
 
     // Entries (see activity_entry.h), built anew on every call and sorted
 

@@ -13,6 +13,7 @@
 #include "game/activity/surroundings.h"
 #include "gameui/figures/art_paths.h"
 #include "protocol/codec.h"
+#include "protocol/records/christmas_guardian.h"
 #include "protocol/records/lantern_draw.h"
 #include "protocol/records/rank_race.h"
 
@@ -116,11 +117,10 @@ void EventState::loadZp5log(RecordList<SCT_Szplog>& rows) {
     lastZpLog = zp5log.empty() ? std::nullopt : std::optional(zp5log.back());
 }
 
-void EventState::loadCashCowInfo(ValueView state) {
-    cashCowInfo = {.state = clone(state)};
-    for (const ValueView row : ValueView(cashCowInfo.state.get())["cfg"]["rwd"]["list"].items()) {
-        cashCowInfo.rewards[row["id"].numberOr(0)] = row;
-    }
+void EventState::loadCashCowInfo(const SCT_Szhaocai& state) {
+    cashCowInfo = {.state = state};
+    const auto& rows = cashCowInfo.state.cfg.rwd.list;
+    for (std::size_t index = 0; index < rows.size(); ++index) cashCowInfo.rewards[rows[index].id] = rows.share(index);
 }
 
 void EventState::setIsShake(bool flag) {
@@ -183,11 +183,8 @@ bool EventState::checkPop1490ByTaskId(double taskId) const {
     return std::find(act1490unlockCfg.begin(), act1490unlockCfg.end(), taskId) != act1490unlockCfg.end();
 }
 
-ValueView EventState::getAct1433ItemTime(double id) const {
-    for (const ValueView row : ValueView(itemTime_1433.get()).items()) {
-        if (row["id"].number() == id) return row;
-    }
-    return {};
+const SCT_SC_christmasGuardian_itemTime* EventState::getAct1433ItemTime(double id) const {
+    return stateOf(sc::christmasGuardian.itemTime).findBy(&SCT_SC_christmasGuardian_itemTime::id, id);
 }
 
 ValueView EventState::getDebrisItems() const {

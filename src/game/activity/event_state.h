@@ -10,6 +10,7 @@
 
 #include "base/value.h"
 #include "protocol/records/event_kit.h"
+#include "protocol/records/fortune_event.h"
 #include "protocol/records/group_buy.h"
 #include "protocol/records/heart_capture.h"
 #include "protocol/records/popularity_contests.h"
@@ -18,6 +19,8 @@
 #include "protocol/records/timed_offers.h"
 
 namespace kingdom {
+
+struct SCT_SC_christmasGuardian_itemTime;
 
 /// The progress tasks of one ranking race.
 struct RushTasks {
@@ -37,8 +40,8 @@ struct DrawLogRow {
 };
 
 struct MoneyTree {
-    std::shared_ptr<const Value> state;
-    std::map<double, ValueView> rewards;  ///< the rows of its `cfg.rwd.list`, by id
+    SCT_Szhaocai state;
+    std::map<double, std::shared_ptr<const SCT_Szclist>> rewards;  ///< the rows of its `cfg.rwd.list`, by id
 };
 
 /// A reward of a festival together with what the item table says of it.
@@ -92,7 +95,7 @@ public:
     MoneyTree cashCowInfo;
     bool isShake = false;
 
-    void loadCashCowInfo(ValueView state);
+    void loadCashCowInfo(const SCT_Szhaocai& state);
     /// Also stored, once for the device.
     void setIsShake(bool flag);
 
@@ -133,10 +136,10 @@ public:
     // Others
 
     SCT_SC_fundhuodong fundhuodong;
-    std::shared_ptr<const Value> itemTime_1433;  ///< the prizes of the frozen Christmas tree, a list of rows
 
     void loadFundhuodong(const SCT_SC_fundhuodong& state = {}) { fundhuodong = state; }
-    ValueView getAct1433ItemTime(double id) const;
+    /// The first prize of the frozen Christmas tree with that id, or null.
+    const SCT_SC_christmasGuardian_itemTime* getAct1433ItemTime(double id) const;
     ValueView getDebrisItems() const;
 
 private:

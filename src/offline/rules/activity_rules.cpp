@@ -184,6 +184,7 @@ void addVisitRules(Rulebook& rules) {
     onVisit(rules, cs::huodong2::hd1331Info, 1331);
     onVisit(rules, cs::huodong3::hd1490Info, 1490);
     onVisit(rules, cs::huodong3::hd1510Info, 1510);
+    onVisit(rules, cs::huodong3::hd1633Info, 1633);
     onVisit(rules, cs::huodong4::hd1692Info, 1692, sc::personalityShop);
     onVisit(rules, cs::huodong4::hd1713Info, 1713, sc::giftBagDiscountCard);
     onVisit(rules, cs::fuli::getReturnUserInfo, 1745, sc::fuli.anniversaryReturn);

@@ -27,6 +27,7 @@
 #include "services/offer_proxies.h"
 #include "services/player_proxy.h"
 #include "shell/activity/welfare_commands.h"
+#include "shell/home/elsewhere.h"
 #include "shell/merge/merge_event.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/request.h"
@@ -72,6 +73,7 @@ constexpr Destination kDestinations[] = {
     {ActivityId::playFunGift, "activity.com_title_1389"},
     {ActivityId::catchHeart, "activity.com_title_1490", ask<cs::huodong3::hd1490Info>},
     {ActivityId::luckySignIn, "activity.com_title_1510", ask<cs::huodong3::hd1510Info>},
+    {ActivityId::act1633, "home.festival", ask<cs::huodong3::hd1633Info>},
     {ActivityId::personalShop, "act1692.title", ask<cs::huodong4::hd1692Info>, SeenKey::personalShop},
     {ActivityId::discountCard, "activity.com_title_1713", ask<cs::huodong4::hd1713Info>, SeenKey::discountCard},
     {ActivityId::heroRecall, "newAct1745.name", ask<cs::fuli::getReturnUserInfo>, SeenKey::heroRecall},
@@ -92,6 +94,10 @@ void noteVisit(const Destination& destination) {
     const double id = destination.id;
     if (!destination.dayKey.empty()) activities.pushCommonActDayRed(destination.dayKey);
     if (id == ActivityId::groupBuy) activities.pushCommonActRed(SeenKey::groupBuy);
+    if (id == ActivityId::act1633) {
+        const bool runs = activities.getAnyActTime(ActTime::eTime, id, id).has_value();
+        activities.pushCommonActDayRed(runs ? SeenKey::act1633Running : SeenKey::act1633Showing);
+    }
     if (id == ActivityId::recharge || id == ActivityId::secondRecharge) player.firstShowRepeatedly = false;
     if (id == ActivityId::mergeRecharge) player.firstShowRepeatedly_1134 = false;
     activities.invalidateEntries();
@@ -136,9 +142,17 @@ void refreshPersonalShop() {
     if (proxy<ActivityProxy>().getActivityInfo(ActivityId::personalShop)) send(cs::huodong4::hd1692Info, {});
 }
 
-void announceRises() {
-    while (const auto tip = proxy<ActivityProxy>().rankTips().getRankTips(RankTips::Kind::Rise)) {
-        dorv().command(GameKey::TIP, lang("activity.rankRise", lang(RankTips::getChallengeName(tip->id)), tip->rank));
+void announce(std::string_view textKey, const RankTip& tip) {
+    dorv().command(GameKey::TIP, lang(textKey, lang(RankTips::getChallengeName(tip.id)), tip.rank));
+}
+
+/// The races have no entries of their own here, so a drop is told in the same way as a rise.
+void announceRankChanges() {
+    using enum RankTips::Entry;
+    RankTips& tips = proxy<ActivityProxy>().rankTips();
+    while (const auto rise = tips.getRankTips(RankTips::Kind::Rise)) announce("activity.rankRise", *rise);
+    for (const RankTips::Entry entry : {OwnServer, CrossServer, Activity}) {
+        if (const auto drop = tips.getRankTips(RankTips::Kind::Drop, entry)) announce("activity.rankDrop", *drop);
     }
 }
 
@@ -169,7 +183,7 @@ void installActivities(Hub& hub) {
     hub.define(SurpriseOfferCommand::getInfo, [](double /*shopId*/, double /*endTime*/) {
         send(cs::huodong2::hd1267Info, {}, [] { showElsewhere("activity.surprise.title"); });
     });
-    hub.define(PopupCommand::showRankNum, announceRises);
+    hub.define(PopupCommand::showRankNum, announceRankChanges);
     hub.define(HomeCommand::updateHomeUI, [] { proxy<ActivityProxy>().invalidateEntries(); });
     defineSchedule(hub);
 

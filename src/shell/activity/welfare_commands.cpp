@@ -1,13 +1,12 @@
 #include "shell/activity/welfare_commands.h"
 
 #include "base/log.h"
-#include "catalog/lang.h"
 #include "protocol/records/welfare.h"
-#include "services/commands/home_command.h"
 #include "services/commands/welfare_command.h"
 #include "services/func_preview_proxy.h"
 #include "services/offer_proxies.h"
 #include "services/welfare_proxies.h"
+#include "shell/home/elsewhere.h"
 #include "tolmmvc/request.h"
 
 namespace kingdom {
@@ -28,10 +27,6 @@ void logMilestoneOnce(const std::string& milestone) {
 }
 
 }  // namespace
-
-void showElsewhere(std::string_view titleKey) {
-    dorv().show(kElsewhereView, lang(titleKey));
-}
 
 void installWelfareCommands(Hub& hub) {
     leadElsewhere(hub, kWeeklyCardRevisionView, "superCard.title");

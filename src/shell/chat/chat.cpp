@@ -13,6 +13,7 @@
 #include "services/commands/social_command.h"
 #include "services/tracking.h"
 #include "shell/chat/chat_dialogs.h"
+#include "shell/home/elsewhere.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/request.h"
 
@@ -104,7 +105,7 @@ void defineCardData(Hub& hub) {
 
 /// Takes any command's arguments and says that the place with this title is no part of the client.
 auto elsewhere(const char* titleKey) {
-    return [titleKey](const auto&...) { dorv().show(kElsewhereView, lang(titleKey)); };
+    return [titleKey](const auto&...) { showElsewhere(titleKey); };
 }
 
 void defineDestinations(Hub& hub) {

@@ -1,36 +1,19 @@
 #include "shell/home/home.h"
 
-#include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
 #include "game/guide/guide_proxy.h"
-#include "gameui/kit/panel_ui.h"
 #include "services/commands/home_command.h"
 #include "services/commands/welfare_command.h"
 #include "services/main_task_proxy.h"
 #include "services/player_proxy.h"
 #include "services/time_proxy.h"
+#include "shell/home/elsewhere.h"
 #include "shell/home/permanent_view.h"
 #include "shell/home/place_views.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom {
 namespace {
-
-class ElsewhereView final : public View {
-public:
-    static constexpr ViewStyle kStyle = ViewStyle::Dialog;
-
-    explicit ElsewhereView(std::string title) : title_(std::move(title)) {}
-
-    void using_() {
-        auto& stu = root().add<PanelUI>("home.elsewhereView");
-        if (!title_.empty()) stu.getChild<Text>("title").setString(title_);
-        stu.addEvent("close", [this] { hideSelf(); });
-    }
-
-private:
-    std::string title_;
-};
 
 void showHomePage(int place) {
     int& isInHome = dorv().getProxy<PlayerProxy>().isInHome;
@@ -53,7 +36,7 @@ void installHome(Hub& hub) {
     hub.defineView<HomeView>(kHomeView);
     hub.defineView<CityView>(kCityView);
     hub.defineView<PermanentView>(kPermanentView);
-    hub.defineView<ElsewhereView>(kElsewhereView);
+    installElsewhere(hub);
     hub.define(GameKey::showHomePage, showHomePage);
     hub.define(GameKey::hideHomePage, hideHomePage);
     hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [] { showHomePage(HomeView::kPlace); });

@@ -4,6 +4,8 @@
 
 #include "catalog/lang.h"
 #include "engine/action/actions.h"
+#include "engine/director.h"
+#include "engine/scheduler.h"
 #include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
 #include "game/guide/guide_proxy.h"
@@ -27,6 +29,7 @@ namespace kingdom {
 namespace {
 
 constexpr int kOpaque = 255;
+constexpr double kPollSeconds = 20;
 constexpr double kOutEffectSeconds = 0.1;
 constexpr float kOutEffectScale = 1.1f;
 
@@ -58,6 +61,11 @@ void PlaceView::build(std::string_view layout, ActivityProxy& activities, GuideP
     bars_ = std::make_unique<HomeBars>(*this, stu());
     columns_ = std::make_unique<HomeColumns>(*this, stu(), activities, guide);
     followGuideScale(*this);
+
+    // The server speaks only when asked, and the ticker and the columns are to show what has happened meanwhile.
+    dorv().director().scheduler().every(*this, kPollSeconds, [this, &activities] {
+        if (activities.mCommon_HomeCityCanOpen()) command(ChatCommand::adok);
+    });
 }
 
 void PlaceView::addDestinations() {

@@ -17,6 +17,7 @@
 #include "services/servant_proxy.h"
 #include "services/war_horse_proxy.h"
 #include "services/wife_proxy.h"
+#include "shell/home/elsewhere.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/request.h"
 #include "tolmmvc/view.h"
@@ -116,10 +117,6 @@ void defineOutfitCommands(Hub& hub) {
     hub.define(WarHorseCommand::useHorse, [](double heroId, double horseId) {
         send(cs::warHorse::equip, {.id = horseId, .hid = heroId}, afterHorseChange);
     });
-}
-
-void showElsewhere(std::string_view titleKey) {
-    dorv().show(kElsewhereView, lang(titleKey));
 }
 
 /// The destinations that this client does not have.

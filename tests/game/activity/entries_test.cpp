@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/clocks.h"
 #include "catalog/lang.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -250,6 +251,16 @@ TEST_F(EntriesTest, TheVipGiftsOpenByThemselvesOnce) {
         EXPECT_EQ(dorv().isActivate(kElsewhereView), opens);
     }
     EXPECT_THAT(requests, testing::Contains(testing::HasSubstr("permanentVipEventInfo")).Times(1));
+}
+
+TEST_F(EntriesTest, AFeatureThatOpensWithTheServersAgeAsksForARebuild) {
+    dorv().serverinfo.openTime = start + 100 - kSecondsPerDay;
+    switches(R"({"isOpenRecruitPrivilegeCard": 1})");
+    step(3);
+    const int before = rebuilds;
+    skip(100);
+    step(3);
+    EXPECT_EQ(rebuilds, before + 1);
 }
 
 TEST_F(EntriesTest, WelfareBadges) {

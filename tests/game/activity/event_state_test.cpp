@@ -1,6 +1,8 @@
 #include "game/activity/event_state.h"
 
+#include "catalog/lang.h"
 #include "game/activity/rank_tips.h"
+#include "protocol/records/christmas_guardian.h"
 #include "services/commands/popup_command.h"
 #include "support/game/activity_test.h"
 
@@ -82,9 +84,30 @@ TEST_F(EventStateTest, LoadersSkipWhatTheyCannotUse) {
     EXPECT_EQ(events.lastZpLog->index, 2);
     give(R"({"zphuodong": {"zplog": []}})");
     EXPECT_FALSE(events.lastZpLog);
+}
 
-    events.loadCashCowInfo(parseValue(R"({"cfg": {"rwd": {"list": [{"id": 4, "need": 60}]}}})").view());
-    EXPECT_EQ(events.cashCowInfo.rewards[4]["need"].number(), 60);
+TEST_F(EventStateTest, FollowsTheMoneyTreeTheFestivalAndTheFrozenTree) {
+    give(R"({"zchuodong": {"zhaocai": {"cfg": {"rwd": {"list": [{"id": 4, "items": {"id": 51, "count": 6}}]}}}},
+             "qxhuodong": {"cfg": {"rand_get": [{"id": 51}, {"id": 54}], "shenmi": [{"id": 54}]},
+                           "win": {"items": [{"id": 51, "count": 2}]}},
+             "christmasGuardian": {"itemTime": [{"id": 7, "time": 10}, {"id": 7, "time": 20}]}})");
+
+    EXPECT_EQ(events.cashCowInfo.rewards.at(4)->items.count, 6);
+    EXPECT_THAT(events.qixiThingList, SizeIs(2));
+    EXPECT_THAT(events.qixiThingList3, ElementsAre(Field(&FestivalReward::id, 54)));
+    EXPECT_THAT(events.qixiThingList2, ElementsAre(Field(&FestivalReward::count, 2)));
+    EXPECT_THAT(events.getAct1433ItemTime(7), testing::Pointee(Field(&SCT_SC_christmasGuardian_itemTime::time, 10)));
+    EXPECT_EQ(events.getAct1433ItemTime(8), nullptr);
+}
+
+TEST_F(EventStateTest, RisesAndDropsAreAnnouncedOnce) {
+    open(running(3, 252) + "," + running(1095, 1095));
+    reachTask(31);
+    give(
+        R"({"Clashing": {"tips": [{"id": "1095", "oldRank": 2, "rank": 5}, {"id": "252", "oldRank": 9, "rank": 3}]}})");
+    dorv().command(PopupCommand::showRankNum);
+    EXPECT_THAT(toasts, ElementsAre(lang("activity.rankRise", lang("challenge.title_252"), 3),
+                                    lang("activity.rankDrop", lang("crossUnion.title"), 5)));
 }
 
 struct RankTipsTest : ActivityTest {

@@ -142,8 +142,9 @@ TEST_F(RegistryTest, TheShowingPeriodOf1633HasItsBadgeOnItsFirstDayOnly) {
 }
 
 TEST_F(RegistryTest, Gates) {
-    switches(R"({"here": [9, ["1", 3]], "there": [[30]], "flag": true})");
+    switches(R"({"here": [9, ["1", 3]], "upTo": [["", 3]], "there": [[30]], "flag": true})");
     EXPECT_TRUE(activities.getCommonArea("here"));
+    EXPECT_TRUE(activities.getCommonArea("upTo"));
     for (const char* key : {"there", "flag", "absent"}) EXPECT_TRUE(activities.getCommonCloseArea(key)) << key;
 
     proxy<GuideProxy>().isGuiding = false;
