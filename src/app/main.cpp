@@ -1,10 +1,8 @@
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "app/client.h"
 #include "base/clocks.h"
-#include "base/log.h"
 #include "catalog/lang.h"
 #include "catalog/locales.h"
 #include "engine/audio.h"
@@ -19,10 +17,6 @@ int fail(const std::string& message, int exitCode) {
 }
 
 int play(const ClientOptions& options) {
-    // Notes of the ordinary course of things would bury the lines that matter.
-    const LogSink log([verbose = std::getenv("KINGDOM_VERBOSE") != nullptr](LogLevel level, std::string_view message) {
-        if (verbose || level != LogLevel::Info) printLogLine(level, message);
-    });
     SystemClocks clocks;
     const Client::Started started = Client::start(options, clocks);
     if (!started.client) return fail(started.error, kExitBadOptions);

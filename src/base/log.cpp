@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace kingdom {
@@ -35,6 +36,8 @@ void logLine(LogLevel level, std::string message) {
 }
 
 void printLogLine(LogLevel level, std::string_view message) {
+    // Notes of the ordinary course of things would bury the lines that matter.
+    if (level == LogLevel::Info && !std::getenv("KINGDOM_VERBOSE")) return;
     // Not fmt::print, which throws when the stream is full or closed.
     std::fputs(fmt::format("{}: {}\n", levelName(level), message).c_str(), stderr);
 }

@@ -21,6 +21,12 @@ namespace {
 
 using testing::Contains;
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kKills = 10;  // each is a whole start, which takes seconds here, and a killed process reports nothing
+#else
+constexpr int kKills = 200;
+#endif
+
 double gemsBought() {
     return dorv().getProxy<PlayerProxy>().user()->cashbuy;
 }
@@ -52,7 +58,7 @@ TEST(Kills, LoseNoAcknowledgedProgressAndLeaveSavesThatLoad) {
     double acknowledged = 0;
     double atFirstStart = 0;
 
-    for (int round = 0; round <= 200; ++round) {
+    for (int round = 0; round <= kKills; ++round) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         const pid_t child = fork();
