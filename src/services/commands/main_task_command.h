@@ -13,6 +13,8 @@ namespace MainTaskCommand {
 inline constexpr Command<Done> claim{"game.mainTask.MainTaskCommand.claim"};
 /// Opens the screen on which the current task is done.
 inline constexpr Command<> goToTask{"game.mainTask.MainTaskCommand.goToTask"};
+/// Ends the guide of a main task, which then counts as seen. Any other guide goes on.
+inline constexpr Command<> endGuideAndSave{"game.mainTask.MainTaskCommand.endGuideAndSave"};
 }  // namespace MainTaskCommand
 
 }  // namespace kingdom

@@ -3,6 +3,7 @@
 #include "game/guide/guide_proxy.h"
 #include "protocol/records/guide.h"
 #include "services/commands/guide_command.h"
+#include "services/commands/main_task_command.h"
 #include "shell/guide/guide_view.h"
 #include "shell/guide/rewards_view.h"
 #include "shell/guide/screen_guides.h"
@@ -37,6 +38,9 @@ void defineScreenCommands(Hub& hub) {
     hub.define(GuideCommand::showTaskGuide, [&guides](int task) { guides.showTaskGuide(task); });
     hub.define(GuideCommand::goTaskStep, [&guides] { guides.advance(Kind::Task); });
     hub.define(GuideCommand::endGuide, [&guides] { guides.end(); });
+    hub.define(MainTaskCommand::endGuideAndSave, [&guides] {
+        if (guides.isPlaying(Kind::Task)) guides.end();
+    });
 }
 
 }  // namespace

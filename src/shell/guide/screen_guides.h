@@ -27,6 +27,7 @@ public:
     /// Moves on if a guide of that kind is running.
     void advance(Kind kind);
     void end();
+    bool isPlaying(Kind kind) const { return kind_ == kind; }
 
 private:
     bool playTable(Kind kind, int id, bool again);
