@@ -18,8 +18,6 @@ namespace kingdom {
 
 namespace {
 
-/// This aura gives nothing until it has a level.
-constexpr double kDormantAura = 52;
 /// A lack of this item is explained in a view of its own.
 constexpr int kExplainedItem = 112;
 
@@ -111,9 +109,8 @@ void AuraPage::setGhItem(const NodeScope& row, const GhSkillVO& aura) {
     row.setText("level", lang("servant.dj") + numberText(aura.level) + "/" + numberText(aura.maxLevel))
         .setX(name.x() + name.width() + kLevelGap);
 
-    const std::string current = aura.id == kDormantAura && aura.level <= 0 ? "0%" : ratedValue(aura, aura.level);
-    float growth = fitLine(row, 1, "servant.currentghlv", aura.comm + current, 0);
-    growth += fitLine(row, 2, "servant.upgradeghlv", aura.comm + ratedValue(aura, aura.level + 1), growth);
+    float growth = fitLine(row, 1, "servant.currentghlv", aura.comm + auraValue(aura, aura.level), 0);
+    growth += fitLine(row, 2, "servant.upgradeghlv", aura.comm + auraValue(aura, aura.level + 1), growth);
     growth += fitLine(row, 3, "servant.upgradeghcost", conditionOf(aura), growth);
     if (isMax || aura.maxLevel == 1) growth -= dropSecondLine(row);
     growRow(row, growth);

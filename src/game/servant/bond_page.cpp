@@ -15,6 +15,7 @@
 #include "gameui/common/rich_texts.h"
 #include "gameui/common/text_fitting.h"
 #include "gameui/figures/art_paths.h"
+#include "gameui/kit/panel_ui.h"
 #include "gameui/kit/studio_item.h"
 #include "gameui/kit/tools.h"
 #include "services/commands/home_command.h"
@@ -62,6 +63,7 @@ int attributeAt(const WifeSkillVO& skill, std::size_t index) {
 }  // namespace
 
 BondPage::BondPage(ServantDetailView& screen) : DetailPart(screen, "safeArea/box4") {
+    screen.stu().addEvent("checkBox", [this] { isOneKey_ = child<CheckBox>("oneKey").isSelected(); });
     child<Widget>("gotoWife").onClick([this] { onGotoWifeBtn(); });
     child<Widget>("noWifeBtn").onClick([this] { onFindWifeBtn(); });
 }
@@ -149,8 +151,7 @@ void BondPage::setJrItem(const NodeScope& row, const WifeSkillVO& skill) {
         row.setText("next", "(" + lang("pkSkill_condition_7") + ")").setX(value.x() + kMaxNoticeGap);
     }
     row.child<Widget>("upgrade").onClick([this, id = skill.id] {
-        const bool isOneKey = child<CheckBox>("oneKey").isSelected();
-        dorv().command(isOneKey ? WifeCommand::oneKeySkillLvUp : WifeCommand::skillLvUp, id, bondWifeId());
+        dorv().command(isOneKey_ ? WifeCommand::oneKeySkillLvUp : WifeCommand::skillLvUp, id, bondWifeId());
     });
 }
 

@@ -22,6 +22,8 @@ private:
     void showUnlearned(const NodeScope& row, const WifeSkillVO& skill);
     void onGotoWifeBtn();
     void onFindWifeBtn();
+
+    bool isOneKey_ = false;
 };
 
 }  // namespace kingdom

@@ -30,6 +30,10 @@ void onRankBtn(const ServantVO& hero) {
     dorv().show(kServantAdvanceView, "hideBtn");
 }
 
+void judgeHd(const ServantVO& hero) {
+    if (mayAdvance(hero)) dorv().command(ServantCommand::showAdvance);
+}
+
 void gohomeHd() {
     dorv().getProxy<ServantProxy>().detailViewHideAll = true;
     dorv().command(SetCommand::closeAllShowHome);
@@ -37,7 +41,7 @@ void gohomeHd() {
 
 }  // namespace
 
-void bindPageButtons(ServantDetailView& screen) {
+void meInitEvent(ServantDetailView& screen) {
     PanelUI& stu = screen.stu();
     stu.addEvent("helpEvent", [] { dorv().command(HelpCommand::showHelp, "servant"); });
     stu.addEvent("gohome", gohomeHd);
@@ -46,9 +50,7 @@ void bindPageButtons(ServantDetailView& screen) {
     stu.addEvent("info", [] { dorv().command(ServantCommand::info); });
     if (screen.variant().isFull) stu.addEvent("infoZZ", [] { dorv().command(ServantCommand::infoZZ); });
     stu.addEvent("item", [] { dorv().command(ServantCommand::item); });
-    stu.addEvent("advancement", [&screen] {
-        if (mayAdvance(*screen.servantVo())) dorv().command(ServantCommand::showAdvance);
-    });
+    stu.addEvent("advancement", [&screen] { judgeHd(*screen.servantVo()); });
     stu.addEvent("classEvent", [&screen] {
         dorv().command(ServantCommand::showServantClass, screen.servantVo()->id, screen.servantVo());
     });

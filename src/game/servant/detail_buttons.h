@@ -23,6 +23,6 @@ private:
 };
 
 /// Binds the buttons that only lead to another screen.
-void bindPageButtons(ServantDetailView& screen);
+void meInitEvent(ServantDetailView& screen);
 
 }  // namespace kingdom

@@ -22,8 +22,7 @@ namespace kingdom {
 
 namespace {
 
-constexpr Vec2 kOnLevelButton{95, 34};
-constexpr Vec2 kOnItemButton{44, 34};
+constexpr Vec2 kOnButton{95, 34};
 constexpr float kBackHandY = 1242;
 /// The second number counts down from the usable height.
 constexpr Vec2 kFirstTaskHand{56, 95};
@@ -45,13 +44,13 @@ Node* addHand(Node& parent, std::string_view name, Vec2 position) {
 }
 
 /// A guide hand is made when it is first needed, and from then on only shown or hidden.
-void showGuideHand(Weak<Node>& hand, bool isDue, Node& parent, std::string_view name, Vec2 position) {
+void upNewGuide_ComPushHand(Weak<Node>& hand, bool isDue, Node& parent, std::string_view name, Vec2 position) {
     const bool shown = isDue && !guide().isNewGuiding;
     if (shown && !hand) hand = addHand(parent, name, position);
     if (hand) hand->setVisible(shown);
 }
 
-void dismissGuideHand(const Weak<Node>& hand, bool& flag) {
+void upNewGuide_ComHideHand(const Weak<Node>& hand, bool& flag) {
     flag = false;
     if (hand) hand->setVisible(false);
 }
@@ -73,10 +72,11 @@ void DetailHands::hearGuide() {
     view.on(kingdom::upNewGuide_MainTaskUpHand, [this] { upNewGuide_MainTaskUpHand(); });
     view.on(kingdom::upNewGuide_MainTaskUpHandHide, [this] { upNewGuide_MainTaskUpHandHide(); });
     view.on(upNewGuide_MainTaskUseBookHand, [this] {
-        showGuideHand(useBookHand_, guide().mNewGuide_MainTaskUseBookHand, child("itemBtn"), "mUseBook", kOnItemButton);
+        upNewGuide_ComPushHand(useBookHand_, guide().mNewGuide_MainTaskUseBookHand, child("itemBtn"), "mUseBook",
+                               kOnButton);
     });
     view.on(upNewGuide_MainTaskUseBookHandHide,
-            [this] { dismissGuideHand(useBookHand_, guide().mNewGuide_MainTaskUseBookHand); });
+            [this] { upNewGuide_ComHideHand(useBookHand_, guide().mNewGuide_MainTaskUseBookHand); });
     view.on(showBtnAct, [this](bool isEnd) {
         if (!isEnd || guide().shuoming != kAttributesGuide) return;
         guide().isGuiding = false;
@@ -85,10 +85,12 @@ void DetailHands::hearGuide() {
 }
 
 void DetailHands::initTanEvent() {
-    const auto removeHand = [this](const Touch&) {
-        if (firstTaskHand_) firstTaskHand_->removeFromParent();
-    };
-    screen().stu().add().addTouchListener({.ended = removeHand, .swallows = false});
+    screen().stu().add().addTouchListener(
+        {.ended = [this](const Touch&) { mRemoveFirst4TaskHand(); }, .swallows = false});
+}
+
+void DetailHands::mRemoveFirst4TaskHand() {
+    if (firstTaskHand_) firstTaskHand_->removeFromParent();
 }
 
 void DetailHands::initGuide(int id) {
@@ -98,17 +100,17 @@ void DetailHands::initGuide(int id) {
 }
 
 void DetailHands::upNewGuide_MainTaskPushHand() {
-    showGuideHand(backHand_, guide().mNewGuide_MainTaskPushHand, screen().stu(), "mBackHand",
-                  {variant().backHandX, kBackHandY + extraHeight()});
+    upNewGuide_ComPushHand(backHand_, guide().mNewGuide_MainTaskPushHand, screen().stu(), "mBackHand",
+                           {variant().backHandX, kBackHandY + extraHeight()});
 }
 
 void DetailHands::upNewGuide_MainTaskUpHand() {
     const bool isDue = guide().mNewGuide_MainTaskUpHand && proxy<ServantProxy>().mGetHeroNoUpMes(hero().level);
-    showGuideHand(upHand_, isDue, child("page1/btnTba"), "mUpHand", kOnLevelButton);
+    upNewGuide_ComPushHand(upHand_, isDue, child("page1/btnTba"), "mUpHand", kOnButton);
 }
 
 void DetailHands::upNewGuide_MainTaskUpHandHide() {
-    dismissGuideHand(upHand_, guide().mNewGuide_MainTaskUpHand);
+    upNewGuide_ComHideHand(upHand_, guide().mNewGuide_MainTaskUpHand);
 }
 
 std::optional<double> DetailHands::taskLevel() const {

@@ -33,6 +33,7 @@ private:
     std::optional<double> taskLevel() const;
     void hearGuide();
     void initTanEvent();
+    void mRemoveFirst4TaskHand();
     void upNewGuide_MainTaskPushHand();
     void upNewGuide_MainTaskUpHand();
 

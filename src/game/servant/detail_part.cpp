@@ -48,8 +48,9 @@ void SlidingPanel::toggle(std::function<void()> onArrival) {
     isOpen_ = !isOpen_;
     isMoving_ = true;
     panel_.setVisible(true);
-    panel_.setPosition(0, isOpen_ ? -travel_ : 0);
-    const Vec2 end(0, isOpen_ ? 0 : -travel_);
+    const float openY = dorv().director().insets().bottom;
+    panel_.setPosition(0, isOpen_ ? -travel_ : openY);
+    const Vec2 end(0, isOpen_ ? openY : -travel_);
     panel_.runAction(act::sequence(act::easeSineIn(act::moveTo(kSlideSeconds, end)),
                                    act::call([this, onArrival = std::move(onArrival)] {
                                        isMoving_ = false;

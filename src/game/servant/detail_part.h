@@ -57,7 +57,7 @@ private:
 /// A panel that slides up from below the screen.
 class SlidingPanel {
 public:
-    /// It starts closed; `travel` is how far down that is.
+    /// It starts closed, `travel` below the screen's lower edge. Open, it stands on the bottom inset.
     SlidingPanel(Node& panel, float travel) : panel_(panel), travel_(travel) {}
 
     /// Open, or on its way there.

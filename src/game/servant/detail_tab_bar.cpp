@@ -51,13 +51,12 @@ void DetailTabBar::refresh() {
     resetPos();
 
     const auto isMarked = [this](const char* key) { return proxy<MarkProxy>().getVal("servant", hero().id, key) > 0; };
-    const ServantProxy& servants = proxy<ServantProxy>();
     setDot(DetailPage::Attributes, isMarked("pkSkill") || isMarked("advancement"));
-    setDot(DetailPage::Aptitude, isSmallGameCanRed() && hasAptitudeNews(hero(), servants, proxy<BagProxy>()));
+    upSpNewRed();
     setDot(DetailPage::Arena, isMarked("pkSkill"));
     upJrSkillTabRed();
     upGhSkillTabRed();
-    setDot(DetailPage::Skins, servants.isSkinRed(hero().id));
+    setDot(DetailPage::Skins, proxy<ServantProxy>().isSkinRed(hero().id));
 }
 
 void DetailTabBar::resetPos() {
@@ -74,7 +73,8 @@ void DetailTabBar::resetPos() {
     bar_.setInnerSize({x, bar_.height()});
 }
 
-void DetailTabBar::build(int page) {
+void DetailTabBar::upTabMenu(int page) {
+    if (std::exchange(isInitTabMenu_, true)) return;
     const bool exists = page >= 1 && page <= static_cast<int>(btnOrder.size());
     if (exists && button(static_cast<DetailPage>(page)).isVisible()) current_ = static_cast<DetailPage>(page);
     if (button(current_).boundingBox().right() > kDesignSize.width) bar_.scrollToPercentHorizontal(100, 0);
@@ -117,6 +117,11 @@ void DetailTabBar::leaveHiddenPage() {
 
 void DetailTabBar::setDot(DetailPage page, bool shown) {
     UITools::getChild(button(page), "red").setVisible(shown);
+}
+
+void DetailTabBar::upSpNewRed() {
+    setDot(DetailPage::Aptitude,
+           isSmallGameCanRed() && hasAptitudeNews(hero(), proxy<ServantProxy>(), proxy<BagProxy>()));
 }
 
 void DetailTabBar::upJrSkillTabRed() {

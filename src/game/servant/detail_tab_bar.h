@@ -14,9 +14,8 @@ public:
 
     /// Which tabs show, where, and with what dots.
     void refresh();
-    /// Makes the first selection: `page` if its tab shows, else the first.
-    void build(int page);
-    bool isBuilt() const { return tabs_.current() != 0; }
+    /// Makes the first selection, once: `page` if its tab shows, else the first.
+    void upTabMenu(int page);
 
     DetailPage current() const { return current_; }
     /// Shows the attributes page and leaves the bar as it is.
@@ -33,11 +32,13 @@ public:
 private:
     Widget& button(DetailPage page) const;
     void resetPos();
+    void upSpNewRed();
     void onCut(DetailPage page);
 
     ScrollView& bar_;
     TabFM tabs_;
     DetailPage current_ = DetailPage::Attributes;
+    bool isInitTabMenu_ = false;
 };
 
 /// Whether the mini-game guide has come far enough for the dots that would lead the player away from it.

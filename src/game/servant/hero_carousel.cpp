@@ -24,7 +24,7 @@ constexpr double kTouchBlockSeconds = 2;
 /// Where the two figures stand that are drawn off their middle.
 constexpr float kOffCenterX = 268;
 
-Vec2 positionOf(ServantProxy& servants, const std::string& key) {
+Vec2 meGetRoleRePos(ServantProxy& servants, const std::string& key) {
     if (!servants.meRoleRePos) {
         auto& places = servants.meRoleRePos.emplace();
         places["329_0"].x = places["204_100204"].x = kOffCenterX;
@@ -127,7 +127,7 @@ void HeroCarousel::meLoadRoleItem(Role& role, std::optional<double> skinId) {
     if (!role.figure) role.figure = &role.page->add();
     role.figure->setName("figure_" + key);
     UICommon::setMenKeDongHuaTEM(role.figure.get(), &shown, kFigureScale);
-    role.figure->setPosition(positionOf(servants, key));
+    role.figure->setPosition(meGetRoleRePos(servants, key));
     role.restY = role.figure->y();
     role.isFull = showsWholeBody(shown);
     role.key = std::move(key);

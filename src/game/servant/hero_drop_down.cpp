@@ -17,8 +17,6 @@ namespace kingdom {
 
 namespace {
 
-using HeroRow = std::vector<ServantPtr>;
-
 constexpr int kCellsPerRow = 3;
 constexpr float kRowWidth = 720;
 /// A touch that moves this far, along either axis, is no tap.
@@ -32,7 +30,9 @@ HeroDropDown::HeroDropDown(ServantDetailView& screen)
     : DetailPart(screen, "heroListPanel"),
       list_(child<ListView>("heroList")),
       openers_{&screen.stu().getChild<Widget>("top/btnList"), &screen.stu().getChild<Widget>("top/bubble")},
-      slide_(node(), node().height()) {
+      slide_(node(), node().height()) {}
+
+void HeroDropDown::meInitServantScoll() {
     openers_.front()->setY(kOpenButtonY + stageRise());
     for (Widget* opener : openers_) {
         opener->onTouch([this, opener](TouchPhase phase) {
@@ -76,21 +76,25 @@ void HeroDropDown::updateClickScorll() {
     const bool overflows = static_cast<float>(rows.size()) * variant().heroRowHeight > list_.height();
     list_.setBounceEnabled(overflows);
     list_.setScrollBarEnabled(overflows);
-    list_.upList(std::move(rows), [this](Node& row, const HeroRow& heroes) {
-        for (std::size_t index = 0; index < row.childCount(); ++index) {
-            Node& cell = row.childAt(index);
-            cell.setVisible(index < heroes.size());
-            if (cell.isVisible()) setServantItem(cell, variant(), *heroes[index], heroes[index]->id == hero().id);
-        }
-    });
+    list_.upList(std::move(rows), [this](Node& row, const HeroRow& heroes) { setServantRow(row, heroes); });
+}
+
+void HeroDropDown::setServantRow(Node& row, const HeroRow& heroes) const {
+    for (std::size_t index = 0; index < row.childCount(); ++index) {
+        Node& cell = row.childAt(index);
+        cell.setVisible(index < heroes.size());
+        if (cell.isVisible()) setServantItem(cell, variant(), *heroes[index], heroes[index]->id == hero().id);
+    }
+}
+
+void HeroDropDown::mClickRenItem(double heroId) const {
+    if (!slide_.isMoving()) screen().carousel().meSeletRolePageByHid(heroId);
 }
 
 std::unique_ptr<Node> HeroDropDown::createServantRow() {
     auto row = std::make_unique<Layout>(Size(kRowWidth, variant().heroRowHeight));
     for (int column = 0; column < kCellsPerRow; ++column) {
-        Node& cell = row->addChild(createHeroCell(variant(), [this](double heroId) {
-            if (!slide_.isMoving()) screen().carousel().meSeletRolePageByHid(heroId);
-        }));
+        Node& cell = row->addChild(createHeroCell(variant(), [this](double heroId) { mClickRenItem(heroId); }));
         cell.setPosition((column + 0.5f) * kRowWidth / kCellsPerRow, row->height() / 2);
     }
     return row;

@@ -14,6 +14,7 @@ class HeroDropDown : DetailPart {
 public:
     explicit HeroDropDown(ServantDetailView& screen);
 
+    void meInitServantScoll();
     /// Opens or closes the list, unless it is sliding or the horse panel is out.
     void fullScreenEvtHd();
     void close();
@@ -22,9 +23,13 @@ public:
     void followHero();
 
 private:
+    using HeroRow = std::vector<ServantPtr>;
+
     std::vector<ServantPtr> getRenSortList() const;
     void updateClickScorll();
     std::unique_ptr<Node> createServantRow();
+    void setServantRow(Node& row, const HeroRow& heroes) const;
+    void mClickRenItem(double heroId) const;
     void setOpenersTouchable(bool touchable);
 
     ListView& list_;

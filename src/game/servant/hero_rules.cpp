@@ -17,6 +17,7 @@ constexpr double kBondDotLevelLimit = 100;
 /// These heroes must first complete an aura that no item raises.
 constexpr double kFirstParagon = 33;
 constexpr double kLastParagon = 41;
+constexpr double kDormantAura = 52;
 
 bool holdsAptitudeBook(const BagProxy& bag, const EpSkillVO& skill) {
     return skill.ep >= 1 && skill.ep <= kAttributeCount && bag.getItemCountById(aptitudeBook(skill.ep).id) >= 1;
@@ -49,12 +50,17 @@ LevelCost levelCost(const ServantVO& hero, bool tenLevels) {
     return cost;
 }
 
+Means mCanHeroUpByItem(const ServantVO& hero, int levels, double coins, double items) {
+    const LevelCost cost = levelCost(hero, levels != 1);
+    return {.hasCoins = coins >= cost.coins, .hasItems = items >= cost.items};
+}
+
 LevelUpState mGetHeroUpOk(const ServantVO& hero, double coins, double items) {
-    const LevelCost ten = levelCost(hero, true);
-    if (coins >= ten.coins && items >= ten.items) return LevelUpState::TenLevels;
-    const LevelCost one = levelCost(hero, false);
-    if (coins < one.coins) return LevelUpState::CoinsShort;
-    return items >= one.items ? LevelUpState::OneLevel : LevelUpState::ItemsShort;
+    const Means ten = mCanHeroUpByItem(hero, 10, coins, items);
+    if (ten.hasCoins && ten.hasItems) return LevelUpState::TenLevels;
+    const Means one = mCanHeroUpByItem(hero, 1, coins, items);
+    if (!one.hasCoins) return LevelUpState::CoinsShort;
+    return one.hasItems ? LevelUpState::OneLevel : LevelUpState::ItemsShort;
 }
 
 double expPercent(const ServantVO& hero) {
@@ -62,7 +68,7 @@ double expPercent(const ServantVO& hero) {
     return cost > 0 ? std::clamp(std::floor(hero.exp * 100 / cost), 0.0, 100.0) : 0;
 }
 
-std::vector<AptitudeEntry> aptitudeEntries(const ServantVO& hero, const ServantProxy& servants, DressProxy& dresses) {
+std::vector<AptitudeEntry> addUnlockSkill(const ServantVO& hero, const ServantProxy& servants, DressProxy& dresses) {
     std::vector<AptitudeEntry> entries;
     for (const EpSkillVO& skill : hero.epskill) entries.push_back({skill});
     for (const DressVO* skin : dresses.getServantDressesByHid(hero.id)) {
@@ -110,6 +116,10 @@ bool hasAuraNews(const ServantVO& hero, const BagProxy& bag) {
 
 std::string ratedValue(const RatedSkillVO& skill, double level) {
     return numberText((skill.base + skill.upgrade * level) / 100) + "%";
+}
+
+std::string auraValue(const GhSkillVO& aura, double level) {
+    return aura.id == kDormantAura && level <= 0 ? "0%" : ratedValue(aura, level);
 }
 
 std::string bondValue(const WifeSkillVO& skill, double level) {

@@ -34,6 +34,14 @@ struct LevelCost {
 };
 
 LevelCost levelCost(const ServantVO& hero, bool tenLevels);
+
+struct Means {
+    bool hasCoins = false;
+    bool hasItems = false;
+};
+
+/// For one level, or with any other number for ten.
+Means mCanHeroUpByItem(const ServantVO& hero, int levels, double coins, double items);
 LevelUpState mGetHeroUpOk(const ServantVO& hero, double coins, double items);
 /// Rounded down; 0 for a level that has no cost.
 double expPercent(const ServantVO& hero);
@@ -48,7 +56,7 @@ struct AptitudeEntry : EpSkillVO {
 };
 
 /// The learned skills, then each skin's unlearned ones.
-std::vector<AptitudeEntry> aptitudeEntries(const ServantVO& hero, const ServantProxy& servants, DressProxy& dresses);
+std::vector<AptitudeEntry> addUnlockSkill(const ServantVO& hero, const ServantProxy& servants, DressProxy& dresses);
 /// The dot of a row. Exactly the experience that a level costs is enough here, but not for the tab's dot.
 bool canRaiseAptitude(const ServantVO& hero, const EpSkillVO& skill, const ServantProxy& servants, const BagProxy& bag);
 
@@ -58,6 +66,8 @@ bool hasAuraNews(const ServantVO& hero, const BagProxy& bag);
 
 /// The value of an arena or aura skill at a level: "6.5%".
 std::string ratedValue(const RatedSkillVO& skill, double level);
+/// The same for an aura, one of which gives nothing until it has a level.
+std::string auraValue(const GhSkillVO& aura, double level);
 /// The bonus of a bond skill at a level: "+150" or "+0.6%".
 std::string bondValue(const WifeSkillVO& skill, double level);
 

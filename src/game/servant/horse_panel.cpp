@@ -12,6 +12,7 @@
 #include "game/servant/hero_carousel.h"
 #include "game/servant/hero_drop_down.h"
 #include "game/servant/hero_rules.h"
+#include "game/servant/scroll_culling.h"
 #include "game/servant/servant_detail_view.h"
 #include "gameui/common/buttons.h"
 #include "gameui/common/dialogs.h"
@@ -42,8 +43,8 @@ constexpr Size kGridBelowCard{750, 400};
 constexpr Size kCell{240, 330};
 constexpr int kColumns = 3;
 constexpr Vec2 kCellGap{7, 10};
-/// Above and below a cell's centre.
-constexpr float kCellReach = 170;
+constexpr CullExtent kCellReach{170, 170};
+constexpr int kGridCullKey = 888;
 constexpr int kMaxStars = 6;
 constexpr float kStarPitch = 20;
 constexpr float kCellNameSize = 30;
@@ -62,6 +63,11 @@ std::string cardFigure(double id, bool isFullLayout) {
 
 bool hasHorseSkills() {
     return dorv().getProxy<ActivityProxy>().getCommonArea("newZhenShouSkill");
+}
+
+std::vector<HorseVO> getZhenShouSortList() {
+    dorv().command(WarHorseCommand::sortByProperty);
+    return dorv().getProxy<WarHorseProxy>().horseList();
 }
 
 int starCount(const HorseVO& horse) {
@@ -83,11 +89,14 @@ HorsePanel::HorsePanel(ServantDetailView& screen)
     : DetailPart(screen, "horsePanel"),
       grid_(child<ScrollView>("horseGrid")),
       slide_(node(), kTravel),
-      figureX_(child("horseFigure").x()) {
+      figureX_(child("horseFigure").x()) {}
+
+void HorsePanel::meInitZhenShou() {
     setText("stripTitle", lang("zs.bangding"));
-    screen.stu().addEvent("change", [this] { unbind(); });
+    meLoadZhenShou();
+    screen().stu().addEvent("change", [this] { unbind(); });
     for (const char* column : {"column/horseEntry", "columnEx/horseEntry"}) {
-        const NodeScope entry(screen.stu().getChild(column));
+        const NodeScope entry(screen().stu().getChild(column));
         UICommon::changeBtnStateImage(&entry.child<Widget>("hit"), &entry.child("faceHolder"),
                                       [this] { testZhenShow(); });
     }
@@ -192,11 +201,11 @@ void HorsePanel::addZhenShouList() {
         if (index < listed_.size()) setZSItem(cell, listed_[index]);
     };
     UICommon::delayedLoadList(&grid_, listed_.size(), cells->positions, "zhanma/zhanMaItem", fill, 1, 1);
+    screen().culling().pushCheckScroll(kGridCullKey, grid_);
 }
 
 void HorsePanel::upServantZhenShouScorll() {
-    dorv().command(WarHorseCommand::sortByProperty);
-    listed_ = proxy<WarHorseProxy>().horseList();
+    listed_ = getZhenShouSortList();
     for (std::size_t index = 0; index < std::min(grid_.childCount(), listed_.size()); ++index) {
         setZSItem(grid_.childAt(index), listed_[index]);
     }
@@ -206,12 +215,15 @@ void HorsePanel::attachCell(Node& node) {
     auto* cell = dynamic_cast<Widget*>(&node);
     if (!cell) return;
     const HorseVO& horse = cell->attach<HorseVO>();
-    makeCardTappable(*cell, *cell, [this, &horse] {
-        if (horse.have) dorv().show(kWarHorseBDView, horse.id, horse.h, hero().id);
-    });
+    cell->attach<CullExtent>() = kCellReach;
+    makeCardTappable(*cell, *cell, [this, &horse] { mClickDongWuItem(horse); });
     UITools::getChild<Widget>(*cell, "unlock").onClick([&horse] {
         dorv().command(WarHorseCommand::unLockHorse, horse.id);
     });
+}
+
+void HorsePanel::mClickDongWuItem(const HorseVO& horse) const {
+    if (horse.have) dorv().show(kWarHorseBDView, horse.id, horse.h, hero().id);
 }
 
 void HorsePanel::setZSItem(Node& node, const HorseVO& horse) {
@@ -243,16 +255,6 @@ void HorsePanel::setZSItem(Node& node, const HorseVO& horse) {
     const double owned = proxy<BagProxy>().getItemCountById(horse.call.id);
     cell.setText("count", lang("parseNum", owned) + "/" + lang("parseNum", horse.call.count));
     addProcess(cell.child("progress"), owned >= horse.call.count ? 100 : owned / horse.call.count * 100);
-}
-
-void HorsePanel::cullCells() {
-    if (!node().isVisible()) return;
-    const float offset = grid_.innerPosition().y;
-    for (std::size_t index = 0; index < grid_.childCount(); ++index) {
-        Node& cell = grid_.childAt(index);
-        const float middle = cell.y() + offset;
-        cell.setVisible(middle + kCellReach >= 0 && middle - kCellReach <= grid_.height());
-    }
 }
 
 void HorsePanel::unbind() {

@@ -17,6 +17,8 @@ class HorsePanel : DetailPart {
 public:
     explicit HorsePanel(ServantDetailView& screen);
 
+    /// Needs the button column.
+    void meInitZhenShou();
     /// Shows the hero's horse on the entry and in the panel.
     void meLoadZhenShou();
     /// Opens or closes the panel. While either panel slides, the request and its completion are dropped.
@@ -28,8 +30,6 @@ public:
     void followHero();
     /// After a horse was bound or unbound: closes, and opens again in the new shape.
     void zsTouBtn();
-    /// For every frame: hides the cells that are out of view.
-    void cullCells();
 
 private:
     NodeScope entry() const;
@@ -41,6 +41,7 @@ private:
     void upServantZhenShouScorll();
     void setZSItem(Node& cell, const HorseVO& horse);
     void attachCell(Node& cell);
+    void mClickDongWuItem(const HorseVO& horse) const;
     void unbind();
     void sendToManor();
 

@@ -23,6 +23,7 @@
 #include "protocol/records/user.h"
 #include "services/bag_proxy.h"
 #include "services/commands/guide_command.h"
+#include "services/commands/main_task_command.h"
 #include "services/commands/servant_command.h"
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
@@ -82,28 +83,42 @@ void toast(std::string_view key) {
 }  // namespace
 
 AttributesPage::AttributesPage(ServantDetailView& screen) : DetailPart(screen, "safeArea/box1") {
+    initGuideEvent();
+    setText("itemLabel", lang("servant_item"));
+    child<Widget>("itemBtn").setTouchEnabled(!proxy<GuideProxy>().isGuiding);
+}
+
+void AttributesPage::initGuideEvent() {
     for (int code = 1; code <= kAttributeCount; ++code) {
         const NodeScope attribute(child(kAttributes[code - 1].node));
-        attribute.setText("label", lang(kAttributes[code - 1].label));
         const auto explain = [code] { dorv().command(GuideCommand::showGuide, kAttributeGuides + code, true); };
         UICommon::changeBtnStateImage(&attribute.child<Widget>("hit"), &attribute.child("icon"), explain, 1,
                                       kPressedIconScale);
     }
-    setText("itemLabel", lang("servant_item"));
-    child<Widget>("itemBtn").setTouchEnabled(!proxy<GuideProxy>().isGuiding);
 }
 
 void AttributesPage::refresh() {
     showTotal();
     for (int code = 1; code <= kAttributeCount; ++code) {
         const NodeScope attribute(child(kAttributes[code - 1].node));
+        attribute.setText("label", lang(kAttributes[code - 1].label));
         attribute.setText("value", lang("parseNum", hero().aep.*kAttributes[code - 1].value));
-        attribute.setShown("glow", isSpeciality(hero(), code));
     }
+    addGhEffect();
+    upEffShow();
+    showClassButton();
+}
+
+void AttributesPage::addGhEffect() {
+    for (int code = 1; code <= kAttributeCount; ++code) {
+        NodeScope(child(kAttributes[code - 1].node)).setShown("glow", isSpeciality(hero(), code));
+    }
+}
+
+void AttributesPage::upEffShow() {
     const bool hasItems = proxy<BagProxy>().getHeroMedicinalPowder() > 0 && isSmallGameCanRed();
     setShown("itemGlow", hasItems);
     setShown("itemRed", hasItems);
-    showClassButton();
 }
 
 void AttributesPage::showTotal() {
@@ -158,13 +173,22 @@ double LevelPanel::ownedItems() const {
 void LevelPanel::refresh(const ServantVO& previous) {
     showLevel();
     showButtons();
+    resetNoUpState();
     runBar(previous);
+    checkUpLvTen();
+    servantUpCoin();
+}
 
+void LevelPanel::checkUpLvTen() {
     const bool offersTen = proxy<GobalSwitchProxy>().getSwitch("upLvTen").isSet();
     tenLevels_.setVisible(offersTen);
     setShown("tenLabel", offersTen);
-    if (offersTen) dorv().command(ServantCommand::setTenLvUp, tenLevels_.isSelected());
-    showCosts();
+    if (offersTen) upCheckBox();
+}
+
+void LevelPanel::upCheckBox() {
+    dorv().command(ServantCommand::setTenLvUp, tenLevels_.isSelected());
+    servantUpCoin();
 }
 
 void LevelPanel::showLevel() {
@@ -177,14 +201,18 @@ void LevelPanel::showLevel() {
 }
 
 void LevelPanel::showButtons() {
-    const bool blocked = isBlocked();
     const bool needsPromotion = hero().level >= hero().nobilityConf.max_level;
     setShown("btnTba", !needsPromotion);
     setShown("btnPromote", needsPromotion);
+    setShown("promoteGlow", proxy<ServantProxy>().getHero_IsUpSenior(hero().level));
+    setShown("upRed", proxy<MarkProxy>().getVal("servant", hero().id, "advancement") > 0);
+}
+
+void LevelPanel::resetNoUpState() {
+    const bool blocked = isBlocked();
     for (const char* name : {"btnTba", "btnPromote"}) child(name).setGray(blocked);
     setShown("btnBlocked", blocked);
-    setShown("promoteGlow", !blocked && proxy<ServantProxy>().getHero_IsUpSenior(hero().level));
-    setShown("upRed", proxy<MarkProxy>().getVal("servant", hero().id, "advancement") > 0);
+    if (blocked) hidePromoteEff();
 }
 
 void LevelPanel::hidePromoteEff() {
@@ -199,7 +227,7 @@ void LevelPanel::runBar(const ServantVO& previous) {
     if (hasNewLevel) dorv().command(ServantCommand::servantLvUp);
 
     const double target = expPercent(hero());
-    if (hasNewLevel || (hasGrown && target != bar_.percent())) {
+    if (hasGrown) {
         const double speed = proxy<ServantProxy>().getTenLvUp() ? kTenLevelBarSpeed : kBarSpeed;
         UICommon::loadingTo(&bar_, target, speed, false, [this, hasNewLevel, target] {
             if (hasNewLevel) playLevelEffect();
@@ -231,28 +259,42 @@ void LevelPanel::playLevelEffect() {
     effect->play("mk_shengji", FrameAnimation::Loop::Once);
 }
 
-void LevelPanel::showCosts() {
+void LevelPanel::servantUpCoin() {
+    resetLvUpCoin();
     showItemCost();
-    if (isAtCap() || isBlocked()) {
-        showPercent(100);
-        screen().tabBar().setDot(DetailPage::Attributes, false);
-        return showCoinCost("MAX / MAX", false);
-    }
-    const double need = levelCost(hero(), tenLevels_.isSelected()).coins;
-    showCoinCost(lang("parseNum", coins()) + " / " + lang("parseNum", need), coins() < need);
 }
 
-void LevelPanel::showCoinCost(std::string_view text, bool isShort) {
+void LevelPanel::resetLvUpCoin() {
+    if (isAtCap() || isBlocked()) return setMaxData();
+    const double need = levelCost(hero(), tenLevels_.isSelected()).coins;
+    showCoinCost(lang("parseNum", coins()) + " / " + lang("parseNum", need));
+    coins() < need ? alterUpText() : resetUpText();
+}
+
+void LevelPanel::setMaxData() {
+    resetUpText();
+    showCoinCost("MAX / MAX");
+    showPercent(100);
+    screen().tabBar().setDot(DetailPage::Attributes, false);
+}
+
+void LevelPanel::showCoinCost(std::string_view text) {
     Text& cost = setText("cost", text);
-    cost.setTextColor(isShort ? kTooFewCoins : variant().costColor);
     cost.setPosition(variant().costHome);
     child("coin").setX(cost.x() + cost.width() / 2 + kCoinGap);
-    if (!isShort) {
-        cost.stopAllActions();
-        cost.setScale(1);
-    } else if (cost.actionCount() == 0) {
-        UICommon::repeatScale(&cost);
-    }
+}
+
+void LevelPanel::alterUpText() {
+    Text& cost = child<Text>("cost");
+    cost.setTextColor(kTooFewCoins);
+    if (cost.actionCount() == 0) UICommon::repeatScale(&cost);
+}
+
+void LevelPanel::resetUpText() {
+    Text& cost = child<Text>("cost");
+    cost.setTextColor(variant().costColor);
+    cost.stopAllActions();
+    cost.setScale(1);
 }
 
 void LevelPanel::showItemCost() {
@@ -275,9 +317,8 @@ void LevelPanel::onTenLevelsChanged(bool ticked) {
         toast("servant.upTenTip");
         dorv().command(GuideCommand::goStep);
     }
-    dorv().command(ServantCommand::setTenLvUp, ticked);
-    showCosts();
-    dorv().command(GuideCommand::endGuide);
+    upCheckBox();
+    dorv().command(MainTaskCommand::endGuideAndSave);
 }
 
 void LevelPanel::lvUp() {

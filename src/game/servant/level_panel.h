@@ -15,7 +15,13 @@ public:
     void refresh();
 
 private:
+    /// A tap on an attribute explains it.
+    void initGuideEvent();
     void showTotal();
+    /// The glows of the specialities.
+    void addGhEffect();
+    /// The glow and the dot of the items button.
+    void upEffShow();
     void showClassButton();
 };
 
@@ -27,7 +33,9 @@ public:
     /// The bar runs from `previous`, the same hero's record before this refresh, to the present one.
     void refresh(const ServantVO& previous);
     /// The coins and items that the next tap needs, against those held.
-    void showCosts();
+    void servantUpCoin();
+    /// The coins alone.
+    void resetLvUpCoin();
     void hidePromoteEff();
     /// Drops a running bar without its effect.
     void stopBar();
@@ -42,11 +50,18 @@ private:
 
     void showLevel();
     void showButtons();
+    void resetNoUpState();
     void runBar(const ServantVO& previous);
     void showPercent(double percent);
     void playLevelEffect();
     void showItemCost();
-    void showCoinCost(std::string_view text, bool isShort);
+    void showCoinCost(std::string_view text);
+    /// The cost pulses in red, or rests.
+    void alterUpText();
+    void resetUpText();
+    void setMaxData();
+    void checkUpLvTen();
+    void upCheckBox();
     void onTenLevelsChanged(bool ticked);
     void lvUp();
 

@@ -16,6 +16,7 @@
 #include "game/servant/hero_stage.h"
 #include "game/servant/horse_panel.h"
 #include "game/servant/level_panel.h"
+#include "game/servant/scroll_culling.h"
 #include "game/servant/skill_pages.h"
 #include "game/servant/skins_page.h"
 #include "game/servant/talk_bubble.h"
@@ -75,6 +76,7 @@ struct ServantDetailView::Parts {
 
     ServantDetailView& screen;
     WifeTables wifeTables{dorv().getProxy<WifeProxy>()};
+    ScrollCulling culling;
     HeroCarousel carousel{screen};
     HeroStage stage{screen};
     DetailTabBar tabBar{screen};
@@ -125,6 +127,9 @@ TalkBubble& ServantDetailView::bubble() const {
 DetailHands& ServantDetailView::hands() const {
     return parts_->hands;
 }
+ScrollCulling& ServantDetailView::culling() const {
+    return parts_->culling;
+}
 const WifeTables& ServantDetailView::wifeTables() const {
     return parts_->wifeTables;
 }
@@ -136,7 +141,7 @@ void ServantDetailView::using_() {
     meLoadMes();
     parts_ = std::make_unique<Parts>(*this);
     stu().setUpdate([this](double) {
-        horsePanel().cullCells();
+        culling().pageCheckScroll();
         carousel().meRolePageUnLock();
     });
 
@@ -149,9 +154,10 @@ void ServantDetailView::using_() {
     bubble().setBubble();
     parts_->arena.setPage3();
     stu().addEvent("close", [this] { closeHd(); });
-    bindPageButtons(*this);
+    meInitEvent(*this);
     buttonColumn().meInitBtnList();
-    horsePanel().meLoadZhenShou();
+    dropDown().meInitServantScoll();
+    horsePanel().meInitZhenShou();
     skinsPage().meInitSkin();
     hands().start();
     hearProxies();
@@ -184,7 +190,7 @@ void ServantDetailView::meInitPage() {
 void ServantDetailView::hearProxies() {
     on(kingdom::upServantList, [this] { upServantList(); });
     on(kingdom::upUser, [this] { upUser(); });
-    on(servantUpCoin, [this] { parts_->level.showCosts(); });
+    on(servantUpCoin, [this] { parts_->level.servantUpCoin(); });
     on(hidePromoteEff, [this] { parts_->level.hidePromoteEff(); });
     on(updatePage3, [this] { parts_->arena.setPage3(); });
     on(refreshAttribute, [this] { parts_->arena.setPage3(); });
@@ -206,7 +212,7 @@ void ServantDetailView::upServantList() {
     parts_->attributes.refresh();
     tabBar().refresh();
     parts_->level.refresh(*previous);
-    if (!tabBar().isBuilt()) tabBar().build(firstPage_);
+    tabBar().upTabMenu(firstPage_);
     parts_->gift.upLimitGiftBtnEnter();
     hands().upHandNode();
 
@@ -219,13 +225,13 @@ void ServantDetailView::upServantList() {
 
 void ServantDetailView::upUser() {
     stage().showNobility();
-    parts_->level.showCosts();
+    parts_->level.resetLvUpCoin();
 }
 
 void ServantDetailView::upSkillList() {
     isPageStale_ = false;
     const DetailPage page = tabBar().current();
-    hidePages();
+    hideWidget();
     stu().getChild(kPageBoxes[static_cast<int>(page) - 1]).setVisible(true);
     switch (page) {
         case DetailPage::Attributes: break;
@@ -263,7 +269,7 @@ void ServantDetailView::mSelectNewHid(double heroId) {
     tabBar().leaveHiddenPage();
 }
 
-void ServantDetailView::hidePages() {
+void ServantDetailView::hideWidget() {
     Node& area = stu().getChild("safeArea");
     for (const std::string_view box : kPageBoxes) UITools::getChild(area, box).setVisible(false);
 }
@@ -281,7 +287,7 @@ bool ServantDetailView::onBack() {
 void ServantDetailView::leave() {
     if (!isAlive()) return;
     bubble().clearBubbleTime();
-    hidePages();
+    hideWidget();
     hideSelf();
 }
 
@@ -300,14 +306,18 @@ void ServantDetailView::used() {
     if (variant_.isFull) command(ActivityCommand::checkCTouchGift);
 }
 
+const DetailVariant& serverDetailVariant() {
+    const int style = dorv().getProxy<GobalSwitchProxy>().getSwitchAreaToNum("newHeroStyleServer", 1);
+    return style == kCompactStyle ? kCompactDetail : kFullDetail;
+}
+
 void installServantDetail(Hub& hub) {
     defineDetailView<ServantDetailView>(hub, kServantDetailView);
     defineDetailView<ServantDetail3View>(hub, kServantDetail3View);
     hub.define(ServantCommand::showDetail, [&hub](double heroId, int page, double skinId) {
         if (!requireHero(heroId)) return;
         servants().detailId = heroId;
-        const int style = hub.getProxy<GobalSwitchProxy>().getSwitchAreaToNum("newHeroStyleServer", 1);
-        hub.show(style == kCompactStyle ? kServantDetail3View : kServantDetailView, page, skinId);
+        hub.show(serverDetailVariant().isFull ? kServantDetailView : kServantDetail3View, page, skinId);
     });
 }
 

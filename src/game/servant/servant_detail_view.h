@@ -16,6 +16,7 @@ class HeroDropDown;
 class HeroStage;
 class HorsePanel;
 class PanelUI;
+class ScrollCulling;
 class SkinsPage;
 class TalkBubble;
 class WifeTables;
@@ -46,6 +47,7 @@ public:
     ButtonColumn& buttonColumn() const;
     TalkBubble& bubble() const;
     DetailHands& hands() const;
+    ScrollCulling& culling() const;
     const WifeTables& wifeTables() const;
 
     /// Makes this hero the screen's. The carousel calls it for the page that it has come to rest on.
@@ -68,7 +70,7 @@ private:
     void hearProxies();
     void upServantList();
     void upUser();
-    void hidePages();
+    void hideWidget();
     void closeHd();
 
     const DetailVariant& variant_;
@@ -85,6 +87,9 @@ class ServantDetail3View final : public ServantDetailView {
 public:
     ServantDetail3View(int page, double skinId) : ServantDetailView(page, skinId, kCompactDetail) {}
 };
+
+/// The layout that this server's switch asks for.
+const DetailVariant& serverDetailVariant();
 
 /// Defines both views and the command that chooses between them.
 void installServantDetail(Hub& hub);

@@ -69,7 +69,7 @@ void AptitudePage::upEpSkill() {
     const ScrollKeeper keeper(list);
     list.removeAllChildren();
     int position = 0;
-    for (const AptitudeEntry& entry : aptitudeEntries(hero(), proxy<ServantProxy>(), proxy<DressProxy>())) {
+    for (const AptitudeEntry& entry : addUnlockSkill(hero(), proxy<ServantProxy>(), proxy<DressProxy>())) {
         setEpItem(list.addChild(StudioItem::create(variant().aptitudeRow)), entry, ++position);
     }
     tools::layoutBox(list, kAptitudeCell.width, kAptitudeCell.height);

@@ -48,7 +48,7 @@ SkinsPage::SkinsPage(ServantDetailView& screen)
     : DetailPart(screen, "safeArea/box6"), strip_(child<ScrollView>("skinScrollView")) {
     strip_.onScroll([this](ScrollEvent) { onScroll(); });
     screen.stu().addEvent("use", [this] { useHd(); });
-    screen.stu().addEvent("lvup", [this] { useSkinItem(); });
+    screen.stu().addEvent("lvup", [this] { lvupHd(); });
 }
 
 void SkinsPage::meInitSkin() {
@@ -71,7 +71,10 @@ void SkinsPage::upDress() {
     updateSkinNum();
     initSkinList();
     const double worn = hero().skinVO ? hero().skinVO->id : 0;
-    const std::size_t index = indexOf(keepsChoice || chosen != 0 ? chosen : worn);
+    scrollToIndex(indexOf(keepsChoice || chosen != 0 ? chosen : worn));
+}
+
+void SkinsPage::scrollToIndex(std::size_t index) {
     scrollToEntry(index, 0);
     if (current_ != index) select(index);
 }
@@ -203,11 +206,11 @@ void SkinsPage::updateSkinStatus() {
 
 void SkinsPage::useHd() const {
     if (!current_ || useAction_ == UseAction::None) return;
-    if (useAction_ == UseAction::Unlock) return useSkinItem();
+    if (useAction_ == UseAction::Unlock) return lvupHd();
     dorv().command(DressCommand::heroDress, hero().id, entries_[*current_].id);
 }
 
-void SkinsPage::useSkinItem() const {
+void SkinsPage::lvupHd() const {
     if (current_) dorv().command(DressCommand::useSkinItem, SkinItemUse{"use", kHeroSkin, entries_[*current_]});
 }
 

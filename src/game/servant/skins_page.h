@@ -35,13 +35,16 @@ private:
     void initSkinList();
     void setDressItem(Node& cell, const DressVO& entry) const;
     std::size_t indexOf(double skinId) const;
+    /// Jumps there and chooses it.
+    void scrollToIndex(std::size_t index);
     void scrollToEntry(std::size_t index, double seconds);
     void onScroll();
     void select(std::size_t index);
     void updataCurrentSkinInfo(const DressVO& entry);
     void updateSkinStatus();
     void useHd() const;
-    void useSkinItem() const;
+    /// Uses the chosen skin's item, which also unlocks one that is not owned.
+    void lvupHd() const;
 
     ScrollView& strip_;
     float pitch_ = 0;

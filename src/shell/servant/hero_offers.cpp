@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
+#include "game/servant/hero_rules.h"
 #include "gameui/figures/art_paths.h"
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/studio_item.h"
@@ -29,7 +30,6 @@ namespace kingdom {
 namespace {
 
 constexpr float kCostPitch = 150;
-constexpr double kHundredths = 100;
 
 struct Change {
     std::string label;
@@ -177,10 +177,6 @@ public:
     AuraView(double auraId, std::vector<Reward> cost) : auraId_(auraId), cost_(std::move(cost)) {}
 
 private:
-    static std::string percentAt(const GhSkillVO& aura, double level) {
-        return numberText(level > 0 ? (aura.base + aura.upgrade * level) / kHundredths : 0) + "%";
-    }
-
     Offer describe(const ServantVO& hero) const override {
         Offer offer = offerAbout(hero, "servant.fromAuras");
         const auto aura = std::find_if(hero.ghskill.begin(), hero.ghskill.end(),
@@ -193,7 +189,7 @@ private:
         offer.subject = aura->name;
         offer.remark = hero.name;
         offer.changes = {numberChange("servant.level", aura->level, aura->level + 1),
-                         {aura->comm, percentAt(*aura, aura->level), percentAt(*aura, aura->level + 1)}};
+                         {aura->comm, auraValue(*aura, aura->level), auraValue(*aura, aura->level + 1)}};
         offer.cost = cost_;
         offer.accept = [id = hero.id, sid = auraId_](const Done& done) {
             send(cs::hero::upghskill, {.id = id, .sid = sid}, done.after(playFanfare));

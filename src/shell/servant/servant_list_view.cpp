@@ -8,6 +8,7 @@
 #include "game/guide/guide_events.h"
 #include "game/guide/guide_proxy.h"
 #include "game/servant/hero_cell.h"
+#include "game/servant/servant_detail_view.h"
 #include "gameui/common/screen_frame.h"
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/studio_item.h"
@@ -19,7 +20,6 @@
 #include "services/commands/servant_detail_command.h"
 #include "services/mark_proxy.h"
 #include "services/servant_proxy.h"
-#include "services/switch_proxy.h"
 #include "shell/servant/servant.h"
 #include "tolmmvc/view.h"
 
@@ -29,17 +29,15 @@ namespace {
 constexpr std::size_t kColumns = 3;
 constexpr float kColumnPitch = 243;
 constexpr float kFullRowHeight = 420;
-constexpr int kCompactStyle = 3;
 constexpr float kPressedShare = 0.95f;
 
 class ServantView final : public View {
 public:
     static constexpr ViewStyle kStyle = ViewStyle::Screen;
 
-    void using_(ServantProxy& servants, GuideProxy&, BagProxy&, GobalSwitchProxy& switches) {
+    void using_(ServantProxy& servants, GuideProxy&, BagProxy&) {
         servants_ = &servants;
-        variant_ =
-            switches.getSwitchAreaToNum("newHeroStyleServer", 1) == kCompactStyle ? &kCompactDetail : &kFullDetail;
+        variant_ = &serverDetailVariant();
 
         stu_ = &root().add<PanelUI>("heroes.servantView", true);
         stu_->addEvent("close", [this] { hideSelf(); });

@@ -131,6 +131,13 @@ TEST_P(DetailFrameTest, ClosingReturnsToTheListUnlessHomeWasAskedForAndTicksTenL
     EXPECT_TRUE(director().store().getBool(storeKey));
 }
 
+TEST_P(DetailFrameTest, TheAttributesEventShowsTheFirstPageWithoutItsLevelPanel) {
+    open(1, 3);
+    screen().stu().fireEvent("attrEvent");
+    EXPECT_TRUE(shows("box1"));
+    EXPECT_FALSE(shows("box3") || shows("page1"));
+}
+
 TEST_P(DetailFrameTest, TheBagAndTheEquipmentHideTheScreen) {
     open(1);
     dorv().getProxy<BagProxy>().update(upWhenBagOpen, false);
@@ -189,6 +196,13 @@ TEST_P(DetailFrameTest, TheGuideDrivesTheButtonsAndItsHands) {
     EXPECT_EQ(node("mBackHand").position(), Vec2(isFull() ? 43 : 60, 1242));
     EXPECT_TRUE(shows("mUpHand"));
     EXPECT_TRUE(node("btnTba").worldBox() == Rect(398, 19, 236, 80));
+
+    guide.mNewGuide_MainTaskUseBookHand = true;
+    guide.update(upNewGuide_MainTaskUseBookHand);
+    EXPECT_EQ(node("mUseBook").position(), Vec2(95, 34));
+    EXPECT_TRUE(node("itemBtn").worldBox().contains(node("mUseBook").worldPosition()));
+    guide.update(upNewGuide_MainTaskUseBookHandHide);
+    EXPECT_FALSE(shows("mUseBook") || guide.mNewGuide_MainTaskUseBookHand);
 
     guide.update(upNewGuide_CommonBtnScale, NodePath{"page1", "btnTba"}, 1.1f);
     EXPECT_EQ(node("btnTba").scale(), 1.1f);

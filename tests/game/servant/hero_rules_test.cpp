@@ -119,7 +119,7 @@ TEST_F(HeroDotsTest, AParagonMustFirstCompleteTheAuraThatNoItemRaises) {
 
 TEST_F(HeroDotsTest, OnlyTheUnlearnedSkillsOfSkinsFollowTheLearnedOnes) {
     const ServantVO& hero = *servants.getServantById(33);
-    const auto entries = aptitudeEntries(hero, servants, dorv().getProxy<DressProxy>());
+    const auto entries = addUnlockSkill(hero, servants, dorv().getProxy<DressProxy>());
     ASSERT_EQ(entries.size(), hero.epskill.size() + 1) << "skin 92 is owned, skin 93 is not";
     EXPECT_EQ(entries.back().level, 0);
     EXPECT_EQ(entries.back().skin->id, 93);

@@ -1,5 +1,7 @@
+#include "engine/ui/check_box.h"
 #include "engine/ui/progress.h"
 #include "engine/ui/text.h"
+#include "game/guide/guide_proxy.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/state_tree.h"
 #include "services/commands/guide_command.h"
@@ -73,6 +75,20 @@ TEST_P(LevelPanelTest, OneRequestAtATimeAndAFailureFreesTheButton) {
     ASSERT_TRUE(tap("btnTba") && tap("btnTba"));
     settle();
     EXPECT_EQ(level(), 190);
+}
+
+TEST_P(LevelPanelTest, TheTenLevelBoxEndsOnlyTheGuideOfAMainTask) {
+    const GuideProxy& guide = dorv().getProxy<GuideProxy>();
+    open(1);
+    dorv().command(GuideCommand::showGuide, 20001, true);
+    node<CheckBox>("tenBox").click();
+    EXPECT_TRUE(guide.isGuiding);
+    dorv().command(GuideCommand::endGuide);
+
+    dorv().command(GuideCommand::showTaskGuide, 6);
+    ASSERT_TRUE(guide.isGuiding);
+    node<CheckBox>("tenBox").click();
+    EXPECT_FALSE(guide.isGuiding);
 }
 
 TEST_P(LevelPanelTest, AHeroSwitchStopsTheRunningBar) {
