@@ -18,9 +18,8 @@ void GuideView::using_(PopupProxy&) {
     on(requestFailed, [this](const RequestFailure* failure) { scripted_->onRequestFailed(*failure); });
 }
 
-/// Closing a screen would leave the next step pointing at nothing.
 bool GuideView::onBack() {
-    return scripted_->isRunning() || onScreen_->isRunning();
+    return scripted_->holdsScreens() || onScreen_->holdsScreens();
 }
 
 View* topView() {

@@ -139,9 +139,8 @@ void StepRunner::refresh() {
     overlay_.hole().setSwallowTouches(!passesTouches());
 }
 
-/// A step that has let its touch through stands back, since the screen now shows what came of it.
 bool StepRunner::isUp() const {
-    return running_ && layerShown_ && stepShown_ && !step_.storyId && !(turnedInto_ && !mTurnInto);
+    return running_ && layerShown_ && stepShown_ && !step_.storyId && !hasStoodBack();
 }
 
 bool StepRunner::isWaitingForServer() const {

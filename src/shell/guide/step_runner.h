@@ -29,6 +29,8 @@ public:
     void stop();
 
     bool isRunning() const { return running_; }
+    /// Whether closing a screen now would leave a step pointing at nothing, or waiting for ever.
+    bool holdsScreens() const { return running_ && (!hasStoodBack() || awaitingAnswer_); }
     /// Null while nothing is running.
     const GuideStep* step() const { return running_ ? &step_ : nullptr; }
     /// Counts the steps put up so far.
@@ -46,6 +48,8 @@ private:
     void playStory();
     void update(double dt);
     void refresh();
+    /// A step that has let its touch through stands back, since the screen now shows what came of it.
+    bool hasStoodBack() const { return turnedInto_ && !mTurnInto; }
     bool isUp() const;
     bool isWaitingForServer() const;
     bool passesTouches() const { return mTurnInto || step_.drag || step_.shared; }

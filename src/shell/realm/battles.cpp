@@ -112,6 +112,10 @@ public:
         build("bossView");
         steeredBy(upNewGuide_FightBossBtnEvent);
         stu().addEvent("fightEvent", [this] { charge(); });
+        // The guide waits for the end of a fight that it has begun.
+        stu().addEvent("close", [this] {
+            if (!guide().isArmed(GuideSlot::mNewGuide_WinBossCb)) hideSelf();
+        });
         setText("frame/title", tools::setLangForConf(atOpening_.chapterRow()["bossname"]));
         setImage("enemy", atOpening_.bossPicture());
         const double losses = campaign::chargeLosses(atOpening_.chapter, atOpening_.force);

@@ -23,7 +23,6 @@ namespace kingdom {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 constexpr std::string_view kOtherStyles =
     R"({"LadysMnewGuideStory": true, "newKingdomJump": true, "ThroneRoomStyle": 2, "newHeroStyleServer": 3})";
@@ -73,7 +72,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return isGuiding(); }, 5));
         const auto entryIsOpen = [] { return topView()->style() != ViewStyle::Home; };
         ASSERT_EQ(walker.walkUntil(entryIsOpen), "");
-        ASSERT_TRUE(tap("close"));
+        back();
         EXPECT_FALSE(isGuiding());
         EXPECT_EQ(dorv().getProxy<GuideProxy>().mAllUIShow, false);
 
@@ -166,6 +165,13 @@ TEST_F(GuideWalk, AnAccountSavedAtSixIsBroughtToTheBoss) {
     EXPECT_TRUE(dorv().isActivate(kFightView));
     EXPECT_EQ(walker.walkToEnd(), "");
     EXPECT_EQ(saved(), 8);
+}
+
+TEST_F(GuideWalk, TheBossFightCannotBeLeftHalfWay) {
+    begin("new");
+    ASSERT_EQ(walker.walkTo("51"), "");
+    run("tap guidePoint\nwait 0.2\nback\ntap btnBack");
+    EXPECT_EQ(walker.walkTo("53"), "");
 }
 
 TEST_F(GuideWalk, WhatWasDoneButNotSavedIsNotAskedForAgain) {
