@@ -12,9 +12,9 @@ TEST_F(RealmTest, EachKindOfTaskLeadsToItsScreen) {
         int version;
         int task;
         const char* view;
-    } cases[] = {{2, 1, "game.huaan.HuaanView"},      {2, 2, "game.servant.ServantDetailView"},
-                 {2, 3, "game.fight.FightView"},      {2, 4, "game.huaan.ShiyeView"},
-                 {2, 609, "game.home.ElsewhereView"}, {3, 5, "game.gameBox.GameBoxListView"}};
+    } cases[] = {{2, 1, "game.huaan.HuaanView"},       {2, 2, "game.servant.ServantDetailView"},
+                 {2, 3, "game.fight.FightView"},       {2, 4, "game.huaan.ShiyeView"},
+                 {2, 4149, "game.home.ElsewhereView"}, {3, 5, "game.gameBox.GameBoxListView"}};
     for (const auto& [version, task, view] : cases) {
         SCOPED_TRACE(view);
         patchServer(fmt::format(R"({{"state": {{"task": {{"taskType": {{"type": {}}}, "tmain": {{"id": {}}}}}}}}})",
