@@ -77,6 +77,8 @@ void GameStickmanMainView::initEvent() {
     stu_->addEvent("onBtnRestart", [this] { onBtnRestart(); });
     stu_->addEvent("onBtnSkip", [this] { doBtnSkip(); });
     on(upGameStickMan_restartLevel, [this] { restartLevel(); });
+    bindProxy(dorv().getProxy<GameBoxProxy>());
+    on(upGameBox, [this] { checkLostPass(); });
 }
 
 void GameStickmanMainView::initUI() {
@@ -181,16 +183,30 @@ Done GameStickmanMainView::awaitPass(std::function<void()> beforeResult) {
     passPending_ = true;
     const auto passed = [this, beforeResult = std::move(beforeResult)] {
         passPending_ = false;
-        tutorial_->end();
-        guideProxy_->new_guideCommonCall(GuideSlot::mNewGuide_GamePlayWinCb1);
-        if (beforeResult) beforeResult();
-        showResult(true);
+        showPassed(beforeResult);
     };
-    const auto failed = [this] {
+    const auto failed = [this, level = play_->puzzle().level()] {
         passPending_ = false;
+        unconfirmedLevel_ = level;
         play_->puzzle().cancelSkip();
     };
     return whileOpen(passed, failed);
+}
+
+// The server may have granted a request whose answer was lost. It says so with a later answer, and would refuse a
+// second claim.
+void GameStickmanMainView::checkLostPass() {
+    if (passPending_ || !unconfirmedLevel_ || mainProxy_->getNowLevel() <= *unconfirmedLevel_) return;
+    std::ignore = play_->puzzle().beginSkip();
+    showPassed({});
+}
+
+void GameStickmanMainView::showPassed(const std::function<void()>& beforeResult) {
+    unconfirmedLevel_.reset();
+    tutorial_->end();
+    guideProxy_->new_guideCommonCall(GuideSlot::mNewGuide_GamePlayWinCb1);
+    if (beforeResult) beforeResult();
+    showResult(true);
 }
 
 void GameStickmanMainView::showResult(bool isWin) {

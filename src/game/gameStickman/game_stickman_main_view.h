@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/gameStickman/level_play.h"
 #include "game/gameStickman/level_tutorial.h"
@@ -48,6 +49,8 @@ private:
     void onGameOver(LevelOutcome outcome);
     /// For the request that passes the level: it holds play until the answer, and shows a success as a win.
     Done awaitPass(std::function<void()> beforeResult = {});
+    void checkLostPass();
+    void showPassed(const std::function<void()>& beforeResult);
     void showResult(bool isWin);
 
     std::function<void()> callback1_;
@@ -60,7 +63,8 @@ private:
     StickmanFigure* streamers_ = nullptr;
     std::unique_ptr<LevelTutorial> tutorial_;
     std::unique_ptr<LevelPlay> play_;
-    bool passPending_ = false;  // a claim or a skip waits for its answer; a rebuild does not end that
+    bool passPending_ = false;             // a claim or a skip waits for its answer; a rebuild does not end that
+    std::optional<int> unconfirmedLevel_;  // the one whose claim or skip has failed
 };
 
 }  // namespace kingdom

@@ -25,7 +25,8 @@ void claimAsSkip(int level, const Done& done) {
 void meCom_LookAd(int level, const Done& done) {
     const auto currentLevel = [] { return dorv().getProxy<GameBoxProxy>().getCurGuan(kGameType); };
     const auto finish = [currentLevel, before = currentLevel(), done](bool ok) {
-        ok&& currentLevel() > before ? done() : done.fail();
+        if (ok && currentLevel() > before) return done();
+        done.fail();
     };
     dorv().command(AdCommand::com_doLookAd,
                    AdRecord{.ver = std::string(AdProxy::m_sVer_7_0),

@@ -148,6 +148,19 @@ TEST_F(StickmanScreen, ARefusedClaimIsNoWin) {
     EXPECT_THAT(requests, Contains(HasSubstr(R"("FailureMode":2)")));
 }
 
+TEST_F(StickmanScreen, AWinWhoseAnswerWasLostIsShownOnceTheServerConfirmsIt) {
+    openMap("@4 R3 . .");
+    setLine(LineConditions::losingAnswers());
+    turn({{1, 1}, Right});
+    settle();
+    EXPECT_FALSE(dorv().isActivate(kResultView));
+
+    setLine({});
+    ASSERT_TRUE(tap("btnRestart"));
+    run("expect-key gameBox.levelCleared 2");
+    EXPECT_EQ(claims(), 1);
+}
+
 TEST_F(StickmanScreen, NothingElseIsClaimedWhileAnAnswerIsPending) {
     openMap("@4 R3 . .");
     setLine(LineConditions::late(8));
