@@ -4,10 +4,10 @@
 #include <fmt/core.h>
 
 #include "base/random.h"
+#include "base/temp_dir.h"
 #include "catalog/catalog.h"
 #include "catalog/conf.h"
 #include "support/allocation/allocation_count.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "base/file_io.h"
 #include "base/random.h"
+#include "base/temp_dir.h"
 #include "catalog/catalog.h"
 #include "catalog/lang.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom {
 namespace {

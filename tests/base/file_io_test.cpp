@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/temp_dir.h"
 #include "support/base/log_capture.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom {
 namespace {

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/temp_dir.h"
 #include "catalog/catalog.h"
 #include "support/base/log_capture.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom {
 namespace {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/base/temp_dir.h"
+#include "base/temp_dir.h"
 #include "table_baker/rules.h"
 
 namespace kingdom {

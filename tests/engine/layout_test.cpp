@@ -75,6 +75,7 @@ TEST_F(LayoutTest, ABadLayoutGivesOneLineThatNamesIt) {
         {R"({"size": ["50%%", 1e300]})", "\"size\" must be"},
         {R"({"children": [{"type": "dial"}, {"type": "knob"}]})", "dial"},
         {R"({"style": "plaid"})", "plaid"},
+        {R"({"set": {"title": {"z": 1}, "titel": {"z": 1}}, "children": [{"name": "title"}]})", "titel"},
         {R"({"style": "a", "styles": {"a": {"style": ["a", "a"]}}})", "refer to themselves"},
         {R"({"children": [{"include": "test.view"}, {"include": "test.view"}]})", "includes itself"},
     };
@@ -82,6 +83,7 @@ TEST_F(LayoutTest, ABadLayoutGivesOneLineThatNamesIt) {
         log.clear();
         load(json);
         EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr("test.view"), HasSubstr(fault)))) << json;
+        EXPECT_EQ(log.missing(), log.lines()) << "a strict run must fail on " << json;
     }
 
     log.clear();

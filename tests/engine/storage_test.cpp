@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "base/file_io.h"
+#include "base/temp_dir.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "support/base/log_capture.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom {
 namespace {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "base/clocks.h"
+#include "base/temp_dir.h"
 #include "offline/server.h"
 #include "protocol/http_transport.h"
 #include "protocol/network.h"
@@ -12,7 +13,6 @@
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "support/base/log_capture.h"
-#include "support/base/temp_dir.h"
 #include "support/offline/loopback_listener.h"
 
 namespace kingdom::offline {

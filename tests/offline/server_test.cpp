@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/file_io.h"
+#include "base/temp_dir.h"
 #include "offline/goods.h"
 #include "offline/rulebook.h"
 #include "protocol/codec.h"
@@ -16,7 +17,6 @@
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
 #include "protocol/wire.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom::offline {
 namespace {

@@ -6,9 +6,9 @@ build=$1
 [[ ${2:-} == inside ]] || exec xvfb-run -a -s "-screen 0 600x1000x24" "$0" "$build" inside
 
 data=$(mktemp -d)
-"$build/kingdom" --locale en --size 375x667 --scenario veteran --data-dir "$data" &
+"$build/kingdom" --locale en --size 375x667 --scenario veteran --data-dir "$data" 2>"$data/errors" &
 game=$!
-trap 'kill $game 2>/dev/null || true; rm -rf "$data"' EXIT
+trap 'kill $game 2>/dev/null || true; cat "$data/errors" >&2; rm -rf "$data"' EXIT
 
 # Where the head is, in window pixels: half of design points, from the top.
 read -r x y < <(echo "dump -" | "$build/drive" --scenario veteran - |
@@ -35,3 +35,6 @@ wait_until() {
 wait_until '(($(darkness) < 12))'
 before=$(darkness)
 wait_until 'xdotool mousemove --window $window $x $y click 1 && sleep 0.5 && (($(darkness) > before + 15))'
+
+# On a machine without a sound card, the sound libraries' own complaints stay off the terminal.
+! grep -q '^ALSA lib' "$data/errors"

@@ -22,6 +22,7 @@ expect 2 "TOP,BOTTOM" "" drive --insets 88,-1 -
 expect 2 "http://" "" drive --server ftp://localhost -
 expect 2 "nowhere" "" drive --scenario nowhere -
 expect 2 "script" "" drive
+expect 2 "Cannot read the script" "" drive "$data"
 expect 1 "display" "" kingdom
 expect 1 "line 3" "# a comment\nwait 0.1\nexpect-text no such words\n" drive -
 expect 1 "X1 Y1 X2 Y2 SECONDS" "drag 1 2 3\n" drive -

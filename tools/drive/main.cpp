@@ -43,6 +43,7 @@ int drive(ClientOptions options, const DriveOptions& drive) {
     std::ifstream file;
     if (drive.monkeyEvents == 0 && drive.script != "-") {
         file.open(drive.script);
+        file.peek();  // a folder opens, and would pass for an empty script
         if (!file) return fail("Cannot read the script " + drive.script, kExitBadOptions);
     }
 

@@ -1,7 +1,6 @@
 #include "engine/animation/particle_system.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "base/log.h"
@@ -10,20 +9,12 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/property_list.h"
 #include "engine/render/texture.h"
+#include "engine/text/text_style.h"
 
 namespace kingdom {
 namespace {
 
 constexpr double kLargestNumber = 1e5;
-
-/// "#rrggbb" or "#rrggbbaa".
-std::optional<Color> parseColor(std::string_view text) {
-    if (!text.starts_with('#') || (text.size() != 7 && text.size() != 9)) return std::nullopt;
-    std::uint32_t bits = 0;
-    const char* end = text.data() + text.size();
-    if (std::from_chars(text.data() + 1, end, bits, 16).ptr != end) return std::nullopt;
-    return text.size() == 7 ? Color::hex(bits) : Color::hex(bits >> 8).withAlpha(bits & 255);
-}
 
 /// Gives what is wrong with the file, or the empty text.
 std::string_view readSettings(ValueView file, ParticleSettings& settings) {
@@ -33,8 +24,8 @@ std::string_view readSettings(ValueView file, ParticleSettings& settings) {
     const auto range = [&number](const std::string& key) {
         return ParticleSettings::Range{number(key, 0), number(key + "Variance", 0)};
     };
-    const auto startColor = parseColor(file["startColor"].textOr("#ffffff"));
-    const auto endColor = parseColor(file["endColor"].textOr("#ffffff00"));
+    const auto startColor = parseHexColor(file["startColor"].textOr("#ffffff"));
+    const auto endColor = parseHexColor(file["endColor"].textOr("#ffffff00"));
     if (!startColor || !endColor) return "a colour is not #rrggbb or #rrggbbaa";
 
     settings = {

@@ -7,12 +7,11 @@
 #include "base/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scheduler.h"
 
 namespace kingdom {
 namespace {
 
-/// Sums of frame times fall a hair short of a round duration.
-constexpr double kTimeTolerance = 1e-9;
 constexpr double kFastest = 1000;
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -57,15 +60,45 @@ private:
     std::unique_ptr<Mix_Music, MixerDeleter> music_;
 };
 
+/// Discards what is written to standard error for as long as it lives.
+class MutedStandardError {
+public:
+    MutedStandardError() {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere < 0) return;
+        if (saved_ >= 0) dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+    MutedStandardError(const MutedStandardError&) = delete;
+    MutedStandardError& operator=(const MutedStandardError&) = delete;
+
+    ~MutedStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+};
+
+/// Gives why the mixer does not open, or nothing when it has.
+std::optional<std::string> openMixer() {
+    // Each sound system that SDL tries and does not find prints complaints of its own.
+    const MutedStandardError muted;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kStereo, kBufferSamples) == 0) return std::nullopt;
+    std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return error;
+}
+
 }  // namespace
 
 std::unique_ptr<SoundDevice> openSoundDevice() {
-    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (started && Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kStereo, kBufferSamples) == 0) {
-        return std::make_unique<MixerSoundDevice>();
-    }
-    logWarning("Playing without sound: {}", SDL_GetError());
-    if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const std::optional<std::string> error = openMixer();
+    if (!error) return std::make_unique<MixerSoundDevice>();
+    logWarning("Playing without sound: {}", *error);
     return nullptr;
 }
 

@@ -30,6 +30,13 @@ struct Source {
     ValueView document;
 };
 
+/// One entry of a "set": changes for the nodes of that name below.
+struct Override {
+    std::string_view name;
+    Source changes;
+    bool matched = false;
+};
+
 /// One node's properties: its overrides, its own, its styles' and those of the layout it includes, in that order.
 struct Properties {
     LayoutLibrary& library;
@@ -255,7 +262,11 @@ public:
     std::unique_ptr<Node> build(const Source& own, Size parentSize, int depth) {
         Properties properties{library_, parentSize, {}};
         const std::string_view name = own.object["name"].text().value_or("");
-        for (const Source& changes : overrides_) gather(properties, {changes.object[name], changes.document});
+        for (Override& entry : overrides_) {
+            if (entry.name != name) continue;
+            entry.matched = true;
+            gather(properties, entry.changes);
+        }
         gather(properties, own);
 
         std::unique_ptr<Node> node = makeNode(properties, depth == 0);
@@ -302,8 +313,9 @@ private:
     void addChildren(Node& node, const Properties& properties, int depth) {
         const std::size_t outerOverrides = overrides_.size();
         for (const Source& source : properties.sources) {
-            const ValueView changes = source.object["set"];
-            if (changes.exists()) overrides_.push_back({changes, source.document});
+            for (const auto& [name, changes] : source.object["set"].fields()) {
+                overrides_.push_back({name, {changes, source.document}});
+            }
         }
 
         auto* scrollView = dynamic_cast<ScrollView*>(&node);
@@ -317,16 +329,19 @@ private:
             }
         }
         if (nodesLeft_ == 0) fail("it includes itself or holds too many nodes");
-        overrides_.resize(outerOverrides);
+        for (; overrides_.size() > outerOverrides; overrides_.pop_back()) {
+            const Override& entry = overrides_.back();
+            if (!entry.matched) fail(fmt::format("there is no node \"{}\" to set", entry.name));
+        }
     }
 
     void fail(std::string_view fault) {
-        if (!std::exchange(failed_, true)) logWarning("layout {}: {}", name_, fault);
+        if (!std::exchange(failed_, true)) logMissing("layout {}: {}", name_, fault);
     }
 
     LayoutLibrary& library_;
     std::string_view name_;
-    std::vector<Source> overrides_;  // the "set" objects of the nodes being built, the outermost first
+    std::vector<Override> overrides_;  // of the nodes being built, the outermost first
     int nodesLeft_ = kMaxNodes;
     bool failed_ = false;
 };

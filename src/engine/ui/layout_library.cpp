@@ -35,7 +35,7 @@ std::unique_ptr<Widget> LayoutLibrary::create(std::string_view name, Size parent
 void LayoutLibrary::define(std::string_view name, std::string_view json) {
     const ParsedValue parsed = parseValue(json);
     const std::string fault = parsed ? findLayoutFault(parsed.view()) : parsed.error;
-    if (!fault.empty()) logWarning("layout {}: {}", name, fault);
+    if (!fault.empty()) logMissing("layout {}: {}", name, fault);
     documents_[pathOf(name)] = parsed.value;
 }
 

@@ -6,11 +6,11 @@
 
 #include "base/clocks.h"
 #include "base/random.h"
+#include "base/temp_dir.h"
 #include "engine/director.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/scene/node.h"
-#include "support/base/temp_dir.h"
 
 namespace kingdom {
 
