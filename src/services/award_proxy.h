@@ -32,6 +32,8 @@ public:
 
     /// The rewards of the last answer that brought any; each is given out once.
     std::vector<SCT_ItemInfo> takeRewards();
+    /// For one who has taken rewards in order to show them later.
+    void setRewards(std::vector<SCT_ItemInfo> rewards) { rewards_ = std::move(rewards); }
 
     /// Whether the hero is highlighted as newly recruited.
     bool isNewHero(double heroId) const { return newHeroes_.contains(heroId); }

@@ -1,6 +1,8 @@
 #include "shell/merge/merge_event.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "catalog/lang.h"
 #include "game/activity/activity_proxy.h"
@@ -9,6 +11,7 @@
 #include "game/activity/surroundings.h"
 #include "protocol/records/activity_list.h"
 #include "protocol/records/activity_requests_1.h"
+#include "protocol/records/rush_events.h"
 #include "services/award_proxy.h"
 #include "services/beauty_toast_proxy.h"
 #include "services/commands/merge_command.h"
@@ -59,7 +62,7 @@ void claimTier(double actId) {
     for (const LadderClaim& claim : kLadderClaims) {
         const std::optional<Ladder> ladder = merge().ladder(claim.actId);
         if (claim.actId != actId && !(ladder && ladder->actId == actId)) continue;
-        return send(claim.request, {.id = actId}, rebuilding(claim.page));
+        return send(claim.request, {.id = ladder ? ladder->actId : actId}, rebuilding(claim.page));
     }
     toast("activity.end");
 }
@@ -85,6 +88,14 @@ void previewWheelChest(double id, bool reached, bool claimed) {
         prompt.claim = [id] { send(cs::huodong::hd1112PhasesRwd, {.id = id}, rebuilding(upZPRwdInfo)); };
     }
     dorv().show(kRewardsPromptView, prompt);
+}
+
+/// Midnight adds a day while the page may be open, and the page has no clock to ask for it.
+void followLoginDays(Hub& hub, ActivityProxy& activities) {
+    hub.state().subscribe(sc::xshuodong.CombinedSevDL, activities, [&activities, days = std::make_shared<double>()] {
+        const double now = stateOf(sc::xshuodong.CombinedSevDL).cons;
+        if (std::exchange(*days, now) != now) activities.update(initDLWidge);
+    });
 }
 
 void defineEventCommands(Hub& hub) {
@@ -158,6 +169,7 @@ void installMergeEvent(Hub& hub) {
 
     ActivityProxy& activities = hub.getProxy<ActivityProxy>();
     hub.state().subscribe(sc::huodonglist.all, activities, [&activities] { activities.update(updateRed); });
+    followLoginDays(hub, activities);
 }
 
 }  // namespace kingdom

@@ -17,6 +17,7 @@
 #include "protocol/records/spending_rewards.h"
 #include "services/bag_proxy.h"
 #include "services/commands/merge_command.h"
+#include "services/universe_proxy.h"
 #include "support/app/client_test.h"
 #include "tolmmvc/view.h"
 
@@ -273,6 +274,28 @@ TEST_F(HeFuTest, ClosingInMidSpinKeepsTheTargetForTheNextOpening) {
     EXPECT_FALSE(node("cover").isVisible());
 }
 
+TEST_F(HeFuTest, TheWheelAndAToastThatOverlapEachShowTheirOwnPrizes) {
+    open({1112, 1448});
+    run("tap btnBuyOne\nwait 0.2");
+    const Reward prize = toReward(merge().heFuZhuanPanMsgWin()[0].items);
+    run("tap tab1448/icon");
+    ASSERT_TRUE(waitUntil([this] { return !rings("quanCopy").empty(); }, 6));
+
+    run("tap beautyToastPanel/btn1");
+    ASSERT_TRUE(waitUntil([this] { return !node("cover").isVisible(); }, 1));
+    ASSERT_FALSE(dorv().isActivate("game.activity.RewardsPromptView"));
+    run("expect-node awards/name\nexpect-text " + proxy<UniverseProxy>().thingOf(prize).name);
+    run("expect-view game.activity.RewardsPromptView\nwait 0.4\nexpect-node Layer/icon");
+}
+
+TEST_F(HeFuTest, PrizesOfASpinThatWasCutShortDoNotFloatOnALaterOccasion) {
+    open({1112});
+    run("tap btnBuyOne\nwait 1\nback");
+    floatAwards();
+    wait(0.5);
+    EXPECT_FALSE(find("awards/name"));
+}
+
 TEST_F(HeFuTest, TheMarqueeReusesItsLabelsAndShowsNamesAsTheyAre) {
     open({1112}, R"("CombinedSevZP": {"zmd": [{"name": "</div><img src='x.png'/>", "item": {"id": 51}},
                                               {"name": "Two", "item": {"id": 51}}, {"name": "Three", "item": {"id": 51}}]})");
@@ -310,6 +333,22 @@ TEST_F(HeFuTest, TheLoginListOpensAtTheNextTierAndItsClaimNamesTheActivity) {
     wait(1.2);
     EXPECT_THAT(requests, Contains(R"(huodong.hd1115Rwd {"id":61115})"));
     EXPECT_TRUE(getChild<Widget>(*list.itemAt(3), "receiveBtn").isTouchEnabled());
+}
+
+TEST_F(HeFuTest, MidnightOpensTheNextLoginTierOnThePageThatIsShown) {
+    open({1115}, R"("xshuodong": {"CombinedSevDL": {"rwd": 3, "cons": 3}})");
+    wait(1.1);
+    auto& list = node<ListView>("dengLuPanel/listView1");
+    EXPECT_FALSE(getChild<Widget>(*list.itemAt(3), "receiveBtn").isTouchEnabled());
+    skip(kSecondsPerDay);
+    wait(3);
+    EXPECT_TRUE(getChild<Widget>(*list.itemAt(3), "receiveBtn").isTouchEnabled());
+}
+
+TEST_F(HeFuTest, AGemLadderIsClaimedByItsOwnRequestWhateverIdItsConfigurationBears) {
+    open({1117}, R"("CombinedSevXH": {"CombinedSevXHtotal": {"cfg": {"info": {"id": 1117}}}})");
+    run("tap btn2\ntap listView2/receiveBtn\nexpect-node awards/name");
+    EXPECT_THAT(requests, Contains(R"(huodong.hd1118Rwd {"id":1117})"));
 }
 
 TEST_F(HeFuTest, TheToastsBringTheirOwnBarsAndShowADrawOnlyAfterTheToast) {

@@ -9,7 +9,10 @@
 namespace kingdom {
 namespace {
 
-constexpr TierList kTiers{MergeId::login, "activity.xsBangDan.scoreTitle_208", ActivityCommand::getHeFuDLRwd};
+constexpr TierList kTiers{.ladderId = MergeId::login,
+                          .labelKey = "activity.xsBangDan.scoreTitle_208",
+                          .claim = ActivityCommand::getHeFuDLRwd,
+                          .claimsByInfoId = true};
 
 class LoginPage final : public HeFuPage {
 public:

@@ -55,9 +55,10 @@ void TierList::build(ListView& list) const {
         // Rows are filled as they come into view, with the progress of that moment.
         const std::optional<Ladder> now = findLadder(member.ladderId);
         if (!now) return;
+        const double actId = member.claimsByInfoId ? now->actId : member.ladderId;
         fillTierRow(row,
                     {tier.id, lang(member.labelKey), now->cons, tier.need, now->stateOf(tier), toRewards(tier.items)},
-                    [member, &list, actId = now->actId, lastClaimed = now->rwd] {
+                    [member, &list, actId, lastClaimed = now->rwd] {
                         scrollToNext(list, lastClaimed);
                         dorv().command(member.claim, actId);
                     });

@@ -33,7 +33,8 @@ void fillTierRow(Node& row, const TierRow& tier, std::function<void()> claim);
 struct TierList {
     double ladderId;
     std::string_view labelKey;
-    Command<double> claim;  ///< takes the ladder's own activity id
+    Command<double> claim;
+    bool claimsByInfoId = false;  ///< `claim` takes the id in the ladder's configuration, and not `ladderId`
 
     /// Scrolls to the tier that is next. Without the ladder, the list stays as it is.
     void build(ListView& list) const;

@@ -3,6 +3,7 @@
 #include "catalog/lang.h"
 #include "game/activity/hefu/draw_bars.h"
 #include "game/activity/hefu/hefu_page.h"
+#include "game/activity/hefu/held_rewards.h"
 #include "game/activity/hefu/page_parts.h"
 #include "game/activity/surroundings.h"
 #include "gameui/common/resources.h"
@@ -57,8 +58,9 @@ private:
 
         hefu::setText(page, "btn2/bt2", "X" + numberText(event_.sc_cfg().playTenNeed));
         const double wifeId = event_.sc_cfg().showIcon != 0 ? event_.sc_cfg().showIcon : kUsualWife;
-        if (const WifePtr wife = proxy<WifeProxy>().getWife(wifeId))
+        if (const WifePtr wife = proxy<WifeProxy>().getWife(wifeId)) {
             UICommon::setWifeDongHuaTEM(&get("ren"), wife.get());
+        }
         setTopRes();
         resetTime();
         resetRed();
@@ -115,6 +117,7 @@ private:
     }
 
     void playOpenBoxAction() {
+        prizes_.hold();
         if (!effectActor_) {
             auto actor = UICommon::createSpine(BeautyToastProxy::Ani, "choujiang_jb", "animation", 0, false);
             if (!actor) return endToast();
@@ -128,6 +131,7 @@ private:
 
     void endToast() {
         screen_.view.command(GameKey::ka, 0);
+        prizes_.release();
         screen_.view.command(BeautyToastCommand::openOkView);
         event_.update(upBeautyRes);
         event_.update(updateRed);
@@ -199,6 +203,7 @@ private:
 
     BeautyToastProxy& event_;
     SkeletonAnimation* effectActor_ = nullptr;
+    HeldRewards prizes_;
     ToastBar bar_;
     std::vector<Chest> chests_;
 };

@@ -6,6 +6,7 @@
 #include "engine/key_value_store.h"
 #include "engine/scheduler.h"
 #include "game/activity/hefu/hefu_page.h"
+#include "game/activity/hefu/held_rewards.h"
 #include "game/activity/hefu/page_parts.h"
 #include "game/activity/hefu/wheel_chests.h"
 #include "game/activity/hefu/wheel_marquee.h"
@@ -112,6 +113,7 @@ private:
 
     void draw(int count) {
         screen_.view.command(ActivityCommand::heFuZpNum, count, screen_.view.whileOpen([this] {
+            prizes_.hold();
             setDrawing(true);
             screen_.activities.update(testWin);
             screen_.activities.update(upZPRwdInfo);
@@ -131,14 +133,22 @@ private:
 
     void openCheck() {
         if (!run_.isOn() || !run_.step(now())) return;
-        const int pointer = rings_[0].cell + 1;
+        setPos(rings_[0].cell + 1);
+        follow();
+        if (!run_.isOn()) endRun();
+    }
+
+    void setPos(int pointer) {
         for (Ring& ring : rings_) put(ring, pointer);
+    }
+
+    /// The trail grows by a ring with each step.
+    void follow() {
         trail_ = std::min(trail_ + 1, kTrailLength);
         for (int behind = 1; behind <= trail_; ++behind) {
-            put(rings_[behind], pointer - behind);
+            put(rings_[behind], rings_[0].cell - behind);
             rings_[behind].node->setVisible(true);
         }
-        if (!run_.isOn()) endRun();
     }
 
     void endRun() {
@@ -165,6 +175,7 @@ private:
     void endDraw() {
         marquee_.addEff2(false);
         setDrawing(false);
+        prizes_.release();
         floatAwards();
     }
 
@@ -178,6 +189,7 @@ private:
     std::array<Ring, kTrailLength + 1> rings_;  // the pointer, then its trail
     int trail_ = 0;                             // rings in use
     WheelRun run_;
+    HeldRewards prizes_;
     WheelMarquee marquee_;
 };
 
