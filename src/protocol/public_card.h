@@ -7,7 +7,7 @@ namespace kingdom {
 /// The card that others see of a player, from any record that describes one.
 template <class Player>
 SCT_fUserInfo publicCard(const Player& player) {
-    SCT_fUserInfo card{.id = player.uid,
+    return {.id = player.uid,
                        .uid = player.uid,
                        .name = player.name,
                        .level = player.level,
@@ -20,8 +20,6 @@ SCT_fUserInfo publicCard(const Player& player) {
                        .head = player.head,
                        .frame = player.frame,
                        .chatframe = player.chatframe};
-    markReceived(card, &SCT_fUserInfo::frame);
-    return card;
 }
 
 }  // namespace kingdom

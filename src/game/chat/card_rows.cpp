@@ -176,8 +176,9 @@ public:
         holder.setX(kTextX);
         auto& label = holder.add<RichLabel>(
             RichLabelOptions{.fontName = kCardFont, .fontSize = 26, .fontColor = bclr_, .maxWidth = kTextWidth});
-        label.setString(
-            fmt::format("{}\n<div fontcolor=#008000>{}</div>", lang("union.chatInvite"), lang("union.join")));
+        // The outline keeps the green readable on a dark bubble.
+        label.setString(fmt::format("{}\n<div fontcolor=#008000 outline=1,#fff6dc>{}</div>", lang("union.chatInvite"),
+                                    lang("union.join")));
         placeLabel(label);
         resetChatItemH(label.contentSize(), kBubbleWidth);
         if (const auto alliance = readInvitation(message->msg)) onBubbleTap([this, alliance] { accept(*alliance); });

@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "engine/director.h"
 #include "gameui/common/formats.h"
+#include "gameui/kit/tools.h"
 #include "services/time_proxy.h"
 #include "tolmmvc/hub.h"
 
@@ -33,14 +34,8 @@ bool ChatMessage::isEnvelope() const {
     return kind() >= ChatKind::envelope && kind() <= ChatKind::envelopeClaimed;
 }
 
-std::string filterSpecChars(std::string_view text) {
-    std::string kept(text);
-    std::erase_if(kept, [](unsigned char byte) { return byte < ' ' || byte == '\x7f'; });
-    return kept;
-}
-
 std::string shownName(std::string_view name) {
-    return filterSpecChars(utf8::repaired(utf8::prefix(name, kMaxName)));
+    return tools::filterSpecChars(utf8::repaired(utf8::prefix(name, kMaxName)));
 }
 
 std::string shownText(std::string_view text) {

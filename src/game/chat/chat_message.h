@@ -84,8 +84,6 @@ using ChatMessages = std::vector<ChatMessage>;
 /// The longest message, in characters.
 inline constexpr std::size_t kInputMax = 150;
 
-/// Without control characters.
-std::string filterSpecChars(std::string_view text);
 /// Another player's name, fit to be shown: one short line of valid UTF-8.
 std::string shownName(std::string_view name);
 /// Another player's text, valid and cut where no honest one ends, so that no row outgrows the screen by far.

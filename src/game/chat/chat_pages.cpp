@@ -34,6 +34,16 @@ constexpr Command<double> kHistoryCommands[kChatMax] = {ChatCommand::getPublicHi
                                                         {/* private */},
                                                         ChatCommand::getClubSysHistory};
 
+/// The channels whose tabs show a dot.
+struct UnreadDot {
+    ChatPage page;
+    bool (ChatProxy::*isDue)() const;
+    void (ChatProxy::*markRead)();
+};
+constexpr UnreadDot kUnreadDots[] = {{ChatPage::System, &ChatProxy::getSysMesChatRed, &ChatProxy::saveSysMesChatRed},
+                                     {ChatPage::Alliance, &ChatProxy::getUnionChatRed, &ChatProxy::saveUnionChatRed},
+                                     {ChatPage::Cross, &ChatProxy::getCrossChatRed, &ChatProxy::saveCrossChatRed}};
+
 ChatMessage makeNotice(double chatId) {
     const SCT_ChatMsgInfo notice{
         .id = -1, .user = {.uid = -1}, .type = ChatKind::notice, .msg = tools::setLangForConf("chat.badMesTip")};
@@ -151,9 +161,11 @@ void ChatPages::upPage(ChatPage page) {
 }
 
 void ChatPages::upDot(ChatPage page) {
-    if (page != ChatPage::System && page != ChatPage::Alliance && page != ChatPage::Cross) return;
-    if (page == type_) chat_.markRead(page);
-    tabs_.setBtnChatRedDot(page, chat_.hasUnread(page));
+    for (const UnreadDot& dot : kUnreadDots) {
+        if (dot.page != page) continue;
+        if (page == type_) (chat_.*dot.markRead)();
+        tabs_.setBtnChatRedDot(page, (chat_.*dot.isDue)());
+    }
 }
 
 void ChatPages::upPFriendChat() {

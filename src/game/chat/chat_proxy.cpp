@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/key_value_store.h"
 #include "game/chat/card_payload.h"
+#include "gameui/kit/tools.h"
 #include "protocol/records/red_envelope.h"
 #include "protocol/state_tree.h"
 #include "services/player_proxy.h"
@@ -60,7 +61,7 @@ std::string wordsOf(const ChatMessage& message) {
     if (message.isEnvelope()) return lang("redEnvelope.title");
     if (message.kind() == ChatKind::invitation) return lang("union.chatInvite");
     if (message.kind() == ChatKind::mapShare) return lang("act1520_sharePos");
-    const std::string words = withoutEmoji(filterSpecChars(shownText(message->msg)));
+    const std::string words = withoutEmoji(tools::filterSpecChars(shownText(message->msg)));
     return bigFaceIn(words) || trimmed(words).empty() ? lang("chat.face") : words;
 }
 

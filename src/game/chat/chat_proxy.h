@@ -82,8 +82,12 @@ public:
 
     // Unread messages
 
-    bool hasUnread(ChatPage page) const;
-    void markRead(ChatPage page);
+    bool getSysMesChatRed() const { return hasUnread(ChatPage::System); }
+    bool getUnionChatRed() const { return hasUnread(ChatPage::Alliance); }
+    bool getCrossChatRed() const { return hasUnread(ChatPage::Cross); }
+    void saveSysMesChatRed() { markRead(ChatPage::System); }
+    void saveUnionChatRed() { markRead(ChatPage::Alliance); }
+    void saveCrossChatRed() { markRead(ChatPage::Cross); }
 
     // The alliance notice
 
@@ -123,6 +127,8 @@ private:
     /// Leaves only the latest posting of an envelope in its list. False when that is not this one.
     bool supersede(const ChatMessage& envelope);
     void announce(ChatPage page) const;
+    bool hasUnread(ChatPage page) const;
+    void markRead(ChatPage page);
 
     std::array<History, kChatMax> history_{};
     std::array<double, kChatMax> readUpTo_{};

@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/key_value_store.h"
 #include "engine/ui/button.h"
+#include "game/activity/activity_ids.h"
 #include "game/activity/activity_proxy.h"
 #include "game/chat/sender_row.h"
 #include "gameui/common/dialogs.h"
@@ -40,12 +41,13 @@ void toast(std::string_view key) {
 
 /// Battle reports are offered during an alliance siege, unless both sieges are still being prepared.
 bool getIsOpenUnionSys() {
-    constexpr double kSiege = 1095;
-    constexpr double kSecondSiege = 1297;
     const ActivityProxy& activities = dorv().getProxy<ActivityProxy>();
-    const auto inPreparation = [&](double id) { return activities.getAnyActTime(ActTime::yueTime, kSiege, id); };
-    if (!activities.findActivity(kSiege, kSiege) && !activities.findActivity(kSiege, kSecondSiege)) return false;
-    return !inPreparation(kSiege) || !inPreparation(kSecondSiege);
+    const auto isOpen = [&](double id) { return activities.findActivity(ActivityType::siege, id) != nullptr; };
+    const auto isPreparing = [&](double id) {
+        return activities.getAnyActTime(ActTime::yueTime, ActivityType::siege, id).has_value();
+    };
+    return (isOpen(ActivityId::siege) || isOpen(ActivityId::secondSiege)) &&
+           !(isPreparing(ActivityId::siege) && isPreparing(ActivityId::secondSiege));
 }
 
 /// True at the first opening of a day, which it notes.

@@ -31,6 +31,7 @@ constexpr Grid kEmojiGrid{6, 3};
 constexpr Grid kFaceGrid{5, 2};
 constexpr Size kPageSize{730, 300};
 constexpr float kPageMargin = 25;
+constexpr double kSnapSeconds = 0.5;
 
 constexpr Size kFaceCell{136, 150};
 constexpr Vec2 kFaceCentre{68, 68};
@@ -41,6 +42,21 @@ constexpr float kDotStep = 20;
 constexpr Color kOtherDot{120, 120, 120};
 constexpr float kTabStep = 122;
 
+/// Comes to rest on the page that is nearest, however fast the finger was.
+class FacePages final : public PageView {
+public:
+    FacePages() {
+        setName("pages");
+        setContentSize(kPageSize);
+        setBounceEnabled(false);
+    }
+
+    std::size_t nearestPage() { return static_cast<std::size_t>(std::lround(std::abs(innerPosition().x) / width())); }
+
+private:
+    void release(Vec2 /*velocity*/) override { scrollToPage(nearestPage(), kSnapSeconds); }
+};
+
 Vec2 getFaceItemPos(Grid grid, std::size_t slot) {
     const float column = static_cast<float>(slot % grid.columns) + 0.5f;
     const float row = static_cast<float>(slot / grid.columns) + 0.5f;
@@ -48,7 +64,7 @@ Vec2 getFaceItemPos(Grid grid, std::size_t slot) {
             kPageSize.height * (1 - row / static_cast<float>(grid.rows))};
 }
 
-void addDots(PageView& pages, Node& dots) {
+void addDots(FacePages& pages, Node& dots) {
     const std::size_t count = pages.pageCount();
     if (count < 2) return;
     for (std::size_t page = 0; page < count; ++page) {
@@ -56,9 +72,8 @@ void addDots(PageView& pages, Node& dots) {
         dots.add<ImageView>("assetsRes/res/chat/point.png").setX(offset * kDotStep);
     }
     const auto selectDot = [&pages, &dots, count](ScrollEvent) {
-        const auto nearest = static_cast<std::size_t>(std::lround(std::abs(pages.innerPosition().x) / kPageSize.width));
         for (std::size_t page = 0; page < count; ++page) {
-            dots.childAt(page).setColor(page == std::min(nearest, count - 1) ? kWhite : kOtherDot);
+            dots.childAt(page).setColor(page == pages.nearestPage() ? kWhite : kOtherDot);
         }
     };
     selectDot(ScrollEvent::Moved);
@@ -67,7 +82,7 @@ void addDots(PageView& pages, Node& dots) {
 
 void initFaceList(Node& tab, Grid grid, std::size_t count,
                   const std::function<std::unique_ptr<Widget>(std::size_t index)>& makeCell) {
-    auto& pages = UITools::getChild<PageView>(tab, "pages");
+    auto& pages = tab.add<FacePages>();
     const std::size_t perPage = grid.columns * grid.rows;
     Node* page = nullptr;
     for (std::size_t index = 0; index < count; ++index) {
@@ -126,7 +141,7 @@ EmojiPanel::EmojiPanel(PanelUI& stu, const Handlers& handlers) {
                  [&](std::size_t index) { return makeFace(faces[index], handlers.onFace); });
 
     auto& faceButton = stu.getChild<Widget>("emojiTab2");
-    faceButton.setVisible(!dorv().getProxy<GobalSwitchProxy>().getSwitch("notOpenThemeFace").isSet());
+    faceButton.setVisible(!dorv().getProxy<GobalSwitchProxy>().getSwitch("notOpenThemeFace").flagOr(false));
     tabs_.addBtn(stu.getChild<Widget>("emojiTab1"), &emojiTab);
     tabs_.addBtn(faceButton, &faceTab);
     tabs_.onCut(

@@ -12,6 +12,7 @@
 #include "game/chat/chat_message.h"
 #include "gameui/common/edit_boxes.h"
 #include "gameui/kit/panel_ui.h"
+#include "gameui/kit/tools.h"
 #include "tolmmvc/config.h"
 
 namespace kingdom {
@@ -31,6 +32,8 @@ constexpr double kLoweringDelay = 0.02;
 EditBox& makeBox(Node& panel) {
     EditBox& box = *UICommon::createEditBox(
         &panel, {.color = kTextColor, .fontSize = kFontSize, .maxLength = kInputMax, .placeholderColor = kWhite});
+    // The orange text needs a darker ground than the usual field.
+    box.setBackgroundImage("assetsRes/res/ui/inset_dark.png", kSliceInThirds);
     box.setAnchor(kAnchorBottomLeft);
     box.setPosition(0, 0);
     return box;
@@ -63,7 +66,7 @@ void InputBar::setVisible(bool visible) {
 }
 
 std::string InputBar::text() const {
-    return filterSpecChars(box_.text());
+    return tools::filterSpecChars(box_.text());
 }
 
 void InputBar::onEdit(EditEvent event) {

@@ -1,5 +1,7 @@
 // The rows without a sender: the client's notice, a battle report and the log of a claimed envelope.
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "base/number.h"
@@ -70,6 +72,8 @@ public:
         label.setString(fmt::format("<div outline=2,#423727>{}</div>", markup()));
         label.setPosition(0, label.height());
         holder.setContentSize(label.contentSize());
+        part("plate").setContentSize({std::min(kChatRowWidth, label.width() + kPlateMargin.width),
+                                      label.height() + kPlateMargin.height});
         setHeight(label.height() + kPadding);
     }
 
@@ -77,12 +81,14 @@ private:
     static constexpr Color kTextColor{210, 205, 181};
     static constexpr float kTextWidth = 730;
     static constexpr float kPadding = 20;
+    static constexpr Size kPlateMargin{36, 12};
 
     std::string markup() const {
         const auto claim = readClaimLog(mData_->msg);
         if (!claim) return lang("chat.unreadable");
+        // The red numbers would drown in the brown outline of the words.
         return lang("redEnvelop_claimed", fmt::format("<div fontName=def>{}</div>", escapeMarkup(claim->fname)),
-                    lang("redEnvelope.title"), "<div fontcolor=#F44419>" + numberText(claim->num),
+                    lang("redEnvelope.title"), "<div fontcolor=#F44419 outline=2,#000000>" + numberText(claim->num),
                     numberText(claim->count) + "</div>");
     }
 };

@@ -101,7 +101,8 @@ void showSender(Node& box, const SCT_fUserInfo& head, const SCT_fUserInfo& card)
 SenderRow::SenderRow(RowContext& context, ChatMessage message, std::string_view layoutName)
     : ChatRow(context, std::move(message), layoutName), bubble_(part<ImageView>("tBg1")) {
     const SCT_UserInfo* player = dorv().getProxy<PlayerProxy>().user();
-    if (player && !wasReceived(mData_->user, &SCT_fUserInfo::frame)) standIn_ = publicCard(*player);
+    const bool ownCard = player && mData_->user.uid == player->uid;
+    if (ownCard && !wasReceived(mData_->user, &SCT_fUserInfo::frame)) standIn_ = publicCard(*player);
     showSender(*this, mData_->user, sender());
     part<Widget>("headBg").onClick([uid = sender().uid] {
         dorv().command(GameKey::sound, "general/dianj.mp3");

@@ -23,7 +23,7 @@ class SenderRow : public ChatRow {
 protected:
     SenderRow(RowContext& context, ChatMessage message, std::string_view layoutName);
 
-    /// The message's card, or the player's own in place of one that came without a frame.
+    /// The message's card. That of the player's own message may come without a frame, and the full one then stands in.
     const SCT_fUserInfo& sender() const { return standIn_ ? *standIn_ : mData_->user; }
     bool isOwn() const;
 

@@ -35,6 +35,10 @@ void addPageBefore(const Context& context, const Channel& channel, double id, bo
 
 }  // namespace
 
+double playerUid(const Context& context) {
+    return context.get(sc::user.user).uid;
+}
+
 SCT_fUserInfo cardOf(const Context& context, double uid) {
     if (const SCT_UserInfo& player = context.get(sc::user.user); player.uid == uid) return publicCard(player);
     SCT_fUserInfo card{.uid = uid};

@@ -23,6 +23,7 @@ inline constexpr Channel kWorldChannel{"sev", sc::chat.sev};
 inline constexpr Channel kAllianceChannel{"club", sc::chat.club};
 inline constexpr Channel kCrossChannel{"kuafu", sc::chat.kuafu};
 
+double playerUid(const Context& context);
 /// The player's card, or that of one of the store's `people`.
 SCT_fUserInfo cardOf(const Context& context, double uid);
 /// A row of the table `chatPhrase` in one locale.

@@ -28,10 +28,6 @@ constexpr int kReportReasons = 4;
 constexpr double kSecondsBetweenSpeeches = 40;
 constexpr double kSecondsToReply = 4;
 
-double playerUid(const Context& context) {
-    return context.get(sc::user.user).uid;
-}
-
 const std::string& requiredText(const std::string& text) {
     const bool plain = std::none_of(text.begin(), text.end(), [](unsigned char byte) { return byte < ' '; });
     require(plain && utf8::isValid(text) && utf8::length(text) <= kMaxCharacters);

@@ -27,10 +27,6 @@ constexpr int kWorld = 1;
 constexpr int kAlliance = 2;
 constexpr std::size_t kChangesKept = 15;
 
-double playerUid(const Context& context) {
-    return context.get(sc::user.user).uid;
-}
-
 const Channel& channelOf(int code) {
     return code == kAlliance ? kAllianceChannel : kWorldChannel;
 }

@@ -37,7 +37,7 @@ Done awaitingHistory(ChatPage page) {
         if (history == History::Asked) history = History::Idle;
     };
     return endingWait(historyTrackingPoint(page)).releasing(release).after([&history] {
-        if (history == History::Asked) dorv().command(GameKey::TIP, lang("chat_nomore_msg"));
+        if (history == History::Asked && dorv().isActivate(kChatView)) dorv().command(GameKey::TIP, lang("chat_nomore_msg"));
     });
 }
 

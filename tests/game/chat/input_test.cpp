@@ -88,6 +88,18 @@ TEST_F(ChatInputTest, TheBarRisesForTypingAndForTheEmojiPanel) {
     EXPECT_THAT(order, ElementsAre(1, 3, 4, 9, 11, 29, 2, 5, 6, 7, 8, 10));
 }
 
+TEST_F(ChatInputTest, EmojiPagesSnapToTheNearest) {
+    open();
+    run("tap emojiBtn\nwait 0.3");
+    auto& pages = node<ScrollView>("emojiPage1/pages");
+    run("drag 600 270 300 270 0.1\nwait 0.6");
+    EXPECT_EQ(pages.innerPosition().x, 0);
+    run("drag 600 270 150 270 0.1\nwait 0.6");
+    EXPECT_EQ(pages.innerPosition().x, -730);
+    EXPECT_EQ(node("emojiPage1/dots").childAt(1).color(), kWhite);
+    EXPECT_EQ(box().text(), "");
+}
+
 TEST_F(ChatInputTest, TheEnvelopeButtonNeedsBothSwitchesAndTheLevel) {
     const std::pair<const char*, bool> cases[] = {{R"({"hongBaoStatus": 1, "hongBaoLv": 12})", true},
                                                   {R"({"hongBaoStatus": 1, "hongBaoLv": 13})", false},

@@ -169,6 +169,30 @@ TEST_F(ChatPagesTest, DotsMarkUnreadChannelsAndCardDataAreFetchedOnce) {
     EXPECT_FALSE(find("tab2/red"));
 }
 
+TEST_F(ChatPagesTest, TheBattleReportBoxIsOfferedDuringASiege) {
+    const auto siege = [](int id, std::string_view phase) {
+        return Value{{"id", id},
+                     {"type", 1095},
+                     {"sTime", "@now-2d"},
+                     {"yueTime", phase == "preparing" ? "@now+1h" : "@now-1h"},
+                     {"eTime", phase == "over" ? "@now-1h" : "@now+1d"},
+                     {"showTime", phase == "over" ? "@now-1h" : "@now+1d"}};
+    };
+    const std::tuple<const char*, const char*, bool> cases[] = {{"over", "over", false},
+                                                                {"preparing", "preparing", false},
+                                                                {"preparing", "over", true},
+                                                                {"preparing", "fighting", true}};
+    for (const auto& [first, second, offered] : cases) {
+        SCOPED_TRACE(fmt::format("{}, {}", first, second));
+        patchServer(Value{{"state", {{"huodonglist", {{"all", {siege(1095, first), siege(1297, second)}}}}}}}.dump());
+        open(ChatPage::Alliance);
+        EXPECT_EQ(find("reportBox").has_value(), offered);
+        EXPECT_EQ(node("batchBox").y() == node("reportBox").y(), !offered);
+    }
+    run("tap reportBox\nexpect-node scollView6/row");
+    EXPECT_LE(find("tab6")->rect.right(), 750);
+}
+
 TEST_F(ChatPagesTest, APrivatePageFollowsItsPartner) {
     open(ChatPage::Private);
     EXPECT_TRUE(find("tab5/red"));

@@ -83,6 +83,21 @@ TEST_F(ChatRowsTest, BubblesFitTheirTextAndFollowTheSender) {
     EXPECT_EQ(part<ImageView>("nameBg/icon").texturePath(), "assetsRes/res/chat/icon_2.png");
 }
 
+TEST_F(ChatRowsTest, ACardWithoutAFrameIsNeverTakenForThePlayers) {
+    Value others = message(2);
+    Value own = message(1, "mine", ChatKind::text, kPlayer);
+    for (Value* each : {&others, &own}) (*each)["user"].erase("frame");
+    forgetMessages();
+    open();
+    arrive("club", {own, others});
+    run("tap tab3\nwait 0.2\ntap btnBad\ntap reason1\nwait 0.2");
+
+    const auto nameIn = [](ChatRow* row) { return UITools::getChild(*row, "nameBg/txt").shownText(); };
+    EXPECT_EQ(nameIn(rows(ChatPage::Alliance)[0]), "Odo");
+    EXPECT_EQ(nameIn(rows(ChatPage::Alliance)[1]), "Aldric");
+    EXPECT_EQ(sent(R"("bUid":77)"), 1);
+}
+
 TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
     openWith({message(1, "#A[123]")});
     EXPECT_TRUE(showsText("#A[123]"));
@@ -162,6 +177,8 @@ TEST_F(ChatRowsTest, AMapShareLeadsToItsCellWhileTheEventIsOpen) {
     std::vector<std::string> visited;
     dorv().define(ActivityCommand::openActView, [](double, double, Node*, const Done& done, OpenActParams) { done(); });
     dorv().define(Act1520Command::gotoMapFromChat, [&](const std::string& cell) { visited.push_back(cell); });
+    patchServer(R"({"state": {"huodonglist": {"all": [{"id": 1520, "sTime": "@now-2d", "eTime": "@now-1d",
+                                                       "showTime": "@now-1d"}]}}})");
     openWith({message(1, Value{{"x_y_z", "2_-3_1"}, {"time", now() + 60}}.dump(), ChatKind::mapShare)});
     run("tap tBg1\nwait 2\nexpect-text 00:00:58");
     EXPECT_THAT(visited, IsEmpty());
