@@ -8,18 +8,18 @@ namespace kingdom {
 template <class Player>
 SCT_fUserInfo publicCard(const Player& player) {
     return {.id = player.uid,
-                       .uid = player.uid,
-                       .name = player.name,
-                       .level = player.level,
-                       .vip = player.vip,
-                       .job = player.job,
-                       .sex = player.sex,
-                       .chenghao = player.chenghao,
-                       .headType = player.headType,
-                       .headId = player.headId,
-                       .head = player.head,
-                       .frame = player.frame,
-                       .chatframe = player.chatframe};
+            .uid = player.uid,
+            .name = player.name,
+            .level = player.level,
+            .vip = player.vip,
+            .job = player.job,
+            .sex = player.sex,
+            .chenghao = player.chenghao,
+            .headType = player.headType,
+            .headId = player.headId,
+            .head = player.head,
+            .frame = player.frame,
+            .chatframe = player.chatframe};
 }
 
 }  // namespace kingdom

@@ -72,8 +72,8 @@ public:
         label.setString(fmt::format("<div outline=2,#423727>{}</div>", markup()));
         label.setPosition(0, label.height());
         holder.setContentSize(label.contentSize());
-        part("plate").setContentSize({std::min(kChatRowWidth, label.width() + kPlateMargin.width),
-                                      label.height() + kPlateMargin.height});
+        part("plate").setContentSize(
+            {std::min(kChatRowWidth, label.width() + kPlateMargin.width), label.height() + kPlateMargin.height});
         setHeight(label.height() + kPadding);
     }
 

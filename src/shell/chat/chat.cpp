@@ -37,7 +37,8 @@ Done awaitingHistory(ChatPage page) {
         if (history == History::Asked) history = History::Idle;
     };
     return endingWait(historyTrackingPoint(page)).releasing(release).after([&history] {
-        if (history == History::Asked && dorv().isActivate(kChatView)) dorv().command(GameKey::TIP, lang("chat_nomore_msg"));
+        if (history == History::Asked && dorv().isActivate(kChatView))
+            dorv().command(GameKey::TIP, lang("chat_nomore_msg"));
     });
 }
 
@@ -103,26 +104,21 @@ void defineCardData(Hub& hub) {
     hub.define(GovernmentCommand::refreshListInfo, [](const Done& done) { send(cs::hanlin::listinfo, {}, done); });
 }
 
-/// Takes any command's arguments and says that the place with this title is no part of the client.
-auto elsewhere(const char* titleKey) {
-    return [titleKey](const auto&...) { showElsewhere(titleKey); };
-}
-
 void defineDestinations(Hub& hub) {
-    hub.define(RankCommand::showRoleView, elsewhere("chat.profile"));
-    hub.define(FeastCommand::goto_, elsewhere("iconOpen_title_6"));
-    hub.define(FeastCommand::gotoBeautyFeast, elsewhere("feast_name_3"));
-    hub.define(GovernmentCommand::comein, elsewhere("iconOpen_title_8"));
-    hub.define(MarryCommand::checkSonMarry, elsewhere("chat.marriage"));
-    hub.define(UnionCommand::enterUnion, elsewhere("iconOpen_title_11"));
+    leadElsewhere(hub, RankCommand::showRoleView, "chat.profile");
+    leadElsewhere(hub, FeastCommand::goto_, "iconOpen_title_6");
+    leadElsewhere(hub, FeastCommand::gotoBeautyFeast, "feast_name_3");
+    leadElsewhere(hub, GovernmentCommand::comein, "iconOpen_title_8");
+    leadElsewhere(hub, MarryCommand::checkSonMarry, "chat.marriage");
+    leadElsewhere(hub, UnionCommand::enterUnion, "iconOpen_title_11");
     hub.define(UnionCommand::openUnionInfo, [](double, const Done& joined) {
-        elsewhere("iconOpen_title_11")();
+        showElsewhere("iconOpen_title_11");
         joined.fail();
     });
-    hub.define(Act1520Command::gotoMapFromChat, elsewhere("act1520_sharePos"));
-    hub.define(ChatCommand::showBlackView, elsewhere("chat.blackBtn"));
-    hub.redirectView(kChatWindowView, elsewhere("Alliance.Announcement"));
-    hub.redirectView(kUnionBatchChatView, elsewhere("batchChat.title"));
+    leadElsewhere(hub, Act1520Command::gotoMapFromChat, "act1520_sharePos");
+    leadElsewhere(hub, ChatCommand::showBlackView, "chat.blackBtn");
+    leadElsewhere(hub, kChatWindowView, "Alliance.Announcement");
+    leadElsewhere(hub, kUnionBatchChatView, "batchChat.title");
 }
 
 }  // namespace
