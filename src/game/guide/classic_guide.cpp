@@ -115,8 +115,13 @@ void new_pushStep_6(GuideSteps& conf, const GuideLayout& mes) {
     push(conf, 22, stageFightStep(mes, kUnlogged, saving(7)));
 }
 
-void new_pushStep_7(GuideSteps& conf) {
+void new_pushStep_7_1(GuideSteps& conf) {
     push(conf, 31, {.storyId = 7043});
+}
+
+/// What lies between the stage fight and the boss.
+void new_pushStep_7(GuideSteps& conf) {
+    new_pushStep_7_1(conf);
 }
 
 /// The boss, and the way back.
@@ -140,7 +145,7 @@ void new_pushStep_8(GuideSteps& conf, const GuideLayout& mes) {
 /// The first main task is claimed and the second begun.
 void new_pushStep_9(GuideSteps& conf, const GuideLayout& mes) {
     push(conf, 56, taskClaimStep(speech("guidesay_txt_11", 400), kUnlogged, saving(8)));
-    new_pushStep_comMainTaskOpen(conf, 60);
+    new_pushStep_comMainTaskOpen(conf, 60, 2);
     push(conf, 61, taskButtonStep(mes, {}, [](GuideRunner&) {
              advance();
              report("tutoriol_completed");

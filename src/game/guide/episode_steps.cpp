@@ -17,6 +17,7 @@ using enum GuideSlot;
 constexpr Clicks kLogged = Clicks::Logged;
 constexpr int kHeroesButton = 1;
 constexpr int kTreasurer = 3;  // the hero who explains the levies
+constexpr int kAffairTask = 4;
 constexpr double kTipsHeldSeconds = 0.5;
 
 KeyMoment savingAndReporting(int saves, int dropOut, const char* milestone) {
@@ -227,7 +228,7 @@ void new_pushStep_game4_4(GuideSteps& conf, const GuideLayout& mes, std::string_
                           int saves, int leavingDropOut, int affairDropOut) {
     new_pushStep_comLockGuan2(conf, mes, idOf(prefix, base + 1), level);
     push(conf, idOf(prefix, base + 2), lockedLevelStep(mes, leavingDropOut));
-    new_pushStep_comMainTaskOpen(conf, idOf(prefix, base + 3));
+    new_pushStep_comMainTaskOpen(conf, idOf(prefix, base + 3), kAffairTask);
     push(conf, idOf(prefix, base + 4), taskButtonStep(mes, {}, [](GuideRunner&) {
              advance();
              pressTaskWindow("goEvent");
@@ -276,7 +277,7 @@ void new_pushStep_game4_6(GuideSteps& conf, const GuideLayout& mes, std::string_
         report("task_4");
         report("tutoriol_completed");
     };
-    new_pushStep_comMainTaskOpen(conf, idOf(prefix, base + 1));
+    new_pushStep_comMainTaskOpen(conf, idOf(prefix, base + 1), kAffairTask + 1);
     push(conf, idOf(prefix, base + 2), taskButtonStep(mes, endList, finish));
 }
 

@@ -94,7 +94,7 @@ private:
         if (block_.task) {
             const GuideStepId claim = nextId();
             const GuideStepId entrance = nextId();
-            if (id_ == block_.firstStep) new_pushStep_comMainTaskGet(conf_, claim, id_, dropOut_);
+            if (id_ == block_.firstStep) new_pushStep_comMainTaskGet(conf_, claim, block_.task, id_, dropOut_);
             if (enters) new_pushStep_comGameEnter(conf_, entrance);
             ++dropOut_;
         }

@@ -31,6 +31,10 @@ Action scrollingTo(int place) {
     return [place](GuideRunner& runner) { guide().update(upNewGuide_GameListGun, place, lockUntilCalled(runner)); };
 }
 
+bool isGameSet(const GuideLayout& mes) {
+    return mes.ver == 1 || mes.ver == 2;
+}
+
 /// Points at a level's play button in the list of set 1.
 GuideStep levelRowStep(const GuideLayout& mes, int level, OwnText text) {
     const int row = std::min(level - 1, kLastFixedRow);
@@ -38,6 +42,7 @@ GuideStep levelRowStep(const GuideLayout& mes, int level, OwnText text) {
     const int scroll = level - kLastFixedRow;
     return {.area = fromTop(mes, {520, 560 - drop, 156, 63}),
             .say = speechOr(std::move(text), "gameBox.mGuide_8", (row == 1 ? 200 : 895 - drop) + mes.dh),
+            .noMark = isGameSet(mes),
             .mStepBefore = scroll > 1 ? scrollingTo(scroll) : nullptr};
 }
 
@@ -48,18 +53,19 @@ GuideStep levelBuildingStep(const GuideLayout& mes, int level, OwnText text) {
     const Vec2 point{onMap.x, kMapBottom + std::min(onMap.y, listHeight / 2)};
     return {.area = {point.x - 110, point.y - 100, 220, 200},
             .say = speechOr(std::move(text), "gameBox.mGuide_8", point.y - 350),
+            .noMark = isGameSet(mes),
             .mStepBefore = scrollingTo(level)};
 }
 
-GuideStep levelStep(const GuideLayout& mes, int level, OwnText text, Action prepare, Action act) {
-    GuideStep step = (mes.ver == 1 ? levelRowStep : levelBuildingStep)(mes, level, std::move(text));
-    step.noMark = mes.ver == 1 || mes.ver == 2;
-    step.mStepNext =
-        onTap({.feedback = scaling([](float scale) { guide().update(upNewGuide_GameListPlayBtnScale, scale); }),
-               .prepare = std::move(prepare),
-               .log = "intoPlay",
-               .act = std::move(act)});
-    return step;
+GuideStep::TouchHook onPlayButton(Action prepare, Action act) {
+    return onTap({.feedback = scaling([](float scale) { guide().update(upNewGuide_GameListPlayBtnScale, scale); }),
+                  .prepare = std::move(prepare),
+                  .log = "intoPlay",
+                  .act = std::move(act)});
+}
+
+GuideStep::TouchHook enteringLevel() {
+    return onPlayButton({}, sendAndAdvance(upNewGuide_GameListPlayEnter));
 }
 
 /// What the next win in a run of levels saves and logs.
@@ -76,6 +82,23 @@ void armWin(const std::shared_ptr<LevelRun>& run) {
         logDropOut(run->dropOut++);
         if (--run->levelsLeft > 0) armWin(run);
     });
+}
+
+/// The guide moves on when the mini-game closes.
+GuideStep::TouchHook enteringRun(int firstLevel, LevelRun start) {
+    const auto prepare = [run = std::make_shared<LevelRun>(start),
+                          lastLevel = firstLevel + start.levelsLeft - 1](GuideRunner& runner) {
+        auto& gameBox = dorv().getProxy<GameBoxProxy>();
+        runner.setStepShow(false);
+        gameBox.mPlayCloseLock = 1;
+        gameBox.mPlayLastGuan = lastLevel;
+        armWin(run);
+        arm(mNewGuide_GamePlayWinCb2, runner, [&gameBox](GuideRunner& closed) {
+            gameBox.mPlayCloseLock = 0;
+            showAndAdvance(closed);
+        });
+    };
+    return onPlayButton(prepare, sending(upNewGuide_GameListPlayEnter));
 }
 
 }  // namespace
@@ -101,18 +124,21 @@ void new_pushStep_comGameBar(GuideSteps& conf, GuideStepId newId, int box, int s
     if (text != kNoSpeech) step.say = speechOr(std::move(text), "gameBox.mGuide_12", 300);
 }
 
-void new_pushStep_comMainTaskGet(GuideSteps& conf, GuideStepId newId, int saves, int dropOut, OwnText text) {
+void new_pushStep_comMainTaskGet(GuideSteps& conf, GuideStepId newId, int task, int saves, int dropOut, OwnText text) {
     push(conf, std::move(newId),
-         taskClaimStep(speechOr(std::move(text), "gameBox.mGuide_6", 400), Clicks::Logged, [saves, dropOut] {
-             save(saves);
-             logDropOut(dropOut);
-         }));
+         taskClaimStep(speechOr(std::move(text), "gameBox.mGuide_6", 400), Clicks::Logged,
+                       [saves, dropOut] {
+                           save(saves);
+                           logDropOut(dropOut);
+                       }))
+        .newMsg = "claim main task " + std::to_string(task);
 }
 
-void new_pushStep_comMainTaskOpen(GuideSteps& conf, GuideStepId newId, OwnText text) {
+void new_pushStep_comMainTaskOpen(GuideSteps& conf, GuideStepId newId, int task, OwnText text) {
     push(conf, std::move(newId),
          {.area = kTaskBar,
           .say = speechOr(std::move(text), "guidesay_txt_11", 400),
+          .newMsg = "open main task " + std::to_string(task),
           .mStepNext =
               onTap({.feedback = taskBarScale(), .act = sendAndAdvance(upNewGuide_HomeBtnEvent, "mainTaskEvent")})});
 }
@@ -149,25 +175,33 @@ void new_pushStep_comGameEnter(GuideSteps& conf, GuideStepId newId, OwnText text
 
 void new_pushStep_comLockGuan(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, int saves,
                               int dropOut, int levels, OwnText text) {
-    const auto run = std::make_shared<LevelRun>(LevelRun{saves, dropOut, levels});
-    const auto prepare = [run, lastLevel = level + levels - 1](GuideRunner& runner) {
-        auto& gameBox = dorv().getProxy<GameBoxProxy>();
-        runner.setStepShow(false);
-        gameBox.mPlayCloseLock = 1;
-        gameBox.mPlayLastGuan = lastLevel;
-        armWin(run);
-        arm(mNewGuide_GamePlayWinCb2, runner, [&gameBox](GuideRunner& closed) {
-            gameBox.mPlayCloseLock = 0;
-            showAndAdvance(closed);
-        });
-    };
-    push(conf, std::move(newId),
-         levelStep(mes, level, std::move(text), prepare, sending(upNewGuide_GameListPlayEnter)));
+    const auto build = mes.ver == 1 ? new_pushStep_comLockGuan_1 : new_pushStep_comLockGuan_2;
+    build(conf, mes, std::move(newId), level, saves, dropOut, levels, std::move(text));
+}
+
+void new_pushStep_comLockGuan_1(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, int saves,
+                                int dropOut, int levels, OwnText text) {
+    push(conf, std::move(newId), levelRowStep(mes, level, std::move(text))).mStepNext =
+        enteringRun(level, {saves, dropOut, levels});
+}
+
+void new_pushStep_comLockGuan_2(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, int saves,
+                                int dropOut, int levels, OwnText text) {
+    push(conf, std::move(newId), levelBuildingStep(mes, level, std::move(text))).mStepNext =
+        enteringRun(level, {saves, dropOut, levels});
 }
 
 void new_pushStep_comLockGuan2(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, OwnText text) {
-    push(conf, std::move(newId),
-         levelStep(mes, level, std::move(text), {}, sendAndAdvance(upNewGuide_GameListPlayEnter)));
+    const auto build = mes.ver == 1 ? new_pushStep_comLockGuan2_1 : new_pushStep_comLockGuan2_2;
+    build(conf, mes, std::move(newId), level, std::move(text));
+}
+
+void new_pushStep_comLockGuan2_1(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, OwnText text) {
+    push(conf, std::move(newId), levelRowStep(mes, level, std::move(text))).mStepNext = enteringLevel();
+}
+
+void new_pushStep_comLockGuan2_2(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, OwnText text) {
+    push(conf, std::move(newId), levelBuildingStep(mes, level, std::move(text))).mStepNext = enteringLevel();
 }
 
 }  // namespace kingdom::steps

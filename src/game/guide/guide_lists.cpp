@@ -48,6 +48,18 @@ void new_getGuideStep_touch_1001(const std::shared_ptr<GuideSteps>& conf) {
     guide().update(upNewGuide_HomeCity_RightScrollItemRect, GuideProxy::kGuidedEntry, pointAt);
 }
 
+/// False when there is no trigger guide of that number.
+bool new_getGuideStep_touch(int id, const std::shared_ptr<GuideSteps>& conf, const GuideLayout& mes) {
+    if (id == GuideProxy::kCollectTrigger) {
+        new_getGuideStep_touch_1000(*conf, mes);
+    } else if (id == GuideProxy::kEntryTrigger) {
+        new_getGuideStep_touch_1001(conf);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GuideLayout GuideProxy::layout() const {
@@ -68,11 +80,9 @@ GuideLayout GuideProxy::layout() const {
 std::shared_ptr<GuideSteps> GuideProxy::new_getGuideStep(int id) {
     const GuideLayout mes = layout();
     const auto conf = std::make_shared<GuideSteps>();
-    if (id == kCollectTrigger) {
-        new_getGuideStep_touch_1000(*conf, mes);
-    } else if (id == kEntryTrigger) {
-        new_getGuideStep_touch_1001(conf);
-    } else if (mes.ver == 0) {
+    // Not every high number is a trigger: the maiden opening has two.
+    if (new_getGuideStep_touch(id, conf, mes)) return conf;
+    if (mes.ver == 0) {
         new_getGuideStep_old(id, *conf, mes);
     } else if (mes.ver == 1) {
         new_getGuideStep_game(id, *conf, mes);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "game/guide/guide_events.h"
 #include "game/guide/guide_step.h"
@@ -38,6 +39,12 @@ public:
     int gnew = 0;         ///< the saved progress
     int shuoming = 0;     ///< the explanation guide that was started last
     int taskGuideId = 0;  ///< the task guide that is running
+
+    /// Kept here for the guide's commands; no step list depends on them.
+    GuideSteps newInfo;
+    int newGuideIndex = 0;
+    bool justOneHongYan = true;
+    std::vector<int> specialIcons;
 
     bool isGuiding = false;     ///< a guide is running
     bool isNewGuiding = false;  ///< a scripted guide is playing, or about to go on

@@ -50,8 +50,8 @@ constexpr std::array<BuildingHighlight, 11> kFirstCitySkin{{{10005, {240, 770, 1
                                                             {10058, {300, 770, 200, 170}},
                                                             {10060, {400, 810, 170, 310}}}};
 
-/// Those of every player of this device. Anything but a list counts as empty.
-Value shownGuides() {
+/// The guides shown to every player of this device. Anything but a list counts as empty.
+Value guideShuoming() {
     const ParsedValue stored = parseValue(dorv().director().store().getString(kShownGuidesKey, "[]"));
     return stored.view().isList() ? *stored.value : Value::array();
 }
@@ -105,14 +105,14 @@ std::optional<Rect> GuideServices::citySkinBuildGuide(int citySkin, int building
 }
 
 bool GuideServices::getIsYinDaoGuo(int guideId) const {
-    const Value entries = shownGuides();
+    const Value entries = guideShuoming();
     return std::any_of(entries.begin(), entries.end(), [guideId](ValueView entry) {
         return entry["id"].number() == guideId && entry["uid"].number() == uid();
     });
 }
 
 void GuideServices::setYinDaoLe(int guideId) {
-    Value entries = shownGuides();
+    Value entries = guideShuoming();
     entries.push_back({{"id", guideId}, {"uid", uid()}});
     dorv().director().store().setString(kShownGuidesKey, ValueView(entries).json());
 }

@@ -66,6 +66,7 @@ struct GuideStep {
     bool drag = false;    ///< done by a swipe, which reaches the screen; the screen draws its own pointer
     bool shared = false;  ///< its touches also reach the control underneath
     GuideStepId newId;
+    std::string newMsg;  ///< a designer's note, never shown
 
     /// Runs when the step is about to be shown.
     std::function<void(GuideRunner& runner)> mStepBefore;
@@ -80,6 +81,7 @@ struct GuideLayout {
     float mh = 0;        ///< the height between the two insets
     float dh = 0;        ///< what `mh` has over the design height: added to all that hangs from the top
     float dh1 = 0;       ///< the same with the top inset: half of it is added to all that is centred
+    bool mdel = true;    ///< the simplified guide, which is the only one that is built
     int open1 = 1;       ///< the style of the hero screens
     int open2 = 1;       ///< the style of the throne room
     bool open3 = false;  ///< the kingdom is entered from the bottom bar

@@ -163,7 +163,10 @@ void GuideTables::mGuideByNewHero() {
 }
 
 void GuideTables::mGuideByNewThrone() {
-    if (switches().getSwitchAreaToNum("ThroneRoomStyle", 1) != 2) return;
+    if (switches().getSwitchAreaToNum("ThroneRoomStyle", 1) == 2) mGuideByNewThrone2();
+}
+
+void GuideTables::mGuideByNewThrone2() {
     changeAll(*this, {{1, 7}, {2, 4}, {3, 2}, {4, 2}, {5, 2}}, corner(22, 450));  // the finance minister
     mDoGuideSayChange(6, Value{{"useY", 249.5}});
 }

@@ -30,6 +30,19 @@ public:
     std::optional<GuideSay> getGuideSayById(int id) const;
     std::optional<int> getGuideByTaskID(int taskId) const;
 
+    // The patches of `mInitGuideChange`, in its order
+
+    void mGuideByNewHero();
+    void mGuideByNewThrone();
+    /// What `mGuideByNewThrone` does for the throne room's second style.
+    void mGuideByNewThrone2();
+    void mGuideByNewStep();
+    void mGuideByNewKingdomJump();
+    void mGuideByNewWifeView();
+    void mGuideByNewHorseView();
+
+    /// All versions of the main quest share the same steps, so this changes nothing.
+    void mReGuideChangeByMainTaskVer() {}
     /// Moves the throne room's highlight for the home skins that need it. No part of `mInitGuideChange`.
     void mGuideByNewSkin(double setId);
 
@@ -46,13 +59,6 @@ public:
     void mReGuideRemove(int id, const GuideStepId& newId);
 
 private:
-    void mGuideByNewHero();
-    void mGuideByNewThrone();
-    void mGuideByNewStep();
-    void mGuideByNewKingdomJump();
-    void mGuideByNewWifeView();
-    void mGuideByNewHorseView();
-
     std::shared_ptr<const Value> meInitGuideSave_;
     std::shared_ptr<const Value> meInitGuideSaySave_;
 };

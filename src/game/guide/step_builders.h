@@ -31,8 +31,10 @@ bool isGameStepDone(int ver, int id);
 inline constexpr const char* kNoSpeech = "xx";
 
 void new_pushStep_comGameBar(GuideSteps& conf, GuideStepId newId, int box, int saves, int dropOut, OwnText text = {});
-void new_pushStep_comMainTaskGet(GuideSteps& conf, GuideStepId newId, int saves, int dropOut, OwnText text = {});
-void new_pushStep_comMainTaskOpen(GuideSteps& conf, GuideStepId newId, OwnText text = {});
+/// In both, `task` only labels the step.
+void new_pushStep_comMainTaskGet(GuideSteps& conf, GuideStepId newId, int task, int saves, int dropOut,
+                                 OwnText text = {});
+void new_pushStep_comMainTaskOpen(GuideSteps& conf, GuideStepId newId, int task, OwnText text = {});
 /// With a `nextGuide` of 0 or less it leads to the home screen and starts no list.
 void new_pushStep_comGameOut(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int nextGuide, int dropOut,
                              OwnText text = {});
@@ -43,6 +45,17 @@ void new_pushStep_comLockGuan(GuideSteps& conf, const GuideLayout& mes, GuideSte
 /// Only enters a level.
 void new_pushStep_comLockGuan2(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level,
                                OwnText text = {});
+
+// Those two pick one of these by the guide version: `_1` points into the list of set 1, `_2` at the map.
+
+void new_pushStep_comLockGuan_1(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, int saves,
+                                int dropOut, int levels, OwnText text = {});
+void new_pushStep_comLockGuan_2(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level, int saves,
+                                int dropOut, int levels, OwnText text = {});
+void new_pushStep_comLockGuan2_1(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level,
+                                 OwnText text = {});
+void new_pushStep_comLockGuan2_2(GuideSteps& conf, const GuideLayout& mes, GuideStepId newId, int level,
+                                 OwnText text = {});
 
 // The episodes of both sets
 

@@ -56,8 +56,18 @@ void ScriptedGuides::enterServer() {
     guide_.gnew = toInt(dorv().state().get(sc::user.guide).gnew);
     guide_.isOpenGameGuide = dorv().getProxy<GameBoxProxy>().getGameGuideTy() != 0 ? 1 : 0;
     guide_.tables().mInitGuideChange();
-    runner().stop();
+    scheduler().cancel(resend_);
+    answerLost_ = entryAskedFor_ = false;
+    abandonList();
     start();
+}
+
+/// What a step has armed or locked must not outlast its list: a slot would save its number for whoever plays next.
+void ScriptedGuides::abandonList() {
+    runner().stop();
+    guide_.disarmAll();
+    guide_.mInGameGuideGetRen = false;
+    dorv().getProxy<GameBoxProxy>().mPlayCloseLock = 0;
 }
 
 bool ScriptedGuides::isFinished() const {
@@ -81,9 +91,8 @@ void ScriptedGuides::start() {
 void ScriptedGuides::catchUp() {
     if (!answerLost_ || !runner().isRunning() || dorv().network().pending() > 0) return;
     if (!isDoneAlready(guide_.gnew + 1)) return;
-    runner().stop();
+    abandonList();
     UICommon::closeAllView();
-    guide_.disarmAll();
     dorv().command(GameKey::showHomePage, kPalace);
     start();
 }

@@ -27,6 +27,7 @@ public:
 
 private:
     void enterServer();
+    void abandonList();
     void sendProgress();
     void catchUp();
     bool isDoneAlready(int number) const;

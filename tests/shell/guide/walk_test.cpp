@@ -194,6 +194,20 @@ TEST_F(GuideWalk, AClaimWhoseAnswerIsLostDoesNotStrandThePlayer) {
     EXPECT_EQ(walker.walkTo("game4_19"), "");
 }
 
+TEST_F(GuideWalk, EnteringAServerDropsWhatTheLastListHadArmed) {
+    begin("new-set1", "{}", R"({"smallGame": {"MatchManInfo": {"floor": 1}}})");
+    ASSERT_EQ(walker.walkTo("game4_1"), "");
+    ASSERT_TRUE(tap("guidePoint"));
+    const int& closeLock = dorv().getProxy<GameBoxProxy>().mPlayCloseLock;
+    ASSERT_EQ(closeLock, 1);
+
+    dorv().getProxy<PlayerProxy>().update(upLogin);
+    dorv().getProxy<GuideProxy>().new_guideCommonCall(GuideSlot::mNewGuide_GamePlayWinCb1);
+    settle();
+    EXPECT_EQ(saved(), 0);
+    EXPECT_EQ(closeLock, 0);
+}
+
 /// Every highlight is first tapped in vain, then twice while the answer is on its way.
 class GuideWalkOnABadLine : public GuideWalk, public testing::WithParamInterface<const char*> {};
 
