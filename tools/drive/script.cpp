@@ -57,9 +57,19 @@ Outcome tap(Driver& driver, std::string_view target) {
     return kPassed;
 }
 
+Outcome dragNode(Driver& driver, std::string_view arguments) {
+    const std::string_view path = arguments.substr(0, arguments.find(' '));
+    const std::vector<double> n = numbersOf(arguments.substr(path.size()), 3);
+    if (n.empty() || n[2] < 0 || parseNumber(path)) return std::nullopt;
+    const std::optional<VisibleNode> target = driver.find(path);
+    if (target) driver.drag(target->rect.center(), target->rect.center() + Vec2(n[0], n[1]), n[2]);
+    return check(target.has_value(), "nothing on the screen has the path", path);
+}
+
 Outcome drag(Driver& driver, std::string_view arguments) {
     const std::vector<double> n = numbersOf(arguments, 5);
-    if (n.empty() || n[4] < 0) return std::nullopt;
+    if (n.empty()) return dragNode(driver, arguments);
+    if (n[4] < 0) return std::nullopt;
     driver.drag({n[0], n[1]}, {n[2], n[3]}, n[4]);
     return kPassed;
 }
@@ -166,7 +176,7 @@ struct Step {
 
 constexpr Step kSteps[] = {
     {"tap", "X Y | NODE/PATH", tap},
-    {"drag", "X1 Y1 X2 Y2 SECONDS", drag},
+    {"drag", "X1 Y1 X2 Y2 SECONDS | NODE/PATH DX DY SECONDS", drag},
     {"type", "TEXT", type},
     {"back", "", back},
     {"wait", "SECONDS", passTime<&Driver::wait>},

@@ -3,7 +3,6 @@
 #include "engine/action/actions.h"
 #include "engine/scheduler.h"
 #include "gameui/common/battle_effects.h"
-#include "gameui/common/formats.h"
 #include "protocol/records/user.h"
 #include "services/commands/fight_command.h"
 #include "services/universe_proxy.h"
@@ -81,8 +80,7 @@ private:
         const SCT_UserPveWin result = lastFight().pvewin;
         const bool isWon = guided_ || CampaignState().stagesWon >= goal;
         strike(result.kill, isWon, [this, result, isWon] {
-            const std::string summary =
-                lang("realm.fightSummary", UICommon::formatNum(result.kill), UICommon::formatNum(result.deil));
+            const std::string summary = lang("realm.fightSummary", fullNumber(result.kill), fullNumber(result.deil));
             showResult(isWon ? "realm.victory" : "realm.halted", summary, toRewards(result.items), [this] { leave(); });
         });
     }
@@ -119,7 +117,7 @@ public:
         setText("frame/title", tools::setLangForConf(atOpening_.chapterRow()["bossname"]));
         setImage("enemy", atOpening_.bossPicture());
         const double losses = campaign::chargeLosses(atOpening_.chapter, atOpening_.force);
-        setText("cost", lang("realm.chargeCost", UICommon::formatNum(losses)));
+        setText("cost", lang("realm.chargeCost", fullNumber(losses)));
         showHealth(false);
         tellGuide(GuideSlot::mNewGuide_ContinueBossCb);
     }

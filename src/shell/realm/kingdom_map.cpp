@@ -6,7 +6,6 @@
 #include "catalog/realm.h"
 #include "engine/action/actions.h"
 #include "engine/ui/image_view.h"
-#include "gameui/common/formats.h"
 #include "services/commands/fight_command.h"
 #include "services/player_proxy.h"
 #include "shell/realm/campaign_state.h"
@@ -114,9 +113,9 @@ public:
         }
         setText("title", stopName(std::min(state.stopsTaken() + 1, kStops)));
         setImage("enemy", state.enemyPicture());
-        setText("enemies/value", UICommon::formatNum(enemies));
-        setText("soldiers/value", UICommon::formatNum(state.soldiers));
-        setText("losses/value", UICommon::formatNum(losses));
+        setText("enemies/value", fullNumber(enemies));
+        setText("soldiers/value", fullNumber(state.soldiers));
+        setText("losses/value", fullNumber(losses));
     }
 };
 

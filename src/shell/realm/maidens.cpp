@@ -6,7 +6,6 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
-#include "gameui/common/formats.h"
 #include "gameui/figures/art_paths.h"
 #include "gameui/figures/portraits.h"
 #include "gameui/kit/studio_item.h"
@@ -82,7 +81,7 @@ private:
             UITools::getChild(row, "heart").setGray(!isMet);
             UITools::getChild<Text>(row, "name").setString(wife->wname);
             UITools::getChild<Text>(row, "state")
-                .setString(isMet ? lang("realm.intimacy", UICommon::formatNum(wife->love)) : lang("realm.notMet"));
+                .setString(isMet ? lang("realm.intimacy", fullNumber(wife->love)) : lang("realm.notMet"));
         });
     }
 
@@ -113,7 +112,7 @@ public:
         UICommon::setWifeImg(&figure, wife.get());
         figure.runAction(act::fadeIn(kEntranceTime));
         setText("message", lang("realm.summoned", wife->wname));
-        setText("intimacy", lang("realm.intimacy", UICommon::formatNum(wife->love)) + " (+1)");
+        setText("intimacy", lang("realm.intimacy", fullNumber(wife->love)) + " (+1)");
     }
 
 private:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/string_tools.h"
 #include "catalog/lang.h"
+#include "catalog/locales.h"
 #include "catalog/realm.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/progress.h"
@@ -19,6 +21,11 @@ constexpr float kRewardPitch = 120;
 constexpr float kRewardRowWidth = 540;
 
 }  // namespace
+
+std::string fullNumber(double number) {
+    const std::string text = UICommon::formatNum(number);
+    return findLocale(LANGUAGE())->decimalMark == ',' ? replaceAll(text, ",", "\u00a0") : text;
+}
 
 void RealmView::build(std::string_view name) {
     stu_ = &root().add<PanelUI>("realm." + std::string(name), true);
@@ -60,13 +67,13 @@ void RealmView::showRewards(std::string_view path, const std::vector<Reward>& re
 void RealmView::showStock(const std::string& path, const Stock& stock) const {
     const double wait = stock.next - dorv().getProxy<TimeProxy>().getTime();
     setText(path + "/turns", lang("realm.turns", stock.num, stock.max));
-    setText(path + "/wait", stock.next == 0 ? "" : lang("realm.nextIn", UICommon::showTime(wait)));
+    setText(path + "/wait", stock.next == 0 ? "" : lang("realm.nextIn", lang("time", wait)));
 }
 
 void RealmView::showGauge(const std::string& path, double value, double max) const {
     const double shown = std::max(0.0, std::min(value, max));
     stu_->getChild<LoadingBar>(path + "/bar").setPercent(max > 0 ? 100 * shown / max : 0);
-    setText(path + "/amount", UICommon::formatNum(shown) + "/" + UICommon::formatNum(max));
+    setText(path + "/amount", fullNumber(shown) + "/" + fullNumber(max));
 }
 
 Done RealmView::awaiting(Done::Callback onSuccess, Done::Callback onFailure) {

@@ -13,6 +13,9 @@ namespace kingdom {
 
 struct Stock;
 
+/// A whole number in full, its thousands set apart by a mark that the locale does not take for a decimal point.
+std::string fullNumber(double number);
+
 /// What the realm's screens and windows share: the frame, the guide's steering, and one request at a time.
 class RealmView : public View {
 protected:

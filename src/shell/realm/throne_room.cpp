@@ -1,7 +1,6 @@
 #include <array>
 
 #include "catalog/lang.h"
-#include "gameui/common/formats.h"
 #include "gameui/figures/art_paths.h"
 #include "protocol/records/user.h"
 #include "services/commands/guide_command.h"
@@ -105,7 +104,7 @@ private:
             const std::string name = panel.name;
             const Stock stock = estate().levies(panel.itemId);
             showStock(name, stock);
-            setText(name + "/yield", "+" + UICommon::formatNum(estate().yield(panel.itemId)));
+            setText(name + "/yield", "+" + fullNumber(estate().yield(panel.itemId)));
             stu().getChild(name + "/tradeBtn1").setGray(stock.num < 1);
         }
     }
