@@ -1,5 +1,7 @@
 #include "shell/toolkit/toolkit_views.h"
 
+#include <algorithm>
+
 #include "catalog/conf.h"
 #include "catalog/lang.h"
 #include "engine/ui/list_view.h"
@@ -33,6 +35,17 @@ public:
     void using_() {
         PanelUI& stu = openDialog(*this, "help.helpView");
         sections_ = &stu.getChild<ListView>("sections");
+        addPage(stu);
+        shortenToText(stu);
+    }
+
+private:
+    static constexpr std::string_view kHeading = "help.helpHeading";
+    static constexpr std::string_view kText = "help.helpText";
+    static constexpr float kTextGap = 8;  // the list's spacing
+    static constexpr float kLeastTextHeight = 180;
+
+    void addPage(PanelUI& stu) {
         if (!page_.exists()) return addText(kText, lang("help.none"));
 
         if (page_["show2"].exists()) stu.getChild<Text>("title").setString(tools::setLangForConf(page_["show2"]));
@@ -45,9 +58,15 @@ public:
         }
     }
 
-private:
-    static constexpr std::string_view kHeading = "help.helpHeading";
-    static constexpr std::string_view kText = "help.helpText";
+    /// A short page gets a short window; a long one scrolls.
+    void shortenToText(PanelUI& stu) {
+        const float spare = sections_->height() - std::max(textHeight_, kLeastTextHeight);
+        if (spare <= 0) return;
+        for (Node* box : {&stu.getChild("bg"), &stu.getChild("sections")}) {
+            box->setContentSize({box->width(), box->height() - spare});
+        }
+        for (Node* onTop : {&stu.getChild("ribbon"), &stu.getChild("close")}) onTop->setY(onTop->y() - spare);
+    }
 
     static ValueView findPage(std::string_view key) {
         const std::optional<double> id = parseNumber(key);
@@ -57,10 +76,12 @@ private:
     void addText(std::string_view layout, std::string_view words) {
         Widget& item = sections_->addChild(StudioItem::create(layout));
         if (auto* text = dynamic_cast<Text*>(&item)) text->setString(trimmed(words));
+        textHeight_ += item.height() + kTextGap;
     }
 
     ValueView page_;
     ListView* sections_ = nullptr;
+    float textHeight_ = 0;
 };
 
 class ThingInfoView final : public View {
