@@ -2,8 +2,8 @@
 
 #include "game/activity/activity_entry.h"
 #include "game/activity/activity_proxy.h"
-#include "game/activity/surroundings.h"
 #include "protocol/records/activity_list.h"
+#include "services/shortcuts.h"
 #include "support/app/game.h"
 
 namespace kingdom {

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <random>
 
 #include "app/client.h"
@@ -37,10 +38,12 @@ int play(const ClientOptions& options) {
 }  // namespace
 }  // namespace kingdom
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     using namespace kingdom;
     ClientOptions options{
         .locale = std::string(systemLocale().code), .dataDir = defaultDataDir(), .seed = std::random_device()()};
     if (const auto exitCode = readCommandLine(argc, argv, options, nullptr)) return *exitCode;
     return play(options);
+} catch (const std::exception& fault) {
+    return kingdom::fail(fault.what(), 1);
 }

@@ -9,6 +9,10 @@
 
 namespace kingdom {
 
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 /// Without blanks, tabs and line ends at either end.
 std::string_view trimmed(std::string_view text);
 

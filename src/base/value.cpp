@@ -77,6 +77,11 @@ std::optional<std::string_view> ValueView::text() const {
     return value_->get_ref<const std::string&>();
 }
 
+std::optional<double> ValueView::looseNumber() const {
+    const auto digits = text();
+    return digits ? parseNumber(*digits) : number();
+}
+
 float ValueView::floatOr(float fallback) const {
     constexpr double kLargest = std::numeric_limits<float>::max();
     return static_cast<float>(std::clamp(numberOr(fallback), -kLargest, kLargest));

@@ -36,6 +36,8 @@ public:
     std::optional<bool> flag() const;
     std::optional<double> number() const;
     std::optional<std::string_view> text() const;
+    /// A number, or a text that spells one.
+    std::optional<double> looseNumber() const;
 
     bool flagOr(bool fallback) const { return flag().value_or(fallback); }
     double numberOr(double fallback) const { return number().value_or(fallback); }

@@ -18,6 +18,7 @@ protected:
     Tracked() = default;
     /// A copy is another object, so it starts without handles.
     Tracked(const Tracked&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): nothing is assigned.
     Tracked& operator=(const Tracked&) { return *this; }
     ~Tracked() { retire(); }
 

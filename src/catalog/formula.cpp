@@ -8,15 +8,12 @@
 #include <fmt/core.h>
 
 #include "base/number.h"
+#include "base/string_tools.h"
 
 namespace kingdom {
 namespace {
 
 constexpr int kMaxNesting = 64;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool isNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_';

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/clocks.h"
 #include "base/number.h"
 #include "catalog/conf.h"
 
@@ -14,7 +15,6 @@ constexpr double kHeroLevelsPerPlayerLevel = 60;
 constexpr double kHeroLevelsAtTheStart = 60;
 constexpr std::array kAptitudeBooks{61, 62, 63, 64};
 constexpr std::array kStarBooks{84, 85, 86, 147, 148, 149, 134};
-constexpr double kSecondsPerDay = 86400;
 constexpr double kCoolDownSecondsPerGem = 360;
 
 /// The ladders count from 1 without a gap.

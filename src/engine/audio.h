@@ -39,10 +39,8 @@ public:
     void stopMusic();
 
     void setEffectsEnabled(bool enabled);
-    bool effectsEnabled() const { return effectsEnabled_; }
     /// Looping music that was asked for in the meantime starts when this is switched on.
     void setMusicEnabled(bool enabled);
-    bool musicEnabled() const { return musicEnabled_; }
 
 private:
     std::optional<std::string> locate(std::string_view path) const;

@@ -90,8 +90,7 @@ public:
     /// The number of updates begun, and the sum of their times in seconds.
     std::uint64_t frameCount() const { return frameCount_; }
     double time() const { return time_; }
-    double frameInterval() const { return frameInterval_; }
-    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double frameInterval() const { return kFrameInterval; }
 
     /// Ends a subtree that has no parent as `Node::removeFromParent` would.
     void dispose(std::unique_ptr<Node> node);
@@ -120,7 +119,6 @@ private:
     DirectorOptions options_;
     std::uint64_t frameCount_ = 0;
     double time_ = 0;
-    double frameInterval_ = kFrameInterval;
 
     std::unique_ptr<Files> files_;
     std::unique_ptr<KeyValueStore> store_;

@@ -127,6 +127,9 @@ private:
     }
 };
 
+/// The greatest opacity.
+inline constexpr int kOpaque = 255;
+
 inline constexpr Color kWhite{255, 255, 255};
 inline constexpr Color kBlack{0, 0, 0};
 inline constexpr Color kTransparent{0, 0, 0, 0};

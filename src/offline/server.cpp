@@ -42,7 +42,7 @@ public:
             if (loaded == SaveFile::Loaded::Stuck) return save_->path() + " is damaged and cannot be moved aside";
             if (loaded == SaveFile::Loaded::SetAside) problem_ = kSaveDamaged;
         }
-        const std::string error = loadScenario(world_, options_.scenario, scenarios, scenarioTime());
+        std::string error = loadScenario(world_, options_.scenario, scenarios, scenarioTime());
         if (!error.empty() || world_.state().has(sc::user.user)) return error;
         return fmt::format(R"(the scenario "{}" has no player; add "basedOn": "new")", options_.scenario);
     }

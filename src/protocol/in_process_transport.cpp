@@ -29,7 +29,7 @@ std::unique_ptr<Exchange> timeOut() {
 }  // namespace
 
 template <class Serve>
-std::unique_ptr<Exchange> InProcessTransport::carry(Serve serve, Reply refusal) {
+std::unique_ptr<Exchange> InProcessTransport::carry(Serve serve, Reply&& refusal) {
     if (random_.chance(conditions_.dropChance)) return timeOut();
     Reply reply = random_.chance(conditions_.refuseChance) ? std::move(refusal) : serve();
     const double delay = random_.chance(conditions_.lateChance) ? conditions_.delay : 0;

@@ -48,7 +48,7 @@ public:
 
 private:
     template <class Serve>
-    std::unique_ptr<Exchange> carry(Serve serve, Reply refusal);
+    std::unique_ptr<Exchange> carry(Serve serve, Reply&& refusal);
 
     Endpoint& server_;
     Random random_;

@@ -48,7 +48,9 @@ public:
     template <class Params>
     void send(const Request<Params>& request, const std::type_identity_t<Params>& params, OnSuccess onSuccess = {},
               OnFailure onFailure = {}) {
-        enqueue(request, &params, std::move(onSuccess), std::move(onFailure));
+        const RequestName& name = request;
+        const void* fields = &params;
+        enqueue(name, fields, std::move(onSuccess), std::move(onFailure));
     }
 
     /// Fetches one of the server's files, beside the requests. A failure is logged and gives nothing.

@@ -74,8 +74,7 @@ ValueView AnyValue::view() const {
 }
 
 std::optional<double> AnyValue::number() const {
-    if (const auto digits = view().text()) return parseNumber(*digits);
-    return view().number();
+    return view().looseNumber();
 }
 
 std::string AnyValue::text() const {

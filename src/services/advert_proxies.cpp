@@ -5,18 +5,13 @@
 #include "protocol/records/advertising.h"
 #include "protocol/records/welfare.h"
 #include "protocol/state_tree.h"
-#include "services/switch_proxy.h"
-#include "services/time_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
 namespace {
 
 constexpr std::string_view kRedPacketVersion = "3_2";
-
-ValueView switchValue(std::string_view key) {
-    return dorv().getProxy<GobalSwitchProxy>().getSwitch(key);
-}
 
 const SCT_newAdvertisingPlusRwdInfo* redPacket() {
     const auto& offers = dorv().state().get(sc::newAdvertisingPlus.info).rwdInfo;
@@ -58,7 +53,7 @@ bool AdProxy::m_bRedPackageHadGet() const {
 }
 
 bool AdProxy::isOpenNewLookAd_redPackt() const {
-    return dorv().getProxy<TimeProxy>().getTime() < getRedPacketNextTime();
+    return serverTime() < getRedPacketNextTime();
 }
 
 double AdProxy::getRedPacketNextTime() const {

@@ -5,7 +5,7 @@
 #include "protocol/records/attendance.h"
 #include "protocol/records/seven_days.h"
 #include "protocol/state_tree.h"
-#include "services/time_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -14,14 +14,10 @@ namespace {
 /// The state of a reward that has been earned and not taken.
 constexpr double kWaits = 1;
 
-double now() {
-    return dorv().getProxy<TimeProxy>().getTime();
-}
-
 }  // namespace
 
 bool SevenDaysProxy::isSevenDaysClose() const {
-    return now() >= dorv().state().get(sc::sevenSign.countdown);
+    return serverTime() >= dorv().state().get(sc::sevenSign.countdown);
 }
 
 bool SevenDaysProxy::isSevenDaysRed() const {
@@ -46,7 +42,7 @@ bool OnlineRwdProxy::isRed(Page page) const {
     const auto& info = dorv().state().get(sc::totalOnline.info);
     const auto& rewards = page == Page::Login ? info.loginStatus : info.onlineStatus;
     if (rewards.findBy(&SCT_totalOnlineInfoStatus::status, kWaits)) return true;
-    return page == Page::Online && info.onlineNextTime > 0 && now() >= info.onlineNextTime;
+    return page == Page::Online && info.onlineNextTime > 0 && serverTime() >= info.onlineNextTime;
 }
 
 double OnlineRwdProxy::getOnlineRwdTime() const {

@@ -36,8 +36,8 @@ std::vector<GameMilestone> milestonesOf(std::string_view table, const RecordList
 
 Vec2 GameBoxList2Map::positionOf(int level) {
     const std::size_t index = std::max(level, 1) - 1;
-    return kPlacements[index % kPlacements.size()] +
-           Vec2(0, static_cast<float>(index / kPlacements.size()) * kPageHeight);
+    const std::size_t page = index / kPlacements.size();
+    return kPlacements[index % kPlacements.size()] + Vec2(0, static_cast<float>(page) * kPageHeight);
 }
 
 GameBoxProxy::GameBoxProxy() {

@@ -3,7 +3,7 @@
 #include "services/bag_proxy.h"
 #include "services/player_proxy.h"
 #include "services/servant_proxy.h"
-#include "services/switch_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -27,7 +27,7 @@ EquipExProxy::EquipExProxy() {
 }
 
 bool EquipExProxy::isOpenEquipEx() const {
-    return playerLevel() >= dorv().getProxy<GobalSwitchProxy>().getSwitch("openEquipExLevel").numberOr(0);
+    return playerLevel() >= switchValue("openEquipExLevel").numberOr(0);
 }
 
 bool EquipExProxy::isRed(double heroId) const {

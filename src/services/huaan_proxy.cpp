@@ -7,7 +7,7 @@
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/player_proxy.h"
-#include "services/time_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -15,10 +15,6 @@ namespace {
 
 const SCT_SC_JyngYing& estate() {
     return dorv().state().get(sc::jingYing);
-}
-
-double now() {
-    return dorv().getProxy<TimeProxy>().getTime();
 }
 
 double level() {
@@ -33,7 +29,7 @@ HuaanProxy::HuaanProxy() {
 
 Stock HuaanProxy::levies(int itemId) const {
     const SCT_SC_JyngYing& all = estate();
-    return levyStock(itemId == ItemId::coin ? all.coin : itemId == ItemId::food ? all.food : all.army).at(now());
+    return levyStock(itemId == ItemId::coin ? all.coin : itemId == ItemId::food ? all.food : all.army).at(serverTime());
 }
 
 double HuaanProxy::yield(int itemId) const {
@@ -41,7 +37,7 @@ double HuaanProxy::yield(int itemId) const {
 }
 
 Stock HuaanProxy::affairs() const {
-    return affairStock(estate().exp.cd).at(now());
+    return affairStock(estate().exp.cd).at(serverTime());
 }
 
 int HuaanProxy::petition() const {

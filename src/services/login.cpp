@@ -14,6 +14,7 @@
 #include "protocol/records/user.h"
 #include "services/commands/login_command.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 #include "tolmmvc/request.h"
 
@@ -27,7 +28,7 @@ constexpr double kNewDayRetrySeconds = 30;
 /// Made on first use. It is all that a server knows a guest by, so it comes from the system and not from the
 /// game's repeatable random numbers.
 std::string deviceAccount() {
-    KeyValueStore& store = dorv().director().store();
+    KeyValueStore& store = deviceStore();
     if (!store.contains(kDeviceAccountKey)) {
         std::random_device random;
         store.setString(kDeviceAccountKey,
@@ -53,7 +54,7 @@ void learnServer(Hub& hub) {
 }
 
 void askForNewDayAt(double time) {
-    const auto retry = [] { askForNewDayAt(dorv().getProxy<TimeProxy>().getTime() + kNewDayRetrySeconds); };
+    const auto retry = [] { askForNewDayAt(serverTime() + kNewDayRetrySeconds); };
     dorv().getProxy<TimeProxy>().checkTime({time, "newDay", [retry] { send(cs::user::adok, {}, {{}, retry}); }});
 }
 

@@ -11,6 +11,7 @@
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -42,11 +43,11 @@ bool SurpriseOfferProxy::getBoxRed(double shopId) const {
 }
 
 std::string MiningProxy::getComState(std::string_view key) const {
-    return dorv().director().store().getString(comStateKey(key));
+    return deviceStore().getString(comStateKey(key));
 }
 
 void MiningProxy::setComState(std::string_view key, std::string_view text) {
-    dorv().director().store().setString(comStateKey(key), text);
+    deviceStore().setString(comStateKey(key), text);
 }
 
 }  // namespace kingdom

@@ -10,7 +10,7 @@
 #include "protocol/records/login.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
-#include "services/time_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 #include "tolmmvc/popup_proxy.h"
 
@@ -63,7 +63,7 @@ double PlayerProxy::getAreaOpenTime() const {
 }
 
 double PlayerProxy::getAreaOpenDays() const {
-    return std::floor((dorv().getProxy<TimeProxy>().getTime() - getAreaOpenTime()) / kSecondsPerDay);
+    return std::floor((serverTime() - getAreaOpenTime()) / kSecondsPerDay);
 }
 
 }  // namespace kingdom

@@ -7,24 +7,16 @@
 #include "base/number.h"
 #include "protocol/records/system.h"
 #include "protocol/state_tree.h"
-#include "services/time_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
-namespace {
-
-std::optional<double> asNumber(ValueView value) {
-    const auto text = value.text();
-    return text ? parseNumber(*text) : value.number();
-}
-
-}  // namespace
 
 bool listsServer(ValueView area, double server) {
     const std::vector<ValueView> entries = area.items();
     return std::any_of(entries.begin(), entries.end(), [server](ValueView entry) {
-        if (!entry.isList()) return asNumber(entry) == server;
-        return asNumber(entry[0]).value_or(0) <= server && server <= asNumber(entry[1]).value_or(0);
+        if (!entry.isList()) return entry.looseNumber() == server;
+        return entry[0].looseNumber().value_or(0) <= server && server <= entry[1].looseNumber().value_or(0);
     });
 }
 
@@ -43,7 +35,7 @@ int GobalSwitchProxy::getSwitchAreaToNum(std::string_view key, int fallback) con
 GobalSwitchProxy::OpenDayState GobalSwitchProxy::getSwitchAreaByOpenDay(std::string_view key) const {
     const std::optional<double> days = getSwitch(key).number();
     if (!days) return Off;
-    const double age = dorv().getProxy<TimeProxy>().getTime() - dorv().serverinfo.openTime;
+    const double age = serverTime() - dorv().serverinfo.openTime;
     return age >= *days * kSecondsPerDay ? Open : NotYet;
 }
 

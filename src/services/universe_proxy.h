@@ -48,6 +48,7 @@ Reward toReward(const Entry& entry) {
 template <class Entries>
 std::vector<Reward> toRewards(const Entries& entries) {
     std::vector<Reward> rewards;
+    rewards.reserve(entries.size());
     for (const auto& entry : entries) rewards.push_back(toReward(entry));
     return rewards;
 }

@@ -6,7 +6,7 @@
 #include "protocol/records/payment.h"
 #include "protocol/records/welfare.h"
 #include "protocol/state_tree.h"
-#include "services/switch_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -16,7 +16,7 @@ namespace {
 constexpr double kWaits = 1;
 
 bool isOn(std::string_view key) {
-    return dorv().getProxy<GobalSwitchProxy>().getSwitch(key).flagOr(false);
+    return switchValue(key).flagOr(false);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ WifePtr WifeProxy::getWife(double id) const {
 
 std::vector<WifePtr> WifeProxy::wifeSortList() const {
     std::vector<WifePtr> wives;
+    wives.reserve(wives_.size());
     for (const auto& entry : wives_) wives.push_back(entry.second);
     return wives;
 }

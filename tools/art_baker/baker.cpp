@@ -103,6 +103,7 @@ public:
 private:
     std::vector<Drawing> expand(const Job& job) const {
         std::vector<Drawing> drawings;
+        drawings.reserve(job.parts.size());
         for (const Part& part : job.parts) drawings.emplace_back(sources_, plan_.palette, part);
         return drawings;
     }

@@ -104,7 +104,7 @@ std::string waveFile(const std::vector<double>& samples, double volume) {
     const auto chunk = [](const char* name, const std::string& content) {
         return name + littleEndian(content.size(), 4) + content;
     };
-    constexpr int kUncompressed = 1, kChannels = 1, kSampleBytes = 2;
+    constexpr std::size_t kUncompressed = 1, kChannels = 1, kSampleBytes = 2;
     const std::string format = littleEndian(kUncompressed, 2) + littleEndian(kChannels, 2) +
                                littleEndian(kSampleRate, 4) + littleEndian(kSampleRate * kSampleBytes, 4) +
                                littleEndian(kSampleBytes, 2) + littleEndian(8 * kSampleBytes, 2);

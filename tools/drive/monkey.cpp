@@ -37,7 +37,8 @@ public:
         };
         int roll = random_.between(0, 999);
         for (const Move& move : kMoves) {
-            if ((roll -= move.weight) < 0) return (this->*move.make)();
+            roll -= move.weight;
+            if (roll < 0) return (this->*move.make)();
         }
     }
 

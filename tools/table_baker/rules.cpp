@@ -86,7 +86,7 @@ Rule RuleExpander::expandList(const Rule& rules, bool areRows) {
     return list;
 }
 
-void RuleExpander::repeat(const Rule& rule, Rule::const_iterator loop, Rule& list, bool areRows) {
+void RuleExpander::repeat(const Rule& rule, const Rule::const_iterator& loop, Rule& list, bool areRows) {
     if (loop == rule["@for"].end()) return append(rule, list, areRows);
     const std::size_t outer = variables_.size();
     for (const Rule& value : loopValues(loop.value())) {

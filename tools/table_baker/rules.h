@@ -42,7 +42,7 @@ private:
     Rule baseOf(const Rule& rule);
     void addFields(const Rule& rule, Rule& object);
 
-    void repeat(const Rule& rule, Rule::const_iterator loop, Rule& list, bool areRows);
+    void repeat(const Rule& rule, const Rule::const_iterator& loop, Rule& list, bool areRows);
     void append(const Rule& rule, Rule& list, bool areRows);
     std::vector<Rule> loopValues(const Rule& source);
     void bind(std::string_view names, const Rule& value);

@@ -2,8 +2,7 @@
 // Prints a freshly built state or request tree as JSON.
 
 #include <cstdio>
-
-#include <fmt/core.h>
+#include <exception>
 
 #include "protocol/dorv_data.h"
 #include "protocol/encoder.h"
@@ -53,13 +52,16 @@ struct Printer {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::string_view tree = argc == 2 ? argv[1] : "";
     if (tree != "sc" && tree != "cs") {
-        fmt::print(stderr, "usage: tree-dump sc|cs\n");
+        std::fputs("usage: tree-dump sc|cs\n", stderr);
         return 2;
     }
     std::string json;
     Printer{json}(tree == "sc" ? kingdom::dorv_data::sc::new_() : kingdom::dorv_data::cs::new_());
     return std::puts(json.c_str()) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+} catch (const std::exception& fault) {
+    std::fprintf(stderr, "%s\n", fault.what());
+    return 1;
 }

@@ -11,7 +11,6 @@ namespace kingdom::act {
 namespace {
 
 constexpr float kFullTurn = 360;
-constexpr float kOpaque = 255;
 
 /// Exactly `to` at 1.
 Vec2 mix(Vec2 from, Vec2 to, double progress) {

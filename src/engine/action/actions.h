@@ -73,7 +73,6 @@ ActionPtr parallel(ActionPtr first, More... more) {
 ActionPtr ease(ActionPtr action, std::function<double(double)> curve);
 ActionPtr easeBackIn(ActionPtr action);
 ActionPtr easeBackOut(ActionPtr action);
-ActionPtr easeBackInOut(ActionPtr action);
 ActionPtr easeSineIn(ActionPtr action);
 ActionPtr easeSineOut(ActionPtr action);
 ActionPtr easeSineInOut(ActionPtr action);
@@ -81,6 +80,5 @@ ActionPtr easeSineInOut(ActionPtr action);
 ActionPtr easeIn(ActionPtr action, double rate);
 /// The progress t becomes t to the power 1 / `rate`.
 ActionPtr easeOut(ActionPtr action, double rate);
-ActionPtr easeInOut(ActionPtr action, double rate);
 
 }  // namespace kingdom::act

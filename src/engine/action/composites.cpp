@@ -18,7 +18,6 @@ using Curve = std::function<double(double)>;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 /// Makes the back curves overshoot by a tenth.
 constexpr double kOvershoot = 1.70158;
-constexpr double kInOutOvershoot = kOvershoot * 1.525;
 
 bool hasReached(double time, double end) {
     return time + kTimeTolerance >= end;
@@ -251,10 +250,6 @@ ActionPtr easeBackOut(ActionPtr action) {
     return ease(std::move(action), mirrored(backIn(kOvershoot)));
 }
 
-ActionPtr easeBackInOut(ActionPtr action) {
-    return ease(std::move(action), inAndOut(backIn(kInOutOvershoot)));
-}
-
 ActionPtr easeSineIn(ActionPtr action) {
     return ease(std::move(action), sineIn);
 }
@@ -273,10 +268,6 @@ ActionPtr easeIn(ActionPtr action, double rate) {
 
 ActionPtr easeOut(ActionPtr action, double rate) {
     return ease(std::move(action), power(rate > 0 ? 1 / rate : 1));
-}
-
-ActionPtr easeInOut(ActionPtr action, double rate) {
-    return ease(std::move(action), inAndOut(power(rate)));
 }
 
 }  // namespace kingdom::act

@@ -48,7 +48,6 @@ public:
     /// Ends the emission; the living particles fly on.
     void stop() { emitting_ = false; }
     void restart();
-    bool isEmitting() const { return emitting_; }
     std::size_t particleCount() const { return particles_.size(); }
     /// Whether the node removes itself once the emission has ended and the last particle has died. Starts off.
     void setAutoRemoveOnFinish(bool removes) { removesItself_ = removes; }

@@ -27,11 +27,6 @@ void RigNode::setTimeScale(double scale) {
     timeScale_ = scale > 0 ? std::min(scale, kFastest) : 0;
 }
 
-double RigNode::durationOf(std::string_view name) const {
-    const Rig::Clip* clip = rig_->findClip(name);
-    return clip ? clip->duration : 0;
-}
-
 std::string_view RigNode::currentAnimation(int track) const {
     if (!isTrack(track) || !tracks_[track].current.clip) return {};
     return tracks_[track].current.clip->name;

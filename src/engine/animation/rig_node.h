@@ -27,9 +27,6 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
 
-    bool hasAnimation(std::string_view name) const { return rig_->findClip(name) != nullptr; }
-    /// In seconds; 0 for an unknown name.
-    double durationOf(std::string_view name) const;
     /// The one that plays on the track or has ended there; empty for none.
     std::string_view currentAnimation(int track = 0) const;
     bool isLooping(int track = 0) const;

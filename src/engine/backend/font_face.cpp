@@ -87,7 +87,7 @@ GlyphBitmap FontFace::rasterise(std::uint32_t glyph, float pixelSize) const {
                        .left = face_->glyph->bitmap_left,
                        .top = face_->glyph->bitmap_top};
     bitmap.coverage.resize(std::size_t{source.width} * source.rows);
-    for (int row = 0; row < bitmap.height; ++row) {
+    for (std::ptrdiff_t row = 0; row < bitmap.height; ++row) {
         std::copy_n(source.buffer + row * source.pitch, bitmap.width, bitmap.coverage.begin() + row * bitmap.width);
     }
     return bitmap;

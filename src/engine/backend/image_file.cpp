@@ -80,7 +80,7 @@ std::optional<Image> readImage(const std::string& path) {
 
     Image image(rgba->w, rgba->h);
     for (int row = 0; row < image.height; ++row) {
-        std::memcpy(&image.at(0, row), static_cast<const char*>(rgba->pixels) + row * rgba->pitch,
+        std::memcpy(&image.at(0, row), static_cast<const char*>(rgba->pixels) + std::ptrdiff_t{row} * rgba->pitch,
                     image.width * sizeof(Color));
     }
     for (Color& pixel : image.pixels) {

@@ -97,6 +97,7 @@ void applyBlend(Blend blend) {
 }
 
 const void* bufferOffset(std::size_t bytes) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into a buffer as a pointer.
     return reinterpret_cast<const void*>(bytes);
 }
 

@@ -107,10 +107,6 @@ void Node::removeChildByName(std::string_view name) {
     if (Node* child = namedChild(name)) child->removeFromParent();
 }
 
-void Node::removeChildByTag(int tag) {
-    if (Node* child = taggedChild(tag)) child->removeFromParent();
-}
-
 void Node::setZOrder(int zOrder) {
     if (zOrder == zOrder_) return;
     zOrder_ = zOrder;

@@ -63,7 +63,6 @@ public:
     void removeFromParent();
     void removeAllChildren();
     void removeChildByName(std::string_view name);
-    void removeChildByTag(int tag);
 
     /// Children are kept in drawing order: by z-order, then by arrival. Those below 0 lie behind their parent.
     int zOrder() const { return zOrder_; }
@@ -124,7 +123,6 @@ public:
 
     /// A flip mirrors the node and its children within its content rectangle.
     bool isFlippedX() const { return place_.flippedX; }
-    bool isFlippedY() const { return place_.flippedY; }
     void setFlippedX(bool flipped) { place().flippedX = flipped; }
     void setFlippedY(bool flipped) { place().flippedY = flipped; }
 
@@ -157,8 +155,6 @@ public:
     int opacity() const { return color_.a; }
     void setOpacity(double opacity) { color_.a = Color::channel(opacity); }
     /// Whether the children are tinted and faded along with this node. Both start off.
-    bool cascadesColor() const { return cascadesColor_; }
-    bool cascadesOpacity() const { return cascadesOpacity_; }
     void setCascadeColor(bool cascades) { cascadesColor_ = cascades; }
     void setCascadeOpacity(bool cascades) { cascadesOpacity_ = cascades; }
     /// Tint and opacity as drawn, with what the ancestors pass on.

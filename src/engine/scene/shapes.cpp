@@ -60,6 +60,7 @@ void DrawNode::drawRect(const Rect& rect, Color fill, float borderWidth, Color b
 
 void DrawNode::drawCircle(Vec2 center, float radius, Color fill, float borderWidth, Color border) {
     std::vector<Vec2> points;
+    points.reserve(kCircleCorners);
     for (int corner = 0; corner < kCircleCorners; ++corner) {
         points.push_back(onCircle(center, radius, 2 * kPi * corner / kCircleCorners));
     }

@@ -52,13 +52,11 @@ public:
 
     /// The stencil is no part of the scene, so actions do not run on it; it can be moved by hand.
     Node* stencil() const { return stencil_.get(); }
-    void setStencil(std::unique_ptr<Node> stencil) { stencil_ = std::move(stencil); }
 
     /// Only stencil pixels whose alpha (0 to 1) is above it let the children through.
     /// At 1, the default, there is no test: the stencil's shapes count whole.
     float alphaThreshold() const { return alphaThreshold_; }
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
-    bool isInverted() const { return inverted_; }
     void setInverted(bool inverted) { inverted_ = inverted; }
 
 protected:

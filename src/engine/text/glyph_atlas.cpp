@@ -37,7 +37,7 @@ GlyphBitmap grown(const GlyphBitmap& source, float radius) {
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const int share = static_cast<int>(256 * std::min(1.0f, radius + 1 - Vec2(dx, dy).length()));
-            for (int row = 0; share > 0 && row < source.height; ++row) {
+            for (std::ptrdiff_t row = 0; share > 0 && row < source.height; ++row) {
                 const std::uint8_t* from = &source.coverage[row * source.width];
                 std::uint8_t* to = &result.coverage[(row + reach + dy) * result.width + reach + dx];
                 for (int column = 0; column < source.width; ++column) {
@@ -59,7 +59,7 @@ GlyphBitmap blurred(const GlyphBitmap& source, float radius) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const float weight = std::max(0.0f, radius + 1 - Vec2(dx, dy).length());
             total += weight;
-            for (int row = 0; weight > 0 && row < source.height; ++row) {
+            for (std::ptrdiff_t row = 0; weight > 0 && row < source.height; ++row) {
                 const std::uint8_t* from = &source.coverage[row * source.width];
                 float* to = &sums[(row + reach + dy) * result.width + reach + dx];
                 for (int column = 0; column < source.width; ++column) to[column] += weight * from[column];

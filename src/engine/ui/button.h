@@ -17,7 +17,6 @@ public:
     /// The empty path drops the picture.
     void loadTexturePressed(std::string_view path) { pressed_ = loadPicture(path); }
     void loadTextureDisabled(std::string_view path) { disabled_ = loadPicture(path); }
-    const SpriteFrame& pressedFrame() const { return pressed_; }
 
     /// Drawn with the button and no child of it; its position is an offset from the button's centre.
     Text& title() { return title_; }

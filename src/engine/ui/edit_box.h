@@ -43,7 +43,6 @@ public:
 
     /// Replaces the handler before it.
     void onEdit(std::function<void(EditEvent)> handler) { editHandler_ = std::move(handler); }
-    bool isEditing() const { return editing_; }
     void beginEditing();
     void endEditing();
 

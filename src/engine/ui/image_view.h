@@ -23,7 +23,6 @@ public:
     std::string texturePath() const;
 
     void setContentSize(Size size) override;
-    bool usesPictureSize() const { return usesPictureSize_; }
     void setUsesPictureSize(bool uses);
 
     /// Switches nine-slice drawing on or off.

@@ -242,7 +242,7 @@ void dress(Node& node, const Properties& properties) {
     node.setTag(properties["tag"].intOr(node.tag()));
     node.setVisible(properties.flag("visible", true));
     node.setColor(readColor(properties["tint"]).value_or(kWhite));
-    node.setOpacity(properties.number("opacity", 255));
+    node.setOpacity(properties.number("opacity", kOpaque));
     // A panel fades with all that it holds, but an invisible hit button hides nothing.
     node.setCascadeOpacity(node.opacity() > 0);
     node.setGray(properties.flag("gray"));

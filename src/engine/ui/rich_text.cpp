@@ -30,11 +30,6 @@ void RichText::setElements(std::vector<RichElement> elements) {
     layOut();
 }
 
-void RichText::pushBackElement(RichElement element) {
-    repair(elements_.emplace_back(std::move(element)));
-    layOut();
-}
-
 void RichText::setContentSize(Size size) {
     box_ = size;
     layOut();
@@ -95,6 +90,7 @@ void RichText::layOut() {
 void RichText::draw(DrawList& list, const DrawState& state) {
     if (mesh_.isStale()) {
         std::vector<TextStyle> styles;
+        styles.reserve(elements_.size());
         for (const RichElement& element : elements_) styles.push_back(element.style);
         mesh_.build(layout_, placement(), styles);
     }

@@ -25,7 +25,6 @@ class RichText : public Widget {
 public:
     const std::vector<RichElement>& elements() const { return elements_; }
     void setElements(std::vector<RichElement> elements);
-    void pushBackElement(RichElement element);
 
     /// Sets the box; (0, 0) makes it size itself again.
     void setContentSize(Size size) override;

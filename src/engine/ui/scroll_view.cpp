@@ -311,7 +311,7 @@ void ScrollView::drawSubtree(DrawList& list, const DrawState& state) {
 }
 
 void ScrollView::drawBars(DrawList& list, const DrawState& state) const {
-    const float strength = options_.hidesBar ? std::min(1.0f, barSeconds_ / kBarFadeSeconds) : 1;
+    const float strength = std::min(1.0f, barSeconds_ / kBarFadeSeconds);
     const Color color = kBarColor.withAlpha(kBarColor.a * strength);
     const Vec2 room = alongAxes(lowestPosition());
     if (room.y < 0) {

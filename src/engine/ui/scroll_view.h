@@ -32,9 +32,7 @@ public:
     void setDirection(ScrollDirection direction);
     bool isBounceEnabled() const { return options_.bounces; }
     void setBounceEnabled(bool enabled) { options_.bounces = enabled; }
-    bool isScrollBarEnabled() const { return options_.showsBar; }
     void setScrollBarEnabled(bool enabled) { options_.showsBar = enabled; }
-    void setScrollBarAutoHide(bool hides) { options_.hidesBar = hides; }
     void setWheelEnabled(bool enabled) { options_.takesWheel = enabled; }
 
     /// Moving this node directly sends no event.
@@ -92,7 +90,6 @@ private:
         ScrollDirection direction = ScrollDirection::Vertical;
         bool bounces = false;
         bool showsBar = false;
-        bool hidesBar = true;
         bool takesWheel = true;
         bool keepsBottom = false;
     };

@@ -30,7 +30,6 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     void setTouchEnabled(bool enabled);
     /// Whether its touches are kept from what lies below, as they are at first.
-    bool swallowsTouches() const { return swallows_; }
     void setSwallowTouches(bool swallows);
     /// Touch and the grey look together.
     void setEnabled(bool enabled);

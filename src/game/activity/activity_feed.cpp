@@ -13,7 +13,6 @@
 #include "game/activity/home_column.h"
 #include "game/activity/personal_shop.h"
 #include "game/activity/rank_tips.h"
-#include "game/activity/surroundings.h"
 #include "game/activity/timed_offers.h"
 #include "game/activity/vip_gifts.h"
 #include "protocol/records/activity_list.h"
@@ -39,6 +38,7 @@
 #include "protocol/records/welfare.h"
 #include "protocol/records/world_boss.h"
 #include "protocol/records/year_summary.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 #include "services/welfare_proxies.h"
 

@@ -15,7 +15,6 @@
 #include "game/activity/personal_shop.h"
 #include "game/activity/rank_tips.h"
 #include "game/activity/screen_notes.h"
-#include "game/activity/surroundings.h"
 #include "game/activity/timed_offers.h"
 #include "game/activity/vip_gifts.h"
 #include "game/activity/welfare_tiles.h"
@@ -24,6 +23,7 @@
 #include "services/commands/home_command.h"
 #include "services/main_task_proxy.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
 

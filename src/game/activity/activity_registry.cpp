@@ -12,12 +12,12 @@
 #include "catalog/lang.h"
 #include "engine/director.h"
 #include "game/activity/activity_ids.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/diagnostics.h"
 #include "protocol/records/activity_list.h"
 #include "protocol/records/club_battle.h"
 #include "services/battle_proxies.h"
 #include "services/mark_proxy.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 
 namespace kingdom {

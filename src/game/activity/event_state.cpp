@@ -10,12 +10,12 @@
 #include "catalog/conf.h"
 #include "catalog/things.h"
 #include "engine/key_value_store.h"
-#include "game/activity/surroundings.h"
 #include "gameui/figures/art_paths.h"
 #include "protocol/codec.h"
 #include "protocol/records/christmas_guardian.h"
 #include "protocol/records/lantern_draw.h"
 #include "protocol/records/rank_race.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/activity/activity_ids.h"
 #include "game/activity/activity_proxy.h"
 #include "game/activity/purchase.h"
-#include "game/activity/surroundings.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 namespace {

@@ -1,9 +1,9 @@
 #include "game/activity/merge_state.h"
 
-#include "game/activity/surroundings.h"
 #include "protocol/records/recharge_events.h"
 #include "protocol/records/rush_events.h"
 #include "protocol/records/spending_rewards.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 namespace {

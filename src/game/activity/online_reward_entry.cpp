@@ -2,11 +2,11 @@
 
 #include "engine/animation/skeleton_animation.h"
 #include "engine/ui/image_view.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/buttons.h"
 #include "gameui/common/resources.h"
 #include "services/attendance_proxies.h"
 #include "services/commands/welfare_command.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 namespace {
@@ -39,7 +39,7 @@ void upRed(ActivityEntry& entry, Node& widget) {
     entry.red2 = rewards.isRed(Page::Online);
 
     if (Node* badge = widget.childByName("red")) badge->setVisible(entry.red);
-    if (Node* button = widget.childByName("Button_pf")) button->setOpacity(entry.red2 ? 0 : 255);
+    if (Node* button = widget.childByName("Button_pf")) button->setOpacity(entry.red2 ? 0 : kOpaque);
     if (Node* holder = widget.childByName("eff")) showHourglass(*holder, entry.red2);
 }
 

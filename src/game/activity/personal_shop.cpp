@@ -9,10 +9,10 @@
 #include "game/activity/activity_ids.h"
 #include "game/activity/activity_proxy.h"
 #include "game/activity/purchase.h"
-#include "game/activity/surroundings.h"
 #include "protocol/records/discount_card.h"
 #include "protocol/records/welfare.h"
 #include "services/main_task_proxy.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 
 namespace kingdom {

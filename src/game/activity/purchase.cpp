@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/activity/surroundings.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 

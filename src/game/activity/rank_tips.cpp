@@ -5,9 +5,9 @@
 #include "base/number.h"
 #include "engine/key_value_store.h"
 #include "game/activity/activity_registry.h"
-#include "game/activity/surroundings.h"
 #include "services/commands/popup_command.h"
 #include "services/main_task_proxy.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 namespace {

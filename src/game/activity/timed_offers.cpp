@@ -8,9 +8,9 @@
 #include "catalog/lang.h"
 #include "game/activity/activity_ids.h"
 #include "game/activity/gift_packs.h"
-#include "game/activity/surroundings.h"
 #include "protocol/records/payment.h"
 #include "protocol/records/triggered_gifts.h"
+#include "services/shortcuts.h"
 #include "services/welfare_proxies.h"
 
 namespace kingdom {

@@ -7,11 +7,11 @@
 #include "catalog/conf.h"
 #include "game/activity/activity_proxy.h"
 #include "game/activity/purchase.h"
-#include "game/activity/surroundings.h"
 #include "protocol/records/standing_packs.h"
 #include "services/main_task_proxy.h"
 #include "services/offer_proxies.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 
 namespace kingdom {
@@ -22,7 +22,7 @@ constexpr double kShowByOpenDays = 2;
 
 /// The table writes some of its numbers as text.
 double numberOf(ValueView field) {
-    return field.text() ? parseNumber(*field.text()).value_or(0) : field.numberOr(0);
+    return field.looseNumber().value_or(0);
 }
 
 VipGift readGift(ValueView row) {

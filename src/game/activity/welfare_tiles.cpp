@@ -7,7 +7,6 @@
 #include "engine/key_value_store.h"
 #include "game/activity/activity_ids.h"
 #include "game/activity/entry_table.h"
-#include "game/activity/surroundings.h"
 #include "game/activity/timed_offers.h"
 #include "protocol/records/activity_list.h"
 #include "protocol/records/recharge_events.h"
@@ -16,6 +15,7 @@
 #include "services/commands/welfare_command.h"
 #include "services/main_task_proxy.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "services/welfare_proxies.h"
 

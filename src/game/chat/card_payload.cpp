@@ -27,7 +27,7 @@ public:
     double number(std::string_view key, double fallback = 0) { return numberOf(root()[key], fallback); }
     double numberOf(ValueView field, double fallback = 0) {
         if (!field.exists()) return fallback;
-        const auto number = field.text() ? parseNumber(*field.text()) : field.number();
+        const auto number = field.looseNumber();
         require(number && std::abs(*number) <= kMaxNumber);
         return sound_ ? *number : fallback;
     }

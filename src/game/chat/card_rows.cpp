@@ -26,6 +26,7 @@
 #include "services/commands/home_command.h"
 #include "services/commands/social_command.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 #include "services/union_proxy.h"
 #include "tolmmvc/game_key.h"
@@ -33,10 +34,6 @@
 
 namespace kingdom {
 namespace {
-
-double serverTime() {
-    return dorv().getProxy<TimeProxy>().getTime();
-}
 
 class EnvelopeRow final : public SenderRow {
 public:

@@ -18,6 +18,7 @@
 #include "services/commands/home_command.h"
 #include "services/commands/social_command.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
 #include "services/tracking.h"
@@ -30,14 +31,6 @@ namespace {
 constexpr double kPollSeconds = 5;
 constexpr double kHornItem = 270;
 constexpr Size kBannerPlatePadding{50, 38};  // beside the name, and the plate's whole height
-
-ValueView getSwitch(std::string_view key) {
-    return dorv().getProxy<GobalSwitchProxy>().getSwitch(key);
-}
-
-void toast(std::string_view key) {
-    dorv().command(GameKey::TIP, lang(key));
-}
 
 /// Battle reports are offered during an alliance siege, unless both sieges are still being prepared.
 bool getIsOpenUnionSys() {
@@ -62,7 +55,7 @@ bool getIsPushSysBadChat() {
 
 bool mayBatchChat() {
     const SCT_SMemberInfo* member = dorv().getProxy<UnionProxy>().memberInfo();
-    return member && UnionProxy::isMengZhu(member->post) && getSwitch("batchPrivateChat").numberOr(0) > 0;
+    return member && UnionProxy::isMengZhu(member->post) && switchValue("batchPrivateChat").numberOr(0) > 0;
 }
 
 void refreshCards(const std::vector<Weak<ChatRow>>& pool, bool onlyTime) {
@@ -83,7 +76,7 @@ void ChatView::using_(ChatProxy& chat, FriendProxy& friends, BagProxy& bag) {
     bag_ = &bag;
     stu_ = &root().add<PanelUI>("chat.chatView", true);
     mFriendState_ = friends.mFriendModelState();
-    isOpenBlack_ = getSwitch("blacklist").isSet();
+    isOpenBlack_ = switchValue("blacklist").isSet();
     isOpenUnionSys_ = getIsOpenUnionSys();
 
     initTopBar();
@@ -131,7 +124,7 @@ void ChatView::initPages() {
     offered.push_back(ChatPage::Reports);
     tabs_.emplace(*stu_, offered, [this](ChatPage page) { mSelectTab(page); });
 
-    const bool reporting = getSwitch("isPushBadChat").isSet();
+    const bool reporting = switchValue("isPushBadChat").isSet();
     rows_.emplace(RowContext{*this, *chat_, reporting});
     pages_.emplace(*stu_, *rows_, *friends_, *tabs_, ChatPages::Options{crossOpen, reporting && getIsPushSysBadChat()});
     on(refreshAllFeastItems, [this] { refreshCards(rows_->poolFeastItems, false); });

@@ -59,7 +59,8 @@ private:
 
 Vec2 getFaceItemPos(Grid grid, std::size_t slot) {
     const float column = static_cast<float>(slot % grid.columns) + 0.5f;
-    const float row = static_cast<float>(slot / grid.columns) + 0.5f;
+    const std::size_t rowsAbove = slot / grid.columns;
+    const float row = static_cast<float>(rowsAbove) + 0.5f;
     return {kPageMargin + column * (kPageSize.width - 2 * kPageMargin) / static_cast<float>(grid.columns),
             kPageSize.height * (1 - row / static_cast<float>(grid.rows))};
 }

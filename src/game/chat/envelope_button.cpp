@@ -8,6 +8,7 @@
 #include "engine/ui/widget.h"
 #include "game/chat/chat_proxy.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
@@ -82,7 +83,7 @@ void EnvelopeButton::release(const Touch& touch) {
 
 void EnvelopeButton::onRedEnvelopeBtn() const {
     if (!button_.isVisible()) return;
-    dorv().command(GameKey::sound, "general/dianj.mp3");
+    playClick();
     dorv().command(ChatCommand::sendRedEnvelopesView, ChatProxy::getDefultRedEnvelopeID(), envelopeChannelOf(page_));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scheduler.h"
 #include "engine/ui/scroll_view.h"
 #include "gameui/kit/panel_ui.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
 
@@ -57,7 +58,7 @@ LevelPlay::LevelPlay(PanelUI& stu, ScrollView& scroll, const GameStickmanProxy& 
       role_(content_, proxy, geometry(), puzzle_.roleFight()) {
     role_.node().setPosition(geometry().changeMapPosToRealPos(puzzle_.posRoleNow()));
     if (puzzle_.board().empty()) {
-        dorv().command(GameKey::TIP, lang("MapData_Error"));
+        toast("MapData_Error");
     } else {
         touch_.scroller().changeRoleShowInMid(role_.node().position());
     }
@@ -95,7 +96,7 @@ void LevelPlay::updateThings() {
 
 void LevelPlay::checkMovePoint(const std::vector<LineData>& selected) {
     const SwipeResult result = puzzle_.checkMovePoint(selected);
-    if (result.refused) dorv().command(GameKey::TIP, lang("gameStickman.noChaTip"));
+    if (result.refused) toast("gameStickman.noChaTip");
     if (result.erased) board_.hideLine(*result.erased);
     if (!result.path.empty()) role_readyMove(result.path);
 }

@@ -5,6 +5,7 @@
 #include "game/guide/step_builders.h"
 #include "services/commands/guide_command.h"
 #include "services/commands/huaan_command.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom::steps {

@@ -3,6 +3,7 @@
 #include "services/commands/guide_command.h"
 #include "services/commands/home_command.h"
 #include "services/commands/huaan_command.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom::steps {

@@ -151,7 +151,7 @@ void new_pushStep_comGameOut(GuideSteps& conf, const GuideLayout& mes, GuideStep
         if (nextGuide > 0) {
             showList(nextGuide);
         } else {
-            dorv().command(GameKey::showHomePage, 1);
+            dorv().command(GameKey::showHomePage, kPalace);
         }
     };
     push(conf, std::move(newId),

@@ -79,7 +79,7 @@ GuideLayout GuideProxy::layout() const {
 
 std::shared_ptr<GuideSteps> GuideProxy::new_getGuideStep(int id) {
     const GuideLayout mes = layout();
-    const auto conf = std::make_shared<GuideSteps>();
+    auto conf = std::make_shared<GuideSteps>();
     // Not every high number is a trigger: the maiden opening has two.
     if (new_getGuideStep_touch(id, conf, mes)) return conf;
     if (mes.ver == 0) {

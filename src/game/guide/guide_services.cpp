@@ -66,6 +66,7 @@ const RecordList<SCT_fuli_questions>& answerData() {
 
 void showRewards(const std::vector<Reward>& rewards, const std::function<void()>& onClose) {
     std::vector<ShownReward> list;
+    list.reserve(rewards.size());
     for (const Reward& reward : rewards) list.push_back({reward, UICommon::getIconUrl(reward.id)});
     auto& award = dorv().getProxy<AwardProxy>();
     dorv().show(kShopRewardsView, onClose, lang("manor.jlBtn"));

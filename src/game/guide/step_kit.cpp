@@ -4,6 +4,7 @@
 #include "services/commands/game_box_command.h"
 #include "services/commands/guide_command.h"
 #include "services/commands/welfare_command.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr float kPressedScale = 1.1f;
 constexpr float kPressedBarScale = 0.95f;
-constexpr int kOpaque = 255;
 
 }  // namespace
 
@@ -26,10 +26,6 @@ GuideSpeech speech(std::string_view key, float useY, float useH) {
 
 GuideStepId idOf(std::string_view prefix, int number) {
     return std::string(prefix) + std::to_string(number);
-}
-
-void playClick() {
-    dorv().command(GameKey::sound, "general/dianj.mp3");
 }
 
 Feedback clickOnly() {

@@ -37,7 +37,6 @@ GuideStepId idOf(std::string_view prefix, int number);
 using Feedback = std::function<void(bool pressed)>;
 using Action = std::function<void(GuideRunner& runner)>;
 
-void playClick();
 Feedback clickOnly();
 /// These click on the press.
 Feedback scaling(std::function<void(float scale)> setScale);

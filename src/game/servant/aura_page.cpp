@@ -12,7 +12,7 @@
 #include "gameui/kit/studio_item.h"
 #include "services/bag_proxy.h"
 #include "services/commands/servant_command.h"
-#include "tolmmvc/game_key.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 
@@ -42,7 +42,7 @@ void upgrade(const GhSkillVO& aura) {
     if (!aura.upItem.empty() && aura.upItem[0].id == kExplainedItem) {
         return dorv().show(kServantTipView, kExplainedItem);
     }
-    dorv().command(GameKey::TIP, lang("rebel.no_enough_item"));
+    toast("rebel.no_enough_item");
 }
 
 std::string conditionOf(const GhSkillVO& aura) {

@@ -23,6 +23,7 @@
 #include "services/func_preview_proxy.h"
 #include "services/player_proxy.h"
 #include "services/servant_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/game_key.h"
 
 namespace kingdom {
@@ -30,7 +31,6 @@ namespace kingdom {
 namespace {
 
 constexpr int kWivesFunction = 6;
-constexpr int kPalace = 1;
 /// How the wife list opens: on a wife of the player's, or on one still to be found.
 constexpr int kOwnedWives = 1;
 constexpr int kMissingWives = 2;
@@ -183,7 +183,7 @@ void BondPage::onGotoWifeBtn() {
 }
 
 void BondPage::onFindWifeBtn() {
-    if (proxy<FuncPreviewProxy>().getIsLockByID(kWivesFunction)) return dorv().command(GameKey::TIP, lang("wife_lock"));
+    if (proxy<FuncPreviewProxy>().getIsLockByID(kWivesFunction)) return toast("wife_lock");
     screen().leave();
     dorv().hide(kServantView);
     proxy<PlayerProxy>().update(closeServant2View);

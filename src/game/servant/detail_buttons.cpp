@@ -9,6 +9,7 @@
 #include "services/commands/servant_command.h"
 #include "services/hero_support_proxies.h"
 #include "services/servant_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "tolmmvc/game_key.h"
 
@@ -21,7 +22,7 @@ constexpr double kMale = 1;
 /// Toasts at the level cap.
 bool mayAdvance(const ServantVO& hero) {
     if (hero.level < dorv().getProxy<ServantProxy>().getHero_MaxLv()) return true;
-    dorv().command(GameKey::TIP, lang("servent.levelLimit"));
+    toast("servent.levelLimit");
     return false;
 }
 

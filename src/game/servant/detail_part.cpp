@@ -8,7 +8,7 @@
 #include "gameui/common/resources.h"
 #include "gameui/common/screen_frame.h"
 #include "gameui/kit/panel_ui.h"
-#include "tolmmvc/game_key.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 
@@ -69,13 +69,9 @@ void makeCardTappable(Node& card, Widget& target, std::function<void()> onTap) {
         card.runAction(act::scaleTo(kPressSeconds, scale), kPressTag);
     });
     target.onClick([onTap = std::move(onTap)] {
-        playClickSound();
+        playClick();
         onTap();
     });
-}
-
-void playClickSound() {
-    dorv().command(GameKey::sound, "general/dianj.mp3");
 }
 
 float extraHeight() {

@@ -7,6 +7,7 @@
 #include "game/servant/detail_variant.h"
 #include "gameui/kit/ui_tools.h"
 #include "services/servant_vo.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -45,11 +46,6 @@ protected:
     /// The shown hero's record, which the next refresh replaces.
     const ServantVO& hero() const;
 
-    template <class P>
-    static P& proxy() {
-        return dorv().getProxy<P>();
-    }
-
 private:
     ServantDetailView& screen_;
 };
@@ -76,7 +72,6 @@ private:
 
 /// Makes a card shrink from the scale it has now while `target` is pressed, and click when it is tapped.
 void makeCardTappable(Node& card, Widget& target, std::function<void()> onTap);
-void playClickSound();
 
 /// How far the usable height exceeds the design's.
 float extraHeight();

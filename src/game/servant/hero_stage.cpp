@@ -95,7 +95,7 @@ void HeroStage::hideUI(bool hide) {
     offerWholeBody();
     setShown("jiaBtn", hide && screen().carousel().isWholeBody());
     screen().buttonColumn().setVisible(!hide);
-    screen().carousel().setArrowOpacity(hide ? 0 : 255);
+    screen().carousel().setArrowOpacity(hide ? 0 : kOpaque);
     layout_.setShown("safeArea/infoNode", !hide);
     layout_.setShown("mask", hide);
     showBackground();

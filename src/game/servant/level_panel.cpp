@@ -28,8 +28,8 @@
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
 #include "services/servant_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
-#include "tolmmvc/game_key.h"
 
 namespace kingdom {
 
@@ -74,10 +74,6 @@ std::string tenLvUpKey() {
 double coins() {
     const SCT_UserInfo* user = dorv().getProxy<PlayerProxy>().user();
     return user ? user->coin : 0;
-}
-
-void toast(std::string_view key) {
-    dorv().command(GameKey::TIP, lang(key));
 }
 
 }  // namespace
@@ -146,7 +142,7 @@ LevelPanel::LevelPanel(ServantDetailView& screen)
       itemCost_(screen.stu().getChild("safeArea/box1/itemCost")) {
     const Text& caption = setText("tenLabel", lang("servant.checkText"));
     tenLevels_.setX(caption.x() - caption.width() - kCheckBoxGap);
-    tenLevels_.setSelected(dorv().director().store().getBool(tenLvUpKey(), true));
+    tenLevels_.setSelected(deviceStore().getBool(tenLvUpKey(), true));
     tenLevels_.onChange([this](bool ticked) { onTenLevelsChanged(ticked); });
     for (const char* name : {"btnTba", "btnPromote"}) child<Button>(name).setTitleText(lang("book.shengji"));
     child<Widget>("btnBlocked").onClick([] { toast("liucun.heroLvTip"); });
@@ -154,7 +150,7 @@ LevelPanel::LevelPanel(ServantDetailView& screen)
 }
 
 void LevelPanel::resetTenLevelSwitch() {
-    dorv().director().store().setBool(tenLvUpKey(), true);
+    deviceStore().setBool(tenLvUpKey(), true);
 }
 
 bool LevelPanel::isBlocked() const {
@@ -312,7 +308,7 @@ void LevelPanel::showItemCost() {
 }
 
 void LevelPanel::onTenLevelsChanged(bool ticked) {
-    playClickSound();
+    playClick();
     if (ticked) {
         toast("servant.upTenTip");
         dorv().command(GuideCommand::goStep);

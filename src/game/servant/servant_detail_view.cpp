@@ -32,9 +32,9 @@
 #include "services/hero_support_proxies.h"
 #include "services/player_proxy.h"
 #include "services/servant_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "services/war_horse_proxy.h"
-#include "tolmmvc/game_key.h"
 
 namespace kingdom {
 
@@ -51,7 +51,7 @@ ServantProxy& servants() {
 
 bool requireHero(double heroId) {
     if (servants().getServantById(heroId)) return true;
-    dorv().command(GameKey::TIP, lang("servant.unknownHero"));
+    toast("servant.unknownHero");
     return false;
 }
 

@@ -143,7 +143,7 @@ void damageUp(Node* box, double damage, std::function<void()> callback) {
     number.runAction(act::sequence(act::moveBy(kDamageTime, kDamageRise), act::call(finish)));
 }
 
-void addNumEffect(Text* text, double old, double count, std::function<void()> callback, int numType) {
+void addNumEffect(Text* text, double old, double count, const std::function<void()>& callback, int numType) {
     if (!text) return;
     const double step = std::floor(count / kCountFrames);
     text->setUpdate([=, frame = 0](double) mutable {

@@ -50,7 +50,7 @@ void damageUp(Node* box, double damage, std::function<void()> callback = {});
 
 /// Counts up from `old` in 50 frames, on the text's per-frame update. The steps are whole, so what `count` leaves
 /// over 50 is never shown. `numType` 1 writes thousands separators.
-void addNumEffect(Text* text, double old, double count, std::function<void()> callback = {}, int numType = 0);
+void addNumEffect(Text* text, double old, double count, const std::function<void()>& callback = {}, int numType = 0);
 /// Digits and signs that rise by `height` from the middle of `box` while they fade.
 void textEffect(Node* box, std::string_view text, double time, float height, std::optional<float> scale = {});
 

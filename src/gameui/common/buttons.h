@@ -92,6 +92,6 @@ struct DirectionHandlers {
 };
 
 /// For developers: four buttons to nudge something about with.
-void addTestBtn(Node* owner, const DirectionHandlers& handlers, int opacity = 255);
+void addTestBtn(Node* owner, const DirectionHandlers& handlers, int opacity = kOpaque);
 
 }  // namespace kingdom::UICommon

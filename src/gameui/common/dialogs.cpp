@@ -11,7 +11,7 @@
 #include "gameui/kit/panel_ui.h"
 #include "gameui/kit/rich_label.h"
 #include "gameui/kit/studio_item.h"
-#include "services/switch_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/hub.h"
 
@@ -105,7 +105,7 @@ std::unique_ptr<Node> makePlainBubbleText(const BubbleInfo& info, float width) {
 }  // namespace
 
 std::optional<std::pair<ImageView*, Button*>> resetDialogClosePos(Node*, ImageView* bg, Button* btn, int sizeType) {
-    if (!bg || !btn || !dorv().getProxy<GobalSwitchProxy>().getSwitch("resetDialogClosePos").flagOr(true)) {
+    if (!bg || !btn || !switchValue("resetDialogClosePos").flagOr(true)) {
         return std::nullopt;
     }
     const Size size = bg->contentSize();
@@ -208,7 +208,7 @@ void dilagAction(Node* node, double showTime, double hideTime, std::function<voi
     if (!node) return;
     const auto reset = [node] {
         node->setScale(kBubbleStartScale);
-        node->setOpacity(255);
+        node->setOpacity(kOpaque);
     };
     reset();
     auto showing = act::sequence(act::easeBackOut(act::scaleTo(kBubblePopTime, 1)), act::delay(showTime),

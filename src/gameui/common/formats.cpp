@@ -8,6 +8,7 @@
 
 #include "base/clocks.h"
 #include "base/number.h"
+#include "base/string_tools.h"
 #include "engine/director.h"
 
 namespace kingdom::UICommon {
@@ -27,10 +28,6 @@ constexpr TimeUnit kTimeUnits[] = {{kSecondsPerDay, "time.tian"},
                                    {kSecondsPerHour, "time.xiaoshi"},
                                    {kSecondsPerMinute, "time.fen"},
                                    {1, "time.miao"}};
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool isLetterOrDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

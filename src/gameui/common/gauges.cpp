@@ -84,7 +84,7 @@ void highlight(Node& layer, int movement) {
     layer.setVisible(true);
     layer.stopAllActions();
     layer.setCascadeOpacity(true);
-    layer.setOpacity(255);
+    layer.setOpacity(kOpaque);
     if (!layer.findDescendant(kHighlightName)) {
         if (auto made = loadEffect(kHighlightName)) {
             layer.addChild(std::move(made)).setPosition(layer.contentSize().center());

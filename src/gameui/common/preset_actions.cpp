@@ -149,7 +149,7 @@ void moveUpAndFadeOut(Node* item, double delay) {
 }
 
 void delayAndFadeOut(Node* item, double delay) {
-    setItemOpacity(item, 255);
+    setItemOpacity(item, kOpaque);
     play(item, act::delay(delay), act::fadeOut(0.8), act::removeSelf());
 }
 
@@ -177,12 +177,12 @@ void setCascadeOpacityEnabled(Node* node, bool enabled) {
 }
 
 void NodeLRMoveIn(const std::vector<Node*>& nodes, double seconds, float offsetX, double timeSpan, double ease,
-                  SlideHandler handler) {
+                  const SlideHandler& handler) {
     slide(nodes, seconds, offsetX, 0, timeSpan, ease, handler);
 }
 
 void NodeLRMove(const std::vector<Node*>& nodes, double seconds, float offsetX, double timeSpan, double ease,
-                SlideHandler handler) {
+                const SlideHandler& handler) {
     slide(nodes, seconds, 0, offsetX, timeSpan, ease, handler);
 }
 

@@ -93,10 +93,10 @@ using SlideHandler = std::function<void(Node& last)>;
 /// Slides each node to where it stands from `offsetX` beside it; the k-th first waits k times `timeSpan`.
 /// An `ease` of 0 overshoots, a positive one slows down at that rate, and a negative one is linear.
 void NodeLRMoveIn(const std::vector<Node*>& nodes, double seconds = 0.5, float offsetX = 0, double timeSpan = 0,
-                  double ease = -1, SlideHandler handler = {});
+                  double ease = -1, const SlideHandler& handler = {});
 /// The same away from where they stand.
 void NodeLRMove(const std::vector<Node*>& nodes, double seconds = 0.5, float offsetX = 0, double timeSpan = 0,
-                double ease = -1, SlideHandler handler = {});
+                double ease = -1, const SlideHandler& handler = {});
 
 /// On each animation of a carousel that has a callback.
 struct CarouselTurn {

@@ -88,7 +88,7 @@ void placeEffect(Node& effect, ValueView entry) {
     effect.setPosition(entry["x"].floatOr(0), entry["y"].floatOr(0));
     effect.setRotation(entry["rotate"].floatOr(0));
     effect.setScale(entry["scaleX"].floatOr(1), entry["scaleY"].floatOr(1));
-    effect.setOpacity(255 * entry["Opacity"].numberOr(100) / 100);
+    effect.setOpacity(kOpaque * entry["Opacity"].numberOr(100) / 100);
 }
 
 }  // namespace

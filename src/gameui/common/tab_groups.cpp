@@ -61,8 +61,7 @@ struct ThreeTabs {
 
 std::shared_ptr<ThreeTabs> wireThreeTabs(Node& group, std::function<void(int)> callback,
                                          const std::vector<Node*>& pages, std::vector<std::string> labels) {
-    const auto tabs =
-        std::make_shared<ThreeTabs>(ThreeTabs{&group, std::move(callback), {pages.begin(), pages.end()}, {}});
+    auto tabs = std::make_shared<ThreeTabs>(ThreeTabs{&group, std::move(callback), {pages.begin(), pages.end()}, {}});
     labels.resize(kTabCount);
     for (int tab = 1; tab <= kTabCount; ++tab) {
         getChild<Text>(selectedLook(group, tab), "Text").setString(labels[tab - 1]);

@@ -173,6 +173,7 @@ int strlen(std::string_view text) {
 std::string getCharNum(int digitCount, int length) {
     Random& random = Director::current().random();
     std::vector<char> places;
+    places.reserve(std::max(length, 0));
     for (int place = 0; place < length; ++place) {
         places.push_back(static_cast<char>(place < digitCount ? random.between('0', '9') : random.between('a', 'z')));
     }

@@ -16,7 +16,6 @@ namespace {
 constexpr double kFramesPerSecond = 60;
 /// Keeps a rounding error in a sum of steps from costing a frame.
 constexpr double kTolerance = 1e-9;
-constexpr int kOpaque = 255;
 constexpr double kFull = 100;
 constexpr float kPointsPerSpeed = 100;
 
@@ -88,6 +87,7 @@ private:
         animation.playWithIndex(movement_, FrameAnimation::Loop::Once);
         const auto advance = [self = shared_from_this()] {
             // Starting the next may replace the handler that holds this copy.
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
             const std::shared_ptr<Carousel> carousel = self;
             carousel->rewind(carousel->pool_[carousel->current_].get());
             carousel->start(carousel->current_ + 1);

@@ -50,7 +50,8 @@ void fightStop(Context& context, const SCT_Cspve& params) {
         result.kill += stage["army"].numberOr(0);
         giveSpoils(context, result.items, readRewards(stage["rwd"], attributes));
         user.smap = id;
-        user.mmap = id / kStagesPerStop + 1;
+        const int stopsTaken = id / kStagesPerStop;
+        user.mmap = stopsTaken + 1;
     }
     require(guided || user.smap > won, kNoSoldiers);
 }

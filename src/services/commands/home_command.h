@@ -28,8 +28,12 @@ inline constexpr Command<std::string /*name*/, double /*seconds*/, std::function
     "game.home.HomeCommand.openSysCommonSchedule"};
 }  // namespace HomeCommand
 
+/// The two places of the home screen.
+inline constexpr int kPalace = 1;
+inline constexpr int kCity = 2;
+
 namespace GameKey {
-/// Shows the home screen, opening it if need be: 1 in the palace, 2 in the city, 0 where it was.
+/// Shows the home screen, opening it if need be: in `kPalace`, in `kCity`, or with 0 where it was.
 inline constexpr Command<int /*place*/> showHomePage{"showHomePage"};
 inline constexpr Command<> hideHomePage{"hideHomePage"};
 }  // namespace GameKey

@@ -70,7 +70,7 @@ void defineHistory(Hub& hub) {
 }
 
 void translate(const std::string& locale, const std::string& text, std::function<void(const std::string&)> show) {
-    send(cs::chat::interpret, {.content = text, .lang = locale}, [show] {
+    send(cs::chat::interpret, {.content = text, .lang = locale}, [show = std::move(show)] {
         // It is taken out, so that an answer which brings none does not pass for a repeat of this one.
         SCT_interpretinfo* result = dorv().state().find(sc::chat.interpret);
         if (!result || !wasReceived(*result, &SCT_interpretinfo::content) || result->content.empty()) return;

@@ -11,6 +11,7 @@
 #include "services/commands/guide_command.h"
 #include "services/commands/home_command.h"
 #include "services/game_box_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/request.h"
 
@@ -21,7 +22,7 @@ constexpr float kIconStep = 124;
 
 void enterGame() {
     const auto& box = dorv().getProxy<GameBoxProxy>();
-    if (box.isAllCleared()) return dorv().command(GameKey::TIP, lang("gameBox.allCleared"));
+    if (box.isAllCleared()) return toast("gameBox.allCleared");
     if (const auto task = box.lockingTask(box.getCurGuan(GameBoxProxy::kStickman)))
         return dorv().show(kGameLockView, *task);
     dorv().show(kGameStickmanMainView);

@@ -23,8 +23,6 @@
 namespace kingdom {
 namespace {
 
-constexpr int kPalace = 1;
-constexpr int kCity = 2;
 constexpr int kClassicBossList = 7;
 constexpr int kClassicTaskList = 8;
 constexpr int kLastStepInGameList = 5;  // the sets' first lists have no step that leads there

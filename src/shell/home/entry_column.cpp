@@ -7,11 +7,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "game/activity/activity_registry.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/preset_actions.h"
 #include "gameui/figures/art_paths.h"
 #include "gameui/kit/studio_item.h"
 #include "gameui/kit/ui_tools.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 
 namespace kingdom {

@@ -17,9 +17,9 @@ namespace {
 
 void showHomePage(int place) {
     int& isInHome = dorv().getProxy<PlayerProxy>().isInHome;
-    if (place == HomeView::kPlace || place == CityView::kPlace) isInHome = place;
+    if (place == kPalace || place == kCity) isInHome = place;
 
-    const bool inCity = isInHome == CityView::kPlace;
+    const bool inCity = isInHome == kCity;
     const ViewKey<> wanted = inCity ? kCityView : kHomeView;
     dorv().hide(inCity ? kHomeView : kCityView);
     if (!dorv().isActivate(wanted)) dorv().show(wanted);
@@ -39,7 +39,7 @@ void installHome(Hub& hub) {
     installElsewhere(hub);
     hub.define(GameKey::showHomePage, showHomePage);
     hub.define(GameKey::hideHomePage, hideHomePage);
-    hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [] { showHomePage(HomeView::kPlace); });
+    hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [] { showHomePage(kPalace); });
 }
 
 }  // namespace kingdom

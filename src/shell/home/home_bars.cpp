@@ -5,7 +5,6 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
-#include "game/activity/surroundings.h"
 #include "game/chat/chat_proxy.h"
 #include "game/guide/guide_events.h"
 #include "gameui/common/screen_frame.h"
@@ -16,6 +15,7 @@
 #include "services/game_box_proxy.h"
 #include "services/mark_proxy.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/game_key.h"
 #include "tolmmvc/view.h"
 

@@ -28,7 +28,6 @@
 namespace kingdom {
 namespace {
 
-constexpr int kOpaque = 255;
 constexpr double kPollSeconds = 20;
 constexpr double kOutEffectSeconds = 0.1;
 constexpr float kOutEffectScale = 1.1f;
@@ -75,8 +74,8 @@ void PlaceView::addDestinations() {
     stu().addEvent("servant", [this] { command(PlayerCommand::servant); });
     stu().addEvent("wife", [this] { command(HomeCommand::showWifeView); });
     stu().addEvent("chat", [] { dorv().show(kChatView); });
-    stu().addEvent("palace", [this] { command(GameKey::showHomePage, HomeView::kPlace); });
-    stu().addEvent("city", [this] { command(GameKey::showHomePage, CityView::kPlace); });
+    stu().addEvent("palace", [this] { command(GameKey::showHomePage, kPalace); });
+    stu().addEvent("city", [this] { command(GameKey::showHomePage, kCity); });
 }
 
 void PlaceView::used() {

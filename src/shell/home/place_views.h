@@ -46,8 +46,6 @@ private:
 /// The palace, with the bar of the main task.
 class HomeView final : public PlaceView {
 public:
-    static constexpr int kPlace = 1;
-
     void using_(ActivityProxy& activities, GuideProxy& guide, MainTaskProxy& tasks);
 
 private:
@@ -59,8 +57,6 @@ private:
 
 class CityView final : public PlaceView {
 public:
-    static constexpr int kPlace = 2;
-
     void using_(ActivityProxy& activities, GuideProxy& guide);
 
 private:

@@ -32,10 +32,6 @@ ValueView CampaignState::chapterRow() const {
     return getConf("bigPve", "id", chapter);
 }
 
-ValueView CampaignState::stageRow() const {
-    return getConf("smallPve", "id", stagesWon + 1);
-}
-
 int CampaignState::stopsTaken() const {
     return campaign::stopsTaken(chapter, stagesWon);
 }

@@ -17,8 +17,6 @@ struct CampaignState {
 
     /// Absent once the last chapter is won.
     ValueView chapterRow() const;
-    /// The first stage that is not won yet.
-    ValueView stageRow() const;
     int stopsTaken() const;
 
     std::string enemyPicture() const;

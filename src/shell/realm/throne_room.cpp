@@ -8,6 +8,7 @@
 #include "services/commands/huaan_command.h"
 #include "services/commands/popup_command.h"
 #include "services/huaan_proxy.h"
+#include "services/shortcuts.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
 #include "shell/realm/realm.h"
@@ -17,7 +18,6 @@
 namespace kingdom {
 namespace {
 
-constexpr int kPalace = 1;
 /// In the throne room's second style the ministers stand this much nearer the throne.
 constexpr Vec2 kNearThrone{12, 448};
 
@@ -32,10 +32,6 @@ constexpr std::array<LevyPanel, 3> kLevyPanels{{{"tradeBg1", ItemId::coin, Huaan
 
 /// The court figure who brings each petition: the merchant, the farmer and the guard.
 constexpr std::array<int, kPetitions> kPetitioners{4, 6, 3};
-
-void floatRewards() {
-    dorv().command(AwardCommand::float_);
-}
 
 class ThroneRoomView final : public RealmView {
 public:
@@ -152,11 +148,11 @@ void installThroneRoom(Hub& hub) {
     });
     for (const LevyPanel& panel : kLevyPanels) {
         hub.define(panel.collect, [panel](const Done& done) {
-            send(cs::user::jingYing, {.jyid = static_cast<double>(panel.itemId)}, done.after(floatRewards));
+            send(cs::user::jingYing, {.jyid = static_cast<double>(panel.itemId)}, done.after(floatAwards));
         });
     }
     hub.define(HuaanCommand::zhengWu, [](int ruling, const Done& done) {
-        send(cs::user::zhengWu, {.act = static_cast<double>(ruling)}, done.after(floatRewards));
+        send(cs::user::zhengWu, {.act = static_cast<double>(ruling)}, done.after(floatAwards));
     });
 }
 

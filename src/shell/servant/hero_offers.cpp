@@ -19,7 +19,7 @@
 #include "services/commands/servant_command.h"
 #include "services/player_proxy.h"
 #include "services/servant_proxy.h"
-#include "services/time_proxy.h"
+#include "services/shortcuts.h"
 #include "services/war_horse_proxy.h"
 #include "shell/servant/hero_dialog.h"
 #include "shell/servant/servant.h"
@@ -209,7 +209,7 @@ public:
 private:
     static double priceOfMoving(const std::optional<HorseVO>& horse) {
         if (!horse || horse->h == 0) return 0;
-        return horseMoveCost(horse->st, horse->cd, dorv().getProxy<TimeProxy>().getTime());
+        return horseMoveCost(horse->st, horse->cd, serverTime());
     }
 
     Offer describe(const ServantVO& hero) const override {

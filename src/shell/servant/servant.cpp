@@ -15,6 +15,7 @@
 #include "services/commands/servant_command.h"
 #include "services/hero_support_proxies.h"
 #include "services/servant_proxy.h"
+#include "services/shortcuts.h"
 #include "services/war_horse_proxy.h"
 #include "services/wife_proxy.h"
 #include "shell/home/elsewhere.h"
@@ -32,10 +33,6 @@ constexpr double kHeroCalls = 4;
 
 ServantProxy& servants() {
     return dorv().getProxy<ServantProxy>();
-}
-
-void toast(std::string_view key) {
-    dorv().command(GameKey::TIP, lang(key));
 }
 
 void levelUp(int code, double level, const Done& done) {

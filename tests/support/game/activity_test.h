@@ -10,8 +10,8 @@
 #include "engine/scene/node.h"
 #include "game/activity/activity_entry.h"
 #include "game/activity/activity_proxy.h"
-#include "game/activity/surroundings.h"
 #include "protocol/records/activity_list.h"
+#include "services/shortcuts.h"
 #include "support/app/client_test.h"
 
 namespace kingdom {

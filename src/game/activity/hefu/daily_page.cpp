@@ -4,7 +4,7 @@
 
 #include "engine/key_value_store.h"
 #include "game/activity/hefu/page_parts.h"
-#include "game/activity/surroundings.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 
 namespace kingdom {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/activity/surroundings.h"
 #include "services/award_proxy.h"
+#include "services/shortcuts.h"
 
 namespace kingdom {
 

@@ -3,13 +3,13 @@
 #include <fmt/core.h>
 
 #include "engine/action/actions.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/resources.h"
 #include "gameui/figures/portraits.h"
 #include "gameui/kit/thing_icon.h"
 #include "gameui/kit/tools.h"
 #include "services/commands/home_command.h"
 #include "services/servant_proxy.h"
+#include "services/shortcuts.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom::hefu {
@@ -62,7 +62,8 @@ void fillIcons(Node& box, const std::vector<Reward>& rewards, float scale, bool 
 }
 
 float extraHeight(std::size_t icons, std::size_t perLine) {
-    return icons == 0 ? 0 : static_cast<float>((icons - 1) / perLine) * kIconLineHeight;
+    const std::size_t moreLines = icons == 0 ? 0 : (icons - 1) / perLine;
+    return static_cast<float>(moreLines) * kIconLineHeight;
 }
 
 void grow(Node& node, float extra) {

@@ -8,7 +8,6 @@
 #include "game/activity/hefu/hefu_page.h"
 #include "game/activity/hefu/page_parts.h"
 #include "game/activity/hefu/ranking_rows.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/gauges.h"
 #include "gameui/common/text_fitting.h"
 #include "gameui/figures/player_figures.h"
@@ -16,6 +15,7 @@
 #include "gameui/kit/tab_fm.h"
 #include "protocol/records/user.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/time_proxy.h"
 
 namespace kingdom {

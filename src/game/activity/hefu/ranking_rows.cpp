@@ -4,7 +4,6 @@
 
 #include "catalog/lang.h"
 #include "game/activity/hefu/page_parts.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/buttons.h"
 #include "gameui/common/lists.h"
 #include "gameui/common/resources.h"
@@ -14,6 +13,7 @@
 #include "protocol/records/ranking.h"
 #include "services/commands/popup_command.h"
 #include "services/commands/social_command.h"
+#include "services/shortcuts.h"
 #include "services/universe_proxy.h"
 
 namespace kingdom::hefu {

@@ -7,11 +7,11 @@
 #include "catalog/lang.h"
 #include "game/activity/hefu/hefu_page.h"
 #include "game/activity/hefu/page_parts.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/buttons.h"
 #include "gameui/kit/studio_item.h"
 #include "protocol/records/user.h"
 #include "services/player_proxy.h"
+#include "services/shortcuts.h"
 #include "services/universe_proxy.h"
 
 namespace kingdom {

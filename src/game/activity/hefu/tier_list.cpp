@@ -6,9 +6,9 @@
 #include "game/activity/activity_proxy.h"
 #include "game/activity/hefu/page_parts.h"
 #include "game/activity/merge_state.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/buttons.h"
 #include "gameui/kit/studio_item.h"
+#include "services/shortcuts.h"
 #include "services/universe_proxy.h"
 
 namespace kingdom {

@@ -59,6 +59,7 @@ std::size_t getFirstNoGetId(const std::vector<Chest>& chests) {
 
 void showCount(Node& panel, const std::vector<Chest>& chests, double times) {
     std::vector<double> needs;
+    needs.reserve(chests.size());
     for (const Chest& chest : chests) needs.push_back(chest.num);
     const double percent = getPercent(needs, times);
     getChild<Progress>(panel, "loadingBar").setPercent(percent);

@@ -7,10 +7,10 @@
 #include "catalog/lang.h"
 #include "engine/action/actions.h"
 #include "engine/key_value_store.h"
-#include "game/activity/surroundings.h"
 #include "gameui/common/resources.h"
 #include "gameui/kit/rich_label.h"
 #include "gameui/kit/ui_tools.h"
+#include "services/shortcuts.h"
 #include "services/universe_proxy.h"
 
 namespace kingdom {

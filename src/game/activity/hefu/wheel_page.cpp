@@ -11,8 +11,8 @@
 #include "game/activity/hefu/wheel_chests.h"
 #include "game/activity/hefu/wheel_marquee.h"
 #include "game/activity/hefu/wheel_run.h"
-#include "game/activity/surroundings.h"
 #include "gameui/kit/thing_icon.h"
+#include "services/shortcuts.h"
 #include "services/universe_proxy.h"
 
 namespace kingdom {

@@ -1,4 +1,4 @@
-#include "game/activity/surroundings.h"
+#include "services/shortcuts.h"
 
 #include <cmath>
 
@@ -40,6 +40,10 @@ void toast(std::string_view textKey) {
 
 void floatAwards() {
     dorv().command(AwardCommand::float_);
+}
+
+void playClick() {
+    dorv().command(GameKey::sound, "general/dianj.mp3");
 }
 
 }  // namespace kingdom

@@ -7,7 +7,7 @@
 #include "protocol/state_tree.h"
 #include "tolmmvc/hub.h"
 
-/// Short ways from the activity code to the rest of the client.
+/// Short ways to what nearly every feature needs of the current client.
 namespace kingdom {
 
 class KeyValueStore;
@@ -41,5 +41,7 @@ std::string playerKey(std::string_view key);
 void toast(std::string_view textKey);
 /// Floats the rewards of the last answer.
 void floatAwards();
+/// The sound of a button, for controls that are none.
+void playClick();
 
 }  // namespace kingdom
