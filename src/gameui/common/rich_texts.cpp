@@ -116,7 +116,7 @@ std::unique_ptr<RichText> createCusRichText(const CustomRichText& record) {
         if (run.type == CustomRun::Type::Label && !elements.empty() && !elements.back().style.font.empty() &&
             elements.back().text.ends_with(' ')) {
             elements.back().text.pop_back();
-            element.text.insert(0, " ");
+            element.text.insert(0, 1, ' ');
         }
         elements.push_back(std::move(element));
     }
