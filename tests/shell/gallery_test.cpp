@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <tuple>
 
 #include <fmt/core.h>
 
@@ -35,12 +36,16 @@ namespace {
 
 /// Pages of the toolkit's widgets, which must lack nothing and overflow nowhere.
 /// With KINGDOM_SHOTS naming a folder, each is saved there to be looked at.
-class GalleryTest : public ClientTest, public testing::WithParamInterface<const char*> {
+class GalleryTest : public ClientTest, public testing::WithParamInterface<std::tuple<const char*, bool>> {
 protected:
-    GalleryTest() : ClientTest(optionsFor(GetParam())) {}
+    GalleryTest() : ClientTest(optionsFor(locale(), tall())) {}
 
-    static ClientOptions optionsFor(const std::string& locale) {
-        if (locale != "ru") return {.locale = locale, .scenario = "veteran"};
+    static const char* locale() { return std::get<0>(GetParam()); }
+    /// A tall phone with a notch and a home bar.
+    static bool tall() { return std::get<1>(GetParam()); }
+
+    static ClientOptions optionsFor(const std::string& locale, bool tall) {
+        if (!tall) return {.locale = locale, .scenario = "veteran"};
         return {.locale = locale, .screen = {750, 1624}, .insets = {88, 68}, .scenario = "veteran"};
     }
 
@@ -59,7 +64,8 @@ protected:
         wait(0.7);
         EXPECT_THAT(overflowingTexts(), testing::IsEmpty()) << name;
         if (const char* folder = std::getenv("KINGDOM_SHOTS")) {
-            EXPECT_TRUE(director().saveScreenshot(fmt::format("{}/{}_{}.png", folder, GetParam(), name)));
+            EXPECT_TRUE(director().saveScreenshot(
+                fmt::format("{}/{}{}_{}.png", folder, locale(), tall() ? "_tall" : "", name)));
         }
     }
 
@@ -201,7 +207,10 @@ TEST_P(GalleryTest, EveryPageIsWhole) {
     endPage("tip");
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, GalleryTest, testing::Values("en", "ru", "zh_cn"));
+INSTANTIATE_TEST_SUITE_P(Locales, GalleryTest, testing::Combine(testing::Values("en", "ru", "zh_cn"), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_tall" : "");
+                         });
 
 }  // namespace
 }  // namespace kingdom::UICommon

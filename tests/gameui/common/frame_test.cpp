@@ -147,20 +147,43 @@ TEST_F(FrameTest, ABubbleRepeatsUnlessItHasNoHidingTime) {
 }
 
 TEST_F(FrameTest, TheSkinValueSelectsTheLayouts) {
+    const auto names = [] {
+        return std::vector<std::string>{
+            getBanerView()->layoutName(),   getCreateRoleView()->layoutName(), getHomeView()->layoutName(),
+            getServantView()->layoutName(), getBagView()->layoutName(),        getAchievementView()->layoutName(),
+            getChargeView()->layoutName(),  getBookView()->layoutName(),       getBossView()->layoutName()};
+    };
     const struct {
         std::optional<std::string> skin;
-        std::string home, heroes, sign;
-    } cases[] = {{{}, "newHomeView", "servant.newServantView", "sign3"},
-                 {"1", "check.homeView", "servant.newServantView", "check.sign"},
-                 {"02", "check1.02.homeView", "check1.02.servantView", "check1.02.sign"}};
+        std::vector<std::string> names;
+        bool newer;
+    } cases[] = {
+        {{},
+         {"dengLuView", "sign3", "newHomeView", "servant.newServantView", "propsView", "achievement.archiveView",
+          "charge.chargeView", "book.newBookView", "boss.bossReadyViewNew"},
+         false},
+        {"1",
+         {"check.routeView", "check.sign", "check.homeView", "servant.newServantView", "check.propsView",
+          "achievement.archiveView", "check.chargeView", "book.newBookView", "boss.bossReadyViewNew"},
+         false},
+        {"02",
+         {"check1.02.routeView", "check1.02.sign", "check1.02.homeView", "check1.02.servantView", "check1.02.propsView",
+          "check1.02.achieveView", "check1.02.chargeView", "check1.02.bookView", "check1.02.bossReadyView"},
+         true}};
     setSwitches(R"({"newHeroStyleServer": 3})");
     for (const auto& expected : cases) {
         Config().checkSkin = expected.skin;
-        EXPECT_EQ(getHomeView()->layoutName(), expected.home);
-        EXPECT_EQ(getServantView()->layoutName(), expected.heroes);
-        EXPECT_EQ(getCreateRoleView()->layoutName(), expected.sign);
+        EXPECT_EQ(names(), expected.names);
         EXPECT_EQ(Config().checkSkin, expected.skin.value_or("0"));
+        EXPECT_EQ(isNewerSkin(), expected.newer);
     }
+    EXPECT_EQ(getServantItem(), "check1.02.itemServant");
+    EXPECT_EQ(getLookView()->layoutName(), "look.look");
+    EXPECT_EQ(getRankView(), nullptr);
+
+    Config().checkSkin.reset();
+    setSwitches(R"({"newHeroStyleServer": 2})");
+    EXPECT_EQ(getCreateRoleView()->layoutName(), "sign");
 }
 
 }  // namespace

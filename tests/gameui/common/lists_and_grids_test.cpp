@@ -157,6 +157,18 @@ TEST_F(ListsAndGridsTest, GridPositions) {
     EXPECT_EQ(view.childAt(0).position(), Vec2(250, 170)) << "cells wider than the box";
 }
 
+TEST_F(ListsAndGridsTest, RectanglesThatOnlyTouchDoNotIntersect) {
+    const Rect view(0, 0, 100, 50);
+    const std::pair<Rect, bool> cases[] = {
+        {{100, 0, 10, 10}, false},  {{-10, 0, 10, 10}, false},  {{0, 50, 10, 10}, false},
+        {{0, -10, 10, 10}, false},  {{100, 50, 10, 10}, false}, {{99, 49, 10, 10}, true},
+        {{-10, -10, 11, 11}, true}, {{10, 10, 1, 1}, true},     {{-10, -10, 200, 200}, true}};
+    for (const auto& [row, intersects] : cases) {
+        EXPECT_EQ(rectIntersectsRect(view, row), intersects) << row.x << "," << row.y;
+        EXPECT_EQ(rectIntersectsRect(row, view), intersects) << row.x << "," << row.y;
+    }
+}
+
 TEST_F(ListsAndGridsTest, AFillAddsABatchEveryThirdFrame) {
     Node& box = scene().add();
     const auto fill = [&](std::size_t count, std::function<void(Node&, std::size_t)> setItem = {}) {

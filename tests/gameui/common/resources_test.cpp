@@ -3,6 +3,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/animation/particle_system.h"
 #include "engine/files.h"
+#include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "support/gameui/toolkit_test.h"
 
@@ -34,6 +35,33 @@ TEST_F(ResourcesTest, AMissingFileHidesAnImageUntilTheNextGoodOne) {
     loadExternalTextureNormal(&button, "none.png");
     EXPECT_TRUE(button.isVisible());
     EXPECT_EQ(getThingIcon("none.png")->texturePath(), "assetsRes/res/material/material63.png");
+}
+
+TEST_F(ResourcesTest, OnlyTheToolkitsOwnHidingIsUndoneByAGoodLoad) {
+    ImageView image(kCoin);
+    loadExternalTexture(&image, "none.png");
+    image.setVisible(false);
+    loadExternalTexture(&image, kGem);
+    EXPECT_TRUE(image.isVisible()) << "hidden by the failed load first";
+    image.setVisible(true);
+    loadExternalTexture(&image, "none.png");
+    EXPECT_FALSE(image.isVisible()) << "shown again by the screen, hidden again by the next failure";
+
+    Sprite sprite(kCoin);
+    spriteLoadExternalTexture(&sprite, "none.png");
+    EXPECT_FALSE(sprite.isVisible());
+    spriteLoadExternalTexture(&sprite, kGem);
+    EXPECT_TRUE(sprite.isVisible());
+    EXPECT_EQ(sprite.texture()->name(), kGem);
+    sprite.setVisible(false);
+    spriteLoadExternalTexture(&sprite, kCoin);
+    EXPECT_FALSE(sprite.isVisible()) << "the screen hid it";
+
+    Button button(kCoin);
+    loadExternalTexturePressed(&button, "none.png");
+    loadExternalTextureNormal(&button, "none.png");
+    EXPECT_TRUE(button.isVisible());
+    EXPECT_THAT(log.lines(), testing::Contains("Texture file none.png does not exist").Times(4));
 }
 
 TEST_F(ResourcesTest, FindsBaseNamesAndLastMatches) {
