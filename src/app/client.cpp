@@ -1,5 +1,7 @@
 #include "app/client.h"
 
+#include <malloc.h>
+
 #include "catalog/catalog.h"
 #include "catalog/lang.h"
 #include "engine/animation/animation_library.h"
@@ -84,6 +86,8 @@ void Client::releaseUnusedArt() {
     lastRelease_ = director_->time();
     director_->animations().removeUnusedSkeletons();
     director_->textures().removeUnused();
+    // The pictures just freed are large blocks amid small ones: give the pages back, or the process only grows.
+    malloc_trim(0);
 }
 
 void Client::tellOfStorageProblems() {

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 
+#include "base/log.h"
 #include "base/number.h"
 #include "engine/backend/renderer.h"
 #include "engine/director.h"
@@ -77,6 +79,7 @@ private:
     Clock::time_point lastFrame_ = Clock::now();
     Clock::time_point nextFrame_ = lastFrame_;
     std::optional<Rect> focusBox_;
+    int undrawnFrames_ = 0;  // since the window was last hidden or minimised
     bool composing_ = false;
     bool closed_ = false;
 };
@@ -169,7 +172,13 @@ double SdlWindow::waitForFrame() {
 }
 
 void SdlWindow::present() {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    // Nobody sees a minimised window: the game goes on, but nothing is drawn or swapped.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        ++undrawnFrames_;
+        return;
+    }
+    if (undrawnFrames_ > 0)
+        logInfo("The window is shown again after {} frames undrawn", std::exchange(undrawnFrames_, 0));
     const Rect viewport = letterBox(director_.size(), measure(window_, SDL_GL_GetDrawableSize));
     director_.glyphs().setPixelsPerPoint(viewport.width / director_.size().width);
     director_.renderer()->drawToWindow(director_.buildDrawList(), viewport);

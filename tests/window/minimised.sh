@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Hides the real window under Xvfb for two seconds: the game must draw nothing meanwhile, and say how many frames it
+# left undrawn once the window is back.
+set -eu
+build=$1
+[[ ${2:-} == inside ]] || exec xvfb-run -a -s "-screen 0 600x1000x24" "$0" "$build" inside
+
+data=$(mktemp -d)
+KINGDOM_VERBOSE=1 "$build/kingdom" --locale en --size 375x667 --scenario veteran --data-dir "$data" 2>"$data/log" &
+game=$!
+trap 'kill $game 2>/dev/null || true; rm -rf "$data"' EXIT
+
+window=$(timeout 120 xdotool search --sync --onlyvisible --name Kingdom | head -n 1)
+sleep 1
+xdotool windowunmap --sync "$window"
+sleep 2
+xdotool windowmap --sync "$window"
+
+for _ in $(seq 100); do
+    undrawn=$(sed -nE 's/.*shown again after ([0-9]+) frames undrawn.*/\1/p' "$data/log" | tail -n 1)
+    [[ -n $undrawn ]] && break
+    sleep 0.1
+done
+# Two seconds are 120 frames; a loaded machine runs fewer.
+[[ -n $undrawn ]] && ((undrawn >= 30)) || {
+    echo "the hidden window was drawn: ${undrawn:-no frames} left undrawn" >&2
+    cat "$data/log" >&2
+    exit 1
+}
