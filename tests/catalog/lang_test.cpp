@@ -181,6 +181,8 @@ TEST(Locales, FollowTheSystemsLanguageElseEnglish) {
         {"zh_SG.UTF-8", "zh_cn"},
         {"zh_HK.UTF-8", "zh_tw"},
         {"de:en", "de"},
+        {"ja:zh_HK:de", "zh_tw"},
+        {"ja_JP.UTF-8:pt", "pt"},
         {"ja_JP", "en"},
         {"C", "en"},
         {"", "en"},
