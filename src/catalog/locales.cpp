@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/string_tools.h"
+
 namespace kingdom {
 namespace {
 
@@ -38,13 +40,24 @@ const Locale* findLocale(std::string_view code) {
     return nullptr;
 }
 
-const Locale& localeForSystemName(std::string_view name) {
+namespace {
+
+const Locale* localeForOneName(std::string_view name) {
     for (const std::string_view traditional : {"zh_TW", "zh_HK", "zh_MO"}) {
-        if (name.starts_with(traditional)) return *findLocale("zh_tw");
+        if (name.starts_with(traditional)) return findLocale("zh_tw");
     }
-    const std::string_view language = name.substr(0, name.find_first_of("_.@:"));
+    const std::string_view language = name.substr(0, name.find_first_of("_.@"));
     for (const Locale& locale : locales()) {
-        if (locale.systemCode == language) return locale;
+        if (locale.systemCode == language) return &locale;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Locale& localeForSystemName(std::string_view name) {
+    for (const std::string_view one : split(name, ':')) {
+        if (const Locale* locale = localeForOneName(one)) return *locale;
     }
     return *findLocale("en");
 }

@@ -21,7 +21,8 @@ std::span<const Locale> locales();
 /// One of `locales()`, or one of the other edition's two ("zh", "zh-cn"); null for any other code.
 const Locale* findLocale(std::string_view code);
 
-/// The locale for a POSIX locale name such as "pt_BR.UTF-8"; English for a language that the client lacks.
+/// The locale for a POSIX locale name such as "pt_BR.UTF-8", or the first that the client speaks of a list such as
+/// "ja:de" (the form of the variable LANGUAGE); English when it speaks none of them.
 const Locale& localeForSystemName(std::string_view name);
 
 /// The locale that the environment asks for.

@@ -62,6 +62,29 @@ TEST(Lang, FindsAKeyInAnySetAndPrefersLaterSetsAndEarlierFolders) {
     EXPECT_FALSE(hasText("a"));
 }
 
+TEST(Lang, ShippedTextsTakeTheirValuesByNumberFromWhicheverSetHoldsThem) {
+    const struct {
+        const char* locale;
+        const char* key;
+        std::vector<TextValue> values;
+        const char* text;
+    } cases[] = {
+        {"pl", "act1831.task5", {"Cios", 3}, "Przerwij skutecznie 3 raz(y) umiejętność: Cios."},
+        {"en", "act1831.task5", {"Cios", 3}, "Interrupt Cios successfully 3 time(s)."},
+        {"tr", "expedition.pmdStr", {"Ann", 7, "Axe"}, "7 bölgesinden Ann, gelişmiş hazine haritasıyla Axe buldu!"},
+        {"zh_cn", "wife.AITalk.getRwd", {"Elin"}, "本次与Elin聊天非常开心，Elin获得提升："},
+        {"tr", "act1801.submain1.ronglian.tip3", {}, "Harcanan Güz Yaprakları %100 iade edilir."},
+        {"de", "sevenDays.taskLimit21", {5}, "5-mal trainieren"},
+        {"en", "servant.noWifeTop", {"", ""}, " shares a bond with"},
+    };
+    for (const auto& c : cases) {
+        Catalog catalog(*findLocale(c.locale));
+        EXPECT_EQ(langWith(c.key, c.values), c.text) << c.locale << " " << c.key;
+    }
+    Catalog catalog;
+    EXPECT_EQ(lang("activity.endtime", lang("time", 86400 + 3661)), "Ends in: 1d 01:01:01");
+}
+
 TEST(Lang, AMalformedCatalogueIsReportedWithItsPlaceAndTheOthersLoad) {
     const TempDir data;
     data.write("text/language_en.json", "{\"en\": {\n\"a\": \"A\"\n\"b\": \"B\"}}");
@@ -158,6 +181,8 @@ TEST(Locales, FollowTheSystemsLanguageElseEnglish) {
         {"zh_SG.UTF-8", "zh_cn"},
         {"zh_HK.UTF-8", "zh_tw"},
         {"de:en", "de"},
+        {"ja:zh_HK:de", "zh_tw"},
+        {"ja_JP.UTF-8:pt", "pt"},
         {"ja_JP", "en"},
         {"C", "en"},
         {"", "en"},
