@@ -79,6 +79,17 @@ constexpr LadderClaim kLadderClaims[] = {
     {MergeId::gemsDays, cs::huodong::hd1119Rwd, loadUseGemBtns},
 };
 
+struct DailyChest {
+    Command<Done> command;
+    Request<SCT_NULL> request;
+    Event<> page;
+};
+
+constexpr DailyChest kDailyChests[] = {
+    {ActivityCommand::hd1109GetBox, cs::huodong::hd1109GetBox, loadChongZhiBtns},
+    {ActivityCommand::hd1117GetBox, cs::huodong::hd1117GetBox, loadUseGemBtns},
+};
+
 /// A ladder's configuration may name it by an id of the server's choosing.
 void claimTier(double actId) {
     for (const LadderClaim& claim : kLadderClaims) {
@@ -125,7 +136,11 @@ void followLoginDays(Hub& hub, ActivityProxy& activities) {
 void followNewSessions(Hub& hub) {
     hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [&hub] {
         if (!hub.isActivate(kHeFuView)) return;
-        send(cs::huodong::hd1107Info, {}, {[&hub] { hub.show(kHeFuView); }, [&hub] { hub.hide(kHeFuView); }});
+        // The player may have left it meanwhile.
+        const auto remake = [&hub] {
+            if (hub.isActivate(kHeFuView)) hub.show(kHeFuView);
+        };
+        send(cs::huodong::hd1107Info, {}, {remake, [&hub] { hub.hide(kHeFuView); }});
     });
 }
 
@@ -139,12 +154,10 @@ void defineEventCommands(Hub& hub) {
     for (const auto claim : {getActRwd, getHeFuDLRwd, getHeFGemRwd}) hub.define(claim, claimTier);
     hub.define(gethd1109Info, [](const Done& done) { send(cs::huodong::hd1109Info, {.id = MergeId::recharge}, done); });
     hub.define(gethd1117Info, [](const Done& done) { send(cs::huodong::hd1117Info, {.id = MergeId::gems}, done); });
-    hub.define(hd1109GetBox, [](const Done& done) {
-        send(cs::huodong::hd1109GetBox, {}, recovering(done, sendingPage(loadChongZhiBtns)));
-    });
-    hub.define(hd1117GetBox, [](const Done& done) {
-        send(cs::huodong::hd1117GetBox, {}, recovering(done, sendingPage(loadUseGemBtns)));
-    });
+    for (const DailyChest& chest : kDailyChests) {
+        hub.define(chest.command,
+                   [chest](const Done& done) { send(chest.request, {}, recovering(done, sendingPage(chest.page))); });
+    }
     hub.define(heFuZpNum, turnWheel);
     hub.define(showZPBoxPreView, previewWheelChest);
     hub.define(buyXG,
