@@ -138,9 +138,15 @@ void followNewSessions(Hub& hub) {
         if (!hub.isActivate(kHeFuView)) return;
         // The player may have left it meanwhile.
         const auto remake = [&hub] {
-            if (hub.isActivate(kHeFuView)) hub.show(kHeFuView);
+            if (!hub.isActivate(kHeFuView)) return;
+            hideMergeDialogs(hub);
+            hub.show(kHeFuView);
         };
-        send(cs::huodong::hd1107Info, {}, {remake, [&hub] { hub.hide(kHeFuView); }});
+        const auto close = [&hub] {
+            hideMergeDialogs(hub);
+            hub.hide(kHeFuView);
+        };
+        send(cs::huodong::hd1107Info, {}, {remake, close});
     });
 }
 

@@ -178,8 +178,14 @@ TEST_F(HeFuTest, ANewSessionShowsTheEventAsItIsThenOrClosesTheScreenOnOneThatHas
         step();
     };
     patchServer(R"({"state": {"CombinedSev": {"info": {"actID": [{"id": 1114}]}}}})");
+    // A dialog of the event goes with the screen below it.
+    constexpr std::string_view chest = "game.activity.RewardsPromptView";
+    ASSERT_FALSE(merge().heFuZhuanPanCfg().phases_rewards.empty());
+    dorv().command(ActivityCommand::showZPBoxPreView, merge().heFuZhuanPanCfg().phases_rewards[0].id, false, false);
+    ASSERT_TRUE(dorv().isActivate(chest));
     renew();
     EXPECT_THAT(column("btnList", "txt"), ElementsAre(lang("hefu.xiangouBtn")));
+    EXPECT_FALSE(dorv().isActivate(chest));
 
     patchServer(R"({"state": {"huodonglist": {"all": {"remove": [{"id": 1107}]}}}})");
     renew();
