@@ -110,4 +110,10 @@ void installMergeDialogs(Hub& hub) {
     hub.defineView<ToastTasksView>(kToastTasksView);
 }
 
+void hideMergeDialogs(Hub& hub) {
+    hub.hide(kRewardsPromptView);
+    hub.hide(kGobletShopView);
+    hub.hide(kToastTasksView);
+}
+
 }  // namespace kingdom

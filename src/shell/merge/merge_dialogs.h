@@ -24,5 +24,7 @@ inline constexpr ViewKey<int /*goblets*/> kGobletShopView{"game.beautyToast.Prop
 inline constexpr ViewKey<> kToastTasksView{"game.beautyToast.TaskView"};
 
 void installMergeDialogs(Hub& hub);
+/// They would show what the screen below them showed.
+void hideMergeDialogs(Hub& hub);
 
 }  // namespace kingdom

@@ -1,6 +1,7 @@
 #include "shell/merge/merge_event.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -28,12 +29,33 @@ MergeState& merge() {
     return proxy<ActivityProxy>().merge();
 }
 
+/// The server may have granted a request whose answer was lost, and refuses it when it is asked again. So after a
+/// failure the event is fetched afresh and `rebuild` shows what is now true, instead of what the player can no longer
+/// do.
+Done recovering(const Done& done, std::function<void()> rebuild) {
+    return {[done] { done(); },
+            [done, rebuild = std::move(rebuild)] {
+                done.fail();
+                send(cs::huodong::hd1107Info, {}, rebuild);
+            }};
+}
+
+std::function<void()> sendingPage(Event<> page) {
+    return [page] { proxy<ActivityProxy>().update(page); };
+}
+
+void showToasts() {
+    proxy<BeautyToastProxy>().update(upBeautyRes);
+}
+
 /// What follows a claim or a purchase.
 Done rebuilding(Event<> page) {
-    return [page] {
-        proxy<ActivityProxy>().update(page);
-        floatAwards();
-    };
+    return recovering(
+        [page] {
+            proxy<ActivityProxy>().update(page);
+            floatAwards();
+        },
+        sendingPage(page));
 }
 
 /// Gems that have been spent count on the gem-spending page.
@@ -57,6 +79,17 @@ constexpr LadderClaim kLadderClaims[] = {
     {MergeId::gemsDays, cs::huodong::hd1119Rwd, loadUseGemBtns},
 };
 
+struct DailyChest {
+    Command<Done> command;
+    Request<SCT_NULL> request;
+    Event<> page;
+};
+
+constexpr DailyChest kDailyChests[] = {
+    {ActivityCommand::hd1109GetBox, cs::huodong::hd1109GetBox, loadChongZhiBtns},
+    {ActivityCommand::hd1117GetBox, cs::huodong::hd1117GetBox, loadUseGemBtns},
+};
+
 /// A ladder's configuration may name it by an id of the server's choosing.
 void claimTier(double actId) {
     for (const LadderClaim& claim : kLadderClaims) {
@@ -77,7 +110,7 @@ void refreshRanking(double actId, const Done& done) {
 void turnWheel(int draws, const Done& done) {
     merge().beginDraw();
     send(cs::huodong::hd1112turnRwd, {.num = static_cast<double>(draws)},
-         spending(done).after([] { merge().endDraw(); }));
+         recovering(spending(done).after([] { merge().endDraw(); }), sendingPage(upZPRwdInfo)));
 }
 
 void previewWheelChest(double id, bool reached, bool claimed) {
@@ -98,17 +131,39 @@ void followLoginDays(Hub& hub, ActivityProxy& activities) {
     });
 }
 
+/// A new session may find the event changed or over, and the screen would go on showing the old one: it is made
+/// afresh, or closed.
+void followNewSessions(Hub& hub) {
+    hub.getProxy<PlayerProxy>().subscribe(hub, upLogin, [&hub] {
+        if (!hub.isActivate(kHeFuView)) return;
+        // The player may have left it meanwhile.
+        const auto remake = [&hub] {
+            if (!hub.isActivate(kHeFuView)) return;
+            hideMergeDialogs(hub);
+            hub.show(kHeFuView);
+        };
+        const auto close = [&hub] {
+            hideMergeDialogs(hub);
+            hub.hide(kHeFuView);
+        };
+        send(cs::huodong::hd1107Info, {}, {remake, close});
+    });
+}
+
 void defineEventCommands(Hub& hub) {
     using namespace ActivityCommand;
     hub.define(chongBangAU, refreshRanking);
     hub.define(getChongBangRwd, [](double taskId, double actId, const Done& done) {
-        send(cs::huodong::hdCbGetRwd, {.huodongId = actId, .id = taskId}, done);
+        send(cs::huodong::hdCbGetRwd, {.huodongId = actId, .id = taskId},
+             recovering(done, sendingPage(upActPopView3NewPage)));
     });
     for (const auto claim : {getActRwd, getHeFuDLRwd, getHeFGemRwd}) hub.define(claim, claimTier);
     hub.define(gethd1109Info, [](const Done& done) { send(cs::huodong::hd1109Info, {.id = MergeId::recharge}, done); });
     hub.define(gethd1117Info, [](const Done& done) { send(cs::huodong::hd1117Info, {.id = MergeId::gems}, done); });
-    hub.define(hd1109GetBox, [](const Done& done) { send(cs::huodong::hd1109GetBox, {}, done); });
-    hub.define(hd1117GetBox, [](const Done& done) { send(cs::huodong::hd1117GetBox, {}, done); });
+    for (const DailyChest& chest : kDailyChests) {
+        hub.define(chest.command,
+                   [chest](const Done& done) { send(chest.request, {}, recovering(done, sendingPage(chest.page))); });
+    }
     hub.define(heFuZpNum, turnWheel);
     hub.define(showZPBoxPreView, previewWheelChest);
     hub.define(buyXG,
@@ -116,7 +171,7 @@ void defineEventCommands(Hub& hub) {
 }
 
 void showGains() {
-    proxy<BeautyToastProxy>().update(upBeautyRes);
+    showToasts();
     floatAwards();
 }
 
@@ -131,11 +186,12 @@ void defineToastCommands(Hub& hub) {
         hub.show(kGobletShopView, toInt(std::ceil(wanted - proxy<BeautyToastProxy>().sc_info().goblet)));
     });
     hub.define(buyProp, [](int count, const Done& done) {
-        send(cs::huodong::hd1448Buy, {.num = static_cast<double>(count)}, spending(done.after(showGains)));
+        send(cs::huodong::hd1448Buy, {.num = static_cast<double>(count)},
+             recovering(spending(done.after(showGains)), showToasts));
     });
     hub.define(lottery, [](int draws) {
         send(cs::huodong::hd1448Play, {.num = static_cast<double>(draws)},
-             [] { proxy<BeautyToastProxy>().update(playOpenBox); });
+             recovering([] { proxy<BeautyToastProxy>().update(playOpenBox); }, showToasts));
     });
     hub.define(openOkView, [&hub] {
         hub.show(kRewardsPromptView,
@@ -146,12 +202,14 @@ void defineToastCommands(Hub& hub) {
     });
     hub.define(openTaskView, [&hub] { hub.show(kToastTasksView); });
     hub.define(getTaskRwd, [](double type, bool isPersonal) {
-        send(cs::huodong::hd1448GetRwd, {.type = type, .is_personal = isPersonal ? 1.0 : 0.0}, showGains);
+        send(cs::huodong::hd1448GetRwd, {.type = type, .is_personal = isPersonal ? 1.0 : 0.0},
+             recovering(showGains, showToasts));
     });
-    hub.define(getAllTaskRwd, [] { send(cs::huodong::hd1448OneTapGetRwd, {}, showGains); });
+    hub.define(getAllTaskRwd, [] { send(cs::huodong::hd1448OneTapGetRwd, {}, recovering(showGains, showToasts)); });
     hub.define(openBarRwdView, previewToastChest);
-    hub.define(getTargetRwd,
-               [](double id, const Done& done) { send(cs::huodong::hd1448GetPhaseRwd, {.id = id}, done); });
+    hub.define(getTargetRwd, [](double id, const Done& done) {
+        send(cs::huodong::hd1448GetPhaseRwd, {.id = id}, recovering(done, showToasts));
+    });
 }
 
 }  // namespace
@@ -170,6 +228,7 @@ void installMergeEvent(Hub& hub) {
     ActivityProxy& activities = hub.getProxy<ActivityProxy>();
     hub.state().subscribe(sc::huodonglist.all, activities, [&activities] { activities.update(updateRed); });
     followLoginDays(hub, activities);
+    followNewSessions(hub);
 }
 
 }  // namespace kingdom

@@ -15,6 +15,7 @@
 #include "protocol/in_process_transport.h"
 #include "protocol/records/spending_rewards.h"
 #include "services/bag_proxy.h"
+#include "services/commands/login_command.h"
 #include "services/commands/merge_command.h"
 #include "services/shortcuts.h"
 #include "services/universe_proxy.h"
@@ -141,6 +142,54 @@ TEST_F(HeFuTest, RechargeTiersAreClaimedInOrderAndGrowWithTheirRewards) {
     EXPECT_THAT(requests, Contains(R"(huodong.hd1110Rwd {"id":1110})"));
     EXPECT_TRUE(node("chongZhiPanel/btn2_se").isVisible());
     EXPECT_EQ(node("chongZhiPanel/imgLight").childCount(), 1);
+}
+
+// The server has granted a claim whose answer was lost; the page must not go on offering it.
+TEST_F(HeFuTest, AClaimWhoseAnswerWasLostShowsAsMadeOnceTheEventHasBeenFetchedAgain) {
+    open({1109, 1117}, R"("czhuodong": {"combinedSevday": {"cons": 350,
+        "cfg": {"rwd": [{"id": 1, "need": 100, "items": []}, {"id": 2, "need": 500, "items": []}]}}})");
+    const std::string claim = lang("activity.geting");
+    const std::string recharge = lang("activity.noget");
+
+    // Lost, then fetched afresh over a sound line.
+    run("tap tab1117/icon\nwait 1");
+    setLine(LineConditions::losingAnswers());
+    run("tap baoxiang\nwait 1");
+    setLine({});
+    run("wait 12");
+    EXPECT_TRUE(node("useGemPanel/baoxiang/imgBoxEmpty").isVisible());
+    EXPECT_EQ(sent("huodong.hd1107Info"), 2);
+
+    // Lost twice, then refused when asked again.
+    setLine(LineConditions::losingAnswers());
+    run("tap tab1109/icon\ntap listView1/Button\nwait 25");
+    EXPECT_EQ(column("chongZhiPanel/listView1", "Button/Text").at(0), claim);
+    setLine({});
+    run("tap listView1/Button\nwait 1");
+    EXPECT_THAT(column("chongZhiPanel/listView1", "Button/Text"), ElementsAre("-", recharge, recharge));
+    EXPECT_EQ(sent("huodong.hd1107Info"), 4);
+}
+
+TEST_F(HeFuTest, ANewSessionShowsTheEventAsItIsThenOrClosesTheScreenOnOneThatHasEnded) {
+    open({1114, 1108});
+    const auto renew = [this] {
+        dorv().command(LoginCommand::enter, Done{});
+        settle();
+        step();
+    };
+    patchServer(R"({"state": {"CombinedSev": {"info": {"actID": [{"id": 1114}]}}}})");
+    // A dialog of the event goes with the screen below it.
+    constexpr std::string_view chest = "game.activity.RewardsPromptView";
+    ASSERT_FALSE(merge().heFuZhuanPanCfg().phases_rewards.empty());
+    dorv().command(ActivityCommand::showZPBoxPreView, merge().heFuZhuanPanCfg().phases_rewards[0].id, false, false);
+    ASSERT_TRUE(dorv().isActivate(chest));
+    renew();
+    EXPECT_THAT(column("btnList", "txt"), ElementsAre(lang("hefu.xiangouBtn")));
+    EXPECT_FALSE(dorv().isActivate(chest));
+
+    patchServer(R"({"state": {"huodonglist": {"all": {"remove": [{"id": 1107}]}}}})");
+    renew();
+    EXPECT_FALSE(dorv().isActivate(kHeFuView));
 }
 
 TEST_F(HeFuTest, TheChestsClaimRebuildsThePageFloatsItsRewardsAndPutsOutTheBadge) {
