@@ -76,6 +76,8 @@ void DetailTabBar::resetPos() {
 }
 
 void DetailTabBar::keepInView() {
+    // A hidden tab is left to `leaveHiddenPage`.
+    if (!button(current_).isVisible()) return;
     const Rect tab = button(current_).boundingBox();
     const float shownLeft = -bar_.innerPosition().x;
     float left = std::max(std::min(shownLeft, tab.x), tab.right() - bar_.width());
