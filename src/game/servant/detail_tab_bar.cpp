@@ -1,5 +1,6 @@
 #include "game/servant/detail_tab_bar.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/director.h"
@@ -49,6 +50,7 @@ void DetailTabBar::refresh() {
     button(DetailPage::Aura).setVisible(!hero().ghskill.empty());
     button(DetailPage::Skins).setVisible(!proxy<DressProxy>().getServantDressesByHid(hero().id).empty());
     resetPos();
+    if (isInitTabMenu_) keepInView();
 
     const auto isMarked = [this](const char* key) { return proxy<MarkProxy>().getVal("servant", hero().id, key) > 0; };
     setDot(DetailPage::Attributes, isMarked("pkSkill") || isMarked("advancement"));
@@ -71,6 +73,16 @@ void DetailTabBar::resetPos() {
     }
     bar_.setTouchEnabled(isCrowded);
     bar_.setInnerSize({x, bar_.height()});
+}
+
+void DetailTabBar::keepInView() {
+    // A hidden tab is left to `leaveHiddenPage`.
+    if (!button(current_).isVisible()) return;
+    const Rect tab = button(current_).boundingBox();
+    const float shownLeft = -bar_.innerPosition().x;
+    float left = std::max(std::min(shownLeft, tab.x), tab.right() - bar_.width());
+    left = std::clamp(left, 0.0f, std::max(bar_.innerSize().width - bar_.width(), 0.0f));
+    if (left != shownLeft) bar_.scrollTo({-left, bar_.innerPosition().y}, 0);
 }
 
 void DetailTabBar::upTabMenu(int page) {

@@ -32,6 +32,8 @@ public:
 private:
     Widget& button(DetailPage page) const;
     void resetPos();
+    /// The tabs close up or spread out for another hero; the selected one stays in sight.
+    void keepInView();
     void upSpNewRed();
     void onCut(DetailPage page);
 

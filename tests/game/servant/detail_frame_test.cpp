@@ -52,6 +52,17 @@ TEST_P(DetailFrameTest, AHiddenOrUnknownPageOpensTheFirst) {
     EXPECT_EQ(node("gBtnAttr").x(), isFull() ? 0 : 2);
 }
 
+TEST_P(DetailFrameTest, TheSelectedTabStaysInSightWhenAnotherHeroHasMoreTabs) {
+    open(1, 6);
+    ASSERT_FALSE(shows("gBtnGh"));
+    screen().mSelectNewHid(33);
+    EXPECT_TRUE(shows("gBtnGh"));
+    EXPECT_TRUE(find("gBtnSkin/label")) << "the aura tab came in before it";
+    screen().mSelectNewHid(1);
+    EXPECT_TRUE(find("gBtnSkin/label"));
+    EXPECT_TRUE(find("gBtnDy/label"));
+}
+
 TEST_P(DetailFrameTest, SwipesAndArrowsSwitchTheHeroAndKeepThreeFigures) {
     open(1);
     EXPECT_EQ(figures(), "1_2 2_4");
