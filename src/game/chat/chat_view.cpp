@@ -230,10 +230,12 @@ void ChatView::sendPushMesData() {
         command(GovernmentCommand::refreshListInfo, whileOpen([this] { chat_->update(refreshAllGoverItems); }));
     };
     if (!functions.sysFuncOpen(FunctionId::feast)) return fetchDesks();
-    command(FeastCommand::getInfoByChat, whileOpen([this, fetchDesks] {
-                chat_->update(refreshAllFeastItems);
-                fetchDesks();
-            }));
+    const auto feastsFetched = [this, fetchDesks] {
+        chat_->update(refreshAllFeastItems);
+        fetchDesks();
+    };
+    // The desks are asked for after the feasts, and also when the feasts could not be had.
+    command(FeastCommand::getInfoByChat, whileOpen(feastsFetched, fetchDesks));
 }
 
 void ChatView::sendTyped() {

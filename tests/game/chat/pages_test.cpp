@@ -169,6 +169,16 @@ TEST_F(ChatPagesTest, DotsMarkUnreadChannelsAndCardDataAreFetchedOnce) {
     EXPECT_FALSE(find("tab2/red"));
 }
 
+TEST_F(ChatPagesTest, TheDesksAreAskedForAlsoWhenTheFeastsAreRefused) {
+    open();
+    setLine(LineConditions::refusing());
+    run("tap tab2");
+    setLine({});
+    wait(0.5);
+    EXPECT_EQ(sent("jiulou.jlInfo"), 1);
+    EXPECT_EQ(sent("hanlin.listinfo"), 1);
+}
+
 TEST_F(ChatPagesTest, TheBattleReportBoxIsOfferedDuringASiege) {
     const auto siege = [](int id, std::string_view phase) {
         return Value{{"id", id},
