@@ -58,11 +58,12 @@ protected:
     GuideWalker walker{*this};
 };
 
-/// On the shortest screen, and on a tall one with insets in a wordy language.
-class GuideWalkOnScreen : public GuideWalk, public testing::WithParamInterface<bool> {
+/// On the shortest screen, and in a wordy language on a tall one with a small and with a large notch.
+class GuideWalkOnScreen : public GuideWalk, public testing::WithParamInterface<std::string_view> {
 protected:
     GuideWalkOnScreen() {
-        if (GetParam()) options = {.locale = "ru", .screen = {750, 1624}, .insets = {44, 34}};
+        const Insets insets = GetParam() == "Notch" ? Insets{88, 68} : Insets{44, 34};
+        if (GetParam() != "Short") options = {.locale = "ru", .screen = {750, 1624}, .insets = insets};
     }
 
     /// Both trigger guides follow a set, once each.
@@ -101,8 +102,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Both, GuideWalkOnScreen, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Tall" : "Short"; });
+INSTANTIATE_TEST_SUITE_P(Screens, GuideWalkOnScreen, testing::Values("Short", "Tall", "Notch"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_P(GuideWalkOnScreen, Classic) {
     begin("new");
