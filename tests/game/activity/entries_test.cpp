@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "base/clocks.h"
 #include "catalog/lang.h"
@@ -169,6 +170,25 @@ TEST_F(EntriesTest, AnUnboughtPlayFunGiftRetiresWithTheServersAge) {
     EXPECT_TRUE(entry(14)->red);
 }
 
+TEST_F(EntriesTest, ThePlayFunGiftsBadgeReturnsOneSecondIntoEachDay) {
+    open(R"({"type": 1389, "id": 1389, "eTime": @+900000, "showTime": @+900000})");
+    give(R"({"haveFunGiftBag": {"info": {"isRecharge": 1}}})");
+    const double midnight = (std::floor(start / kSecondsPerDay) + 1) * kSecondsPerDay;
+    const auto tapAt = [&](double time) {
+        at(time - start);
+        entry(14)->jumpFunc(widget);
+    };
+    const auto redAt = [&](double time) {
+        at(time - start);
+        return entry(14)->red;
+    };
+    tapAt(midnight);
+    EXPECT_TRUE(redAt(midnight + 1));
+    tapAt(midnight + 1);
+    EXPECT_FALSE(redAt(midnight + kSecondsPerDay));
+    EXPECT_TRUE(redAt(midnight + kSecondsPerDay + 1));
+}
+
 TEST_F(EntriesTest, TriggeredGiftsCountToTheFirstEndThenToTheLastAndRetireOnce) {
     give(R"({"ConditionalTouchGift": {"info": {"giftStatus": [{"type": 1, "eTime": @+30}, {"type": 2, "eTime": @+10},
         {"type": 3, "eTime": @+10}, {"type": 4, "eTime": @+20}, {"type": 5, "eTime": @+5, "is_buy": 1}]}}})");
@@ -208,6 +228,9 @@ TEST_F(EntriesTest, SurpriseOffersAddTheirPositionsToTheWeightBefore) {
     const Entry offer = entry(11);
     switches(R"({"surpriseOffer": false})");
     EXPECT_FALSE(entry(11));
+    at(9);
+    offer->jumpFunc(widget);
+    EXPECT_THAT(toasts, testing::IsEmpty());
     at(10);
     offer->jumpFunc(widget);
     EXPECT_THAT(toasts, ElementsAre(lang("juediyamen.lengque")));
@@ -280,6 +303,11 @@ TEST_F(EntriesTest, WelfareBadges) {
     EXPECT_FALSE(activities.getPermanentRed());
     switches(R"({"purchased": [1]})");
     EXPECT_FALSE(tile(8));
+
+    open(R"({"type": 1, "id": 1066, "showTime": @+10, "eTime": @+100})");
+    EXPECT_EQ(tile(2)->endTime, start + 100);
+    at(10);
+    EXPECT_FALSE(tile(2));
 }
 
 struct VeteranEntriesTest : ClientTest {

@@ -1,6 +1,7 @@
 #include "game/activity/event_state.h"
 
 #include "catalog/lang.h"
+#include "catalog/things.h"
 #include "game/activity/rank_tips.h"
 #include "protocol/records/christmas_guardian.h"
 #include "services/commands/popup_command.h"
@@ -9,6 +10,7 @@
 namespace kingdom {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::Field;
 using testing::IsEmpty;
@@ -52,6 +54,13 @@ TEST_F(EventStateTest, LanternRewardsAreSummedAndLaidOutInFours) {
     ASSERT_THAT(events.preRwd, ElementsAre(SizeIs(4), SizeIs(1)));
     EXPECT_EQ(events.preRwd[0][0].id, 5);
     EXPECT_EQ(events.preRwd[0][0].count, 5);
+
+    events.loadYxRwd(9);
+    EXPECT_THAT(events.preRwd, IsEmpty());
+    const auto preview = [](double id) {
+        return AllOf(Field(&SCT_ItemInfo::kind, ThingKind::eventItem), Field(&SCT_ItemInfo::id, id));
+    };
+    EXPECT_THAT(events.proList, ElementsAre(preview(346), preview(347)));
 }
 
 TEST_F(EventStateTest, VotesAreRankedOnlyOnceTheVoteIsOver) {

@@ -13,6 +13,7 @@
 #include "gameui/kit/rich_label.h"
 #include "gameui/kit/ui_tools.h"
 #include "protocol/in_process_transport.h"
+#include "protocol/records/rank_race.h"
 #include "protocol/records/spending_rewards.h"
 #include "services/bag_proxy.h"
 #include "services/commands/login_command.h"
@@ -252,6 +253,12 @@ TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
     EXPECT_EQ(board.itemAt(12), nullptr);
     EXPECT_TRUE(getChild(*board.itemAt(6), "imgBg5").isVisible());
     EXPECT_FALSE(getChild(*board.itemAt(5), "imgBg5").isVisible());
+
+    for (const auto& [rid, shown] : {std::pair(0.0, "1000+"), {1001.0, "1000+"}, {1000.0, "No. 1000"}}) {
+        dorv().state().get(sc::cbhuodong.myCombinedSevRid).rid = rid;
+        proxy<ActivityProxy>().update(upActPopView3NewPage);
+        EXPECT_EQ(text("rankNode/txt"), lang("boss.rankIndex1") + shown) << rid;
+    }
 }
 
 TEST_F(HeFuTest, WithoutTasksTheRankingOpensOnTheBoardAndItsEndFetchesTheResultOnce) {

@@ -5,6 +5,7 @@
 #include "game/activity/vip_gifts.h"
 #include "protocol/records/payment.h"
 #include "services/commands/popup_command.h"
+#include "services/switch_proxy.h"
 #include "support/game/activity_test.h"
 
 namespace kingdom {
@@ -168,6 +169,35 @@ TEST_F(OffersTest, AVipGiftTurnsFreeTheDayAfterItsLastPurchase) {
     reachTask(51);
     at(7 * 86400);
     EXPECT_EQ(vip.mYongVip_GetGiftList().size(), 3u);
+}
+
+TEST_F(OffersTest, AVipGiftWithoutADailyLimitOrAPriceInPurchasesFollowsTheSameRule) {
+    using enum VipGift::State;
+    const VipGift freeAtOnce{.id = 9};
+    const VipGift unlimited{.id = 9, .canFreeNum = 2};
+    const struct {
+        VipGift gift;
+        std::string info;
+        VipGift::State state;
+        double depNum;
+    } cases[] = {
+        {freeAtOnce, "", Claimable, 1},
+        {freeAtOnce, R"("todayGetData": [{"id": 9, "status": 1}])", Claimed, 1},
+        {unlimited, R"("buyData": [{"id": 9, "num": 1}], "todayBuyData": [{"id": 9, "num": 5}])", Buyable, 1},
+        {unlimited, R"("buyData": [{"id": 9, "num": 2}], "todayBuyData": [{"id": 9, "num": 1}])", SoldOut, 1},
+    };
+    for (auto [gift, info, state, depNum] : cases) {
+        give(R"({"permanentVipEvent": {"info": {)" + info + "}}}");
+        vip.mYongVip_PushData(gift);
+        EXPECT_EQ(gift.state, state) << info;
+        EXPECT_EQ(gift.depNum, depNum) << info;
+    }
+
+    EXPECT_FALSE(vip.mYongVip_IsShowGift({.showType = 3, .showNeedNum = 1}));
+    EXPECT_TRUE(vip.mYongVip_IsShowGift({.showType = 3}));
+    switches(R"({"isOpenYongVipAreaDay": 9999})");
+    EXPECT_EQ(proxy<GobalSwitchProxy>().getSwitchAreaByOpenDay("isOpenYongVipAreaDay"), GobalSwitchProxy::NotYet);
+    EXPECT_FALSE(vip.mYongVip_IsOpen());
 }
 
 TEST_F(OffersTest, AShopBagTakesItsCostFromTheRangesOfItsTier) {
