@@ -127,8 +127,8 @@ MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed)
             fault(fmt::format("touches stay blocked in {}", dorv().viewPool().back()));
         }
     }
-    const std::vector<std::string>& opened = dorv().views().everOpened();
-    report.views.insert(opened.begin(), opened.end());
+    const auto& shown = dorv().everShown();
+    report.views.insert(shown.begin(), shown.end());
     return report;
 }
 
