@@ -60,7 +60,12 @@ bool Hub::command(std::string_view path, TextArguments arguments) {
 }
 
 bool Hub::show(std::string_view path, TextArguments arguments) {
+    noteShown(path);
     return runWithTexts(openers_, path, arguments);
+}
+
+void Hub::noteShown(std::string_view path) {
+    if (openers_.contains(path) && !everShown_.contains(path)) everShown_.emplace(path);
 }
 
 void Hub::hide(std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +93,7 @@ public:
     /// Opens the view on top. If it is open already, that opening is closed first.
     template <class... Args, class... Given>
     void show(ViewKey<Args...> key, Given&&... given) {
+        noteShown(key.path);
         run<Args...>(openers_, key.path, std::forward<Given>(given)...);
     }
     /// For a path that comes from data, as `command`.
@@ -114,6 +116,8 @@ public:
     std::vector<std::string> viewPool() const;
     /// The paths of all views that can be opened, sorted.
     std::vector<std::string> definedViews() const;
+    /// Every defined path that has been asked for so far, also those that show another view in their place.
+    const std::set<std::string, std::less<>>& everShown() const { return everShown_; }
     ViewStack& views() const { return *views_; }
 
 private:
@@ -135,6 +139,7 @@ private:
     /// Logs a path that is unknown or has other arguments than `signature`, where that is given.
     static std::shared_ptr<const Handler> find(const Handlers& handlers, std::string_view path, Signature signature);
     static bool runWithTexts(const Handlers& handlers, std::string_view path, TextArguments arguments);
+    void noteShown(std::string_view path);
     Proxy& addProxy(std::string_view path, std::unique_ptr<Proxy> proxy);
     void defineGameKeys();
     void report(const RequestFailure& failure);
@@ -149,6 +154,7 @@ private:
     StringMap<Proxy*> proxyByPath_;
     Handlers commands_;
     Handlers openers_;
+    std::set<std::string, std::less<>> everShown_;
     std::unique_ptr<ViewStack> views_;
     std::unique_ptr<Lifetime> touchBlock_;  // owns the timer that lifts the block
 };

@@ -56,7 +56,6 @@ View* ViewStack::find(std::string_view path) const {
 void ViewStack::push(std::string_view path, ViewStyle style, std::unique_ptr<View> view,
                      const std::function<void()>& build) {
     if (View* earlier = find(path)) close(*earlier);
-    if (std::find(everOpened_.begin(), everOpened_.end(), path) == everOpened_.end()) everOpened_.emplace_back(path);
 
     view->path_ = path;
     view->style_ = style;

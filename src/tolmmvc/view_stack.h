@@ -43,16 +43,12 @@ public:
     /// Destroys the views that have closed. Only between frames, when none of their code is running.
     void freeClosed();
 
-    /// Every path that has been opened so far, in the order of first opening.
-    const std::vector<std::string>& everOpened() const { return everOpened_; }
-
 private:
     void hideCovered() const;
 
     Node& scene_;
     std::vector<std::unique_ptr<View>> open_;
     std::vector<std::unique_ptr<View>> closed_;
-    std::vector<std::string> everOpened_;
 };
 
 }  // namespace kingdom

@@ -106,6 +106,18 @@ TEST_F(HubTest, CommandsFillInOmittedArgumentsAndReadThemFromText) {
     EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("does not take"), HasSubstr("steal"), HasSubstr("declared twice")));
 }
 
+TEST_F(HubTest, EveryDefinedViewThatWasAskedForIsNotedAlsoOneThatShowsAnotherInItsPlace) {
+    constexpr ViewKey<> elsewhere{"game.test.ElsewhereView"};
+    hub.redirectView(elsewhere, [this] { hub.show(kDialog, "instead"); });
+
+    hub.show(elsewhere);
+    EXPECT_TRUE(hub.show(kScreen.path, std::vector<std::string>{"by name"}));
+    EXPECT_FALSE(hub.show("game.test.UnknownView"));
+
+    EXPECT_THAT(hub.everShown(), ElementsAre(kDialog.path, elsewhere.path, kScreen.path));
+    EXPECT_THAT(hub.definedViews(), testing::IsSupersetOf(hub.everShown()));
+}
+
 TEST_F(HubTest, AnEventSurvivesHandlersThatCloseAndOpenViews) {
     hub.show(kHome, "home", [this](View& home) {
         home.hideSelf();

@@ -31,11 +31,12 @@ int runScript(Driver& driver, std::istream& script, const std::string& missing) 
 
 int playAtRandom(Driver& driver, std::uint64_t events, std::uint64_t seed) {
     const MonkeyReport report = runMonkey(driver, events, seed);
-    for (const std::string& view : dorv().definedViews()) {
+    const std::vector<std::string> defined = dorv().definedViews();
+    for (const std::string& view : defined) {
         if (!report.views.contains(view)) std::cerr << "not reached: " << view << '\n';
     }
-    std::cout << fmt::format("monkey: {} events, {} views, {} faults\n", events, report.views.size(),
-                             report.faults.size());
+    std::cout << fmt::format("monkey: {} events, {} of {} views, {} faults\n", events, report.views.size(),
+                             defined.size(), report.faults.size());
     return report.faults.empty() ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "drive/monkey.h"
 
+#include <map>
+
 #include <fmt/format.h>
 
 #include "base/log.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr double kCoarseFrame = 0.1;  // seconds; waits run in long frames to get through more events
 constexpr double kLongestBlock = 60;  // several time-outs in a row, but less than the longest block that is set
 constexpr std::uint64_t kEventsPerPicture = 5000;
+constexpr double kElsewhereWeight = 1;  // that of a control never tapped
 
 constexpr std::string_view kTexts[] = {
     "hello",     "Привет, мир", "天下太平", "{3}{99}", "#A[1]", "<div fontcolor=#ff0000>%s<1>",
@@ -59,25 +62,56 @@ private:
     }
     Vec2 anywhere() { return pointIn({Vec2(), driver_.client().director().size()}); }
 
+    struct Control {
+        Rect rect;
+        std::string key;  ///< the view and the node path, which outlast the node
+    };
+
     /// Those of the layers from the top down to the first screen or dialog, which keeps touches from the rest.
-    static std::vector<Rect> reachableControls() {
-        std::vector<Rect> controls;
+    static std::vector<Control> reachableControls() {
+        std::vector<Control> controls;
         for (const View* view : dorv().views().topFirst()) {
             for (const VisibleNode& seen : visibleNodes(view->root())) {
                 const auto* widget = dynamic_cast<const Widget*>(seen.node);
-                if (widget && widget->isTouchEnabled()) controls.push_back(seen.rect);
+                if (widget && widget->isTouchEnabled())
+                    controls.push_back({seen.rect, view->path() + seen.node->path()});
             }
             if (view->isModal()) break;
         }
         return controls;
     }
 
-    Vec2 onControl() {
-        const std::vector<Rect> controls = reachableControls();
-        return controls.empty() ? anywhere() : pointIn(controls[random_.next() % controls.size()]);
+    /// Null for a point elsewhere. A control is chosen the less often the more it has been tapped, and the rest of
+    /// the screen keeps a share of its own: one button (a restart, say) cannot keep a board from being played, and
+    /// controls not tapped yet come first.
+    const Control* chooseControl(const std::vector<Control>& controls) {
+        const auto weightOf = [this](const Control& control) {
+            const auto found = taps_.find(control.key);
+            return 1.0 / (1 + (found == taps_.end() ? 0 : found->second));
+        };
+        double total = kElsewhereWeight;
+        for (const Control& control : controls) total += weightOf(control);
+        double roll = random_.unit() * total;
+        for (const Control& control : controls) {
+            roll -= weightOf(control);
+            if (roll < 0) return &control;
+        }
+        return nullptr;
     }
 
-    void tapControl() { driver_.tap(onControl()); }
+    Vec2 onControl() {
+        const std::vector<Control> controls = reachableControls();
+        const Control* control = chooseControl(controls);
+        return control ? pointIn(control->rect) : anywhere();
+    }
+
+    void tapControl() {
+        const std::vector<Control> controls = reachableControls();
+        const Control* control = chooseControl(controls);
+        if (!control) return tapAnywhere();
+        ++taps_[control->key];
+        driver_.tap(pointIn(control->rect));
+    }
     void tapAnywhere() { driver_.tap(anywhere()); }
     void goBack() { driver_.back(); }
     void sleep() { driver_.skip(random_.unit() * kSecondsPerHour); }
@@ -101,6 +135,7 @@ private:
 
     Driver& driver_;
     Random random_;
+    std::map<std::string, int, std::less<>> taps_;  // by `Control::key`
 };
 
 }  // namespace
@@ -127,8 +162,8 @@ MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed)
             fault(fmt::format("touches stay blocked in {}", dorv().viewPool().back()));
         }
     }
-    const std::vector<std::string>& opened = dorv().views().everOpened();
-    report.views.insert(opened.begin(), opened.end());
+    const auto& shown = dorv().everShown();
+    report.views.insert(shown.begin(), shown.end());
     return report;
 }
 
