@@ -117,6 +117,18 @@ bool allNameTheirKey(dom::array rows, const RowKey& key) {
     return static_cast<bool>(key);
 }
 
+/// False for a field's second name where the object names the field by its own as well, which then wins.
+bool standsFor(dom::object json, const RecordType& type, const Field& field, std::string_view name) {
+    return type.aliases.empty() || name == field.name || json[field.name].error() != simdjson::SUCCESS;
+}
+
+/// Whether the object names the field, by either of its names.
+bool names(dom::object json, const RecordType& type, const Field& field) {
+    if (json[field.name].error() == simdjson::SUCCESS) return true;
+    const std::string_view alias = type.aliasOf(field);
+    return !alias.empty() && json[alias].error() == simdjson::SUCCESS;
+}
+
 void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
     std::set<std::string> unwanted;
     for (const dom::element row : rows) unwanted.insert(*keyOf(row, key));
@@ -162,7 +174,7 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
     const Field* group = nullptr;
     for (const auto [groupName, groupJson] : groups) {
         group = findField(rootType, groupName, group);
-        if (!group) continue;
+        if (!group || !standsFor(groups, rootType, *group, groupName)) continue;
         dom::object fields;
         if (groupJson.get(fields) != simdjson::SUCCESS) {
             mismatch(rootType, group->name);
@@ -176,7 +188,8 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
         const Field* field = nullptr;
         for (const auto [name, value] : fields) {
             field = findField(type, name, field);
-            if (!field || !readField(value, type, group->in(root), *field, mode)) continue;
+            if (!field || !standsFor(fields, type, *field, name)) continue;
+            if (!readField(value, type, group->in(root), *field, mode)) continue;
             arrived.push_back({groupIndex, static_cast<int>(type.indexOf(*field))});
         }
     }
@@ -204,6 +217,7 @@ inline const Field* Decoder::findField(const RecordType& type, std::string_view 
 
 const Field* Decoder::searchField(const RecordType& type, std::string_view name) const {
     const Field* found = type.find(name);
+    if (!found) found = type.findAlias(name);
     if (!found && logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
     return found;
 }
@@ -213,13 +227,13 @@ void Decoder::readRecord(dom::object json, const RecordType& type, void* record,
     std::size_t namedInOrder = 0;
     for (const auto [name, value] : json) {
         field = findField(type, name, field);
-        if (!field) continue;
+        if (!field || !standsFor(json, type, *field, name)) continue;
         readField(value, type, record, *field, mode);
         if (mode == Mode::Set && type.indexOf(*field) == namedInOrder) ++namedInOrder;
     }
     if (mode != Mode::Set) return;
     for (const Field& other : type.fields.subspan(namedInOrder)) {
-        if (json[other.name].error() == simdjson::SUCCESS) continue;
+        if (names(json, type, other)) continue;
         resetValue(other, other.in(record));
         type.setReceived(record, other, false);
     }
