@@ -117,11 +117,6 @@ bool allNameTheirKey(dom::array rows, const RowKey& key) {
     return static_cast<bool>(key);
 }
 
-/// False for a field's second name where the object names the field by its own as well, which then wins.
-bool standsFor(dom::object json, const RecordType& type, const Field& field, std::string_view name) {
-    return type.aliases.empty() || name == field.name || json[field.name].error() != simdjson::SUCCESS;
-}
-
 /// Whether the object names the field, by either of its names.
 bool names(dom::object json, const RecordType& type, const Field& field) {
     if (json[field.name].error() == simdjson::SUCCESS) return true;
@@ -173,8 +168,8 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
 
     const Field* group = nullptr;
     for (const auto [groupName, groupJson] : groups) {
-        group = findField(rootType, groupName, group);
-        if (!group || !standsFor(groups, rootType, *group, groupName)) continue;
+        group = findField(groups, rootType, groupName, group);
+        if (!group) continue;
         dom::object fields;
         if (groupJson.get(fields) != simdjson::SUCCESS) {
             mismatch(rootType, group->name);
@@ -187,9 +182,8 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
         const RecordType& type = *group->record;
         const Field* field = nullptr;
         for (const auto [name, value] : fields) {
-            field = findField(type, name, field);
-            if (!field || !standsFor(fields, type, *field, name)) continue;
-            if (!readField(value, type, group->in(root), *field, mode)) continue;
+            field = findField(fields, type, name, field);
+            if (!field || !readField(value, type, group->in(root), *field, mode)) continue;
             arrived.push_back({groupIndex, static_cast<int>(type.indexOf(*field))});
         }
     }
@@ -208,26 +202,30 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
     return true;
 }
 
-inline const Field* Decoder::findField(const RecordType& type, std::string_view name, const Field* previous) const {
+inline const Field* Decoder::findField(dom::object json, const RecordType& type, std::string_view name,
+                                       const Field* previous) const {
     // Fields mostly come in the schema's order.
     const Field* next = previous ? previous + 1 : type.fields.data();
     if (next != type.fields.data() + type.fields.size() && hasName(*next, name)) return next;
-    return searchField(type, name);
+    return searchField(json, type, name);
 }
 
-const Field* Decoder::searchField(const RecordType& type, std::string_view name) const {
-    const Field* found = type.find(name);
-    if (!found) found = type.findAlias(name);
-    if (!found && logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
-    return found;
+const Field* Decoder::searchField(dom::object json, const RecordType& type, std::string_view name) const {
+    if (const Field* found = type.find(name)) return found;
+    if (const Field* aliased = type.findAlias(name)) {
+        // Where the object names the field by its own name as well, that one wins.
+        return json[aliased->name].error() == simdjson::SUCCESS ? nullptr : aliased;
+    }
+    if (logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
+    return nullptr;
 }
 
 void Decoder::readRecord(dom::object json, const RecordType& type, void* record, Mode mode) {
     const Field* field = nullptr;
     std::size_t namedInOrder = 0;
     for (const auto [name, value] : json) {
-        field = findField(type, name, field);
-        if (!field || !standsFor(json, type, *field, name)) continue;
+        field = findField(json, type, name, field);
+        if (!field) continue;
         readField(value, type, record, *field, mode);
         if (mode == Mode::Set && type.indexOf(*field) == namedInOrder) ++namedInOrder;
     }

@@ -142,20 +142,6 @@ const Field* RecordType::find(std::string_view fieldName) const {
     return nullptr;
 }
 
-const Field* RecordType::findAlias(std::string_view aliasName) const {
-    for (const Alias& alias : aliases) {
-        if (alias.name == aliasName) return alias.field;
-    }
-    return nullptr;
-}
-
-std::string_view RecordType::aliasOf(const Field& field) const {
-    for (const Alias& alias : aliases) {
-        if (alias.field == &field) return alias.name;
-    }
-    return {};
-}
-
 bool wasReceivedAt(const RecordType& type, const void* record, const void* field) {
     const Field* found = fieldByAddress(type, record, field);
     return found && type.wasReceived(record, *found);

@@ -63,9 +63,20 @@ struct RecordType {
 
     const Field* find(std::string_view fieldName) const;
     /// The field that goes by this second name, or null.
-    const Field* findAlias(std::string_view aliasName) const;
+    const Field* findAlias(std::string_view aliasName) const {
+        for (const Alias& alias : aliases) {
+            if (alias.name == aliasName) return alias.field;
+        }
+        return nullptr;
+    }
+
     /// The second name of a field, or an empty one.
-    std::string_view aliasOf(const Field& field) const;
+    std::string_view aliasOf(const Field& field) const {
+        for (const Alias& alias : aliases) {
+            if (alias.field == &field) return alias.name;
+        }
+        return {};
+    }
     std::size_t indexOf(const Field& field) const { return static_cast<std::size_t>(&field - fields.data()); }
 
     bool wasReceived(const void* record, const Field& field) const {
