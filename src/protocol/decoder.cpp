@@ -117,6 +117,13 @@ bool allNameTheirKey(dom::array rows, const RowKey& key) {
     return static_cast<bool>(key);
 }
 
+/// Whether the object names the field, by either of its names.
+bool names(dom::object json, const RecordType& type, const Field& field) {
+    if (json[field.name].error() == simdjson::SUCCESS) return true;
+    const std::string_view alias = type.aliasOf(field);
+    return !alias.empty() && json[alias].error() == simdjson::SUCCESS;
+}
+
 void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
     std::set<std::string> unwanted;
     for (const dom::element row : rows) unwanted.insert(*keyOf(row, key));
@@ -161,7 +168,7 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
 
     const Field* group = nullptr;
     for (const auto [groupName, groupJson] : groups) {
-        group = findField(rootType, groupName, group);
+        group = findField(groups, rootType, groupName, group);
         if (!group) continue;
         dom::object fields;
         if (groupJson.get(fields) != simdjson::SUCCESS) {
@@ -175,7 +182,7 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
         const RecordType& type = *group->record;
         const Field* field = nullptr;
         for (const auto [name, value] : fields) {
-            field = findField(type, name, field);
+            field = findField(fields, type, name, field);
             if (!field || !readField(value, type, group->in(root), *field, mode)) continue;
             arrived.push_back({groupIndex, static_cast<int>(type.indexOf(*field))});
         }
@@ -195,31 +202,36 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
     return true;
 }
 
-inline const Field* Decoder::findField(const RecordType& type, std::string_view name, const Field* previous) const {
+inline const Field* Decoder::findField(dom::object json, const RecordType& type, std::string_view name,
+                                       const Field* previous) const {
     // Fields mostly come in the schema's order.
     const Field* next = previous ? previous + 1 : type.fields.data();
     if (next != type.fields.data() + type.fields.size() && hasName(*next, name)) return next;
-    return searchField(type, name);
+    return searchField(json, type, name);
 }
 
-const Field* Decoder::searchField(const RecordType& type, std::string_view name) const {
-    const Field* found = type.find(name);
-    if (!found && logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
-    return found;
+const Field* Decoder::searchField(dom::object json, const RecordType& type, std::string_view name) const {
+    if (const Field* found = type.find(name)) return found;
+    if (const Field* aliased = type.findAlias(name)) {
+        // Where the object names the field by its own name as well, that one wins.
+        return json[aliased->name].error() == simdjson::SUCCESS ? nullptr : aliased;
+    }
+    if (logUnknownFields_) logWarning("SCT_{} has no field \"{}\"", type.name, name);
+    return nullptr;
 }
 
 void Decoder::readRecord(dom::object json, const RecordType& type, void* record, Mode mode) {
     const Field* field = nullptr;
     std::size_t namedInOrder = 0;
     for (const auto [name, value] : json) {
-        field = findField(type, name, field);
+        field = findField(json, type, name, field);
         if (!field) continue;
         readField(value, type, record, *field, mode);
         if (mode == Mode::Set && type.indexOf(*field) == namedInOrder) ++namedInOrder;
     }
     if (mode != Mode::Set) return;
     for (const Field& other : type.fields.subspan(namedInOrder)) {
-        if (json[other.name].error() == simdjson::SUCCESS) continue;
+        if (names(json, type, other)) continue;
         resetValue(other, other.in(record));
         type.setReceived(record, other, false);
     }

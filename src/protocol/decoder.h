@@ -54,8 +54,11 @@ public:
 
 private:
     bool readField(simdjson::dom::element json, const RecordType& type, void* record, const Field& field, Mode mode);
-    const Field* findField(const RecordType& type, std::string_view name, const Field* previous) const;
-    const Field* searchField(const RecordType& type, std::string_view name) const;
+    /// The field of `type` that a member of `json` names, or null for none, or for a second name that the object's
+    /// use of the field's own name overrules.
+    const Field* findField(simdjson::dom::object json, const RecordType& type, std::string_view name,
+                           const Field* previous) const;
+    const Field* searchField(simdjson::dom::object json, const RecordType& type, std::string_view name) const;
     void readRecord(simdjson::dom::object json, const RecordType& type, void* record, Mode mode);
     bool readList(simdjson::dom::element json, const Field& field, RecordListBase& list, Mode mode);
     bool editList(simdjson::dom::object edit, const Field& field, RecordListBase& list);

@@ -46,14 +46,37 @@ struct Field {
     const void* in(const void* holder) const { return static_cast<const std::byte*>(holder) + offset; }
 };
 
+/// A second wire name of a field, for senders that spell it otherwise. It is read only where an object does not name
+/// the field itself, and never written.
+struct Alias {
+    std::string_view name;
+    const Field* field = nullptr;
+};
+
 struct RecordType {
     std::string_view name;  ///< without "SCT_"
     std::span<const Field> fields;
     std::uint32_t size = 0;
     std::uint32_t receivedOffset = 0;  ///< of the bits that tell which fields have been received
     std::uint32_t index = 0;           ///< in `recordTypes()`
+    std::span<const Alias> aliases{};
 
     const Field* find(std::string_view fieldName) const;
+    /// The field that goes by this second name, or null.
+    const Field* findAlias(std::string_view aliasName) const {
+        for (const Alias& alias : aliases) {
+            if (alias.name == aliasName) return alias.field;
+        }
+        return nullptr;
+    }
+
+    /// The second name of a field, or an empty one.
+    std::string_view aliasOf(const Field& field) const {
+        for (const Alias& alias : aliases) {
+            if (alias.field == &field) return alias.name;
+        }
+        return {};
+    }
     std::size_t indexOf(const Field& field) const { return static_cast<std::size_t>(&field - fields.data()); }
 
     bool wasReceived(const void* record, const Field& field) const {

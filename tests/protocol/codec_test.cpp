@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "protocol/encoder.h"
+#include "protocol/records/chat.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/ranking.h"
@@ -110,6 +111,34 @@ TEST(Codec, AListWithoutAUsableKeyIsReplacedWhole) {
     state.update(R"({"hero": {"heroList": [{"id": 1}]}})");
     state.update(R"({"hero": {"heroList": [{"level": 2}, {"level": 3}]}})");
     EXPECT_EQ(heroesOf(state), "0:2 0:3 ");
+}
+
+TEST(Codec, AFieldIsReadUnderItsSecondNameWhereItsOwnIsMissing) {
+    // One row, kept by its key, through answers in turn.
+    const struct {
+        bool whole;
+        const char* card;
+        double chatframe;
+        bool received;
+    } cases[] = {
+        {true, R"({"chatframe": 5})", 5, true},
+        {true, R"({"chatFrame": 7})", 7, true},
+        {true, R"({"chatframe": 3, "chatFrame": 8})", 3, true},
+        {true, R"({"chatFrame": 8, "chatframe": 4})", 4, true},
+        {false, R"({"uid": 2, "chatFrame": 9})", 9, true},
+        {true, R"({"uid": 2})", 0, false},
+    };
+    const LogCapture log;
+    StateTree state;
+    for (const auto& [whole, card, chatframe, received] : cases) {
+        SCOPED_TRACE(card);
+        state.apply(fmt::format(R"({{"chat": {{"sev": [{{"id": 1, "user": {}}}]}}}})", card), whole);
+        ASSERT_THAT(state.get(sc::chat.sev), SizeIs(1));
+        const SCT_fUserInfo& sender = state.get(sc::chat.sev)[0].user;
+        EXPECT_EQ(sender.chatframe, chatframe);
+        EXPECT_EQ(wasReceived(sender, &SCT_fUserInfo::chatframe), received);
+    }
+    EXPECT_THAT(log.lines(), SizeIs(0));
 }
 
 TEST(Codec, AValueOfTheWrongKindKeepsTheOldOne) {

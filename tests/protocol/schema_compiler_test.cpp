@@ -29,6 +29,9 @@ TEST(SchemaCompiler, NamesFileAndLineOfEachFault) {
         {"record Group {\n  ids: [number by a, b, c]\n}", "a:2: expected a field"},
         {"# comment\nrecord Group {\n  id", "a:2: this record is never closed"},
         {"recrod Group {}", "a:1: expected `record"},
+        {"record Group {\n  a\n  b also a\n}", "a:3: `a` already names another field of `Group`"},
+        {"record Group {\n  a also c\n  b also c\n}", "a:3: `c` already names another field of `Group`"},
+        {"record Group {\n  a also\n}", "a:2: expected a field"},
     };
     for (const auto& [text, error] : cases) EXPECT_THAT(compile(text).errors, ElementsAre(StartsWith(error)));
 }

@@ -145,6 +145,18 @@ void printFieldDescriptor(std::string& out, const Record& record, const Field& f
     out += "},\n";
 }
 
+/// The second names of the record's fields, as the initialiser of `RecordType::aliases`; empty if there are none.
+std::string printAliases(std::string& out, const Record& record) {
+    std::string aliases;
+    for (std::size_t index = 0; index < record.fields.size(); ++index) {
+        const std::string& alias = record.fields[index].alias;
+        if (!alias.empty()) emit(aliases, "    {{{}, &fields_{}[{}]}},\n", viewLiteral(alias), record.name, index);
+    }
+    if (aliases.empty()) return "";
+    emit(out, "static const Alias aliases_{}[] = {{\n{}}};\n", record.name, aliases);
+    return fmt::format(", aliases_{}", record.name);
+}
+
 void printDescriptor(std::string& out, const Record& record, std::size_t index) {
     std::string fields = "{}";
     if (!record.fields.empty()) {
@@ -153,9 +165,11 @@ void printDescriptor(std::string& out, const Record& record, std::size_t index) 
         out += "};\n";
         fields = fmt::format("{{&fields_{}[0], std::size_t{{{}}}}}", record.name, record.fields.size());
     }
+    const std::string aliases = printAliases(out, record);
     emit(out,
-         "constinit const RecordType SCT_{0}::kType{{{1}, {2}, sizeof(SCT_{0}), offsetof(SCT_{0}, received_), {3}}};\n",
-         record.name, viewLiteral(record.name), fields, index);
+         "constinit const RecordType SCT_{0}::kType{{{1}, {2}, sizeof(SCT_{0}), offsetof(SCT_{0}, received_), "
+         "{3}{4}}};\n",
+         record.name, viewLiteral(record.name), fields, index, aliases);
 }
 
 }  // namespace

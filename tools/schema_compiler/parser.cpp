@@ -147,10 +147,15 @@ private:
         } else if (tokens.take(':')) {
             sound = sound && parseType(tokens, field);
         }
+        if (tokens.take("also")) {
+            field.alias = tokens.name().value_or("");
+            sound = sound && !field.alias.empty();
+        }
         field.any = tokens.take("any");
         if (!sound || !tokens.atEnd()) {
             return fail(R"(expected a field: `name`, `name = 1`, `name = "text"`, `name: Record` or )"
-                        "`name: [Record by key]` with at most two keys, each perhaps followed by `any`");
+                        "`name: [Record by key]` with at most two keys, each perhaps followed by `also name` and "
+                        "by `any`");
         }
         const auto sameName = [&](const Field& other) { return other.name == field.name; };
         if (std::any_of(record_->fields.begin(), record_->fields.end(), sameName)) {

@@ -40,6 +40,17 @@ void resolve(Schema& schema, Field& field) {
     }
 }
 
+/// A second name must tell one field of the record apart from all others.
+void checkAliases(Schema& schema, const Record& record) {
+    std::set<std::string_view> names;
+    for (const Field& field : record.fields) names.insert(field.name);
+    for (const Field& field : record.fields) {
+        if (field.alias.empty() || names.insert(field.alias).second) continue;
+        schema.addError(field.place, fmt::format("`{}` already names another field of `{}`; choose another second name",
+                                                 field.alias, record.name));
+    }
+}
+
 void checkRoot(Schema& schema, std::string_view name) {
     if (!schema.records.contains(name)) return schema.errors.push_back(fmt::format("the root `{}` is missing", name));
     for (const Field& group : schema.record(name).fields) {
@@ -65,6 +76,7 @@ void Schema::addError(const Place& place, std::string_view message) {
 void check(Schema& schema) {
     for (auto& [name, record] : schema.records) {
         for (Field& field : record.fields) resolve(schema, field);
+        checkAliases(schema, record);
     }
     checkRoot(schema, kStateRoot);
     checkRoot(schema, kRequestRoot);

@@ -26,6 +26,7 @@ struct Field {
     std::string initial = "0";  ///< a number's digits, or a text without its quotes
     std::string type;           ///< the record or enumeration that it names
     std::vector<std::string> keys;
+    std::string alias;  ///< a second wire name to read it under, or empty
     bool any = false;
 
     bool holdsRecords() const { return kind == Kind::Record || kind == Kind::RecordList; }
