@@ -30,6 +30,8 @@ namespace kingdom {
 namespace {
 
 constexpr float kCostPitch = 150;
+/// Between a change's label and its old value, in design points.
+constexpr float kChangeGap = 8;
 
 struct Change {
     std::string label;
@@ -84,10 +86,20 @@ private:
         for (const Change& change : changes) {
             Node& row = box.addChild(StudioItem::create("heroes.changeRow"));
             row.setPosition(0, row.height() * place--);
-            UITools::getChild<Text>(row, "label").setString(change.label);
-            UITools::getChild<Text>(row, "from").setString(change.from);
+            auto& label = UITools::getChild<Text>(row, "label");
+            auto& from = UITools::getChild<Text>(row, "from");
+            label.setString(change.label);
+            from.setString(change.from);
+            shareRoom(label, from);
             UITools::getChild<Text>(row, "to").setString(change.to);
         }
+    }
+
+    /// The label and the old value share the room left of the arrow: a long rank name may take what a short label
+    /// leaves, so that neither is drawn smaller while the two would fit side by side.
+    static void shareRoom(const Text& label, Text& from) {
+        const float room = from.x() - label.x() - kChangeGap - label.width();
+        if (from.fit() && room > from.fit()->width) from.setFit(Size{room, 0});
     }
 
     static void showCost(Node& box, const std::vector<Reward>& cost) {

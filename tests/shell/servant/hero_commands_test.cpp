@@ -1,4 +1,5 @@
 #include "catalog/lang.h"
+#include "engine/ui/text.h"
 #include "services/award_proxy.h"
 #include "services/commands/home_command.h"
 #include "services/commands/servant_command.h"
@@ -140,6 +141,23 @@ TEST_F(HeroCommandsTest, GoingHomeClosesWhatWasOpenButNotWhatOpensAfterwards) {
     dorv().show(kFightWorldView);
     run("expect-no-view game.servant.ServantItemView");
     EXPECT_TRUE(dorv().isActivate(kElsewhereView));
+}
+
+// Aldric's rank, "Tòng nam tước", is wider than the old value's own box, but the short label beside it leaves room.
+TEST(HeroOfferTest, ALongOldValueTakesTheRoomThatAShortLabelLeaves) {
+    LogCapture log;
+    Game game({.locale = "vn", .scenario = "veteran"});
+    dorv().getProxy<ServantProxy>().detailId = 1;
+    dorv().command(ServantCommand::showAdvance);
+    game.run("expect-fit");
+
+    const auto label = game.find("changes/box/label");
+    const auto from = game.find("changes/box/from");
+    ASSERT_TRUE(label && from);
+    const auto& value = dynamic_cast<const Text&>(*from->node);
+    EXPECT_EQ(value.string(), "Tòng nam tước");
+    EXPECT_EQ(value.drawnFontSize(), value.fontSize());
+    EXPECT_LT(label->rect.right(), from->rect.x);
 }
 
 }  // namespace
