@@ -1,6 +1,7 @@
 // The dialogs that offer one step and ask for a yes: a rank, a class, an aura level, a horse.
 
 #include <algorithm>
+#include <limits>
 
 #include "catalog/conf.h"
 #include "catalog/hero_tables.h"
@@ -93,6 +94,7 @@ private:
             shareRoom(label, from);
             UITools::getChild<Text>(row, "to").setString(change.to);
         }
+        makeRoomForNewValues(box);
     }
 
     /// The label and the old value share the room left of the arrow: a long rank name may take what a short label
@@ -100,6 +102,39 @@ private:
     static void shareRoom(const Text& label, Text& from) {
         const float room = from.x() - label.x() - kChangeGap - label.width();
         if (from.fit() && room > from.fit()->width) from.setFit(Size{room, 0});
+    }
+
+    /// A new value wider than its box moves the values and arrows of every row left, as far as the labels allow, so
+    /// that the rows stay aligned.
+    static void makeRoomForNewValues(Node& box) {
+        float wanted = 0;
+        float spare = std::numeric_limits<float>::max();
+        for (Node* row : box.children()) {
+            const auto& label = UITools::getChild<Text>(*row, "label");
+            const auto& from = UITools::getChild<Text>(*row, "from");
+            wanted = std::max(wanted, overflow(UITools::getChild<Text>(*row, "to")));
+            spare = std::min(spare, from.x() - from.width() - kChangeGap - label.x() - label.width());
+        }
+        const float shift = std::min(wanted, spare);
+        if (shift <= 0) return;
+        for (Node* row : box.children()) {
+            for (const char* name : {"from", "arrow", "to"}) {
+                Node& part = UITools::getChild(*row, name);
+                part.setX(part.x() - shift);
+            }
+            auto& to = UITools::getChild<Text>(*row, "to");
+            to.setFit(Size{to.fit()->width + shift, 0});
+        }
+    }
+
+    /// How much wider than its box a text would be at its own size.
+    static float overflow(Text& text) {
+        const std::optional<Size> fit = text.fit();
+        if (!fit) return 0;
+        text.setFit(std::nullopt);
+        const float natural = text.width();
+        text.setFit(fit);
+        return std::max(0.0f, natural - fit->width);
     }
 
     static void showCost(Node& box, const std::vector<Reward>& cost) {

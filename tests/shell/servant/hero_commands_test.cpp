@@ -143,21 +143,32 @@ TEST_F(HeroCommandsTest, GoingHomeClosesWhatWasOpenButNotWhatOpensAfterwards) {
     EXPECT_TRUE(dorv().isActivate(kElsewhereView));
 }
 
-// Aldric's rank, "Tòng nam tước", is wider than the old value's own box, but the short label beside it leaves room.
-TEST(HeroOfferTest, ALongOldValueTakesTheRoomThatAShortLabelLeaves) {
-    LogCapture log;
-    Game game({.locale = "vn", .scenario = "veteran"});
-    dorv().getProxy<ServantProxy>().detailId = 1;
-    dorv().command(ServantCommand::showAdvance);
-    game.run("expect-fit");
+// The rank "Tòng nam tước" is wider than the box of either value, but the labels beside it leave room: Aldric holds
+// it, and Bertram would be raised to it.
+TEST(HeroOfferTest, ALongRankTakesTheRoomThatTheLabelsLeave) {
+    struct Case {
+        double heroId;
+        std::string_view part;
+    };
+    for (const auto& [heroId, part] : {Case{1, "from"}, Case{2, "to"}}) {
+        SCOPED_TRACE(part);
+        LogCapture log;
+        Game game({.locale = "vn", .scenario = "veteran"});
+        dorv().getProxy<ServantProxy>().detailId = heroId;
+        dorv().command(ServantCommand::showAdvance);
+        game.run("expect-fit");
 
-    const auto label = game.find("changes/box/label");
-    const auto from = game.find("changes/box/from");
-    ASSERT_TRUE(label && from);
-    const auto& value = dynamic_cast<const Text&>(*from->node);
-    EXPECT_EQ(value.string(), "Tòng nam tước");
-    EXPECT_EQ(value.drawnFontSize(), value.fontSize());
-    EXPECT_LT(label->rect.right(), from->rect.x);
+        const auto label = game.find("changes/box/label");
+        const auto from = game.find("changes/box/from");
+        const auto to = game.find("changes/box/to");
+        ASSERT_TRUE(label && from && to);
+        const auto& rank = dynamic_cast<const Text&>(*game.find(std::string("changes/box/") + std::string(part))->node);
+        EXPECT_EQ(rank.string(), "Tòng nam tước");
+        EXPECT_EQ(rank.drawnFontSize(), rank.fontSize());
+        EXPECT_LT(label->rect.right(), from->rect.x);
+        EXPECT_LT(from->rect.right(), to->rect.x);
+        EXPECT_LE(to->rect.right(), game.find("changes/box")->rect.right());
+    }
 }
 
 }  // namespace
