@@ -234,7 +234,7 @@ void HorsePanel::setZSItem(Node& node, const HorseVO& horse) {
                   artPath(horse.have ? "zhanma/zsliebiao/{}.png" : "zhanma/zsliebiao/unlock_{}.png", horse.id));
     UICommon::shrinkFontSize(&cell.setText("name", tools::setLangForConf(horse.name)), kCellNameSize);
     cell.setShown("level", horse.have);
-    cell.setText("levelText", lang("servant.lv") + numberText(horse.lv));
+    cell.setText("levelText", levelText(horse.lv));
     cell.setShown("aptitude", !horse.have);
     cell.setText("aptitudeText", numberText(horse.allAptitude));
     cell.setImage("quality", artPath("zhanma/pinzhi0{}.png", std::clamp(horse.quality, 1.0, 6.0)));
