@@ -142,7 +142,7 @@ void ArenaPage::setPkItem(const NodeScope& row, const PkSkillVO& skill) {
 
     Text& notice = row.setText("notice", lang("Insufficient.EXP"));
     notice.setVisible(isShort && !isMax);
-    Text& cost = row.setText("cost", isMax ? "MAX" : "EXP: -" + numberText(skill.exp));
+    Text& cost = row.setText("cost", isMax ? "MAX" : lang("servant.expCost", "-" + numberText(skill.exp)));
     if (isMax) cost.setPosition(notice.position());
     row.setText("level", levelText(skill.level)).setX(isMax ? notice.x() : cost.x() - cost.width() - kLevelGap);
 
