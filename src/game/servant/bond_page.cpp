@@ -142,7 +142,7 @@ void BondPage::setJrItem(const NodeScope& row, const WifeSkillVO& skill) {
     UICommon::setMaxWidthForText(&row.setText("name", tools::setLangForConf(skill.wsname)), kSkillNameWidth);
     if (skill.level <= 0) return showUnlearned(row, skill);
 
-    row.setText("cost", "EXP: " + numberText(skill.exp));
+    row.setText("cost", lang("servant.expCost", numberText(skill.exp)));
     const Text& value = row.setText("value", bondValue(skill, skill.level));
     if (skill.level < proxy<WifeProxy>().get_cfg_wifeSkillMax(skill.type)) {
         row.setText("next", bondValue(skill, skill.level + 1));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/number.h"
+#include "catalog/lang.h"
 #include "engine/action/actions.h"
 #include "engine/director.h"
 #include "game/servant/servant_detail_view.h"
@@ -57,6 +59,10 @@ void SlidingPanel::toggle(std::function<void()> onArrival) {
                                        panel_.setVisible(isOpen_);
                                        onArrival();
                                    })));
+}
+
+std::string levelText(double level) {
+    return lang("servant.lv") + " " + numberText(level);
 }
 
 void makeCardTappable(Node& card, Widget& target, std::function<void()> onTap) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/ui/button.h"
@@ -69,6 +70,9 @@ private:
     bool isOpen_ = false;
     bool isMoving_ = false;
 };
+
+/// A level as the panels write it, such as "Lv. 8".
+std::string levelText(double level);
 
 /// Makes a card shrink from the scale it has now while `target` is pressed, and click when it is tapped.
 void makeCardTappable(Node& card, Widget& target, std::function<void()> onTap);

@@ -132,16 +132,16 @@ void HorsePanel::setZsInfo(const HorseVO& horse) {
     int attribute = 0;
     for (const double value : {horse.sl.e1, horse.sl.e2, horse.sl.e3, horse.sl.e4}) {
         const std::string name = "attr" + std::to_string(++attribute);
-        setText(name + "Label", lang("wife." + name) + " :");
+        setText(name + "Label", lang("wife." + name));
         setText(name, numberText(value));
     }
-    setText("horseTotalLabel", lang("dress.total_attr") + " :");
+    setText("horseTotalLabel", lang("dress.total_attr"));
     setText("horseTotal", numberText(horse.allSL));
     setImage("horseFigure", cardFigure(horse.id, variant().isFull))
         .setX(horse.id == kWideHorse ? kWideHorseX : figureX_);
 
     const bool showsAptitude = variant().isFull && hasHorseSkills();
-    setText("horseAptitudeLabel", lang("warHorseSkill.skillZZ") + ":").setVisible(showsAptitude);
+    setText("horseAptitudeLabel", lang("warHorseSkill.skillZZ")).setVisible(showsAptitude);
     setText("horseAptitude", numberText(proxy<WarHorseProxy>().getCurHorseAllZZ(horse.id))).setVisible(showsAptitude);
     UICommon::createStar(&child("horseStars"), starCount(horse), true, &child<ImageView>("horseStar"), kStarPitch,
                          true);
@@ -234,7 +234,7 @@ void HorsePanel::setZSItem(Node& node, const HorseVO& horse) {
                   artPath(horse.have ? "zhanma/zsliebiao/{}.png" : "zhanma/zsliebiao/unlock_{}.png", horse.id));
     UICommon::shrinkFontSize(&cell.setText("name", tools::setLangForConf(horse.name)), kCellNameSize);
     cell.setShown("level", horse.have);
-    cell.setText("levelText", lang("servant.lv") + numberText(horse.lv));
+    cell.setText("levelText", levelText(horse.lv));
     cell.setShown("aptitude", !horse.have);
     cell.setText("aptitudeText", numberText(horse.allAptitude));
     cell.setImage("quality", artPath("zhanma/pinzhi0{}.png", std::clamp(horse.quality, 1.0, 6.0)));

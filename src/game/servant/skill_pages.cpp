@@ -83,7 +83,7 @@ void AptitudePage::setEpItem(Widget& widget, const AptitudeEntry& entry, int pos
         row.setText("lockTip", lang("epskill.unlock", entry.skin->name));
         widget.onClick([this, skinId = entry.skin->id] { screen().tabBar().showSkin(skinId); });
     } else {
-        name += " lv:" + numberText(entry.level + proxy<GovernmentProxy>().getSkillLv(entry.id));
+        name += " " + levelText(entry.level + proxy<GovernmentProxy>().getSkillLv(entry.id));
         row.setShown("red", canRaiseAptitude(hero(), entry, proxy<ServantProxy>(), proxy<BagProxy>()));
         widget.onClick([position, sid = entry.sid] {
             dorv().command(ServantCommand::upZzSkill, position, sid);
@@ -142,10 +142,9 @@ void ArenaPage::setPkItem(const NodeScope& row, const PkSkillVO& skill) {
 
     Text& notice = row.setText("notice", lang("Insufficient.EXP"));
     notice.setVisible(isShort && !isMax);
-    Text& cost = row.setText("cost", isMax ? "MAX" : "EXP: -" + numberText(skill.exp));
+    Text& cost = row.setText("cost", isMax ? "MAX" : lang("servant.expCost", "-" + numberText(skill.exp)));
     if (isMax) cost.setPosition(notice.position());
-    row.setText("level", lang("servant.lv") + numberText(skill.level))
-        .setX(isMax ? notice.x() : cost.x() - cost.width() - kLevelGap);
+    row.setText("level", levelText(skill.level)).setX(isMax ? notice.x() : cost.x() - cost.width() - kLevelGap);
 
     auto& upgrade = row.child<Button>("upgrade");
     upgrade.setTitleText(lang("servant.lvUp"));

@@ -1,6 +1,7 @@
 // The dialogs that offer one step and ask for a yes: a rank, a class, an aura level, a horse.
 
 #include <algorithm>
+#include <limits>
 
 #include "catalog/conf.h"
 #include "catalog/hero_tables.h"
@@ -30,6 +31,8 @@ namespace kingdom {
 namespace {
 
 constexpr float kCostPitch = 150;
+/// Between a change's label and its old value, in design points.
+constexpr float kChangeGap = 8;
 
 struct Change {
     std::string label;
@@ -84,10 +87,54 @@ private:
         for (const Change& change : changes) {
             Node& row = box.addChild(StudioItem::create("heroes.changeRow"));
             row.setPosition(0, row.height() * place--);
-            UITools::getChild<Text>(row, "label").setString(change.label);
-            UITools::getChild<Text>(row, "from").setString(change.from);
+            auto& label = UITools::getChild<Text>(row, "label");
+            auto& from = UITools::getChild<Text>(row, "from");
+            label.setString(change.label);
+            from.setString(change.from);
+            shareRoom(label, from);
             UITools::getChild<Text>(row, "to").setString(change.to);
         }
+        makeRoomForNewValues(box);
+    }
+
+    /// The label and the old value share the room left of the arrow: a long rank name may take what a short label
+    /// leaves, so that neither is drawn smaller while the two would fit side by side.
+    static void shareRoom(const Text& label, Text& from) {
+        const float room = from.x() - label.x() - kChangeGap - label.width();
+        if (from.fit() && room > from.fit()->width) from.setFit(Size{room, 0});
+    }
+
+    /// A new value wider than its box moves the values and arrows of every row left, as far as the labels allow, so
+    /// that the rows stay aligned.
+    static void makeRoomForNewValues(Node& box) {
+        float wanted = 0;
+        float spare = std::numeric_limits<float>::max();
+        for (Node* row : box.children()) {
+            const auto& label = UITools::getChild<Text>(*row, "label");
+            const auto& from = UITools::getChild<Text>(*row, "from");
+            wanted = std::max(wanted, overflow(UITools::getChild<Text>(*row, "to")));
+            spare = std::min(spare, from.x() - from.width() - kChangeGap - label.x() - label.width());
+        }
+        const float shift = std::min(wanted, spare);
+        if (shift <= 0) return;
+        for (Node* row : box.children()) {
+            for (const char* name : {"from", "arrow", "to"}) {
+                Node& part = UITools::getChild(*row, name);
+                part.setX(part.x() - shift);
+            }
+            auto& to = UITools::getChild<Text>(*row, "to");
+            to.setFit(Size{to.fit()->width + shift, 0});
+        }
+    }
+
+    /// How much wider than its box a text would be at its own size.
+    static float overflow(Text& text) {
+        const std::optional<Size> fit = text.fit();
+        if (!fit) return 0;
+        text.setFit(std::nullopt);
+        const float natural = text.width();
+        text.setFit(fit);
+        return std::max(0.0f, natural - fit->width);
     }
 
     static void showCost(Node& box, const std::vector<Reward>& cost) {

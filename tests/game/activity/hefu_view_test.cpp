@@ -412,11 +412,11 @@ TEST_F(HeFuTest, TheToastsBringTheirOwnBarsAndShowADrawOnlyAfterTheToast) {
     EXPECT_FALSE(node("gTop").isVisible());
     const std::string clock = text("beautyToastPanel/timeBg/txt");
     run("tap btn1\nwait 0.5");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(":4"));
+    EXPECT_THAT(text("gt1"), testing::EndsWith(": 4"));
     EXPECT_FALSE(dorv().isActivate("game.activity.RewardsPromptView"));
 
     run("expect-view game.activity.RewardsPromptView");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(":5"));
+    EXPECT_THAT(text("gt1"), testing::EndsWith(": 5"));
     EXPECT_EQ(text("dxVal"), "4");
     EXPECT_EQ(node("barNode/m2").width(), 110);
     EXPECT_TRUE(node("barScroll/eff").isVisible());

@@ -1,4 +1,5 @@
 #include "catalog/lang.h"
+#include "engine/ui/text.h"
 #include "services/award_proxy.h"
 #include "services/commands/home_command.h"
 #include "services/commands/servant_command.h"
@@ -140,6 +141,34 @@ TEST_F(HeroCommandsTest, GoingHomeClosesWhatWasOpenButNotWhatOpensAfterwards) {
     dorv().show(kFightWorldView);
     run("expect-no-view game.servant.ServantItemView");
     EXPECT_TRUE(dorv().isActivate(kElsewhereView));
+}
+
+// The rank "Tòng nam tước" is wider than the box of either value, but the labels beside it leave room: Aldric holds
+// it, and Bertram would be raised to it.
+TEST(HeroOfferTest, ALongRankTakesTheRoomThatTheLabelsLeave) {
+    struct Case {
+        double heroId;
+        std::string_view part;
+    };
+    for (const auto& [heroId, part] : {Case{1, "from"}, Case{2, "to"}}) {
+        SCOPED_TRACE(part);
+        LogCapture log;
+        Game game({.locale = "vn", .scenario = "veteran"});
+        dorv().getProxy<ServantProxy>().detailId = heroId;
+        dorv().command(ServantCommand::showAdvance);
+        game.run("expect-fit");
+
+        const auto label = game.find("changes/box/label");
+        const auto from = game.find("changes/box/from");
+        const auto to = game.find("changes/box/to");
+        ASSERT_TRUE(label && from && to);
+        const auto& rank = dynamic_cast<const Text&>(*game.find(std::string("changes/box/") + std::string(part))->node);
+        EXPECT_EQ(rank.string(), "Tòng nam tước");
+        EXPECT_EQ(rank.drawnFontSize(), rank.fontSize());
+        EXPECT_LT(label->rect.right(), from->rect.x);
+        EXPECT_LT(from->rect.right(), to->rect.x);
+        EXPECT_LE(to->rect.right(), game.find("changes/box")->rect.right());
+    }
 }
 
 }  // namespace
