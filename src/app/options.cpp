@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,7 @@ constexpr double kSmallestSide = 100;  // pixels
 constexpr double kLargestSide = 8192;
 constexpr double kTallestAspect = 3;
 constexpr double kLargestInset = 300;  // design points
+constexpr double kMostEvents = 1e15;   // a double still counts them one by one
 
 /// Two numbers within a range, such as "750x1624".
 std::optional<Vec2> readPair(std::string_view text, char separator, double lowest, double highest) {
@@ -73,9 +75,13 @@ void addClientOptions(CLI::App& app, ClientOptions& options) {
 
 void addDriveOptions(CLI::App& app, ClientOptions& client, DriveOptions& drive) {
     CLI::Option* script = app.add_option("script", drive.script, "The steps to run; - reads standard input");
-    app.add_option("--monkey", drive.monkeyEvents, "Run this many random events instead of a script")
-        ->type_name("N")
-        ->check(CLI::PositiveNumber.description(""))
+    addOption(app, "--monkey", "N", "Run this many random events instead of a script", "a whole number above 0",
+              [&](const std::string& text) {
+                  const auto events = parseNumber(text);
+                  const bool whole = events && *events >= 1 && *events <= kMostEvents && *events == std::floor(*events);
+                  if (whole) drive.monkeyEvents = static_cast<std::uint64_t>(*events);
+                  return whole;
+              })
         ->excludes(script);
     app.add_option("--seed", client.seed, "Of all random numbers")->type_name("S");
     app.add_flag("--strict", drive.strict, "Fail on a missing text key, glyph, picture, layout node or command");

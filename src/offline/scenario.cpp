@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "base/clocks.h"
@@ -83,6 +84,17 @@ Places applyPart(World& world, const Value& part) {
     return arrived ? Places(arrived->begin(), arrived->end()) : Places();
 }
 
+/// The packaged scenarios' names, in order, for a message.
+std::string packagedNames(const std::string& packagedFolder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(packagedFolder, ignored)) {
+        if (entry.is_directory(ignored)) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return fmt::format("{}", fmt::join(names, ", "));
+}
+
 /// The file itself, or a folder's JSON files by name.
 std::vector<fs::path> partFiles(const fs::path& scenario) {
     if (isFile(scenario)) return {scenario};
@@ -107,7 +119,10 @@ void load(World& world, const fs::path& scenario, const std::string& packagedFol
         }
         base = ValueView(*parts.back())["basedOn"].textOr(base);
     }
-    if (parts.empty()) throw BadScenario{fmt::format(R"(there is no scenario "{}")", scenario.string())};
+    if (parts.empty()) {
+        throw BadScenario{fmt::format(R"(there is no scenario "{}": give one of {}, or a file)", scenario.string(),
+                                      packagedNames(packagedFolder))};
+    }
     if (!base.empty()) {
         if (basesLeft == 0) throw BadScenario{fmt::format(R"(the scenario "{}" is based on itself)", base)};
         const fs::path folder = isPackaged(base, packagedFolder) ? fs::path(packagedFolder) : scenario.parent_path();

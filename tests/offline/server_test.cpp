@@ -245,7 +245,8 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
     const auto errorOf = [&](const std::string& scenario) {
         return Server::open({.scenario = scenario}, clocks, random).error;
     };
-    EXPECT_THAT(errorOf("nowhere"), HasSubstr("there is no scenario"));
+    EXPECT_THAT(errorOf("nowhere"), testing::AllOf(HasSubstr(R"(there is no scenario "nowhere")"),
+                                                   HasSubstr("new, new-set1, new-set2, veteran")));
     for (const auto& [text, error] : {std::pair{"{", "bad.json"},
                                       {"{}", "has no player"},
                                       {R"({"basedOn": "bad.json"})", "based on itself"},

@@ -20,8 +20,9 @@ expect 2 "zh_cn" "" kingdom --locale klingon
 expect 2 "WIDTHxHEIGHT" "" kingdom --size 750
 expect 2 "TOP,BOTTOM" "" drive --insets 88,-1 -
 expect 2 "http://" "" drive --server ftp://localhost -
-expect 2 "nowhere" "" drive --scenario nowhere -
 expect 2 "script" "" drive
+expect 2 "whole number" "" drive --monkey -5
+expect 2 "veteran" "" drive --scenario nowhere -
 expect 2 "Cannot read the script" "" drive "$data"
 expect 1 "display" "" kingdom
 expect 1 "line 3" "# a comment\nwait 0.1\nexpect-text no such words\n" drive -
