@@ -62,7 +62,7 @@ void DrawNode::drawCircle(Vec2 center, float radius, Color fill, float borderWid
     std::vector<Vec2> points;
     points.reserve(kCircleCorners);
     for (int corner = 0; corner < kCircleCorners; ++corner) {
-        points.push_back(onCircle(center, radius, 2 * kPi * corner / kCircleCorners));
+        points.push_back(onCircle(center, radius, 2 * kPi * static_cast<float>(corner) / kCircleCorners));
     }
     drawPolygon(points, fill, borderWidth, border);
 }
@@ -78,7 +78,7 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color color) {
     std::vector<Vec2> points;
     for (const Vec2 end : {to, from}) {
         for (int step = 0; step <= kCapSteps; ++step) {
-            points.push_back(onCircle(end, radius, start + kPi * step / kCapSteps));
+            points.push_back(onCircle(end, radius, start + kPi * static_cast<float>(step) / kCapSteps));
         }
         start += kPi;
     }
