@@ -126,7 +126,9 @@ bool names(dom::object json, const RecordType& type, const Field& field) {
 
 void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
     std::set<std::string> unwanted;
-    for (const dom::element row : rows) unwanted.insert(*keyOf(row, key));
+    for (const dom::element row : rows) {
+        if (auto written = keyOf(row, key)) unwanted.insert(std::move(*written));
+    }
     std::erase_if(list.rows(), [&](const auto& row) { return unwanted.contains(key.of(row.get())); });
 }
 

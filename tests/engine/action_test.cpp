@@ -32,7 +32,6 @@ TEST_F(ActionTest, EachActionPassesItsMiddleAndLandsExactly) {
     const auto scaleY = [](const Node& node) { return node.scaleY(); };
     const auto rotation = [](const Node& node) { return node.rotation(); };
     const auto opacity = [](const Node& node) { return static_cast<float>(node.opacity()); };
-    const auto red = [](const Node& node) { return static_cast<float>(node.color().r); };
     const auto slide = [] { return moveTo(1, {110, 0}); };
     Case cases[] = {
         {"moveTo", moveTo(1, {0.3, 0}), x, 5.15, 0.3},
@@ -44,7 +43,6 @@ TEST_F(ActionTest, EachActionPassesItsMiddleAndLandsExactly) {
         {"rotateTo goes the short way", rotateTo(1, 10), rotation, 0, 10},
         {"rotateBy", rotateBy(1, -720), rotation, -10, -370},
         {"fadeTo", fadeTo(1, 54), opacity, 154, 54},
-        {"tintTo", tintTo(1, kBlack), red, 127, 0},
         {"back out", easeBackOut(slide()), x, 118.77, 110},
         {"back in", easeBackIn(slide()), x, 1.23, 110},
         {"sine in", easeSineIn(slide()), x, 39.29, 110},

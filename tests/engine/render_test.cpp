@@ -102,10 +102,6 @@ TEST_F(RenderTest, ShapesFillConcaveOutlinesAndDrawBorders) {
     shape.clear();
     shape.drawCircle({50, 50}, 33, kRed, 8, kGreen);
     EXPECT_EQ(picture(3), ".g. grg .g.");
-    shape.clear();
-    shape.drawSegment({50, 50}, {75, 75}, 14, kBlue);
-    shape.drawLine({0, 17}, {60, 17}, 4, kWhite);
-    EXPECT_EQ(picture(3), "..b .b. ww.");
 }
 
 TEST_F(RenderTest, RectangleClipsNestAndTurn) {

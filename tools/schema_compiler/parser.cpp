@@ -111,8 +111,8 @@ public:
         ++place_.line;
         Tokens tokens(line);
         if (tokens.atEnd()) return;
-        if (record_) return parseRecordLine(tokens);
-        if (enumeration_) return parseMembers(tokens);
+        if (record_) return parseRecordLine(tokens, *record_);
+        if (enumeration_) return parseMembers(tokens, *enumeration_);
         if (tokens.take("record")) return openRecord(tokens);
         if (tokens.take("enum")) return openEnumeration(tokens);
         fail("expected `record Name {` or `enum Name \"wire name\" {`");
@@ -129,17 +129,18 @@ private:
     void openRecord(Tokens& tokens) {
         const auto name = tokens.typeName();
         if (!name || !tokens.take('{')) return fail("expected `record Name {`");
-        record_ = Record{place_, *name};
-        if (!tokens.atEnd()) parseRecordLine(tokens);
+        Record& record = record_.emplace(Record{place_, *name});
+        if (!tokens.atEnd()) parseRecordLine(tokens, record);
     }
 
-    void parseRecordLine(Tokens& tokens) {
-        if (!tokens.take('}')) return parseField(tokens);
+    void parseRecordLine(Tokens& tokens, Record& record) {
+        if (!tokens.take('}')) return parseField(tokens, record);
         if (!tokens.atEnd()) fail("nothing may follow `}`");
-        define(schema_.records, record_);
+        define(schema_.records, record);
+        record_.reset();
     }
 
-    void parseField(Tokens& tokens) {
+    void parseField(Tokens& tokens, Record& record) {
         Field field{.place = place_, .name = tokens.name().value_or("")};
         bool sound = !field.name.empty();
         if (tokens.take('=')) {
@@ -158,29 +159,32 @@ private:
                         "by `any`");
         }
         const auto sameName = [&](const Field& other) { return other.name == field.name; };
-        if (std::any_of(record_->fields.begin(), record_->fields.end(), sameName)) {
-            return fail(fmt::format("`{}` has the field `{}` twice; remove one", record_->name, field.name));
+        if (std::any_of(record.fields.begin(), record.fields.end(), sameName)) {
+            return fail(fmt::format("`{}` has the field `{}` twice; remove one", record.name, field.name));
         }
-        record_->fields.push_back(std::move(field));
+        record.fields.push_back(std::move(field));
     }
 
     void openEnumeration(Tokens& tokens) {
         const auto name = tokens.typeName();
         const auto wireName = tokens.text();
         if (!name || !wireName || !tokens.take('{')) return fail("expected `enum Name \"wire name\" {`");
-        enumeration_ = Enumeration{place_, *name, *wireName};
-        parseMembers(tokens);
+        parseMembers(tokens, enumeration_.emplace(Enumeration{place_, *name, *wireName}));
     }
 
-    void parseMembers(Tokens& tokens) {
-        auto& members = enumeration_->members;
-        while (const auto member = tokens.name()) {
+    void parseMembers(Tokens& tokens, Enumeration& enumeration) {
+        auto& members = enumeration.members;
+        while (true) {
+            const std::optional<std::string> member = tokens.name();
+            if (!member) break;
             if (std::count(members.begin(), members.end(), *member)) fail(fmt::format("`{}` stands twice", *member));
             members.push_back(*member);
         }
         const bool closed = tokens.take('}');
         if (!tokens.atEnd() || (closed && members.empty())) fail("expected member names and then `}`");
-        if (closed) define(schema_.enumerations, enumeration_);
+        if (!closed) return;
+        define(schema_.enumerations, enumeration);
+        enumeration_.reset();
     }
 
     const Place* placeOf(const std::string& name) const {
@@ -190,14 +194,13 @@ private:
     }
 
     template <class Definitions, class Definition>
-    void define(Definitions& definitions, std::optional<Definition>& open) {
-        if (const Place* first = placeOf(open->name)) {
-            schema_.addError(open->place, fmt::format("`{}` is already defined at {}:{}; remove or rename one",
-                                                      open->name, first->file, first->line));
+    void define(Definitions& definitions, const Definition& definition) {
+        if (const Place* first = placeOf(definition.name)) {
+            schema_.addError(definition.place, fmt::format("`{}` is already defined at {}:{}; remove or rename one",
+                                                           definition.name, first->file, first->line));
         } else {
-            definitions.emplace(open->name, *open);
+            definitions.emplace(definition.name, definition);
         }
-        open.reset();
     }
 
     Schema& schema_;

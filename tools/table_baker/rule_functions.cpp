@@ -30,7 +30,8 @@ std::optional<double> callRuleFunction(std::string_view name, std::span<const do
     if (name == "min") return *std::min_element(arguments.begin(), arguments.end());
     if (name == "max") return *std::max_element(arguments.begin(), arguments.end());
     if (name == "if" && rest.size() == 2) return first != 0 ? rest[0] : rest[1];
-    if (name == "pick" && !rest.empty()) return rest[toInt(flooredMod(std::floor(first), rest.size()))];
+    if (name == "pick" && !rest.empty())
+        return rest[toInt(flooredMod(std::floor(first), static_cast<double>(rest.size())))];
     if (name == "line" || name == "curve") return interpolate(first, rest, name == "curve");
     return std::nullopt;
 }

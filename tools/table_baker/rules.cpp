@@ -163,7 +163,8 @@ Rule RuleExpander::baseOf(const Rule& rule) {
     const bool writtenOut = rule.at("@of").is_array();
     const Rule computed = writtenOut ? Rule() : expand(rule["@of"]);
     const Rule& choices = writtenOut ? rule["@of"] : computed;
-    const Rule& choice = choices.at(toInt(flooredMod(compute(textOf(rule["@pick"])), choices.size())));
+    const Rule& choice =
+        choices.at(toInt(flooredMod(compute(textOf(rule["@pick"])), static_cast<double>(choices.size()))));
     return writtenOut ? expand(choice) : choice;
 }
 

@@ -127,22 +127,6 @@ private:
     double from_ = 0;
 };
 
-class Tint final : public Gradual<Tint> {
-public:
-    Tint(double seconds, Color color) : Gradual(seconds), to_(color) {}
-
-    void begin(const ActionRun& run) override { from_ = run.node->color(); }
-
-private:
-    void show(Node& node, double progress) override {
-        const auto channel = [progress](double from, double to) { return std::lerp(from, to, progress); };
-        node.setColor({channel(from_.r, to_.r), channel(from_.g, to_.g), channel(from_.b, to_.b)});
-    }
-
-    Color to_;
-    Color from_;
-};
-
 class Tween final : public Gradual<Tween> {
 public:
     Tween(double seconds, double from, double to, std::function<void(double)> apply)
@@ -224,10 +208,6 @@ ActionPtr fadeIn(double seconds) {
 
 ActionPtr fadeOut(double seconds) {
     return std::make_unique<Fade>(seconds, 0.f, kOpaque);
-}
-
-ActionPtr tintTo(double seconds, Color color) {
-    return std::make_unique<Tint>(seconds, color);
 }
 
 ActionPtr tween(double seconds, double from, double to, std::function<void(double)> apply) {

@@ -29,7 +29,6 @@ ActionPtr rotateBy(double seconds, float degrees);
 ActionPtr fadeTo(double seconds, float opacity);
 ActionPtr fadeIn(double seconds);
 ActionPtr fadeOut(double seconds);
-ActionPtr tintTo(double seconds, Color color);
 
 /// Calls `apply` with values running from `from` to exactly `to`.
 ActionPtr tween(double seconds, double from, double to, std::function<void(double)> apply);

@@ -79,7 +79,7 @@ ParticleSystem::ParticleSystem(ParticleSettings settings)
     : settings_(std::move(settings)), random_(Director::current().random().next()) {
     setBlend(settings_.blend);
     const float longestLife = settings_.life.mean + std::abs(settings_.life.variance);
-    const float most = std::max(settings_.burst, 0) + settings_.rate * longestLife + 1;
+    const float most = static_cast<float>(std::max(settings_.burst, 0)) + settings_.rate * longestLife + 1;
     particles_.reserve(static_cast<std::size_t>(std::min<float>(most, kMostParticles)));
     restart();
 }

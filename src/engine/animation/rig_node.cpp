@@ -148,7 +148,7 @@ void RigNode::draw(DrawList& list, const DrawState& state) {
 
         DrawState slotState = state;
         slotState.transform = slot.bone == Rig::kNone ? rigToWorld : rigToWorld * boneTransforms_[slot.bone];
-        slotState.color = state.color.withAlpha(state.color.a * std::min(values[Rig::Alpha], 1.0f));
+        slotState.color = state.color.withAlpha(static_cast<float>(state.color.a) * std::min(values[Rig::Alpha], 1.0f));
         if (slot.additive) slotState.blend = kAdditiveBlend;
         const Rig::Part& part = rig_->parts[shown];
         list.addPicture(slotState, *rig_->texture, part.region, part.place);

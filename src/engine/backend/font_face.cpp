@@ -65,13 +65,13 @@ std::uint32_t FontFace::glyphIndex(char32_t code) const {
 float FontFace::advance(std::uint32_t glyph) const {
     FT_Fixed units = 0;
     FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &units);
-    return widthFactor_ * static_cast<float>(units) / face_->units_per_EM;
+    return widthFactor_ * static_cast<float>(units) / static_cast<float>(face_->units_per_EM);
 }
 
 float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
     FT_Vector units{};
     if (!FT_HAS_KERNING(face_) || FT_Get_Kerning(face_, left, right, FT_KERNING_UNSCALED, &units) != 0) return 0;
-    return widthFactor_ * static_cast<float>(units.x) / face_->units_per_EM;
+    return widthFactor_ * static_cast<float>(units.x) / static_cast<float>(face_->units_per_EM);
 }
 
 GlyphBitmap FontFace::rasterise(std::uint32_t glyph, float pixelSize) const {

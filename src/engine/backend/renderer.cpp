@@ -55,7 +55,7 @@ bool attachStage(GLuint program, GLenum kind, const std::string& text, InfoLog& 
     glCompileShader(stage);
     GLint compiled = GL_FALSE;
     glGetShaderiv(stage, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) glGetShaderInfoLog(stage, log.size(), nullptr, log.data());
+    if (!compiled) glGetShaderInfoLog(stage, static_cast<GLsizei>(log.size()), nullptr, log.data());
     glAttachShader(program, stage);
     glDeleteShader(stage);
     return compiled;
@@ -213,7 +213,8 @@ GlRenderer::GlRenderer(std::unique_ptr<GlContext> context) : context_(std::move(
     glGenBuffers(buffers.size(), buffers.data());
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
     for (const Attribute attribute : {kPosition, kColor, kTexCoord}) glEnableVertexAttribArray(attribute);
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);
@@ -265,11 +266,13 @@ bool GlRenderer::build(const ShaderProgram& program) {
 void GlRenderer::draw(const DrawList& list, const Rect& viewport, Color background) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, background.a / 255.f);
+    glClearColor(static_cast<float>(background.r) / 255.f, static_cast<float>(background.g) / 255.f,
+                 static_cast<float>(background.b) / 255.f, static_cast<float>(background.a) / 255.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     setPixelBox(glViewport, viewport);
-    glBufferData(GL_ARRAY_BUFFER, list.quads().size() * sizeof(Quad), list.quads().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads().size() * sizeof(Quad)), list.quads().data(),
+                 GL_STREAM_DRAW);
 
     const Affine toPixels = mapping(list.view(), viewport);
     const Affine projection = mapping(list.view(), {-1, -1, 2, 2});

@@ -26,7 +26,9 @@ struct Image {
 
     /// The pixel under a point counted from the bottom left; transparent outside.
     Color colorAt(Vec2 point) const {
-        if (!(point.x >= 0 && point.y >= 0 && point.x < width && point.y < height)) return kTransparent;
+        if (!(point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(width) &&
+              point.y < static_cast<float>(height)))
+            return kTransparent;
         return at(static_cast<int>(point.x), height - 1 - static_cast<int>(point.y));
     }
 };

@@ -77,10 +77,13 @@ TexturePtr TextureCache::load(std::string_view path) {
     // A file that failed is tried again, since it may have been downloaded since.
     const std::optional<std::string> fullPath = files_.fullPath(path);
     const std::optional<Size> size = fullPath ? readImageSize(*fullPath) : std::nullopt;
-    if (!size && known == textures_.end())
+    TexturePtr texture;
+    if (fullPath && size) {
+        texture = std::make_shared<Texture>(std::string(path), *fullPath, *size);
+    } else if (known == textures_.end()) {
         logMissing("Picture {} {}", path, fullPath ? "cannot be decoded" : "is missing");
-    return textures_[std::string(path)] =
-               size ? std::make_shared<Texture>(std::string(path), *fullPath, *size) : nullptr;
+    }
+    return textures_[std::string(path)] = std::move(texture);
 }
 
 void TextureCache::remove(std::string_view path) {

@@ -62,27 +62,9 @@ void DrawNode::drawCircle(Vec2 center, float radius, Color fill, float borderWid
     std::vector<Vec2> points;
     points.reserve(kCircleCorners);
     for (int corner = 0; corner < kCircleCorners; ++corner) {
-        points.push_back(onCircle(center, radius, 2 * kPi * corner / kCircleCorners));
+        points.push_back(onCircle(center, radius, 2 * kPi * static_cast<float>(corner) / kCircleCorners));
     }
     drawPolygon(points, fill, borderWidth, border);
-}
-
-void DrawNode::drawLine(Vec2 from, Vec2 to, float width, Color color) {
-    const Vec2 side = leftNormal(from, to) * (width / 2);
-    addQuad(from - side, to - side, to + side, from + side, color);
-}
-
-void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color color) {
-    constexpr int kCapSteps = kCircleCorners / 4;
-    float start = std::atan2(to.y - from.y, to.x - from.x) - kPi / 2;
-    std::vector<Vec2> points;
-    for (const Vec2 end : {to, from}) {
-        for (int step = 0; step <= kCapSteps; ++step) {
-            points.push_back(onCircle(end, radius, start + kPi * step / kCapSteps));
-        }
-        start += kPi;
-    }
-    fillPolygon(std::move(points), color);
 }
 
 void DrawNode::fillPolygon(std::vector<Vec2> points, Color color) {

@@ -26,9 +26,6 @@ public:
     void drawPolygon(const std::vector<Vec2>& points, Color fill, float borderWidth = 0, Color border = kWhite);
     void drawRect(const Rect& rect, Color fill, float borderWidth = 0, Color border = kWhite);
     void drawCircle(Vec2 center, float radius, Color fill, float borderWidth = 0, Color border = kWhite);
-    void drawLine(Vec2 from, Vec2 to, float width, Color color);
-    /// A line with round ends.
-    void drawSegment(Vec2 from, Vec2 to, float radius, Color color);
     void clear() { quads_.clear(); }
     bool isEmpty() const { return quads_.empty(); }
 

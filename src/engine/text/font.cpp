@@ -68,7 +68,8 @@ const BitmapFont* FontCache::bitmapFont(std::string_view path) {
         entry->second = BitmapFont::parse(path, files_.read(path).value_or(""));
         if (!entry->second) logMissing("bitmap font {} is missing or malformed", path);
     }
-    return entry->second ? &*entry->second : nullptr;
+    const std::optional<BitmapFont>& font = entry->second;
+    return font ? &*font : nullptr;
 }
 
 Glyph FontCache::findGlyph(const Font& font, char32_t code) {

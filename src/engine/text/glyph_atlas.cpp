@@ -62,7 +62,8 @@ GlyphBitmap blurred(const GlyphBitmap& source, float radius) {
             for (std::ptrdiff_t row = 0; weight > 0 && row < source.height; ++row) {
                 const std::uint8_t* from = &source.coverage[row * source.width];
                 float* to = &sums[(row + reach + dy) * result.width + reach + dx];
-                for (int column = 0; column < source.width; ++column) to[column] += weight * from[column];
+                for (int column = 0; column < source.width; ++column)
+                    to[column] += weight * static_cast<float>(from[column]);
             }
         }
     }
@@ -102,7 +103,8 @@ const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, float fontSize, floa
                   spreadInSteps(blur)};
     if (const auto known = pictures_.find(key); known != pictures_.end()) return known->second;
     GlyphPicture picture =
-        rasterise(glyph, key.size / kStepsPerPoint, key.outline / kStepsPerPoint, key.blur / kStepsPerPoint);
+        rasterise(glyph, static_cast<float>(key.size) / kStepsPerPoint,
+                  static_cast<float>(key.outline) / kStepsPerPoint, static_cast<float>(key.blur) / kStepsPerPoint);
     return pictures_[key] = std::move(picture);
 }
 

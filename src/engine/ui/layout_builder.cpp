@@ -283,7 +283,7 @@ private:
         properties.sources.push_back(source);
 
         const ValueView style = source.object["style"];
-        if (style.text()) gatherStyle(properties, *style.text(), source.document);
+        if (const auto name = style.text()) gatherStyle(properties, *name, source.document);
         for (std::size_t index = style.size(); index > 0; --index) {
             gatherStyle(properties, style[index - 1].text().value_or(""), source.document);
         }

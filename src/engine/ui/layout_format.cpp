@@ -155,7 +155,7 @@ std::optional<Vec2> readPlace(ValueView value) {
 }
 
 std::optional<Color> readColor(ValueView value) {
-    if (value.text()) return parseHexColor(*value.text());
+    if (const auto text = value.text()) return parseHexColor(*text);
     if (value.size() < 3 || value.size() > 4 || !isListOf(value, isNumber)) return std::nullopt;
     return Color(value[0].numberOr(0), value[1].numberOr(0), value[2].numberOr(0), value[3].numberOr(255));
 }

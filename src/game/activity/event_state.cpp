@@ -62,9 +62,11 @@ std::optional<std::set<double>> EventState::getChongBangRewardStatus(double actI
 bool EventState::getProcessRed(double actId) const {
     const auto tasks = getChongBangTaskList(actId);
     const auto rank = cbMyRank.find(actId);
-    if (!tasks || !tasks->task || rank == cbMyRank.end()) return false;
+    if (!tasks || rank == cbMyRank.end()) return false;
+    const std::optional<RecordList<SCT_ScbhdTask>>& tiers = tasks->task;
+    if (!tiers) return false;
     const auto claimed = getChongBangRewardStatus(actId).value_or(std::set<double>());
-    return std::any_of(tasks->task->begin(), tasks->task->end(), [&](const SCT_ScbhdTask& tier) {
+    return std::any_of(tiers->begin(), tiers->end(), [&](const SCT_ScbhdTask& tier) {
         return tier.target <= rank->second.score && !claimed.contains(tier.id);
     });
 }

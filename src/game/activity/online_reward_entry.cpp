@@ -34,6 +34,7 @@ void showHourglass(Node& holder, bool shown) {
 
 void upRed(ActivityEntry& entry, Node& widget) {
     const OnlineRwdProxy& rewards = proxy<OnlineRwdProxy>();
+    if (!entry.nTime) entry.nTime.emplace();
     entry.nTime->next = rewards.getOnlineRwdTime();
     entry.red = rewards.isRed(Page::Login);
     entry.red2 = rewards.isRed(Page::Online);

@@ -64,7 +64,7 @@ void PersonalShop::mAct1692_DoExcUpCfg(ShopUpgrades& upgrades) {
 
 double PersonalShop::mAct1692_GetUpCost(double number, ShopUpgrades& upgrades) {
     mAct1692_DoExcUpCfg(upgrades);
-    number = std::min(number, *upgrades.maxNum);
+    number = std::min(number, upgrades.maxNum.value_or(0));
     for (const ShopUpgrades::Range& range : upgrades.ranges) {
         if (range.num1 <= number && number <= range.num2) return range.cost;
     }
@@ -89,7 +89,7 @@ void PersonalShop::mAct1692_DoExcGiftData(ShopBag& bag) {
     ShopUpgrades& upgrades = found == me_act1692_cfgUpMap.end() ? none : found->second;
     bag.hasUpNum = countAt(me_act1692_upMap, key);
     bag.upCost = mAct1692_GetUpCost(bag.hasUpNum + 1, upgrades);
-    bag.maxUpNum = *upgrades.maxNum;
+    bag.maxUpNum = upgrades.maxNum.value_or(0);
     bag.depUpNum = std::max(bag.maxUpNum - bag.hasUpNum, 0.0);
     bag.depNum = mAct1692_BuyDepNum(bag.type);
 }

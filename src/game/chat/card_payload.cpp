@@ -28,7 +28,10 @@ public:
     double numberOf(ValueView field, double fallback = 0) {
         if (!field.exists()) return fallback;
         const auto number = field.looseNumber();
-        require(number && std::abs(*number) <= kMaxNumber);
+        if (!number || std::abs(*number) > kMaxNumber) {
+            require(false);
+            return fallback;
+        }
         return sound_ ? *number : fallback;
     }
     std::string text(std::string_view key) {

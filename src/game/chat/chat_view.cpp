@@ -85,13 +85,13 @@ void ChatView::using_(ChatProxy& chat, FriendProxy& friends, BagProxy& bag) {
     addPageEvents();
     envelopeButton_.emplace(stu_->getChild<Widget>("redBox"));
     mSelectTab(firstPage_, true);
-    tabs_->mScrollTab(pages_->shown());
+    tabs().mScrollTab(pages().shown());
 
     UICommon::resetDialogClosePos(stu_, &stu_->getChild<ImageView>("unionBg"), &stu_->getChild<Button>("closeUnion"));
     resetUnionNews();
     openMSchedule();
     chat.reloadServerMes(true);
-    pages_->upPFriendChat();
+    pages().upPFriendChat();
     chat.update(upWhenChatPageOpen, false);
 }
 
@@ -99,7 +99,7 @@ void ChatView::used() {
     command(HomeCommand::openUsedHomeCheck);
     UICommon::clearRes(*this);
     chat_->update(upWhenChatPageOpen, true);
-    pages_->release();
+    pages().release();
     if (!noHome_) command(GameKey::showHomePage);
 }
 
@@ -126,15 +126,15 @@ void ChatView::initPages() {
 
     const bool reporting = switchValue("isPushBadChat").isSet();
     rows_.emplace(RowContext{*this, *chat_, reporting});
-    pages_.emplace(*stu_, *rows_, *friends_, *tabs_, ChatPages::Options{crossOpen, reporting && getIsPushSysBadChat()});
+    pages_.emplace(*stu_, *rows_, *friends_, tabs(), ChatPages::Options{crossOpen, reporting && getIsPushSysBadChat()});
     on(refreshAllFeastItems, [this] { refreshCards(rows_->poolFeastItems, false); });
     on(refreshAllGoverItems, [this] { refreshCards(rows_->poolGoverItems, false); });
 }
 
 void ChatView::initInput() {
     input_.emplace(*stu_);
-    partners_.emplace(*this, *stu_, *friends_, [this] { pages_->upPFriendChat(); });
-    emoji_.emplace(*stu_, EmojiPanel::Handlers{[this](const std::string& code) { input_->append(code); },
+    partners_.emplace(*this, *stu_, *friends_, [this] { pages().upPFriendChat(); });
+    emoji_.emplace(*stu_, EmojiPanel::Handlers{[this](const std::string& code) { input().append(code); },
                                                [this](const std::string& code) { sendOnPage(code, Tracking::Off); }});
 
     // On touch-down: the touch ends the editing, and the bar drops from under the finger before it lifts.
@@ -142,10 +142,10 @@ void ChatView::initInput() {
         if (phase == TouchPhase::Began) sendTyped();
     });
     stu_->addEvent("emoji", [this] {
-        partners_->close();
-        input_->setEmojiState(!input_->isEmojiOpen());
+        partners().close();
+        input().setEmojiState(!input().isEmojiOpen());
     });
-    stu_->addEvent("Downemoji", [this] { input_->setEmojiState(false); });
+    stu_->addEvent("Downemoji", [this] { input().setEmojiState(false); });
 }
 
 void ChatView::addPageEvents() {
@@ -154,7 +154,7 @@ void ChatView::addPageEvents() {
     stu_->addEvent("clubChatEvent", [] { dorv().show(kUnionBatchChatView); });
     stu_->addEvent("clubSysEvent", [this] {
         mSelectTab(ChatPage::Reports);
-        tabs_->mScrollTab(ChatPage::Reports);
+        tabs().mScrollTab(ChatPage::Reports);
     });
     stu_->addEvent("closeUnion", [this] {
         chat_->saveCurUnionNews();
@@ -171,7 +171,7 @@ void ChatView::openMSchedule() {
         refreshCards(rows_->poolFeastItems, true);
         refreshCards(rows_->poolGoverItems, true);
     });
-    scheduler.everyFrame(*this, [this](double) { pages_->refresh(); });
+    scheduler.everyFrame(*this, [this](double) { pages().refresh(); });
 }
 
 void ChatView::poll() {
@@ -180,7 +180,7 @@ void ChatView::poll() {
     if (!partner || std::exchange(reloadingPartner_, true)) return;
     const auto reloaded = [this] {
         reloadingPartner_ = false;
-        pages_->upPFriendChat();
+        pages().upPFriendChat();
     };
     command(FriendCommand::chatFrFriend, partner->uid, whileOpen(reloaded, [this] { reloadingPartner_ = false; }));
 }
@@ -191,8 +191,8 @@ void ChatView::mSelectTab(ChatPage page, bool isStrong) {
         if (!isStrong) return;
         page = ChatPage::World;
     }
-    tabs_->highlight(page);
-    pages_->show(page);
+    tabs().highlight(page);
+    pages().show(page);
     showPageControls(page);
     if (page == ChatPage::System) sendPushMesData();
     if (page == ChatPage::Alliance) resetUnionNews();
@@ -200,9 +200,9 @@ void ChatView::mSelectTab(ChatPage page, bool isStrong) {
 
 void ChatView::showPageControls(ChatPage page) {
     const bool alliance = page == ChatPage::Alliance;
-    envelopeButton_->showOn(page);
-    partners_->setVisible(page == ChatPage::Private);
-    input_->setVisible(page != ChatPage::System && page != ChatPage::Reports);
+    envelopeButton().showOn(page);
+    partners().setVisible(page == ChatPage::Private);
+    input().setVisible(page != ChatPage::System && page != ChatPage::Reports);
     stu_->getChild("blackBtn").setVisible(page == ChatPage::World && isOpenBlack_);
     stu_->getChild("newsBtn").setVisible(alliance);
     stu_->getChild("reportBox").setVisible(alliance && isOpenUnionSys_);
@@ -239,17 +239,17 @@ void ChatView::sendPushMesData() {
 }
 
 void ChatView::sendTyped() {
-    partners_->close();
+    partners().close();
     // Big faces come from the panel alone, where they have to be unlocked.
-    if (checkBigFace(input_->text())) input_->setEditBoxMes("");
-    const std::string text = input_->text();
+    if (checkBigFace(input().text())) input().setEditBoxMes("");
+    const std::string text = input().text();
     if (UICommon::checkNone(text)) return toast("chat.kong");
-    input_->curEditBoxSetFunc(InputBar::State::Resting);
-    if (sendOnPage(text, Tracking::On)) input_->setEditBoxMes("");
+    input().curEditBoxSetFunc(InputBar::State::Resting);
+    if (sendOnPage(text, Tracking::On)) input().setEditBoxMes("");
 }
 
 bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
-    const ChatPage page = pages_->shown();
+    const ChatPage page = pages().shown();
     const SCT_PcfUserInfo* partner = friends_->getChatFriend();
     if (page == ChatPage::System || page == ChatPage::Reports) return false;
     const bool lacksHorn = page == ChatPage::Cross && bag_->getItemCountById(kHornItem) <= 0;
@@ -268,7 +268,7 @@ bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
         case ChatPage::Cross: command(ChatCommand::sendCrossMsg, text); break;
         default:
             command(FriendCommand::chatFriendSend, partner->uid, text,
-                    whileOpen([this] { pages_->upPFriendChat(); }).after([mark] { mark(kTrackEnd); }));
+                    whileOpen([this] { pages().upPFriendChat(); }).after([mark] { mark(kTrackEnd); }));
     }
     return true;
 }

@@ -70,6 +70,15 @@ private:
     std::optional<EmojiPanel> emoji_;
     std::optional<PartnerList> partners_;
     std::optional<EnvelopeButton> envelopeButton_;
+
+    // The parts are built in using_, which runs before any handler and before used().
+    // NOLINTBEGIN(bugprone-unchecked-optional-access): see above
+    ChatTabs& tabs() { return *tabs_; }
+    ChatPages& pages() { return *pages_; }
+    InputBar& input() { return *input_; }
+    PartnerList& partners() { return *partners_; }
+    EnvelopeButton& envelopeButton() { return *envelopeButton_; }
+    // NOLINTEND(bugprone-unchecked-optional-access)
 };
 
 }  // namespace kingdom

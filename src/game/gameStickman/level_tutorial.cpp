@@ -65,11 +65,12 @@ void LevelTutorial::setStep(int step) {
 }
 
 void LevelTutorial::doGuideEraseAct(int step) {
-    const bool hasStroke = step >= 1 && step <= std::ssize(script_) && script_[step - 1].cusDrag;
+    const std::optional<GuideStroke> stroke =
+        step >= 1 && step <= std::ssize(script_) ? script_[step - 1].cusDrag : std::nullopt;
     pointer_.stopAllActions();
-    pointer_.setVisible(hasStroke);
-    if (!hasStroke) return;
-    const auto [sPos, ePos] = *script_[step - 1].cusDrag;
+    pointer_.setVisible(stroke.has_value());
+    if (!stroke) return;
+    const auto [sPos, ePos] = *stroke;
     pointer_.setPosition(sPos);
     pointer_.runAction(act::repeatForever(act::sequence(act::moveTo(0, sPos), act::moveTo(kStrokeSeconds, ePos))));
 }

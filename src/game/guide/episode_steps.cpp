@@ -138,7 +138,9 @@ void holdBackTips() {
 }
 
 void pushLevy(GuideSteps& conf, const GuideLayout& mes, Levy levy, GuideStepId newId, int saves, int dropOut) {
-    push(conf, std::move(newId), collectStep(mes, levy, kLogged, savingIfAny(saves, dropOut))).mes->hid = kTreasurer;
+    GuideStep step = collectStep(mes, levy, kLogged, savingIfAny(saves, dropOut));
+    if (step.mes) step.mes->hid = kTreasurer;
+    push(conf, std::move(newId), std::move(step));
 }
 
 }  // namespace

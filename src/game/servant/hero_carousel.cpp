@@ -91,7 +91,7 @@ void HeroCarousel::meSeletRolePageByIdx(std::size_t index) {
 }
 
 void HeroCarousel::meResetRolePage() {
-    const std::size_t selected = *selected_;
+    const std::size_t selected = selected_.value_or(0);
     for (std::size_t index = 0; index < roles_.size(); ++index) {
         Role& role = roles_[index];
         const bool isNear = index + 1 >= selected && index <= selected + 1;

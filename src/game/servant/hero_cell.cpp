@@ -40,9 +40,9 @@ void setItemStar(const NodeScope& cell, int count) {
         Node& star = row.addChild(cell.child("starTemplate").clone());
         star.setName("star");
         star.setVisible(true);
-        star.setPosition(kStarPitch * position, 0);
+        star.setPosition(kStarPitch * static_cast<float>(position), 0);
     }
-    row.setX(kStarRowX - kStarPitch / 2 * count);
+    row.setX(kStarRowX - kStarPitch / 2 * static_cast<float>(count));
 }
 
 void fillCompact(const NodeScope& cell, const ServantVO& hero, const ServantProxy& servants) {

@@ -95,7 +95,7 @@ std::unique_ptr<Node> HeroDropDown::createServantRow() {
     auto row = std::make_unique<Layout>(Size(kRowWidth, variant().heroRowHeight));
     for (int column = 0; column < kCellsPerRow; ++column) {
         Node& cell = row->addChild(createHeroCell(variant(), [this](double heroId) { mClickRenItem(heroId); }));
-        cell.setPosition((column + 0.5f) * kRowWidth / kCellsPerRow, row->height() / 2);
+        cell.setPosition((static_cast<float>(column) + 0.5f) * kRowWidth / kCellsPerRow, row->height() / 2);
     }
     return row;
 }

@@ -70,6 +70,7 @@ double expPercent(const ServantVO& hero) {
 
 std::vector<AptitudeEntry> addUnlockSkill(const ServantVO& hero, const ServantProxy& servants, DressProxy& dresses) {
     std::vector<AptitudeEntry> entries;
+    entries.reserve(hero.epskill.size());
     for (const EpSkillVO& skill : hero.epskill) entries.push_back({skill});
     for (const DressVO* skin : dresses.getServantDressesByHid(hero.id)) {
         for (const double id : skin->skills) {

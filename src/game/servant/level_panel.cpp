@@ -296,7 +296,7 @@ void LevelPanel::resetUpText() {
 void LevelPanel::showItemCost() {
     const auto& item = hero().heroLvUpConf.itemCost;
     itemCost_.node().setVisible(item && !isAtCap());
-    if (!itemCost_.node().isVisible()) return;
+    if (!item || !itemCost_.node().isVisible()) return;
     itemCost_.setImage("itemCostIcon", UICommon::getIconUrl(item->id));
     const double need = levelCost(hero(), tenLevels_.isSelected()).items;
     Text& owned = itemCost_.setText("itemOwned", lang("parseNum", ownedItems()));

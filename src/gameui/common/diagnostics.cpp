@@ -31,8 +31,10 @@ Entries entriesOf(ValueView table) {
 std::string objectText(const Entries& entries) {
     std::string text;
     for (const auto& [key, value] : entries) {
-        const std::string written = value.text()     ? fmt::format("\"{}\"", *value.text())
-                                    : value.number() ? numberText(*value.number())
+        const auto textValue = value.text();
+        const auto number = value.number();
+        const std::string written = textValue        ? fmt::format("\"{}\"", *textValue)
+                                    : number         ? numberText(*number)
                                     : isTable(value) ? objectText(entriesOf(value))
                                                      : "";
         if (!written.empty()) text += fmt::format("{}\"{}\":{}", text.empty() ? "" : ",", key, written);

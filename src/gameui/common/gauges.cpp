@@ -71,7 +71,9 @@ void showStarLayout(Node* node, int star, float spaceX, bool bottomAlignment, bo
         slot.setVisible(index < count);
         if (index >= count) continue;
         if (twinkles) addTwinkle(getChild(slot, "item"));
-        if (count > 1) slot.setPosition(spaceX * (index - (count - 1) / 2.0), bottomAlignment ? 1 : slot.y());
+        if (count > 1)
+            slot.setPosition(spaceX * (static_cast<float>(index) - static_cast<float>(count - 1) / 2),
+                             bottomAlignment ? 1 : slot.y());
         if (count <= std::ssize(kStarLifts)) slot.setY(slot.y() + kStarLifts[count - 1]);
     }
 }

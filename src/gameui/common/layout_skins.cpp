@@ -18,7 +18,7 @@ struct SkinnedLayout {
 
 double skinNumber() {
     checkSkin();
-    return parseNumber(*Config().checkSkin).value_or(0);
+    return parseNumber(Config().checkSkin.value_or("0")).value_or(0);
 }
 
 std::string newerName(std::string_view name) {

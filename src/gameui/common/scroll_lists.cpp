@@ -67,7 +67,7 @@ struct DetailList {
         panel->setVisible(true);
         panel->ensureAttachment<ListPart>().last = row;
 
-        const float length = *rowHeight * static_cast<float>(children.size() - 1) + *panelHeight;
+        const float length = rowHeight.value_or(row->height()) * static_cast<float>(children.size() - 1) + *panelHeight;
         view->setTouchEnabled(length >= view->height());
         keepInView(*row);
     }
@@ -81,7 +81,7 @@ struct DetailList {
 
     void close(int index) const {
         view->setInnerSize(innerSize);
-        raiseRows(index, -*panelHeight);
+        raiseRows(index, -panelHeight.value_or(0));
         if (panel) panel->setVisible(false);
     }
 };
@@ -183,8 +183,8 @@ RefuseListPosition upScrollList(ScrollView* view, std::size_t count, std::functi
             if (list->view) callHandler(setData, list->addItem(), static_cast<std::size_t>(position - 1));
         };
         const int length = static_cast<int>(count);
-        if (list->options.scheKey) {
-            mScheduleScriptFunc(*view, *list->options.scheKey, length, build);
+        if (const std::optional<std::string>& key = list->options.scheKey) {
+            mScheduleScriptFunc(*view, *key, length, build);
         } else {
             for (int position = 1; position <= length; ++position) build(position);
         }

@@ -89,7 +89,7 @@ std::vector<std::vector<std::size_t>> colorArguments(Text& label, std::string_vi
         }
     }
     for (std::size_t glyph = 0; glyph < glyphColors.size(); ++glyph) {
-        if (glyphColors[glyph]) label.setGlyphColor(glyph, *glyphColors[glyph]);
+        if (const std::optional<Color> color = glyphColors[glyph]) label.setGlyphColor(glyph, *color);
     }
     return colored;
 }

@@ -67,7 +67,7 @@ std::unique_ptr<Text> createText2(std::string_view text, float fontSize, std::st
 void createText(Widget* node, const WrappedLines& lines, std::optional<double> lettersPerSecond, Color color) {
     if (!node) return;
     std::vector<Weak<Text>> letters = addHiddenLetters(*node, lines, color);
-    if (letters.empty() || !(lettersPerSecond.value_or(0) > 0)) return;
+    if (letters.empty() || !lettersPerSecond || !(*lettersPerSecond > 0)) return;
 
     Scheduler& scheduler = Director::current().scheduler();
     const auto timer = std::make_shared<TimerId>();

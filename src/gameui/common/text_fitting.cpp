@@ -183,7 +183,7 @@ void createLableLineHeight(Text* item, float lineHeight) {
 
 void setTextOverHeightScroll(Text* text) {
     if (!text || !text->parent()) return;
-    const Size whole{text->width(), *testHeight(text)};
+    const Size whole{text->width(), measuringLabel(*text)->height()};
     if (whole.height <= text->height()) return;
 
     ScrollView& view = text->parent()->addChild(std::make_unique<ScrollView>(), text->zOrder());
@@ -212,7 +212,7 @@ float setCountRowTxt(Text* text, std::string_view content, std::optional<float> 
     const float width = rowWidth.value_or(text->width());
     text->setContentSize({width, startHeight});
     text->setString(content);
-    const float height = std::max(*testHeight(text), minHeight);
+    const float height = std::max(measuringLabel(*text)->height(), minHeight);
     text->setContentSize({width, height});
     return height;
 }

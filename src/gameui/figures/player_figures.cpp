@@ -141,7 +141,7 @@ Composite composeFigure(const Outfit& outfit, bool isSign) {
     }
 
     pieces.clothes = pictureIfAny(picturePath("", outfit.nameOf(art.clothes, outfit.level)));
-    if (const auto group = outfit.group(); outfit.isTitled() && group > 0u) {
+    if (const auto group = outfit.group(); outfit.isTitled() && group && *group > 0u) {
         pieces.body = pictureIfAny(picturePath(art.titledBody[*group], numberText(outfit.chenghao)));
     }
     // A level that wears no helmet wears none with a title either.
@@ -266,7 +266,8 @@ RoleImage getRoleImgOld(const PlayerRecord& obj, std::optional<bool> allImg, boo
 std::unique_ptr<Node> getRoleImg(const PlayerRecord& obj, std::optional<bool> allImg, bool isSign, bool isLight,
                                  bool noAnime) {
     auto figure = getRoleImgOld(obj, allImg, isSign, noAnime).figure;
-    const bool glows = figure && isLight && Outfit(*obj.look).titleRow()["type"].number() == kGlowingTitleType;
+    const bool glows =
+        figure && isLight && obj.look && Outfit(*obj.look).titleRow()["type"].number() == kGlowingTitleType;
     return glows ? withGlow(std::move(figure)) : std::move(figure);
 }
 
@@ -282,7 +283,8 @@ Node* pushCommonRole(Node* box, const PlayerRecord& info, float scale, bool isSi
 }
 
 std::optional<std::string> meGetPlayerHeadPath(const PlayerRecord& userVo) {
-    const int type = userVo.look ? toInt(userVo.look->headType) : 0;
+    if (!userVo.look) return std::nullopt;
+    const int type = toInt(userVo.look->headType);
     if (type < 1 || type > std::ssize(kChosenHeads)) return std::nullopt;
     std::string path = kChosenHeads[type - 1](userVo.look->headId);
     return exists(path) ? std::optional(std::move(path)) : std::nullopt;

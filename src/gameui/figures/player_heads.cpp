@@ -76,7 +76,7 @@ void meSetPlayerHead(Node* face, const PlayerRecord& user, std::optional<Vec2> p
     auto& frame = face->ensureAttachment<FramedHead>();
     if (!pos && !frame.meSize) frame.meSize = face->contentSize();
     head.setName(kHeadName);
-    head.setPosition(pos ? *pos : frame.meSize->center());
+    head.setPosition(pos.value_or(frame.meSize.value_or(face->contentSize()).center()));
     head.setScale(scp.x, scp.y);
     frame.meHead = &head;
 }

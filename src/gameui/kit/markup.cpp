@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -36,9 +37,7 @@ std::string takeName(std::string_view& text) {
     return name;
 }
 
-std::optional<Attribute> takeAttribute(std::string_view& text) {
-    take(text, text.find_first_not_of(kBlanks));
-    if (text.empty()) return std::nullopt;
+Attribute takeAttribute(std::string_view& text) {
     Attribute attribute{takeName(text), {}};
     if (!text.starts_with('=')) return attribute;
 
@@ -48,6 +47,15 @@ std::optional<Attribute> takeAttribute(std::string_view& text) {
     attribute.value = take(text, text.find_first_of(ends));
     take(text, 1);
     return attribute;
+}
+
+std::vector<Attribute> attributesOf(std::string_view text) {
+    std::vector<Attribute> attributes;
+    while (true) {
+        take(text, text.find_first_not_of(kBlanks));
+        if (text.empty()) return attributes;
+        attributes.push_back(takeAttribute(text));
+    }
 }
 
 template <class T>
@@ -117,8 +125,8 @@ private:
 
     void openBlock(std::string_view attributes) {
         TextStyle style = styles_.back();
-        while (const auto attribute = takeAttribute(attributes)) {
-            if (!restyle(style, *attribute)) failOn(*attribute);
+        for (const Attribute& attribute : attributesOf(attributes)) {
+            if (!restyle(style, attribute)) failOn(attribute);
         }
         styles_.push_back(std::move(style));
     }
@@ -144,11 +152,11 @@ private:
 
     void addImage(std::string_view attributes) {
         RichElement image;
-        while (const auto attribute = takeAttribute(attributes)) {
-            if (attribute->name == "src") {
-                image.image = attribute->value;
-            } else if (attribute->name != "scale" || !assign(image.imageScale, amountOf(attribute->value))) {
-                failOn(*attribute);
+        for (const Attribute& attribute : attributesOf(attributes)) {
+            if (attribute.name == "src") {
+                image.image = attribute.value;
+            } else if (attribute.name != "scale" || !assign(image.imageScale, amountOf(attribute.value))) {
+                failOn(attribute);
             }
         }
         if (image.image.empty()) return fail("an <img> has no src");

@@ -17,7 +17,8 @@ void layoutBox(Node& box, float cellWidth, float cellHeight) {
     const int lines = (count + perLine - 1) / perLine;
 
     if (view) {
-        view->setInnerSize(byColumns ? Size(lines * cellWidth, 0) : Size(0, lines * cellHeight));
+        view->setInnerSize(byColumns ? Size(static_cast<float>(lines) * cellWidth, 0)
+                                     : Size(0, static_cast<float>(lines) * cellHeight));
         view->scrollTo({0, view->height() - view->innerSize().height}, 0);
     }
     const float top = view ? view->innerSize().height : box.height();

@@ -65,8 +65,8 @@ GuideOverlay::GuideOverlay(Node& layer) : root_(layer.add()), looks_(root_.add()
 void GuideOverlay::show(const GuideStep& step) {
     looks_.removeAllChildren();
     dimAround(step);
-    if (step.say) showSpeech(step);
-    if (step.mes) showExplainer(step);
+    if (step.say) showSpeech(step, *step.say);
+    if (step.mes) showExplainer(step, *step.mes);
 
     const Vec2 target = step.hand.value_or(step.inner.value_or(step.area).center());
     hole_->setPosition(step.area.origin());
@@ -105,8 +105,7 @@ void GuideOverlay::dimAround(const GuideStep& step) {
     if (step.inner) addFrame(looks_, *step.inner);
 }
 
-void GuideOverlay::showSpeech(const GuideStep& step) {
-    const GuideSpeech& say = *step.say;
+void GuideOverlay::showSpeech(const GuideStep& step, const GuideSpeech& say) {
     Node& box = looks_.addChild(StudioItem::create("guide.speech"));
     if (say.useH > 0) box.setContentSize({box.width(), say.useH});
 
@@ -120,8 +119,7 @@ void GuideOverlay::showSpeech(const GuideStep& step) {
     place(box, say.useY, step);
 }
 
-void GuideOverlay::showExplainer(const GuideStep& step) {
-    const GuideExplainer& mes = *step.mes;
+void GuideOverlay::showExplainer(const GuideStep& step, const GuideExplainer& mes) {
     if (mes.item < 1 || mes.item > static_cast<int>(kExplainerEmblems.size())) return;
     const auto emblemOf = [](int item) {
         return fmt::format("assetsRes/res/ui/icon/{}.png", kExplainerEmblems[static_cast<std::size_t>(item - 1)]);

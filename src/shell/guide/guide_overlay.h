@@ -25,8 +25,8 @@ public:
 
 private:
     void dimAround(const GuideStep& step);
-    void showSpeech(const GuideStep& step);
-    void showExplainer(const GuideStep& step);
+    void showSpeech(const GuideStep& step, const GuideSpeech& say);
+    void showExplainer(const GuideStep& step, const GuideExplainer& mes);
     void place(Node& box, float useY, const GuideStep& step) const;
 
     Node& root_;

@@ -121,7 +121,7 @@ void ScreenGuides::end() {
 void ScreenGuides::markSeen() {
     if (!guide_.services().getIsYinDaoGuo(tableId_)) guide_.services().setYinDaoLe(tableId_);
     const ValueView key = guide_.tables().getGuideConfById(tableId_)["firstVisitKey"];
-    if (key.text()) dorv().getProxy<ActivityProxy>().pushCommonActRed(*key.text());
+    if (const auto text = key.text()) dorv().getProxy<ActivityProxy>().pushCommonActRed(*text);
 }
 
 void ScreenGuides::onEnded() {
@@ -139,7 +139,8 @@ void ScreenGuides::watch() {
     if (tiedToScreen_ && !screen_) return end();
     if (!passedTap_ || (passedTap_->waitsForServer && dorv().network().pending() > 0)) return;
 
-    const PassedTap tap = *std::exchange(passedTap_, std::nullopt);
+    const PassedTap tap = *passedTap_;
+    passedTap_.reset();
     if (tap.saves) markSeen();
     if (tap.turn == runner().turn()) runner().advance();
 }

@@ -33,11 +33,13 @@ void showTimer(Node& widget, const std::string& text) {
 
 void tick(ActivityEntry& entry, Node& widget) {
     const TimeProxy& time = proxy<TimeProxy>();
-    if (time.getLong(*entry.nTime) <= 0) {
+    if (entry.nTime && time.getLong(*entry.nTime) <= 0) {
         if (!entry.nTimeAlways) widget.stopActionByTag(ActivityEntry::kCountdownTag);
         callHandler(entry.nTimeEnd, widget);
         if (entry.nBtnHide) return widget.removeFromParent();
     }
+    // The hook may have taken the countdown away.
+    if (!entry.nTime) return showTimer(widget, "");
     showTimer(widget, ActivityRegistry::showTime_3(time.getLong(*entry.nTime)).value_or(""));
 }
 
@@ -59,7 +61,8 @@ void fill(Node& widget, const SharedEntry& entry) {
     getChild(widget, "ring").setVisible(entry->quanShow.value_or(true));
 
     auto& button = getChild<Button>(widget, "Button_pf");
-    button.loadTexture(entry->heroTag ? UICommon::getServantHalfIconUrl2(*entry->heroTag) : entry->bgPath);
+    const std::optional<double> hero = entry->heroTag;
+    button.loadTexture(hero ? UICommon::getServantHalfIconUrl2(*hero) : entry->bgPath);
     button.onClick([entry, &widget] { callHandler(entry->jumpFunc, widget); });
     if (entry->addEff) {
         Node& rays = getChild(widget, "rays");
@@ -91,7 +94,8 @@ void EntryColumn::show(const ActivityEntries& entries) {
 
 /// The list ends with its last entry, so that the buildings below it can be touched.
 void EntryColumn::fitToEntries() {
-    const float height = std::min(fullHeight_, list_.childCount() * StudioItem::sizeOf(kEntryLayout).height);
+    const float height =
+        std::min(fullHeight_, static_cast<float>(list_.childCount()) * StudioItem::sizeOf(kEntryLayout).height);
     for (Node* node : {static_cast<Node*>(&list_), &getChild(box_, "ground")}) {
         if (node->height() != height) node->setContentSize({node->width(), height});
     }

@@ -33,7 +33,7 @@ void fill(Node& tile, const std::shared_ptr<ActivityEntry>& entry) {
     auto& icon = getChild<ImageView>(tile, "icon");
     icon.loadTexture(entry->iconPath);
     if (entry->iconShake) UICommon::repeatShake(&icon);
-    if (entry->timePosX) getChild(tile, "timer").setX(*entry->timePosX);
+    if (const auto x = entry->timePosX) getChild(tile, "timer").setX(*x);
 }
 
 }  // namespace
@@ -62,14 +62,15 @@ void PermanentView::showTiles(ActivityEntries entries) {
     const Size cell = StudioItem::sizeOf(kTileLayout);
     const std::size_t rows = (entries_.size() + kTilesPerRow - 1) / kTilesPerRow;
     tiles_->removeAllChildren();
-    tiles_->setInnerSize({tiles_->width(), rows * cell.height});
+    tiles_->setInnerSize({tiles_->width(), static_cast<float>(rows) * cell.height});
 
     const float top = tiles_->innerSize().height;
     for (std::size_t index = 0; index < entries_.size(); ++index) {
         const std::size_t row = index / kTilesPerRow;
         Node& tile = tiles_->addChild(StudioItem::create(kTileLayout));
-        tile.setName("tile" + numberText(index + 1));
-        tile.setPosition(index % kTilesPerRow * cell.width, top - (row + 1) * cell.height);
+        tile.setName("tile" + numberText(static_cast<double>(index + 1)));
+        tile.setPosition(static_cast<float>(index % kTilesPerRow) * cell.width,
+                         top - static_cast<float>(row + 1) * cell.height);
         fill(tile, entries_[index]);
     }
     showCountdowns();

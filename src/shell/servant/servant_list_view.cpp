@@ -60,7 +60,7 @@ public:
         double attributes = 0;
         for (const ServantPtr& hero : heroes_) attributes += hero->totalEp;
         stu_->getChild<Text>("count").setString(
-            lang("servant.amount", lang("servant.heroes"), numberText(heroes_.size())));
+            lang("servant.amount", lang("servant.heroes"), numberText(static_cast<double>(heroes_.size()))));
         stu_->getChild<Text>("attributes")
             .setString(lang("servant.amount", lang("servant.attributes"), lang("parseNum", attributes)));
         rows_->upList((heroes_.size() + kColumns - 1) / kColumns,

@@ -95,8 +95,8 @@ void StickmanLevels::add(std::string_view number, std::string_view grid) {
     auto map = parseMapData(grid);
     std::optional<std::string_view> fault = map ? findMapFault(*map) : "a box cannot be read";
     if (level < 1 || maps_.contains(level)) fault = "it needs a number of its own, from 1";
-    if (fault) {
-        logWarning("stickman level {} is left out: {}", number, *fault);
+    if (fault || !map) {
+        logWarning("stickman level {} is left out: {}", number, fault.value_or("a box cannot be read"));
         return;
     }
     maps_.emplace(level, std::move(*map));
