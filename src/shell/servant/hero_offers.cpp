@@ -101,7 +101,7 @@ private:
     /// leaves, so that neither is drawn smaller while the two would fit side by side.
     static void shareRoom(const Text& label, Text& from) {
         const float room = from.x() - label.x() - kChangeGap - label.width();
-        if (from.fit() && room > from.fit()->width) from.setFit(Size{room, 0});
+        if (const auto fit = from.fit(); fit && room > fit->width) from.setFit(Size{room, 0});
     }
 
     /// A new value wider than its box moves the values and arrows of every row left, as far as the labels allow, so
