@@ -107,6 +107,12 @@ void GuideOverlay::dimAround(const GuideStep& step) {
 
 void GuideOverlay::showSpeech(const GuideStep& step, const GuideSpeech& say) {
     Node& box = looks_.addChild(StudioItem::create("guide.speech"));
+    auto& adviser = UITools::getChild(box, "adviser");
+    if (say.useH > 0 && say.useH < box.height()) {
+        // A box lowered to fit under something holds the whole adviser, whose hat would otherwise reach into it.
+        const float room = say.useH - 2 * adviser.y();
+        if (room > 0 && room < adviser.boundingBox().height) adviser.setScale(room / adviser.boundingBox().height);
+    }
     if (say.useH > 0) box.setContentSize({box.width(), say.useH});
 
     auto& text = UITools::getChild<Text>(box, "text");
@@ -114,7 +120,7 @@ void GuideOverlay::showSpeech(const GuideStep& step, const GuideSpeech& say) {
     text.setPosition(left, box.height() / 2);
     text.setContentSize({box.width() - left - kTextInset, box.height() - kTextInset});
     text.setString(say.txt);
-    UITools::getChild(box, "adviser").setVisible(!say.pass);
+    adviser.setVisible(!say.pass);
     UITools::getChild(box, "more").setVisible(step.shuoming != 0);
     place(box, say.useY, step);
 }

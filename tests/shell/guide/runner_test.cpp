@@ -115,6 +115,17 @@ TEST_F(GuideRunnerTest, ExplanationsAndStoriesMoveOnByThemselves) {
     EXPECT_THAT(phases, IsEmpty());
 }
 
+TEST_F(GuideRunnerTest, ALowSpeechBoxHoldsTheWholeAdviser) {
+    // The usual box lets his hat rise above it; one lowered to fit under the highlight keeps him within.
+    for (const float height : {0.f, 150.f}) {
+        play({{.area = {0, 400, 750, 300}, .say = GuideSpeech{.txt = "Tap", .useY = 200, .useH = height}}});
+        const Rect box = find("guideSpeech")->rect;
+        const Rect adviser = find("guideSpeech/adviser")->rect;
+        EXPECT_EQ(adviser.top() > box.top(), height == 0) << height;
+        EXPECT_GT(adviser.height, box.height / 2) << height;
+    }
+}
+
 TEST_F(GuideRunnerTest, ACollectionIsAskedForOnceAtATime) {
     int asked = 0;
     dorv().define(HuaanCommand::jyCoin, [&](const Done& done) {
