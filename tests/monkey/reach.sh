@@ -38,6 +38,10 @@ excused=$(sed -e 's/#.*//' -e '/^ *$/d' "$here/unreached.txt" | awk '{print $1}'
 # A view that every run names as not reached, and that no line of unreached.txt excuses.
 missed=$(cat "$out"/*.err | sed -n 's/^not reached: //p' | sort | uniq -c | awk -v runs="$runs" '$1 == runs {print $2}' |
          comm -23 - <(echo "$excused"))
+# An excuse that no longer holds: some run opened the view.
+stale=$(comm -23 <(echo "$excused") <(cat "$out"/*.err | sed -n 's/^not reached: //p' | sort | uniq -c |
+                                     awk -v runs="$runs" '$1 == runs {print $2}'))
+[[ -n $stale ]] && echo "opened after all, though unreached.txt excuses them:" $stale
 if [[ -n $missed ]]; then
     echo "never opened:"
     echo "$missed"
