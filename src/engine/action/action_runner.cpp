@@ -21,7 +21,9 @@ void ActionRunner::update(double dt) {
     for (std::size_t index = 0, count = runs_.size(); index < count; ++index) {
         ActionRun& run = *runs_[index];
         if (run.isActive() && run.node->isInScene()) step(run, dt);
+        ended_ |= !run.isActive();
     }
+    if (!std::exchange(ended_, false)) return;
 
     // What an action holds may start others as it goes, so it goes while the list is whole.
     for (std::size_t index = 0; index < runs_.size(); ++index) {

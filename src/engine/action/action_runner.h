@@ -25,10 +25,14 @@ struct ActionRun {
 class ActionRunner {
 public:
     void add(std::shared_ptr<ActionRun> run) { runs_.push_back(std::move(run)); }
+    /// A run was stopped or lost its node: the update in progress, or else the next one, lets the ended runs go.
+    void noteEnded() { ended_ = true; }
     void update(double dt);
 
 private:
     std::vector<std::shared_ptr<ActionRun>> runs_;
+    /// Whether a run may have ended since the last clean-up, which most frames need not do.
+    bool ended_ = false;
 };
 
 }  // namespace kingdom

@@ -15,6 +15,11 @@ namespace {
 /// How far a culled child's drawing may reach beyond its own box, in points.
 constexpr float kCullMargin = 200;
 
+/// Spares the runner a walk over its runs to find out that some have ended.
+void noteActionsEnded() {
+    if (Director::exists()) Director::current().actions().noteEnded();
+}
+
 }  // namespace
 
 struct Node::Extras {
@@ -124,6 +129,7 @@ void Node::setInScene(bool inScene) {
 void Node::retireSubtree() {
     if (!isAlive()) return;
     retire();
+    if (extras_ && !extras_->runs.empty()) noteActionsEnded();
     for (const auto& child : children_) child->retireSubtree();
 }
 
@@ -273,11 +279,13 @@ void Node::runAction(ActionPtr action, int tag) {
 void Node::stopActionByTag(int tag) {
     if (!extras_) return;
     for (const auto& run : extras_->runs) run->stopped |= run->tag == tag;
+    noteActionsEnded();
 }
 
 void Node::stopAllActions() {
     if (!extras_) return;
     for (const auto& run : extras_->runs) run->stopped = true;
+    noteActionsEnded();
 }
 
 bool Node::hasAction(int tag) const {
