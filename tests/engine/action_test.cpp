@@ -122,6 +122,31 @@ TEST_F(ActionTest, ANodeFreedByItsOwnActionIsNotTouchedAgain) {
     EXPECT_THAT(frames, ElementsAre());
 }
 
+TEST_F(ActionTest, RunsThatACallEndsAfterTheyHaveSteppedAreLetGoInThatFrame) {
+    // Enough runs ahead of the call for the walk to look ahead over stopped ones and freed nodes. The run that calls
+    // goes on, so that only the call's doing ends runs in that frame.
+    constexpr int kEarlyNodes = 20;
+    for (const bool removes : {false, true}) {
+        SCOPED_TRACE(removes ? "removed" : "stopped");
+        const auto held = std::make_shared<int>();
+        std::vector<Node*> early;
+        for (int index = 0; index < kEarlyNodes; ++index) {
+            early.push_back(&scene().add());
+            early.back()->runAction(repeatForever(sequence(delay(0.01), call([held] {}))), 1);
+        }
+        bool called = false;
+        const auto end = [&] {
+            called = true;
+            for (Node* each : early) removes ? each->removeFromParent() : each->stopActionByTag(1);
+        };
+        Node& caller = scene().add();
+        caller.runAction(sequence(delay(0.05), call(end), delay(1)));
+        while (!called) step();
+        EXPECT_EQ(held.use_count(), 1);
+        caller.removeFromParent();
+    }
+}
+
 using SchedulerTest = StageTest;
 
 TEST_F(SchedulerTest, TimersKeepTheirIntervalAndDropMissedTicks) {
