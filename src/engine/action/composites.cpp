@@ -48,11 +48,11 @@ public:
     void begin(const ActionRun&) final {
         index_ = 0;
         stepStart_ = 0;
-        stepBegun_ = false;
+        current_ = nullptr;
     }
 
     void seek(const ActionRun& run, double time) final {
-        while (run.isActive() && hasStep(index_)) {
+        while (run.isActive() && (current_ || hasStep(index_))) {
             Action& current = enterStep(run);
             const double end = stepStart_ + current.duration();
             if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
@@ -77,22 +77,25 @@ private:
     virtual bool repeatsForever() const { return false; }
 
     Action& enterStep(const ActionRun& run) {
-        Action& current = step(index_);
-        if (!std::exchange(stepBegun_, true)) current.begin(run);
-        return current;
+        if (!current_) {
+            current_ = &step(index_);
+            current_->begin(run);
+        }
+        return *current_;
     }
 
     void finishStep(const ActionRun& run) {
         Action& current = enterStep(run);
         ++index_;
         stepStart_ += current.duration();
-        stepBegun_ = false;
+        current_ = nullptr;
         current.finish(run);
     }
 
     std::size_t index_ = 0;
     double stepStart_ = 0;
-    bool stepBegun_ = false;
+    /// The step at `index_` once it has begun, kept so that each frame goes straight to it.
+    Action* current_ = nullptr;
 };
 
 class Sequence final : public Chain {
