@@ -122,6 +122,14 @@ TEST_F(ActionTest, ANodeFreedByItsOwnActionIsNotTouchedAgain) {
     EXPECT_THAT(frames, ElementsAre());
 }
 
+TEST_F(ActionTest, AnActionThatEndsByItselfLetsGoOfWhatItHoldsInThatFrame) {
+    // Nothing is stopped or removed, so only the end of the action itself tells the runner to let it go.
+    const auto held = std::make_shared<int>();
+    node.runAction(sequence(delay(0.05), call([held] {})));
+    while (node.hasAction(kNoTag)) step();
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(ActionTest, RunsThatACallEndsAfterTheyHaveSteppedAreLetGoInThatFrame) {
     // Enough runs ahead of the call for the walk to look ahead over stopped ones and freed nodes. The run that calls
     // goes on, so that only the call's doing ends runs in that frame.
