@@ -131,8 +131,8 @@ TEST_F(ActionTest, AnActionThatEndsByItselfLetsGoOfWhatItHoldsInThatFrame) {
 }
 
 TEST_F(ActionTest, RunsThatACallEndsAfterTheyHaveSteppedAreLetGoInThatFrame) {
-    // Enough runs ahead of the call for the walk to look ahead over stopped ones and freed nodes. The run that calls
-    // goes on, so that only the call's doing ends runs in that frame.
+    // The runs that the call ends have already stepped in its frame, and the run that calls goes on, so that only the
+    // call's doing ends runs in that frame.
     constexpr int kEarlyNodes = 20;
     for (const bool removes : {false, true}) {
         SCOPED_TRACE(removes ? "removed" : "stopped");
