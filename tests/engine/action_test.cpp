@@ -122,9 +122,17 @@ TEST_F(ActionTest, ANodeFreedByItsOwnActionIsNotTouchedAgain) {
     EXPECT_THAT(frames, ElementsAre());
 }
 
+TEST_F(ActionTest, AnActionThatEndsByItselfLetsGoOfWhatItHoldsInThatFrame) {
+    // Nothing is stopped or removed, so only the end of the action itself tells the runner to let it go.
+    const auto held = std::make_shared<int>();
+    node.runAction(sequence(delay(0.05), call([held] {})));
+    while (node.hasAction(kNoTag)) step();
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(ActionTest, RunsThatACallEndsAfterTheyHaveSteppedAreLetGoInThatFrame) {
-    // Enough runs ahead of the call for the walk to look ahead over stopped ones and freed nodes. The run that calls
-    // goes on, so that only the call's doing ends runs in that frame.
+    // The runs that the call ends have already stepped in its frame, and the run that calls goes on, so that only the
+    // call's doing ends runs in that frame.
     constexpr int kEarlyNodes = 20;
     for (const bool removes : {false, true}) {
         SCOPED_TRACE(removes ? "removed" : "stopped");

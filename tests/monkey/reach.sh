@@ -35,12 +35,12 @@ done
 ((failed)) && exit 1
 
 excused=$(sed -e 's/#.*//' -e '/^ *$/d' "$here/unreached.txt" | awk '{print $1}' | sort -u)
-# A view that every run names as not reached, and that no line of unreached.txt excuses.
-missed=$(cat "$out"/*.err | sed -n 's/^not reached: //p' | sort | uniq -c | awk -v runs="$runs" '$1 == runs {print $2}' |
-         comm -23 - <(echo "$excused"))
+# The views that every run names as not reached.
+unreached=$(cat "$out"/*.err | sed -n 's/^not reached: //p' | sort | uniq -c | awk -v runs="$runs" '$1 == runs {print $2}')
+# Those that no line of unreached.txt excuses.
+missed=$(comm -23 <(echo "$unreached") <(echo "$excused"))
 # An excuse that no longer holds: some run opened the view.
-stale=$(comm -23 <(echo "$excused") <(cat "$out"/*.err | sed -n 's/^not reached: //p' | sort | uniq -c |
-                                     awk -v runs="$runs" '$1 == runs {print $2}'))
+stale=$(comm -13 <(echo "$unreached") <(echo "$excused"))
 [[ -n $stale ]] && echo "opened after all, though unreached.txt excuses them:" $stale
 if [[ -n $missed ]]; then
     echo "never opened:"
