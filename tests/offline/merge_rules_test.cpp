@@ -95,7 +95,7 @@ TEST_F(MergeRulesTest, TheShopAndTheWheelTakeTheirPriceAndKeepTheirLimits) {
 }
 
 TEST_F(MergeRulesTest, ToastsTakeGobletsWhichComeFromTasksOrGems) {
-    begin();
+    begin(R"({"state": {"item": {"itemList": [{"id": 1448, "count": 5}]}}})");
     const SCT_SC_CombinedSevDrinkInfo& info = state.get(sc::CombinedSevDrink.info);
     EXPECT_EQ(ask(hd1448Play, {.num = 10}), kNotEnough);
     EXPECT_EQ(ask(hd1448Buy, {.num = -3}), kNotAllowed);

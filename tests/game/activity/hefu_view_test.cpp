@@ -33,6 +33,9 @@ using testing::IsEmpty;
 using testing::StartsWith;
 using UITools::getChild;
 
+/// The veteran has drunk all his goblets.
+constexpr std::string_view kFiveGoblets = R"("item": {"itemList": [{"id": 1448, "count": 5}]})";
+
 class HeFuTest : public ClientTest {
 protected:
     HeFuTest() : ClientTest({.scenario = "veteran"}) {}
@@ -331,7 +334,7 @@ TEST_F(HeFuTest, ClosingInMidSpinKeepsTheTargetForTheNextOpening) {
 }
 
 TEST_F(HeFuTest, TheWheelAndAToastThatOverlapEachShowTheirOwnPrizes) {
-    open({1112, 1448});
+    open({1112, 1448}, kFiveGoblets);
     run("tap btnBuyOne\nwait 0.2");
     const Reward prize = toReward(merge().heFuZhuanPanMsgWin()[0].items);
     run("tap tab1448/icon");
@@ -408,7 +411,7 @@ TEST_F(HeFuTest, AGemLadderIsClaimedByItsOwnRequestWhateverIdItsConfigurationBea
 }
 
 TEST_F(HeFuTest, TheToastsBringTheirOwnBarsAndShowADrawOnlyAfterTheToast) {
-    open({1448});
+    open({1448}, kFiveGoblets);
     EXPECT_FALSE(node("gTop").isVisible());
     const std::string clock = text("beautyToastPanel/timeBg/txt");
     run("tap btn1\nwait 0.5");
