@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/small_blocks.h"
+
 namespace kingdom {
 
 /// Base of everything that callbacks and other objects may point at without owning it: nodes, views, holders.
@@ -33,7 +35,7 @@ private:
     friend class Weak;
 
     const std::shared_ptr<bool>& aliveFlag() const {
-        if (!alive_) alive_ = std::make_shared<bool>(!retired_);
+        if (!alive_) alive_ = makeSmallShared<bool>(!retired_);
         return alive_;
     }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "base/small_blocks.h"
 
 namespace kingdom {
 
@@ -14,6 +17,10 @@ inline constexpr int kNoTag = -1;
 class Action {
 public:
     virtual ~Action() = default;
+
+    /// In `smallBlocks()`, beside the other actions and the runs that each frame visits.
+    static void* operator new(std::size_t size) { return smallBlocks()->allocate(size); }
+    static void operator delete(void* block, std::size_t size) { smallBlocks()->deallocate(block, size); }
 
     /// In seconds; infinite for an endless action.
     double duration() const { return duration_; }

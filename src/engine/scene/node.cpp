@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/small_blocks.h"
 #include "engine/action/action_runner.h"
 #include "engine/director.h"
 #include "engine/input/touch.h"
@@ -272,7 +273,7 @@ void Node::runAction(ActionPtr action, int tag) {
     if (!action) return;
     auto& runs = extras().runs;
     std::erase_if(runs, [](auto& run) { return run->stopped; });
-    runs.push_back(std::make_shared<ActionRun>(ActionRun{this, std::move(action), tag}));
+    runs.push_back(makeSmallShared<ActionRun>(ActionRun{this, std::move(action), tag}));
     Director::current().actions().add(runs.back());
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <memory_resource>
+#include <utility>
+
+namespace kingdom {
+
+/// Memory for the small objects that a frame visits for every moving node: actions, their runs and the liveness flags
+/// of weak handles. From pools of their own they lie side by side, in the order in which they were made, instead of
+/// among the nodes' other data, so the cache can read them ahead once a scene outgrows it.
+/// Any thread may take and return blocks. Under AddressSanitizer they come from the ordinary heap, so that each block
+/// is checked on its own.
+std::pmr::memory_resource* smallBlocks();
+
+/// `std::make_shared` in `smallBlocks()`.
+template <class T, class... Args>
+std::shared_ptr<T> makeSmallShared(Args&&... args) {
+    return std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(smallBlocks()), std::forward<Args>(args)...);
+}
+
+}  // namespace kingdom
