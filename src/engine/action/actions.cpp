@@ -12,9 +12,14 @@ namespace {
 
 constexpr float kFullTurn = 360;
 
-/// Exactly `to` at 1.
+/// Exactly `from` at 0 and `to` at 1, and beyond them for an ease that overshoots. Unlike `std::lerp` it does not
+/// branch on which of the two is larger, which no branch predictor guesses for thousands of nodes that move every way.
+double mix(double from, double to, double progress) {
+    return progress == 1 ? to : from + (to - from) * progress;
+}
+
 Vec2 mix(Vec2 from, Vec2 to, double progress) {
-    return {std::lerp(double{from.x}, double{to.x}, progress), std::lerp(double{from.y}, double{to.y}, progress)};
+    return {mix(from.x, to.x, progress), mix(from.y, to.y, progress)};
 }
 
 /// An action whose state follows from its progress, 0 to 1.
