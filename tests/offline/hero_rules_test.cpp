@@ -99,6 +99,10 @@ TEST_F(HeroRulesTest, ArenaSkillsAurasAndClassesArePaidForAndCapped) {
     EXPECT_EQ(ask(cs::hero::upghskill, {.id = 33, .sid = 11}), kDone);
     EXPECT_GT(hero(33).gep.e1, fromAuras);
     EXPECT_EQ(inBag(112), 5);
+    const double skinAura = hero(33).ghskill.find(10092)->level;
+    EXPECT_EQ(ask(cs::hero::upghskill, {.id = 33, .sid = 10092}), kNotEnough);
+    EXPECT_EQ(hero(33).ghskill.find(10092)->level, skinAura);
+    EXPECT_EQ(inBag(112), 5);
 
     const double aptitude = hero(5).zz.e3;
     EXPECT_EQ(ask(cs::hero::upclass, {.id = 5}), kDone);

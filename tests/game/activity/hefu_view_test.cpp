@@ -426,6 +426,25 @@ TEST_F(HeFuTest, TheToastsBringTheirOwnBarsAndShowADrawOnlyAfterTheToast) {
     EXPECT_NE(text("beautyToastPanel/timeBg/txt"), clock);
 }
 
+TEST_F(HeFuTest, WithoutGobletsEachDrawOffersWhatItNeedsAndABoughtDrawGoesAhead) {
+    open({1448});
+    const auto offered = [] {
+        return getChild<Text>(dorv().views().find("game.beautyToast.PropBuyView")->root(), "count").string();
+    };
+    const std::string tenCost = text("beautyToastPanel/btn2/bt2").substr(1);
+    run("tap btn1\nexpect-view game.beautyToast.PropBuyView");
+    EXPECT_EQ(offered(), "1");
+    run("back\nexpect-no-view game.beautyToast.PropBuyView\ntap btn2\nexpect-view game.beautyToast.PropBuyView");
+    EXPECT_EQ(offered(), tenCost);
+    run("tap buy\nexpect-no-view game.beautyToast.PropBuyView");
+    EXPECT_EQ(text("dxVal"), tenCost);
+    EXPECT_EQ(sent("huodong.hd1448Play"), 0);
+
+    run("tap btn2\nexpect-view game.activity.RewardsPromptView");
+    EXPECT_EQ(text("dxVal"), "0");
+    EXPECT_THAT(text("gt1"), testing::EndsWith(": 14"));
+}
+
 TEST_F(HeFuTest, EveryPageOpensWithoutItsState) {
     dorv().state().set(R"({"CombinedSev": {"info": {"actID": [{"id": 1448}, {"id": 1112}, {"id": 1114}, {"id": 1115},
                                                               {"id": 1117}]}}})");
