@@ -42,7 +42,7 @@ struct GuideRules : ServerTest {
     TempDir folder;
 };
 
-TEST_F(GuideRules, TheFirstRiseInOfficeGrantsTheOpeningStorysRewardOnceEvenWhenTheStoryIsPlayedAgain) {
+TEST_F(GuideRules, TheFirstRiseInOfficeGrantsTheOpeningStorysRewardAndNeitherComesTwiceWhenTheStoryIsPlayedAgain) {
     dataDir = folder.path();
     start("new");
     const std::vector<double> before = held();
@@ -58,6 +58,7 @@ TEST_F(GuideRules, TheFirstRiseInOfficeGrantsTheOpeningStorysRewardOnceEvenWhenT
     start("new");
     EXPECT_EQ(ask(cs::guide::guideUpguan), kDone);
     EXPECT_EQ(held(), after);
+    EXPECT_EQ(office(), 2);
 
     // The maiden opening's second rise, and then none once the first step is saved.
     EXPECT_EQ(ask(cs::guide::guide, {.gnew = kMaidenOpeningProgress}), kDone);

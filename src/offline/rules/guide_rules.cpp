@@ -20,19 +20,18 @@ void saveProgress(Context& context, const SCT_UserGuide& params) {
     if (isLaterProgress(step, context.get(sc::user.guide).gnew)) context.edit(sc::user.guide).gnew = step;
 }
 
-/// The first rise comes after the opening story, whose reward the client has shown. The mark keeps a story that is
-/// played again, after quitting before its step was saved, from giving it twice.
-void rewardOpeningStory(Context& context) {
-    if (context.stored(kStore)[kStoryRewarded].flagOr(false)) return;
+/// Only ahead of the guide's first step. The first rise, after the opening story, also brings the reward of that
+/// story's last scene, which the client has shown. A story played again, after quitting before its step was saved,
+/// gives neither again; nor does an opening played again after its later saves.
+void raiseOffice(Context& context) {
+    const double progress = context.get(sc::user.guide).gnew;
+    require(isLaterProgress(1, progress));
+    const bool afterOpeningStory = progress == 0;
+    if (afterOpeningStory && context.stored(kStore)[kStoryRewarded].flagOr(false)) return;
+    if (context.get(sc::user.user).level < kHighestGuidedOffice) ++context.edit(sc::user.user).level;
+    if (!afterOpeningStory) return;
     context.store(kStore)[kStoryRewarded] = true;
     for (const Reward& reward : openingStoryReward()) grantQuietly(context, reward);
-}
-
-/// Only ahead of the guide's first step. An opening that is played again, after quitting in it, gives no more.
-void raiseOffice(Context& context) {
-    require(isLaterProgress(1, context.get(sc::user.guide).gnew));
-    if (context.get(sc::user.user).level < kHighestGuidedOffice) ++context.edit(sc::user.user).level;
-    rewardOpeningStory(context);
 }
 
 }  // namespace
