@@ -2,6 +2,7 @@
 
 #include "catalog/guide_progress.h"
 #include "game/guide/common_steps.h"
+#include "game/guide/guide_services.h"
 #include "game/guide/step_builders.h"
 #include "services/commands/guide_command.h"
 #include "services/commands/huaan_command.h"
@@ -10,6 +11,8 @@
 
 namespace kingdom::steps {
 namespace {
+
+using enum GuideSlot;
 
 constexpr Clicks kUnlogged = Clicks::Unlogged;
 constexpr int kThroneRoom = 3;
@@ -30,11 +33,16 @@ GuideStep storyStep(int story, KeyMoment onTold) {
             }};
 }
 
+/// The guide goes on once the player has closed the reward of the story's last scene.
 void pushCoronation(GuideSteps& conf, int saves) {
-    push(conf, 1, storyStep(1, [saves] {
-             raiseOffice();
-             save(saves);
-         }));
+    push(conf, 1, {.storyId = 1, .mStepNext = [saves](GuideTouch, Vec2, GuideRunner& runner) {
+                       arm(mNewGuide_StoryRwdCb, runner, [saves](GuideRunner&) {
+                           raiseOffice();
+                           save(saves);
+                           advance();
+                       });
+                       guide().services().getLastSceneRwd([] { guide().new_guideCommonCall(mNewGuide_StoryRwdCb); });
+                   }});
 }
 
 GuideSpeech inPassing(std::string_view key, float useY) {

@@ -9,6 +9,7 @@
 
 #include "base/clocks.h"
 #include "catalog/conf.h"
+#include "catalog/guide_progress.h"
 #include "catalog/lang.h"
 #include "catalog/things.h"
 #include "engine/director.h"
@@ -150,8 +151,7 @@ void GuideServices::getAllAnswerRwd(const std::function<void()>& onDone,
 }
 
 void GuideServices::getLastSceneRwd(const std::function<void()>& onClose) const {
-    const ValueView scenes = getConf("storySceneRwd");
-    showRewards(readRewards(scenes[scenes.size() - 1]["rwd"]), onClose);
+    showRewards(openingStoryReward(), onClose);
 }
 
 void GuideServices::loadOlderUserList(const std::vector<OlderUser>& list) {

@@ -3,11 +3,15 @@
 #include <fmt/core.h>
 
 #include "base/file_io.h"
+#include "catalog/conf.h"
+#include "catalog/things.h"
 #include "game/guide/guide_proxy.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
+#include "services/award_proxy.h"
+#include "services/bag_proxy.h"
 #include "services/commands/fight_command.h"
 #include "services/commands/game_box_command.h"
 #include "services/commands/home_command.h"
@@ -23,6 +27,7 @@ namespace kingdom {
 namespace {
 
 using testing::ElementsAre;
+using testing::Field;
 
 constexpr std::string_view kOtherStyles =
     R"({"LadysMnewGuideStory": true, "newKingdomJump": true, "ThroneRoomStyle": 2, "newHeroStyleServer": 3})";
@@ -130,6 +135,36 @@ TEST_P(GuideWalkOnScreen, FirstSetAndTriggers) {
 
 TEST_P(GuideWalkOnScreen, SecondSetAndTriggers) {
     walkSet("new-set2", kOtherStyles, 31, 46);
+}
+
+TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndGivesWhatItShowed) {
+    begin("new");
+    const SCT_UserInfo before = *dorv().getProxy<PlayerProxy>().user();
+    run("tap storyNext\ntap storyNext");
+    ASSERT_TRUE(dorv().isActivate(kShopRewardsView));
+    const ValueView scenes = getConf("storySceneRwd");
+    const std::vector<Reward> lastScene = readRewards(scenes[scenes.size() - 1]["rwd"]);
+    std::vector<Reward> shown;
+    for (const ShownReward& award : dorv().getProxy<AwardProxy>().awards) shown.push_back(award.reward);
+    EXPECT_EQ(shown, lastScene);
+    EXPECT_THAT(lastScene, ElementsAre(Field(&Reward::id, ItemId::coin), Field(&Reward::id, ItemId::food),
+                                       Field(&Reward::id, 61)));
+
+    run("back\ntap 315 80\nwait 3");
+    EXPECT_TRUE(dorv().isActivate(kShopRewardsView));
+    EXPECT_EQ(GuideWalker::currentStep(), "1");
+    EXPECT_EQ(saved(), 0);
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1);
+
+    run("tap btnContinue\nexpect-key story_txt_2");
+    settle();
+    EXPECT_EQ(GuideWalker::currentStep(), "4");
+    EXPECT_EQ(saved(), 1);
+    const SCT_UserInfo& after = *dorv().getProxy<PlayerProxy>().user();
+    EXPECT_EQ(after.level, 2);
+    EXPECT_EQ(after.coin, before.coin + lastScene[0].count);
+    EXPECT_EQ(after.food, before.food + lastScene[1].count);
+    EXPECT_EQ(dorv().getProxy<BagProxy>().getItemCountById(61), lastScene[2].count);
 }
 
 TEST_F(GuideWalk, TheClassicGuideResumesAfterEverySavedStep) {
