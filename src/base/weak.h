@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/prefetch.h"
 #include "base/small_blocks.h"
 
 namespace kingdom {
@@ -62,6 +63,8 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    /// Asks the cache for the object ahead of its use. The object may be gone: nothing is read.
+    void prefetch() const { kingdom::prefetch(object_); }
 
     friend bool operator==(const Weak& handle, const T* object) { return handle.get() == object; }
 

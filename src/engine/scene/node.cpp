@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/prefetch.h"
 #include "base/small_blocks.h"
 #include "engine/action/action_runner.h"
 #include "engine/director.h"
@@ -15,6 +16,11 @@ namespace {
 
 /// How far a culled child's drawing may reach beyond its own box, in points.
 constexpr float kCullMargin = 200;
+/// Drawing asks for a child this many siblings ahead, so that with more children than the cache holds the waits on
+/// memory overlap instead of following one another.
+constexpr std::ptrdiff_t kChildrenAhead = 8;
+/// What drawing reads of a node: its own fields, and those of a picture that follow them.
+constexpr std::size_t kDrawnBytes = 256;
 
 /// Spares the runner a walk over its runs to find out that some have ended.
 void noteActionsEnded() {
@@ -259,7 +265,11 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     auto child = children_.begin();
     for (; child != children_.end() && (*child)->zOrder_ < 0; ++child) visitChild(**child);
     draw(list, state);
-    for (; child != children_.end(); ++child) visitChild(**child);
+    for (; child != children_.end(); ++child) {
+        if (children_.end() - child > kChildrenAhead) prefetch(child[kChildrenAhead].get(), kDrawnBytes);
+        if (children_.end() - child > kChildrenAhead / 2) child[kChildrenAhead / 2]->prefetchDrawn();
+        visitChild(**child);
+    }
 }
 
 // Behaviour

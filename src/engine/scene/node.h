@@ -229,6 +229,8 @@ protected:
 
     /// Draws the node itself, in its own coordinates. Must not change the tree.
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
+    /// Asks the cache for what `draw` will read outside the node, a little ahead of drawing it.
+    virtual void prefetchDrawn() const {}
     /// Draws the node and its children.
     virtual void drawSubtree(DrawList& list, const DrawState& state);
 

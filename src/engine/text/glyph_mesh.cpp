@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/prefetch.h"
 #include "engine/director.h"
 #include "engine/render/draw_list.h"
 #include "engine/text/glyph_atlas.h"
@@ -70,6 +71,11 @@ void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& 
     const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
     pieces_.push_back(
         {page.get(), picture.frame.region, Rect(pen + picture.rect.origin(), picture.rect.size()), color});
+}
+
+void GlyphMesh::prefetch() const {
+    constexpr std::size_t kShortLabel = 4;
+    kingdom::prefetch(pieces_.data(), std::min(pieces_.size(), kShortLabel) * sizeof(Piece));
 }
 
 void GlyphMesh::draw(DrawList& list, const DrawState& state) const {

@@ -36,6 +36,8 @@ public:
     void build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                std::span<const std::optional<Color>> colors = {});
     void draw(DrawList& list, const DrawState& state) const;
+    /// Asks the cache for the first pieces, those of a short label.
+    void prefetch() const;
 
 private:
     enum class Layer { Shadow, Outline, Fill };

@@ -66,6 +66,7 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Text>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    void prefetchDrawn() const override { mesh_.prefetch(); }
 
 private:
     void measure();

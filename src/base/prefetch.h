@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kingdom {
+
+inline constexpr std::uintptr_t kCacheLine = 64;
+
+/// Asks the cache for the lines that hold `bytes` bytes from `address`, so that a loop over more data than the cache
+/// holds waits for several pieces at once instead of for one after another. Nothing is read: the memory may have
+/// been freed, or never been there.
+inline void prefetch(std::uintptr_t address, std::size_t bytes = 1) {
+    for (std::uintptr_t line = address & ~(kCacheLine - 1); line < address + bytes; line += kCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+}
+
+inline void prefetch(const void* start, std::size_t bytes = 1) {
+    prefetch(reinterpret_cast<std::uintptr_t>(start), bytes);
+}
+
+}  // namespace kingdom
