@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "catalog/conf.h"
+#include "catalog/guide_progress.h"
 #include "catalog/things.h"
 #include "game/guide/guide_proxy.h"
 #include "protocol/in_process_transport.h"
@@ -165,6 +166,40 @@ TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndGivesWhatItSh
     EXPECT_EQ(after.coin, before.coin + lastScene[0].count);
     EXPECT_EQ(after.food, before.food + lastScene[1].count);
     EXPECT_EQ(dorv().getProxy<BagProxy>().getItemCountById(61), lastScene[2].count);
+}
+
+TEST_F(GuideWalk, TheOpeningStorysRewardIsShownAgainUntilTheRiseThatGrantsItIsAnswered) {
+    begin("new");
+    const double coin = dorv().getProxy<PlayerProxy>().user()->coin;
+    run("tap storyNext\ntap storyNext");
+    for (const LineConditions line : {LineConditions::refusing(), LineConditions::silent()}) {
+        setLine(line);
+        run("tap btnContinue");
+        settle();
+        setLine({});
+        wait(3);
+        EXPECT_TRUE(dorv().isActivate(kShopRewardsView));
+        EXPECT_EQ(GuideWalker::currentStep(), "1");
+        EXPECT_EQ(saved(), 0);
+        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1);
+    }
+    run("tap btnContinue\nexpect-key story_txt_2");
+    settle();
+    EXPECT_EQ(saved(), 1);
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 2);
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().user()->coin, coin + openingStoryReward()[0].count);
+}
+
+TEST_F(GuideWalk, AnAnswerToTheOpeningStorysRiseThatComesAfterEnteringAServerAgainMovesNothing) {
+    begin("new");
+    run("tap storyNext\ntap storyNext");
+    setLine(LineConditions::late(2));
+    run("tap btnContinue");
+    dorv().getProxy<PlayerProxy>().update(upLogin);
+    setLine({});
+    wait(3);
+    EXPECT_EQ(GuideWalker::currentStep(), "1");
+    EXPECT_EQ(saved(), 0);
 }
 
 TEST_F(GuideWalk, TheClassicGuideResumesAfterEverySavedStep) {
