@@ -12,6 +12,7 @@ inline constexpr std::uintptr_t kCacheLine = 64;
 /// been freed, or never been there.
 inline void prefetch(std::uintptr_t address, std::size_t bytes = 1) {
     for (std::uintptr_t line = address & ~(kCacheLine - 1); line < address + bytes; line += kCacheLine) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is only handed on, never read through.
         __builtin_prefetch(reinterpret_cast<const void*>(line));
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/action/action_runner.h"
 
 #include "base/prefetch.h"
-
 #include "engine/scene/node.h"
 #include "engine/scheduler.h"
 

@@ -19,7 +19,7 @@ constexpr float kCullMargin = 200;
 /// Drawing asks for a child this many siblings ahead, so that with more children than the cache holds the waits on
 /// memory overlap instead of following one another.
 constexpr std::ptrdiff_t kChildrenAhead = 8;
-/// What drawing reads of a node: its own fields, and those of a picture that follow them.
+/// What drawing reads first of a node: its own fields, and the first of a picture's, which follow them.
 constexpr std::size_t kDrawnBytes = 256;
 
 /// Spares the runner a walk over its runs to find out that some have ended.

@@ -18,8 +18,8 @@ constexpr Clicks kUnlogged = Clicks::Unlogged;
 constexpr int kThroneRoom = 3;
 constexpr Rect kGate{586, 205, 156, 114};  // between the palace and the city
 
-void raiseOffice() {
-    dorv().command(GuideCommand::UpOffice);
+void raiseOffice(const Done& done = {}) {
+    dorv().command(GuideCommand::UpOffice, done);
 }
 
 KeyMoment saving(int number) {
@@ -33,15 +33,38 @@ GuideStep storyStep(int story, KeyMoment onTold) {
             }};
 }
 
+/// Calls `then` if the list that armed the slot is still being played, and disarms the slot.
+Action ifStillArmed(GuideSlot slot, Action then) {
+    return [slot, then = std::move(then)](GuideRunner& runner) {
+        if (!guide().isArmed(slot)) return;
+        guide().new_guideCommonCall(slot);
+        then(runner);
+    };
+}
+
+/// Shows the reward of the opening story's last scene. Closing it raises the office, which also grants the reward, and
+/// only the answer saves the step and goes on: should the rise fail, the reward is shown again to be claimed again,
+/// instead of being saved past and never given. While the answer is awaited the slot stays armed with nothing to do,
+/// so that entering a server, which disarms it, also drops what the answer would do.
+void offerStoryReward(GuideRunner& runner, int saves) {
+    arm(mNewGuide_StoryRwdCb, runner, [saves](GuideRunner& closed) {
+        arm(mNewGuide_StoryRwdCb, closed, [](GuideRunner&) {});
+        const Action raised = ifStillArmed(mNewGuide_StoryRwdCb, [saves](GuideRunner&) {
+            save(saves);
+            advance();
+        });
+        const Action failed =
+            ifStillArmed(mNewGuide_StoryRwdCb, [saves](GuideRunner& again) { offerStoryReward(again, saves); });
+        raiseOffice({whileAlive(closed, [&closed, raised] { raised(closed); }),
+                     whileAlive(closed, [&closed, failed] { failed(closed); })});
+    });
+    guide().services().getLastSceneRwd([] { guide().new_guideCommonCall(mNewGuide_StoryRwdCb); });
+}
+
 /// The guide goes on once the player has closed the reward of the story's last scene.
 void pushCoronation(GuideSteps& conf, int saves) {
     push(conf, 1, {.storyId = 1, .mStepNext = [saves](GuideTouch, Vec2, GuideRunner& runner) {
-                       arm(mNewGuide_StoryRwdCb, runner, [saves](GuideRunner&) {
-                           raiseOffice();
-                           save(saves);
-                           advance();
-                       });
-                       guide().services().getLastSceneRwd([] { guide().new_guideCommonCall(mNewGuide_StoryRwdCb); });
+                       offerStoryReward(runner, saves);
                    }});
 }
 

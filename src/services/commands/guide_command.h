@@ -30,8 +30,8 @@ inline constexpr Command<int> new_showStep{"game.guide.GuideCommand.new_showStep
 inline constexpr Command<> new_goStep{"game.guide.GuideCommand.new_goStep"};
 /// Saves the progress, which never falls.
 inline constexpr Command<int> saveNewerStep{"game.guide.GuideCommand.saveNewerStep"};
-/// Raises the player's office by one level.
-inline constexpr Command<> UpOffice{"game.guide.GuideCommand.UpOffice"};
+/// Raises the player's office by one level; done is called once the server has answered.
+inline constexpr Command<Done> UpOffice{"game.guide.GuideCommand.UpOffice"};
 /// Lets the stage fight that was held for the guide go on.
 inline constexpr Command<> continueFight{"game.guide.GuideCommand.continueFight"};
 /// Plays a trigger guide, unless the player has seen it, has no use for it or is being guided.

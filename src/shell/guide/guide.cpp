@@ -22,7 +22,7 @@ void defineScriptedCommands(Hub& hub) {
     hub.define(GuideCommand::new_goStep, [] { GuideView::current()->scripted().advance(); });
     hub.define(GuideCommand::saveNewerStep, [&guides](int number) { guides.save(number); });
     hub.define(GuideCommand::trigger, [&guides](int id) { guides.trigger(id); });
-    hub.define(GuideCommand::UpOffice, [] { send(cs::guide::guideUpguan, {}); });
+    hub.define(GuideCommand::UpOffice, [](const Done& done) { send(cs::guide::guideUpguan, {}, done); });
     hub.define(GuideCommand::continueFight, [&hub] { hub.getProxy<GuideProxy>().update(upNewGuide_ContinueFight); });
 }
 

@@ -167,7 +167,7 @@ TEST_F(GuideRunnerTest, ProgressNeverFallsAndIsSentUntilItArrives) {
     setLine({});
     EXPECT_TRUE(waitUntil([this] { return saved() == 7; }, 10));
 
-    dorv().command(GuideCommand::UpOffice);
+    dorv().command(GuideCommand::UpOffice, Done{});
     settle();
     EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1) << "the office rose after the opening";
 }

@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "catalog/conf.h"
+#include "catalog/guide_progress.h"
 #include "catalog/things.h"
 #include "game/guide/guide_proxy.h"
 #include "protocol/in_process_transport.h"
@@ -137,7 +138,7 @@ TEST_P(GuideWalkOnScreen, SecondSetAndTriggers) {
     walkSet("new-set2", kOtherStyles, 31, 46);
 }
 
-TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndGivesWhatItShowed) {
+TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndItsRiseAnsweredAndGivesWhatItShowed) {
     begin("new");
     const SCT_UserInfo before = *dorv().getProxy<PlayerProxy>().user();
     run("tap storyNext\ntap storyNext");
@@ -150,11 +151,23 @@ TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndGivesWhatItSh
     EXPECT_THAT(lastScene, ElementsAre(Field(&Reward::id, ItemId::coin), Field(&Reward::id, ItemId::food),
                                        Field(&Reward::id, 61)));
 
+    const auto expectTheRewardStillUp = [this] {
+        EXPECT_TRUE(dorv().isActivate(kShopRewardsView));
+        EXPECT_EQ(GuideWalker::currentStep(), "1");
+        EXPECT_EQ(saved(), 0);
+        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1);
+    };
     run("back\ntap 315 80\nwait 3");
-    EXPECT_TRUE(dorv().isActivate(kShopRewardsView));
-    EXPECT_EQ(GuideWalker::currentStep(), "1");
-    EXPECT_EQ(saved(), 0);
-    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1);
+    expectTheRewardStillUp();
+    // A claim whose rise fails is neither saved past nor lost: the reward is shown again.
+    for (const LineConditions line : {LineConditions::refusing(), LineConditions::silent()}) {
+        setLine(line);
+        run("tap btnContinue");
+        settle();
+        setLine({});
+        wait(3);
+        expectTheRewardStillUp();
+    }
 
     run("tap btnContinue\nexpect-key story_txt_2");
     settle();
@@ -165,6 +178,18 @@ TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndGivesWhatItSh
     EXPECT_EQ(after.coin, before.coin + lastScene[0].count);
     EXPECT_EQ(after.food, before.food + lastScene[1].count);
     EXPECT_EQ(dorv().getProxy<BagProxy>().getItemCountById(61), lastScene[2].count);
+}
+
+TEST_F(GuideWalk, AnAnswerToTheOpeningStorysRiseThatComesAfterEnteringAServerAgainMovesNothing) {
+    begin("new");
+    run("tap storyNext\ntap storyNext");
+    setLine(LineConditions::late(2));
+    run("tap btnContinue");
+    dorv().getProxy<PlayerProxy>().update(upLogin);
+    setLine({});
+    wait(3);
+    EXPECT_EQ(GuideWalker::currentStep(), "1");
+    EXPECT_EQ(saved(), 0);
 }
 
 TEST_F(GuideWalk, TheClassicGuideResumesAfterEverySavedStep) {
