@@ -16,7 +16,7 @@ xdotool windowunmap --sync "$window"
 sleep 2
 xdotool windowmap --sync "$window"
 
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # a loaded machine, under the sanitizers, can take many seconds to draw again
     undrawn=$(sed -nE 's/.*shown again after ([0-9]+) frames undrawn.*/\1/p' "$data/log" | tail -n 1)
     [[ -n $undrawn ]] && break
     sleep 0.1
