@@ -106,6 +106,16 @@ TEST_P(DetailPagesTest, AuraRowsGrowWithTheirTextAndReadNoFormatInIt) {
     EXPECT_FLOAT_EQ(wordy.boundingBox().y, complete.boundingBox().top());
 }
 
+TEST_P(DetailPagesTest, AShortAuraListKeepsToTheTopOfItsView) {
+    open(52, 5);
+    auto& list = node<ScrollView>("listView5");
+    Node& first = row("listView5", 0);
+    ASSERT_LT(first.height(), list.height() / 2);
+    list.setContentSize({list.width(), list.height() - first.height() / 2});
+    EXPECT_FLOAT_EQ(first.boundingBox().top(), list.innerSize().height);
+    EXPECT_FALSE(list.isBounceEnabled());
+}
+
 TEST_P(DetailPagesTest, AnAuraUpgradeChecksItsItem) {
     double explained = 0;
     dorv().redirectView(kServantTipView, [&](double item) { explained = item; });
