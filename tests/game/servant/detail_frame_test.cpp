@@ -179,6 +179,10 @@ TEST_P(DetailFrameTest, TheColumnFollowsTheSwitchesAndPassesTheHeroOn) {
 TEST_P(DetailFrameTest, TheGiftEntryCountsDownForItsHeroOnly) {
     std::optional<double> dc;
     dorv().redirectView(kLimitGiftView, [&](std::optional<double> given) { dc = given; });
+    open(1);
+    EXPECT_FALSE(shows("limitGiftBtnEnter"));
+    EXPECT_THAT(picture("limitGiftBtnEnter/btn"), EndsWith("act1064.png")) << "its icon waits for no gift";
+    EXPECT_FALSE(node("limitGiftBtnEnter/red").isVisible());
     open(33);
     const std::string first = text("limitGiftBtnEnter/time");
     wait(2);
