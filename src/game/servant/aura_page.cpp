@@ -92,10 +92,12 @@ void AuraPage::upGhSkill() {
         setGhItem(NodeScope(row), aura);
         total += row.height();
     }
-    list.setInnerSize({list.width(), total});
+    // A short list still fills the view, so that its rows keep to the top whatever the view does later.
+    const float content = std::max(list.height(), total);
+    list.setInnerSize({list.width(), content});
     list.setBounceEnabled(total > list.height());
     list.setScrollBarEnabled(total > list.height());
-    float top = list.innerSize().height;
+    float top = content;
     for (Node* row : list.children()) {
         row->setPosition(list.width() / 2, top - row->height() / 2);
         top -= row->height();

@@ -144,6 +144,8 @@ LimitGiftEntry::LimitGiftEntry(ServantDetailView& screen)
     : DetailPart(screen, "top"), entry_(node().addChild(StudioItem::create("activity/actItem"))) {
     entry_.node().setName("limitGiftBtnEnter");
     entry_.node().setPosition(kGiftEntry.x, UICommon::mTotalHeight() - kGiftEntry.y);
+    entry_.setShown("red", false);
+    entry_.setImage("btn", UICommon::getActivityIconUrl(kLimitGiftActivity));
     entry_.setText("title", lang("limitGift.title"));
     entry_.child<Widget>("btn").onClick([this] {
         if (dc_ && !guide().isGuiding) dorv().show(kLimitGiftView, dc_);
@@ -155,7 +157,6 @@ void LimitGiftEntry::upLimitGiftBtnEnter() {
     const auto gift = proxy<ActivityProxy>().getLimitGiftTimeByData(kHeroGiftType, hero().id);
     entry_.node().setVisible(gift.has_value());
     if (!gift) return;
-    if (!dc_) entry_.setImage("btn", UICommon::getActivityIconUrl(kLimitGiftActivity));
     dc_ = gift->dc;
     entry_.setShown("glow", true);
     entry_.setText("time", gift->text).setVisible(true);

@@ -17,6 +17,8 @@ namespace kingdom {
 namespace {
 
 constexpr Vec2 kRestPosition{375, 392};
+/// The resting height that the stage reads while no figure is shown.
+constexpr float kRestYWithoutFigure = 395;
 /// Keeps the tallest hat below the title bar.
 constexpr float kFigureScale = 0.9f;
 constexpr double kArrowScrollSeconds = 0.75;
@@ -179,7 +181,7 @@ bool HeroCarousel::isWholeBody() const {
 
 float HeroCarousel::curHeroY() const {
     const Role* role = shownRole();
-    return role ? role->restY : kRestPosition.y;
+    return role ? role->restY : kRestYWithoutFigure;
 }
 
 void HeroCarousel::setArrowOpacity(int opacity) {

@@ -150,6 +150,8 @@ void HorsePanel::setZsInfo(const HorseVO& horse) {
 void HorsePanel::setAnimalItemSatte() {
     setShown("horseCard", horse_.has_value());
     grid_.setContentSize(horse_ ? kGridBelowCard : kGridAlone);
+    // The card takes room from the grid or gives it back: the cells stay below the top.
+    if (!cellPlaces_.empty()) fitGrid(cellPlaces_.size());
 }
 
 void HorsePanel::testZhenShow(std::function<void()> completion) {
@@ -190,18 +192,26 @@ void HorsePanel::zsTouBtn() {
 void HorsePanel::addZhenShouList() {
     isBuilt_ = true;
     if (listed_.empty()) return;
-    // Measured against the view at its highest, so that the cells need not move when the card comes or goes.
-    const Layout tallest(kGridAlone);
-    const auto cells = UICommon::getScrollNodePos(&tallest, static_cast<int>(listed_.size()), kCell.width, kCell.height,
-                                                  UICommon::kVerticalGrid, kColumns, kCellGap.x, kCellGap.y, true);
-    if (!cells) return;
-    grid_.setInnerSize({grid_.width(), cells->scrollHeight});
+    fitGrid(listed_.size());
     const auto fill = [this](Node& cell, std::size_t index) {
         attachCell(cell);
         if (index < listed_.size()) setZSItem(cell, listed_[index]);
+        if (index < cellPlaces_.size()) cell.setPosition(cellPlaces_[index]);
     };
-    UICommon::delayedLoadList(&grid_, listed_.size(), cells->positions, "zhanma/zhanMaItem", fill, 1, 1);
+    UICommon::delayedLoadList(&grid_, listed_.size(), {}, "zhanma/zhanMaItem", fill, 1, 1);
     screen().culling().pushCheckScroll(kGridCullKey, grid_);
+}
+
+void HorsePanel::fitGrid(std::size_t cellCount) {
+    // Measured against the view as it is now, so that a short grid scrolls no further than its last row.
+    const auto cells = UICommon::getScrollNodePos(&grid_, static_cast<int>(cellCount), kCell.width, kCell.height,
+                                                  UICommon::kVerticalGrid, kColumns, kCellGap.x, kCellGap.y, true);
+    if (!cells) return;
+    cellPlaces_ = cells->positions;
+    grid_.setInnerSize({grid_.width(), cells->scrollHeight});
+    for (std::size_t index = 0; index < std::min(grid_.childCount(), cellPlaces_.size()); ++index) {
+        grid_.childAt(index).setPosition(cellPlaces_[index]);
+    }
 }
 
 void HorsePanel::upServantZhenShouScorll() {

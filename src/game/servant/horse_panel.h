@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/geometry.h"
 #include "game/servant/detail_part.h"
 #include "services/war_horse_proxy.h"
 
@@ -38,6 +39,8 @@ private:
     void setZsInfo(const HorseVO& horse);
     void setAnimalItemSatte();
     void addZhenShouList();
+    /// Sizes the grid's inner area to its cells and puts them in place, the first row at the top.
+    void fitGrid(std::size_t cellCount);
     void upServantZhenShouScorll();
     void setZSItem(Node& cell, const HorseVO& horse);
     void attachCell(Node& cell);
@@ -49,7 +52,8 @@ private:
     SlidingPanel slide_;
     float figureX_;
     std::optional<HorseVO> horse_;
-    std::vector<HorseVO> listed_;  // in the order of the cells
+    std::vector<HorseVO> listed_;   // in the order of the cells
+    std::vector<Vec2> cellPlaces_;  // where each cell of the grid stands
     bool isBuilt_ = false;
 };
 

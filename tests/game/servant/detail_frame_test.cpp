@@ -4,6 +4,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/guide/guide_events.h"
 #include "game/guide/guide_proxy.h"
+#include "game/servant/hero_carousel.h"
 #include "services/bag_proxy.h"
 #include "services/commands/activity_command.h"
 #include "services/commands/guide_command.h"
@@ -178,6 +179,10 @@ TEST_P(DetailFrameTest, TheColumnFollowsTheSwitchesAndPassesTheHeroOn) {
 TEST_P(DetailFrameTest, TheGiftEntryCountsDownForItsHeroOnly) {
     std::optional<double> dc;
     dorv().redirectView(kLimitGiftView, [&](std::optional<double> given) { dc = given; });
+    open(1);
+    EXPECT_FALSE(shows("limitGiftBtnEnter"));
+    EXPECT_THAT(picture("limitGiftBtnEnter/btn"), EndsWith("act1064.png")) << "its icon waits for no gift";
+    EXPECT_FALSE(node("limitGiftBtnEnter/red").isVisible());
     open(33);
     const std::string first = text("limitGiftBtnEnter/time");
     wait(2);
@@ -223,6 +228,16 @@ TEST_P(DetailFrameTest, TheGuideDrivesTheButtonsAndItsHands) {
     EXPECT_FALSE(shows("mUpHand") || guide.mNewGuide_MainTaskUpHand);
     guide.update(upNewGuide_ServantDetailBtnEvent, "close");
     EXPECT_FALSE(dorv().isActivate(key()));
+}
+
+TEST_P(DetailFrameTest, AHeroWonDuringTheVisitHasNoFigureAndTheUsualRestingHeight) {
+    open(4);
+    EXPECT_EQ(screen().carousel().curHeroY(), node("figure_4_0").y());
+    patchHero(R"({"id": 6, "level": 1})");
+    screen().mSelectNewHid(6);
+    ASSERT_EQ(servants().detailId, 6);
+    EXPECT_EQ(screen().carousel().shownFigure(), nullptr);
+    EXPECT_EQ(screen().carousel().curHeroY(), 395);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DetailFrameTest, testing::Bool(), layoutName);

@@ -106,6 +106,16 @@ TEST_P(DetailPagesTest, AuraRowsGrowWithTheirTextAndReadNoFormatInIt) {
     EXPECT_FLOAT_EQ(wordy.boundingBox().y, complete.boundingBox().top());
 }
 
+TEST_P(DetailPagesTest, AShortAuraListKeepsToTheTopOfItsView) {
+    open(52, 5);
+    auto& list = node<ScrollView>("listView5");
+    Node& first = row("listView5", 0);
+    ASSERT_LT(first.height(), list.height() / 2);
+    list.setContentSize({list.width(), list.height() - first.height() / 2});
+    EXPECT_FLOAT_EQ(first.boundingBox().top(), list.innerSize().height);
+    EXPECT_FALSE(list.isBounceEnabled());
+}
+
 TEST_P(DetailPagesTest, AnAuraUpgradeChecksItsItem) {
     double explained = 0;
     dorv().redirectView(kServantTipView, [&](double item) { explained = item; });
@@ -192,6 +202,27 @@ TEST_P(DetailPagesTest, TheHorseGridIsBuiltOverFramesAndCulled) {
     EXPECT_FALSE(shows("horseCard"));
     EXPECT_EQ(node("horseGrid").height(), 780);
     EXPECT_EQ(node("horseGrid").children(), cells);
+}
+
+TEST_P(DetailPagesTest, AShortHorseGridEndsAtItsLastRow) {
+    auto horses = editConf("warHorse");
+    while (horses.view().size() > 6) horses.erase(horses.view().size() - 1);
+    patchState(R"({"warHorse": {"user": {"list": [{"id": 6001, "h": 1, "n": 3, "lv": 21}]}}})");
+    dorv().define(BagCommand::thingSure1,
+                  [](const std::string&, double, const std::function<void()>& confirm) { confirm(); });
+    open(1);
+    press("horseEntry/hit");
+    wait(1);
+    auto& grid = node<ScrollView>("horseGrid");
+    ASSERT_EQ(grid.childCount(), 6u);
+    EXPECT_EQ(grid.innerSize().height, 2 * 340 + 10) << "two rows, below the card";
+    EXPECT_FLOAT_EQ(grid.childAt(0).y(), grid.innerSize().height - 175);
+
+    press("unbind");
+    wait(0.5);
+    EXPECT_FALSE(shows("horseCard"));
+    EXPECT_EQ(grid.innerSize().height, 780);
+    EXPECT_FLOAT_EQ(grid.childAt(0).y(), grid.innerSize().height - 175) << "the first row stays at the top";
 }
 
 TEST_P(DetailPagesTest, AHeroSwitchDuringASlideStillLoadsTheHorse) {
