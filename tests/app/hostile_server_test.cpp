@@ -14,6 +14,7 @@
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "protocol/wire.h"
+#include "services/commands/servant_command.h"
 #include "services/login.h"
 #include "shell/login/login_view.h"
 #include "support/app/game.h"
@@ -119,6 +120,38 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginCase{"PlayerIdOfTheWrongKind", "guide.login",
                               changePlayer([](json& user) { user["uid"] = "Ann"; })}),
     [](const auto& info) { return std::string(info.param.name); });
+
+const Spoil kSessionEnded = [](const std::string&, const std::string&) {
+    return wire::writeRefusal({wire::Refusal::kNoSession, "server.noSession"});
+};
+
+// A guide step may open a screen while the title screen waits for another try; that screen then hid the title, and
+// the player played on without a session.
+TEST(HostileServer, ASessionEndedUnderAnotherScreenBringsTheTitleBackOnTop) {
+    const LogCapture log;
+    SpoilingLine line;
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    line.spoils["user.adok"] = kSessionEnded;
+    line.spoils["login.loginAccount"] = kBare;
+
+    send(cs::user::adok, {});
+    game.settle();
+    ASSERT_TRUE(game.showsText(lang("login.failed")));
+    dorv().show(kServantView);
+    game.step();
+    ASSERT_FALSE(game.showsText(lang("login.failed")));
+
+    send(cs::user::adok, {});
+    game.settle();
+    EXPECT_TRUE(game.showsText(lang("login.failed")));
+    line.spoils.clear();
+    ASSERT_TRUE(game.tap("retry"));
+    game.settle();
+    EXPECT_FALSE(dorv().isActivate(kLoginView));
+    EXPECT_TRUE(dorv().isActivate(kServantView));
+    EXPECT_THAT(log.missing(), IsEmpty());
+}
 
 struct RefusalCase {
     const char* name;
