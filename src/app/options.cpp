@@ -1,8 +1,14 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "base/number.h"
@@ -29,6 +35,28 @@ std::optional<Vec2> readPair(std::string_view text, char separator, double lowes
         return std::nullopt;
     }
     return Vec2(*first, *second);
+}
+
+/// Makes the folder where it is missing, and writes a file in it and takes that away again: a folder that only
+/// looks right (one of the system's, or a file in its place) would fail the first save, long after the start.
+bool isWritableFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error)) return false;
+    std::string probe = path + "/.writable-XXXXXX";
+    const int file = mkstemp(probe.data());
+    if (file < 0) return false;
+    close(file);
+    return std::filesystem::remove(probe, error);
+}
+
+/// All of `text` as a number of that type, without sign or blanks.
+std::optional<std::uint64_t> readUnsigned(std::string_view text) {
+    std::uint64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto read = std::from_chars(text.data(), end, number);
+    if (read.ec != std::errc{} || read.ptr != end) return std::nullopt;
+    return number;
 }
 
 std::string localeCodes() {
@@ -62,8 +90,11 @@ void addClientOptions(CLI::App& app, ClientOptions& options) {
                   if (insets) options.insets = {insets->x, insets->y};
                   return insets.has_value();
               });
-    addOption(app, "--data-dir", "FOLDER", "Where saves, settings and downloads are kept", "a folder",
-              [&](const std::string& path) { return !(options.dataDir = path).empty(); });
+    addOption(app, "--data-dir", "FOLDER", "Where saves, settings and downloads are kept",
+              "a folder that can be made and written in", [&](const std::string& path) {
+                  options.dataDir = path;
+                  return !path.empty() && isWritableFolder(path);
+              });
     CLI::Option* scenario =
         app.add_option("--scenario", options.scenario, "The built-in server's starting state, such as new or veteran")
             ->type_name("NAME|FILE");
@@ -83,7 +114,15 @@ void addDriveOptions(CLI::App& app, ClientOptions& client, DriveOptions& drive) 
                   return whole;
               })
         ->excludes(script);
-    app.add_option("--seed", client.seed, "Of all random numbers")->type_name("S");
+    addOption(app, "--seed", "S", "Of all random numbers",
+              fmt::format("a whole number from 0 to {}", std::numeric_limits<std::uint64_t>::max()),
+              [&](const std::string& text) {
+                  const auto seed = readUnsigned(text);
+                  if (seed) client.seed = *seed;
+                  return seed.has_value();
+              });
+    app.add_flag("--hostile", drive.hostileServer,
+                 "Let the built-in server spoil a third of its answers: wrong kinds, missing records, another answer");
     app.add_flag("--strict", drive.strict, "Fail on a missing text key, glyph, picture, layout node or command");
     app.callback([&] {
         if (drive.script.empty() && drive.monkeyEvents == 0) throw CLI::RequiredError("A script or --monkey");

@@ -24,6 +24,7 @@ struct DriveOptions {
     std::string script;  ///< "-" is standard input
     std::uint64_t monkeyEvents = 0;
     bool strict = false;
+    bool hostileServer = false;
 };
 
 inline constexpr int kExitBadOptions = 2;

@@ -9,6 +9,7 @@
 #include "catalog/current.h"
 #include "catalog/special_keys.h"
 #include "catalog/text_catalog.h"
+#include "catalog/text_key.h"
 
 namespace kingdom {
 namespace {
@@ -26,10 +27,6 @@ Placeholder leadingPlaceholder(std::string_view text) {
     const auto digits = std::from_chars(text.data() + 1, end, number);
     if (digits.ec != std::errc{} || digits.ptr == end || *digits.ptr != '>') return {};
     return {number, static_cast<std::size_t>(digits.ptr + 1 - text.data())};
-}
-
-bool isKeyCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
 }
 
 const Locale& currentLocale() {
@@ -102,7 +99,7 @@ std::string_view LANGUAGE() {
 namespace tools {
 
 std::string setLangForConf(std::string_view value) {
-    return std::all_of(value.begin(), value.end(), isKeyCharacter) ? lang(value) : std::string(value);
+    return isTextKey(value) ? lang(value) : std::string(value);
 }
 
 std::string setLangForConf(ValueView field) {

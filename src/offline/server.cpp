@@ -10,6 +10,7 @@
 #include "catalog/conf_registry.h"
 #include "catalog/current.h"
 #include "offline/answer_draft.h"
+#include "offline/hostile_answers.h"
 #include "offline/rulebook.h"
 #include "offline/save_file.h"
 #include "offline/scenario.h"
@@ -47,7 +48,9 @@ public:
         return fmt::format(R"(the scenario "{}" has no player; add "basedOn": "new")", options_.scenario);
     }
 
-    std::string answer(std::string_view text) override {
+    std::string answer(std::string_view text) override { return hostile_.spoil(answerAsMeant(text)); }
+
+    std::string answerAsMeant(std::string_view text) {
         const auto request = wire::readRequest(text);
         if (!request) return refusal(kNotAllowed);
         const Rulebook::Rule* rule = rules_.find(request->name);
@@ -82,6 +85,7 @@ public:
         return readFile(options_.packagedDir + "/downloads/" + std::string(path));
     }
 
+    void setHostility(double share) override { hostile_.setShare(share); }
     std::optional<std::string> takeProblem() override { return std::exchange(problem_, std::nullopt); }
     const StateTree& state() const override { return world_.state(); }
     Rulebook& rules() override { return rules_; }
@@ -153,6 +157,7 @@ private:
     std::optional<std::string> problem_;
     std::string token_;
     ClientView client_;
+    HostileAnswers hostile_{random_};
 };
 
 }  // namespace

@@ -45,6 +45,9 @@ public:
     /// The catalogue key of something that the player should be told, once: that a damaged save was set aside.
     virtual std::optional<std::string> takeProblem() = 0;
 
+    /// Spoils this share of the answers from now on, from 0 to 1, as a hostile server would (see hostile_answers.h).
+    virtual void setHostility(double share) = 0;
+
     /// The rest is for tests. What they change in a field that the client holds comes with its next answer.
     virtual const StateTree& state() const = 0;
     virtual Rulebook& rules() = 0;

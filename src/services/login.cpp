@@ -1,9 +1,11 @@
 #include "services/login.h"
 
+#include <cmath>
 #include <random>
 
 #include <fmt/core.h>
 
+#include "base/log.h"
 #include "catalog/lang.h"
 #include "catalog/locales.h"
 #include "engine/director.h"
@@ -12,6 +14,7 @@
 #include "protocol/records/login.h"
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
+#include "protocol/state_tree.h"
 #include "services/commands/login_command.h"
 #include "services/player_proxy.h"
 #include "services/shortcuts.h"
@@ -37,15 +40,35 @@ std::string deviceAccount() {
     return store.getString(kDeviceAccountKey);
 }
 
+bool hasSession(const StateTree& state) {
+    const SCT_SC_LoginAccount& account = state.get(sc::loginMod.loginAccount);
+    return account.uid >= 1 && account.uid == std::floor(account.uid) && !account.token.empty();
+}
+
+/// A server that answers with something else than it was asked for must not let the player in: the game would
+/// run on an empty kingdom, and every later request would go out without the session.
+bool brought(bool present, std::string_view what) {
+    if (!present) logWarning("The login answer brought no {}", what);
+    return present;
+}
+
 void enterGame(const Done& done) {
     const double language = findLocale(LANGUAGE())->number;
-    send(cs::guide::login, {.platform = kPlatform, .language = language},
-         done.after([] { dorv().getProxy<PlayerProxy>().update(upLogin); }));
+    const auto entered = [done] {
+        if (!brought(hasAccount(dorv().state()), "player of this account")) return done.fail();
+        dorv().getProxy<PlayerProxy>().update(upLogin);
+        done();
+    };
+    send(cs::guide::login, {.platform = kPlatform, .language = language}, {entered, [done] { done.fail(); }});
 }
 
 void signIn(const Done& done) {
+    const auto signedIn = [done] {
+        if (!brought(hasSession(dorv().state()), "session")) return done.fail();
+        enterGame(done);
+    };
     send(cs::login::loginAccount, {.platform = kPlatform, .openid = deviceAccount()},
-         {[done] { enterGame(done); }, [done] { done.fail(); }});
+         {signedIn, [done] { done.fail(); }});
 }
 
 void learnServer(Hub& hub) {
@@ -59,6 +82,11 @@ void askForNewDayAt(double time) {
 }
 
 }  // namespace
+
+bool hasAccount(const StateTree& state) {
+    const SCT_UserInfo* user = state.find(sc::user.user);
+    return hasSession(state) && user && user->uid == state.get(sc::loginMod.loginAccount).uid;
+}
 
 void installLogin(Hub& hub) {
     hub.define(LoginCommand::enter, signIn);

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "catalog/lang.h"
+#include "catalog/text_key.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/input/input.h"
@@ -15,6 +16,20 @@
 #include "tolmmvc/view.h"
 
 namespace kingdom {
+namespace {
+
+constexpr std::string_view kRefusedText = "network.refused";
+constexpr std::size_t kLoggedKeyCharacters = 80;  // a broken server may send a key of any length
+
+/// The toast of a failed request: its catalogue text, or the server's own sentence. A key that has no text here
+/// comes from a newer or a broken server, and means nothing to the player, who reads a general text instead.
+std::string failureText(std::string_view message) {
+    if (!isTextKey(message) || hasText(message)) return tools::setLangForConf(message);
+    logWarning("A request was refused with the unknown text key \"{}\"", message.substr(0, kLoggedKeyCharacters));
+    return lang(kRefusedText);
+}
+
+}  // namespace
 
 Hub& dorv() {
     assert(Current<Hub>::get());
@@ -114,7 +129,7 @@ void Hub::defineGameKeys() {
 
 void Hub::report(const RequestFailure& failure) {
     if (!failure.snapshot.empty()) config_.HTTP_ERROR = failure.snapshot;
-    command(GameKey::TIP, tools::setLangForConf(failure.message));
+    command(GameKey::TIP, failureText(failure.message));
     getProxy<PopupProxy>().update(requestFailed, &failure);
 }
 

@@ -8,6 +8,7 @@
 #include "base/number.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "offline/server.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
 #include "tolmmvc/hub.h"
@@ -37,8 +38,10 @@ std::string Driver::start(const ClientOptions& options) {
     options_ = options;
     Client::Started started = Client::start(options_, clocks_);
     client_ = std::move(started.client);
-    if (client_) settle();
-    return started.error;
+    if (!client_) return started.error;
+    setHostility(hostility_);  // the login has not yet left
+    settle();
+    return "";
 }
 
 void Driver::frame(double seconds) {
@@ -107,6 +110,11 @@ void Driver::back() {
 
 void Driver::setLine(const LineConditions& conditions) {
     if (client_->line()) client_->line()->setConditions(conditions);
+}
+
+void Driver::setHostility(double share) {
+    hostility_ = share;
+    if (client_ && client_->server()) client_->server()->setHostility(share);
 }
 
 std::vector<VisibleNode> Driver::visible() const {

@@ -49,6 +49,8 @@ public:
     void back();
     /// Spoils or restores the line to the built-in server.
     void setLine(const LineConditions& conditions);
+    /// The share of the built-in server's answers that it spoils, from 0 to 1; it holds from the next start too.
+    void setHostility(double share);
 
     /// All that can be seen, from the top view down.
     std::vector<VisibleNode> visible() const;
@@ -62,6 +64,7 @@ public:
 private:
     SteppedClocks clocks_;
     ClientOptions options_;
+    double hostility_ = 0;
     std::unique_ptr<Client> client_;
 };
 

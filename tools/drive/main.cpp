@@ -6,6 +6,7 @@
 #include "drive/driver.h"
 #include "drive/monkey.h"
 #include "drive/script.h"
+#include "offline/hostile_answers.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -60,6 +61,7 @@ int drive(ClientOptions options, const DriveOptions& drive) {
         if (drive.strict && level == LogLevel::Missing && missing.empty()) missing = message;
     });
     Driver driver;
+    driver.setHostility(drive.hostileServer ? offline::kHostileShare : 0);
     if (const std::string error = driver.start(options); !error.empty()) return fail(error, kExitBadOptions);
     if (!missing.empty()) return fail("at the start: " + missing);
 

@@ -1,15 +1,20 @@
 #include "drive/monkey.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
 
 #include "base/log.h"
+#include "base/string_tools.h"
+#include "catalog/text_key.h"
 #include "drive/driver.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/ui/widget.h"
 #include "protocol/in_process_transport.h"
+#include "services/login.h"
+#include "shell/login/login_view.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom {
@@ -19,11 +24,33 @@ constexpr double kCoarseFrame = 0.1;  // seconds; waits run in long frames to ge
 constexpr double kLongestBlock = 60;  // several time-outs in a row, but less than the longest block that is set
 constexpr std::uint64_t kEventsPerPicture = 5000;
 constexpr double kElsewhereWeight = 1;  // that of a control never tapped
+constexpr std::size_t kQuotedCharacters = 80;
 
 constexpr std::string_view kTexts[] = {
     "hello",     "Привет, мир", "天下太平", "{3}{99}", "#A[1]", "<div fontcolor=#ff0000>%s<1>",
     "../../etc", "  ",          "12",       "-1",
 };
+
+/// A catalogue key shown as it stands: names that begin with letters, joined by dots ("login.failed"). Numbers
+/// ("12.5K") and versions ("v1.2") do not pass for one.
+bool isRawKey(std::string_view text) {
+    if (!isTextKey(text) || text.find('.') == std::string_view::npos) return false;
+    const auto beginsWithLetter = [](std::string_view part) {
+        return !part.empty() && !isDigit(part.front()) && part.front() != '_';
+    };
+    const std::vector<std::string_view> parts = split(text, '.');
+    return std::all_of(parts.begin(), parts.end(), beginsWithLetter);
+}
+
+/// What the player should never see, or "".
+std::string wrongOnScreen(const Driver& driver) {
+    if (!dorv().isActivate(kLoginView) && !hasAccount(dorv().state())) return "the game was entered without an account";
+    for (const VisibleNode& seen : driver.visible()) {
+        const std::string text = seen.node->shownText();
+        if (isRawKey(text)) return fmt::format("a text key is shown: {}", text.substr(0, kQuotedCharacters));
+    }
+    return "";
+}
 
 class Monkey {
 public:
@@ -158,6 +185,7 @@ MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed)
         monkey.act();
         director.buildDrawList();
         if (event % kEventsPerPicture == 0) director.capture();
+        if (const std::string wrong = wrongOnScreen(driver); !wrong.empty()) fault(wrong);
         if (event % 2 == 0 && !monkey.outlastBlock()) {
             fault(fmt::format("touches stay blocked in {}", dorv().viewPool().back()));
         }

@@ -10,6 +10,7 @@
 #include "catalog/lang.h"
 #include "drive/driver.h"
 #include "engine/input/input.h"
+#include "offline/hostile_answers.h"
 #include "protocol/in_process_transport.h"
 #include "tolmmvc/hub.h"
 
@@ -156,11 +157,14 @@ std::optional<LineConditions> lineConditionsOf(std::string_view name) {
     return seconds ? std::optional(LineConditions::late(*seconds)) : std::nullopt;
 }
 
+/// "hostile" is a sound line to a server that spoils a share of its answers; the other lines lead to a fair one.
 Outcome line(Driver& driver, std::string_view name) {
-    const auto conditions = lineConditionsOf(name);
+    const bool hostile = name == "hostile";
+    const auto conditions = hostile ? LineConditions() : lineConditionsOf(name);
     if (!conditions) return std::nullopt;
     if (!driver.client().line()) return "only the line to the built-in server can be changed";
     driver.setLine(*conditions);
+    driver.setHostility(hostile ? offline::kHostileShare : 0);
     return kPassed;
 }
 
@@ -192,7 +196,7 @@ constexpr Step kSteps[] = {
     {"expect-fit", "", expectFit},
     {"shot", "FILE.png", shot},
     {"dump", "FILE.json", dump},
-    {"line", "ok | late SECONDS | refusing | silent | losing", line},
+    {"line", "ok | late SECONDS | refusing | silent | losing | hostile", line},
     {"restart", "", restart},
 };
 

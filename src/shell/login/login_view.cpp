@@ -3,8 +3,10 @@
 #include "gameui/kit/panel_ui.h"
 #include "protocol/network.h"
 #include "services/commands/login_command.h"
+#include "tolmmvc/hub.h"
 #include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/view.h"
+#include "tolmmvc/view_stack.h"
 
 namespace kingdom {
 namespace {
@@ -39,12 +41,23 @@ private:
     PanelUI* stu_ = nullptr;
 };
 
+/// Whether a screen or a dialog has opened over the title screen since it came, so that the player can neither
+/// see it nor try again from it.
+bool isCovered(const Hub& hub) {
+    for (const View* view : hub.views().topFirst()) {
+        if (view->path() == kLoginView.path) return false;
+        if (view->style() == ViewStyle::Screen || view->style() == ViewStyle::Dialog) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void installLoginView(Hub& hub) {
     hub.defineView<LoginView>(kLoginView);
     hub.getProxy<PopupProxy>().subscribe(hub, requestFailed, [&hub](const RequestFailure* failure) {
-        if (failure->kind == RequestFailure::Kind::NoSession && !hub.isActivate(kLoginView)) hub.show(kLoginView);
+        if (failure->kind != RequestFailure::Kind::NoSession) return;
+        if (!hub.isActivate(kLoginView) || isCovered(hub)) hub.show(kLoginView);
     });
 }
 

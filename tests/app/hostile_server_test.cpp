@@ -1,0 +1,194 @@
+// A whole client against a server whose answers parse but are wrong: it must neither enter the game on them nor show
+// the player what was meant for the program.
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "base/clocks.h"
+#include "catalog/lang.h"
+#include "offline/server.h"
+#include "protocol/records/user.h"
+#include "protocol/state_tree.h"
+#include "protocol/wire.h"
+#include "services/commands/servant_command.h"
+#include "services/login.h"
+#include "shell/login/login_view.h"
+#include "support/app/game.h"
+#include "support/base/log_capture.h"
+#include "support/offline/loopback_listener.h"
+#include "tolmmvc/request.h"
+
+namespace kingdom {
+namespace {
+
+using nlohmann::json;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Gives the answer to send in place of the one that the server meant; `previous` is the one meant before it.
+using Spoil = std::function<std::string(const std::string& meant, const std::string& previous)>;
+
+/// The built-in server behind a line that spoils the answers to the requests named in `spoils` ("guide.login", or
+/// "*" for every one). Only the listener's thread touches the server.
+class SpoilingLine final : public Endpoint {
+public:
+    std::string answer(std::string_view request) override {
+        const auto incoming = wire::readRequest(request);
+        const std::string name = incoming ? fmt::format("{}.{}", incoming->name.group, incoming->name.name) : "";
+        std::string meant = server_->answer(request);
+        const std::lock_guard lock(mutex_);
+        if (incoming && incoming->session.token.empty() && name != "login.loginAccount") unsigned_.push_back(name);
+        const auto spoil = spoils.contains(name) ? spoils.find(name) : spoils.find("*");
+        std::string given = spoil == spoils.end() ? meant : spoil->second(meant, previous_);
+        previous_ = std::move(meant);
+        return given;
+    }
+    std::optional<std::string> file(std::string_view path) override { return server_->file(path); }
+
+    /// Requests that came without a session, but for the login itself.
+    std::vector<std::string> unsignedRequests() {
+        const std::lock_guard lock(mutex_);
+        return unsigned_;
+    }
+
+    std::map<std::string, Spoil> spoils;  ///< set before the client starts, or after it has settled
+
+private:
+    SteppedClocks clocks_;
+    Random random_{1};
+    std::unique_ptr<offline::Server> server_ = offline::Server::open({.scenario = "veteran"}, clocks_, random_).server;
+    std::mutex mutex_;
+    std::string previous_;
+    std::vector<std::string> unsigned_;
+};
+
+/// Runs `change` on the player's record in the answer, wherever the answer holds it.
+Spoil changePlayer(const std::function<void(json&)>& change) {
+    return [change](const std::string& meant, const std::string&) {
+        json answer = json::parse(meant);
+        for (const char* part : {"set", "update"}) {
+            if (answer.contains(part) && answer[part].contains("user")) change(answer[part]["user"]["user"]);
+        }
+        return answer.dump();
+    };
+}
+
+const Spoil kBare = [](const std::string&, const std::string&) { return std::string(R"({"ok":true})"); };
+const Spoil kPrevious = [](const std::string&, const std::string& previous) { return previous; };
+
+struct LoginCase {
+    const char* name;
+    const char* request;
+    Spoil spoil;
+};
+
+class LoginAnswer : public testing::TestWithParam<LoginCase> {};
+
+TEST_P(LoginAnswer, WithoutAnAccountEntersNothingAndLeavesTheWayBackOpen) {
+    const LogCapture log;
+    SpoilingLine line;
+    line.spoils[GetParam().request] = GetParam().spoil;
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+
+    EXPECT_TRUE(dorv().isActivate(kLoginView));
+    EXPECT_TRUE(game.showsText(lang("login.failed")));
+    EXPECT_FALSE(hasAccount(dorv().state()));
+    EXPECT_THAT(line.unsignedRequests(), IsEmpty());
+    EXPECT_THAT(log.lines(), Contains(HasSubstr("The login answer brought no")));
+
+    line.spoils.clear();
+    ASSERT_TRUE(game.tap("retry"));
+    game.settle();
+    EXPECT_FALSE(dorv().isActivate(kLoginView));
+    EXPECT_TRUE(hasAccount(dorv().state()));
+    EXPECT_THAT(line.unsignedRequests(), IsEmpty());
+    EXPECT_THAT(log.missing(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileServer, LoginAnswer,
+    testing::Values(LoginCase{"BareOkToEverything", "*", kBare}, LoginCase{"BareOkToEntering", "guide.login", kBare},
+                    LoginCase{"AnotherRequestsAnswer", "guide.login", kPrevious},
+                    LoginCase{"AnotherPlayer", "guide.login", changePlayer([](json& user) { user["uid"] = 2e9; })},
+                    // A number as a text ("5") is read as the number, but a word is not one.
+                    LoginCase{"PlayerIdOfTheWrongKind", "guide.login",
+                              changePlayer([](json& user) { user["uid"] = "Ann"; })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const Spoil kSessionEnded = [](const std::string&, const std::string&) {
+    return wire::writeRefusal({wire::Refusal::kNoSession, "server.noSession"});
+};
+
+// A guide step may open a screen while the title screen waits for another try; that screen then hid the title, and
+// the player played on without a session.
+TEST(HostileServer, ASessionEndedUnderAnotherScreenBringsTheTitleBackOnTop) {
+    const LogCapture log;
+    SpoilingLine line;
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    line.spoils["user.adok"] = kSessionEnded;
+    line.spoils["login.loginAccount"] = kBare;
+
+    send(cs::user::adok, {});
+    game.settle();
+    ASSERT_TRUE(game.showsText(lang("login.failed")));
+    dorv().show(kServantView);
+    game.step();
+    ASSERT_FALSE(game.showsText(lang("login.failed")));
+
+    send(cs::user::adok, {});
+    game.settle();
+    EXPECT_TRUE(game.showsText(lang("login.failed")));
+    line.spoils.clear();
+    ASSERT_TRUE(game.tap("retry"));
+    game.settle();
+    EXPECT_FALSE(dorv().isActivate(kLoginView));
+    EXPECT_TRUE(dorv().isActivate(kServantView));
+    EXPECT_THAT(log.missing(), IsEmpty());
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string message;
+    std::string shown;  ///< a catalogue key, or the text itself
+};
+
+constexpr std::size_t kLongestLogLine = 200;
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, ShowsItsTextOrAGeneralOneButNeverAKey) {
+    const LogCapture log;
+    SpoilingLine line;
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    line.spoils["user.adok"] = [&](const std::string&, const std::string&) {
+        return wire::writeRefusal({.message = GetParam().message});
+    };
+
+    send(cs::user::adok, {});
+    game.settle();
+    EXPECT_THAT(game.toasts, testing::ElementsAre(tools::setLangForConf(GetParam().shown)));
+    EXPECT_THAT(log.missing(), IsEmpty());
+    if (GetParam().shown == "network.refused") {
+        EXPECT_THAT(log.lines(), Contains(testing::AllOf(HasSubstr("unknown text key"),
+                                                         testing::SizeIs(testing::Le(kLongestLogLine)))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileServer, Refusal,
+    testing::Values(RefusalCase{"UnknownKey", "server.rule42Refused", "network.refused"},
+                    RefusalCase{"UnknownKeyOfAnyLength", "server." + std::string(100'000, 'x'), "network.refused"},
+                    RefusalCase{"KnownKey", "network.busy", "network.busy"},
+                    RefusalCase{"Sentence", "Come back after the festival.", "Come back after the festival."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kingdom
