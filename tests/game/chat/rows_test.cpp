@@ -1,5 +1,7 @@
 #include "engine/animation/skeleton_animation.h"
+#include "engine/files.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/layout_library.h"
 #include "engine/ui/text.h"
 #include "game/chat/card_payload.h"
 #include "game/chat/chat_test.h"
@@ -105,6 +107,14 @@ TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
     EXPECT_EQ(part<ImageView>("faceBao").texturePath(), "res/faceEmoji/4.png");
     EXPECT_FALSE(find("tBg1"));
     EXPECT_EQ(rows()[0]->height(), 250);
+    EXPECT_EQ(part("headBg").y(), 95);
+
+    Value largerHead = Value::parse(*director().files().read("layouts/chat/senderHead.json"));
+    largerHead["size"] = 140;
+    director().layouts().define("chat.senderHead", largerHead.dump());
+    openWith({message(1, "#A[4]")});
+    EXPECT_EQ(part("headBg").height(), 140);
+    EXPECT_EQ(part("headBg").y(), 95);
 
     openWith({message(1, "#A[29]")});
     const auto& face = dynamic_cast<SkeletonAnimation&>(part("faceBaoNode").childAt(0));
