@@ -112,6 +112,16 @@ TEST_F(ChatPagesTest, APullAsksOnceAndTheOlderMessagesLeaveTheViewAlone) {
     EXPECT_EQ(sent("history"), 1);
 }
 
+TEST_F(ChatPagesTest, CrossServerHistoryStartsFromTheOldestMessageTheServerSent) {
+    forgetMessages();
+    arrive("kuafu", {message(40, "unshown", ChatKind::notice), message(41), message(42)});
+    open(ChatPage::Cross);
+    EXPECT_THAT(rowIds(ChatPage::Cross), ElementsAre(42, 41));
+    pullTo(0, ChatPage::Cross);
+    pullTo(120, ChatPage::Cross);
+    EXPECT_THAT(requests, ElementsAre(R"(chat.kuafuhistory {"id":40})"));
+}
+
 TEST_F(ChatPagesTest, AnEmptyOrLostHistoryAnswerDoesNotBlockPaging) {
     open(ChatPage::System);
     for (const LineConditions& line : {LineConditions(), LineConditions::refusing(), LineConditions()}) {
