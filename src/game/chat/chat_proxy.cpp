@@ -136,7 +136,7 @@ bool ChatProxy::supersede(const ChatMessage& envelope) {
     const auto payload = readEnvelope(envelope->msg);
     if (!payload || envelope.page == ChatPage::Cross) return true;
     const auto [posting, isFirst] =
-        postings_.try_emplace({envelope.page, envelope->user.uid, payload->key}, envelope->id);
+        postings_.try_emplace({envelope.page, envelope->user.uid, payload->key.json()}, envelope->id);
     if (isFirst) return true;
     if (envelope->id < posting->second) return false;
 

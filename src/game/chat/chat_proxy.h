@@ -141,7 +141,7 @@ private:
     std::array<double, kChatMax> readUpTo_{};
     std::map<ChatMessageKey, ChatMessage> modified_;
     /// The id of an envelope's latest posting, by page, sender and key.
-    std::map<std::tuple<ChatPage, double, double>, double> postings_;
+    std::map<std::tuple<ChatPage, double, std::string>, double> postings_;
     std::set<ChatMessageKey> claimed_;
     std::set<ChatMessageKey> reported_;
     std::map<std::pair<ChatMessageKey, std::string>, ChatTranslation> translations_;

@@ -124,6 +124,21 @@ TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
     }
 }
 
+TEST_F(ChatRowsTest, AnEnvelopeHandsItsKeyBackAsItCame) {
+    const Value card{{"key", "k-31"}, {"status", 2}, {"total", 500}, {"num", 10}, {"content", Value::array()}};
+    patchServer(
+        Value{{"store", {{"chat", {{"sev", {{{"id", 31}, {"uid", 1000101}, {"type", 1309}, {"card", card}}}}}}}}}
+            .dump());
+    openWith({message(31, card.dump(), ChatKind::envelope, 1000101)});
+    run("tap row/Image_1\ntap confirm\nwait 0.3");
+    EXPECT_EQ(sent(R"("key":"k-31")"), 2) << "to open it and to claim from it";
+    EXPECT_THAT(toasts, IsEmpty());
+    const std::vector<ChatRow*> shown = rows();
+    const auto envelope = std::find_if(shown.begin(), shown.end(), [](ChatRow* row) { return row->mData()->id == 31; });
+    ASSERT_NE(envelope, shown.end());
+    EXPECT_TRUE(UITools::getChild<ImageView>(**envelope, "Image_1").texturePath().ends_with("box02.png"));
+}
+
 TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
     const std::string chinese = "把书留给资质最高的英雄，其余的平均升级。";
     openWith({message(1), message(2, chinese)});
