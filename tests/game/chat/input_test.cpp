@@ -143,6 +143,7 @@ TEST_F(ChatInputTest, TheEnvelopeButtonNeedsBothSwitchesAndTheLevel) {
 
 TEST_F(ChatInputTest, TheEnvelopeButtonDragsOnceTheClocksSecondHasChanged) {
     open();
+    EXPECT_LT(find("redBox/title")->rect.top(), find("redBox")->rect.y) << "the envelope is drawn to its bottom edge";
     const Vec2 home = node("redBox").position();
     Input& input = director().input();
     const auto slideAfter = [&](double seconds) {
