@@ -30,6 +30,7 @@ TEST_F(ChatRulesTest, AnEnvelopePaysOutExactlyWhatWasPutIn) {
     ASSERT_EQ(ask(cs::huodong2::hd1309send, {.id = 1, .num = 5, .total = 100, .type = 1}), kDone);
 
     const SCT_hd1309getRewardsParams posting{.uid = player.uid, .key = 1, .type = 1};
+    EXPECT_EQ(ask(cs::huodong2::hd1309Info, {.uid = player.uid, .key = "1", .type = 1}), "redEnvelope.gone");
     ASSERT_EQ(ask(cs::huodong2::hd1309getRewards, posting), kDone);
     const SCT_redEnvelopeList& info = state.get(sc::redEnvelope.info);
     EXPECT_EQ(player.cash, gems - 100 + info.content[0].total);

@@ -34,6 +34,14 @@ public:
         }
         return sound_ ? *number : fallback;
     }
+    /// A number or a text, as it is. An absent one is 0.
+    AnyValue scalar(std::string_view key) {
+        const ValueView field = root()[key];
+        if (!field.exists()) return {};
+        const auto number = field.number();
+        require(field.text() || (number && std::abs(*number) <= kMaxNumber));
+        return sound_ ? AnyValue(field) : AnyValue();
+    }
     std::string text(std::string_view key) {
         require(!root()[key].exists() || root()[key].text());
         return root()[key].textOr("");
@@ -73,7 +81,7 @@ std::string cubeToRowCol(const Cube& cube) {
 
 std::optional<EnvelopePayload> readEnvelope(std::string_view msg) {
     Reader reader(msg);
-    EnvelopePayload envelope{reader.number("key"), reader.number("status") == static_cast<int>(EnvelopeStatus::UsedUp)};
+    EnvelopePayload envelope{reader.scalar("key"), reader.number("status") == static_cast<int>(EnvelopeStatus::UsedUp)};
     const ValueView claims = reader.root()["content"];
     reader.require(!claims.exists() || claims.isList());
     for (const ValueView claim : claims.items()) envelope.claimants.push_back(reader.numberOf(claim["id"]));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "protocol/record.h"
 
 /// What the cards carry in a message's text. It comes from other players, so each is read here, once, and a payload
 /// that is no JSON, nests too deep or holds the wrong kinds gives nothing. A number may be sent as a text.
@@ -14,7 +15,7 @@ namespace kingdom {
 enum class EnvelopeStatus { UsedUp = 1, Open = 2, Claimed = 3 };
 
 struct EnvelopePayload {
-    double key = 0;
+    AnyValue key;  ///< a number or a text, handed back as it came
     bool usedUp = false;
     std::vector<double> claimants;
 };

@@ -47,7 +47,9 @@ public:
     }
 
     void showChanged(const ChatMessage& changed) override {
-        if (mData_.kind() == ChatKind::envelope) show(changed);
+        if (mData_.kind() != ChatKind::envelope) return;
+        mData_ = changed;
+        show(mData_);
     }
 
 private:

@@ -193,7 +193,7 @@ void ChatPages::pull(float distance) {
     refreshHis_ = true;
     if (type_ == ChatPage::Private) return;
 
-    const ChatMessages& held = chat_.messagesOf(type_);
+    const ChatMessages& held = chat_.historyOf(type_);
     if (held.empty() || held.front()->id <= 1) return dorv().command(GameKey::TIP, lang("chat_nomore_msg"));
     dorv().command(SetCommand::dadian_command0311, historyTrackingPoint(type_), kTrackStart);
     dorv().command(kHistoryCommands[indexOf(type_)], held.front()->id);

@@ -40,6 +40,11 @@ ChatMessages::iterator placeOf(ChatMessages& list, double id) {
     return std::partition_point(list.begin(), list.end(), [id](const ChatMessage& held) { return held->id < id; });
 }
 
+bool holds(ChatMessages& list, double id) {
+    const auto place = placeOf(list, id);
+    return place != list.end() && (*place)->id == id;
+}
+
 std::string dismissedNoticeKey() {
     return "chatUnionNews_" + numberText(dorv().getProxy<PlayerProxy>().uid());
 }
@@ -107,6 +112,8 @@ void ChatProxy::takeIn(const Arrivals& arrivals, ChatPage page) {
     std::set<ChatPage> changed;
     for (std::size_t index = 0; index < arrivals.size(); ++index) {
         ChatMessage message{arrivals.share(index), page};
+        if (page == ChatPage::Cross && !holds(ser_crossMes, message->id))
+            ser_crossMes.insert(placeOf(ser_crossMes, message->id), message);
         // Only the client may speak as the client.
         if (message.kind() == ChatKind::notice) continue;
         message.page = pageOf(message);
@@ -119,7 +126,7 @@ void ChatProxy::takeIn(const Arrivals& arrivals, ChatPage page) {
 
 bool ChatProxy::insert(const ChatMessage& message) {
     ChatMessages& list = listOf(message.page);
-    if (const auto held = placeOf(list, message->id); held != list.end() && (*held)->id == message->id) return false;
+    if (holds(list, message->id)) return false;
     if (message.isEnvelope() && !supersede(message)) return false;
     list.insert(placeOf(list, message->id), message);
     return true;
@@ -129,7 +136,7 @@ bool ChatProxy::supersede(const ChatMessage& envelope) {
     const auto payload = readEnvelope(envelope->msg);
     if (!payload || envelope.page == ChatPage::Cross) return true;
     const auto [posting, isFirst] =
-        postings_.try_emplace({envelope.page, envelope->user.uid, payload->key}, envelope->id);
+        postings_.try_emplace({envelope.page, envelope->user.uid, payload->key.json()}, envelope->id);
     if (isFirst) return true;
     if (envelope->id < posting->second) return false;
 

@@ -66,6 +66,9 @@ public:
     ChatMessages clubMes_1;    ///< alliance
     ChatMessages clubMes_2;    ///< battle reports
     ChatMessages crossServer;
+    /// Every cross-server message as the server sent it, those that are not shown included, each once, oldest first.
+    /// The server pages its history by these.
+    ChatMessages ser_crossMes;
     /// Envelopes that have been posted again. The screen empties a list once their rows have gone.
     ChatMessages removedPublicChat;
     ChatMessages removeClubChat;
@@ -73,6 +76,10 @@ public:
 
     /// Empty for the private page, which is the friend proxy's.
     const ChatMessages& messagesOf(ChatPage page) const;
+    /// The messages from whose first the page's older history is asked for.
+    const ChatMessages& historyOf(ChatPage page) const {
+        return page == ChatPage::Cross ? ser_crossMes : messagesOf(page);
+    }
     /// The screen sets `Merged` back once it has laid the older messages out.
     History& getHistroyInfo(ChatPage page) { return history_[indexOf(page)]; }
     /// Sends the events of all pages. For a screen that has no rows yet, `opening` drops the removal lists first.
@@ -134,7 +141,7 @@ private:
     std::array<double, kChatMax> readUpTo_{};
     std::map<ChatMessageKey, ChatMessage> modified_;
     /// The id of an envelope's latest posting, by page, sender and key.
-    std::map<std::tuple<ChatPage, double, double>, double> postings_;
+    std::map<std::tuple<ChatPage, double, std::string>, double> postings_;
     std::set<ChatMessageKey> claimed_;
     std::set<ChatMessageKey> reported_;
     std::map<std::pair<ChatMessageKey, std::string>, ChatTranslation> translations_;

@@ -261,7 +261,8 @@ bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
     const auto mark = [tracking, page](const char* phase) {
         if (tracking == Tracking::On) dorv().command(SetCommand::dadian_command0311, sendTrackingPoint(page), phase);
     };
-    mark(kTrackStart);
+    // The world's wait is marked once its message is on its way, the other channels' just before.
+    if (page != ChatPage::World) mark(kTrackStart);
     switch (page) {
         case ChatPage::World: command(ChatCommand::chat, text); break;
         case ChatPage::Alliance: command(ChatCommand::chatClub, text); break;
@@ -270,6 +271,7 @@ bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
             command(FriendCommand::chatFriendSend, partner->uid, text,
                     whileOpen([this] { pages().upPFriendChat(); }).after([mark] { mark(kTrackEnd); }));
     }
+    if (page == ChatPage::World) mark(kTrackStart);
     return true;
 }
 

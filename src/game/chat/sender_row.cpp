@@ -173,10 +173,10 @@ float SenderRow::heightAround(float bubbleHeight, float drop) {
     return std::max(bubbleHeight + drop, part("headBg").height() + kHeadDrop);
 }
 
-void SenderRow::hangSender(float height, float headDrop, float nameDrop) {
+void SenderRow::hangSender(float height, std::optional<float> headDrop, float nameDrop) {
     setHeight(height);
     Node& head = part("headBg");
-    head.setY(height - headDrop - head.height());
+    if (headDrop) head.setY(height - *headDrop - head.height());
     part("nameBg").setY(height - nameDrop);
     part("time").setY(height - kTimeDrop);
 }

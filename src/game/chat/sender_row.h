@@ -36,8 +36,8 @@ protected:
 
     /// Sizes the bubble round a text, at `width` if that is given, and the row round the bubble.
     void resetChatItemH(Size text, std::optional<float> width = {});
-    /// Gives the row its height and hangs the head and the name plate from its top.
-    void hangSender(float height, float headDrop, float nameDrop);
+    /// Gives the row its height and hangs the name plate, and the head unless it has a place of its own, from its top.
+    void hangSender(float height, std::optional<float> headDrop, float nameDrop);
     /// The least height of a row whose bubble is that high and begins `drop` below the top.
     float heightAround(float bubbleHeight, float drop);
     /// An ornamented frame reaches beyond the plain bubble's outline.

@@ -22,7 +22,8 @@ constexpr Vec2 kTranslateButtonOffset{-30, -20};
 constexpr Vec2 kReportButtonOffset{30, 35};
 
 constexpr float kFaceRowHeight = 250;
-constexpr float kFaceHeadDrop = 40;
+/// The face takes the bubble's place, and the head stands at this height whatever the size of its frame.
+constexpr float kFaceHeadY = 95;
 constexpr float kFaceNameDrop = 75;
 /// The one face that is animated by changing its skin.
 constexpr int kSkinnedFace = 29;
@@ -71,7 +72,8 @@ private:
 
     void showBigFace(int face) {
         bubble_.setVisible(false);
-        hangSender(kFaceRowHeight, kFaceHeadDrop, kFaceNameDrop);
+        part("headBg").setY(kFaceHeadY);
+        hangSender(kFaceRowHeight, std::nullopt, kFaceNameDrop);
 
         const Files& files = Director::current().files();
         const std::string skeleton = fmt::format("res/faceAnimation/{}.json", face);

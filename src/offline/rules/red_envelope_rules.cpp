@@ -40,6 +40,13 @@ bool isEnvelopeOf(ValueView entry, double uid) {
     return entry["type"].number() == kEnvelopeMessage && entry["uid"].number() == uid && entry["card"].isObject();
 }
 
+/// A key may be a number or a text, and it is never taken for the other.
+bool isKeyOf(ValueView card, const AnyValue& key) {
+    const ValueView own = card["key"];
+    if (const auto number = own.number()) return key.view().number() == number;
+    return own.text() && key.view().text() == own.text();
+}
+
 bool hasClaimed(ValueView card, double uid) {
     const std::vector<ValueView> claims = card["content"].items();
     return std::any_of(claims.begin(), claims.end(), [uid](ValueView claim) { return claim["id"].number() == uid; });
@@ -62,7 +69,7 @@ struct Place {
 Place locate(const Context& context, const Posting& posting) {
     for (Place place{requiredChannel(context, posting.type), 0}; place.entry(context).exists(); ++place.index) {
         const ValueView entry = place.entry(context);
-        if (isEnvelopeOf(entry, posting.uid) && entry["card"]["key"].number() == posting.key) return place;
+        if (isEnvelopeOf(entry, posting.uid) && isKeyOf(entry["card"], posting.key)) return place;
     }
     refuse("redEnvelope.gone");
 }
@@ -73,7 +80,7 @@ void replyInfo(Context& context, ValueView entry) {
     SCT_redEnvelopeList& info = context.reply(sc::redEnvelope.info);
     info = {.id = entry["id"].numberOr(0),
             .uid = sender.uid,
-            .key = card["key"].numberOr(0),
+            .key = AnyValue(card["key"]),
             .itemId = ItemId::cash,
             .num = card["num"].numberOr(0),
             .total = card["total"].numberOr(0),

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "protocol/record.h"
 #include "tolmmvc/done.h"
 #include "tolmmvc/keys.h"
 
@@ -45,7 +46,7 @@ inline constexpr Command<> showBlackView{"game.chat.ChatCommand.showBlackView"};
 inline constexpr Command<double /*envelopeId*/, EnvelopeChannel> sendRedEnvelopesView{
     "game.chat.ChatCommand.sendRedEnvelopesView"};
 /// Fetches a posted envelope into the chat proxy's `redEnvelopesDetail`, which the next two commands show.
-inline constexpr Command<double /*messageId*/, double /*uid*/, double /*key*/, EnvelopeChannel, Done>
+inline constexpr Command<double /*messageId*/, double /*uid*/, AnyValue /*key*/, EnvelopeChannel, Done>
     cs_clickRedEnvelopes{"game.chat.ChatCommand.cs_clickRedEnvelopes"};
 /// Lists its claims.
 inline constexpr Command<double /*messageId*/> openRedEnvelopesView{"game.chat.ChatCommand.openRedEnvelopesView"};

@@ -78,7 +78,7 @@ void translate(const std::string& locale, const std::string& text, std::function
     });
 }
 
-void clickEnvelope(double messageId, double uid, double key, EnvelopeChannel channel, const Done& done) {
+void clickEnvelope(double messageId, double uid, const AnyValue& key, EnvelopeChannel channel, const Done& done) {
     EnvelopeDetail& detail = dorv().getProxy<ChatProxy>().redEnvelopesDetail;
     detail.info = nullptr;
     send(cs::huodong2::hd1309Info, {.uid = uid, .key = key, .chatId = messageId, .type = static_cast<double>(channel)},

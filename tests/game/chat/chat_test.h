@@ -48,7 +48,9 @@ protected:
         dorv().state().set(Value{{"chat", {{field, rows}}}}.dump());
     }
     void forgetMessages() {
-        for (auto* list : {&chat().publicMes_1, &chat().publicMes_2, &chat().clubMes_1}) list->clear();
+        for (auto* list :
+             {&chat().publicMes_1, &chat().publicMes_2, &chat().clubMes_1, &chat().crossServer, &chat().ser_crossMes})
+            list->clear();
     }
     void setSwitches(const Value& switches) {
         dorv().state().set(Value{{"derail", {{"list", {{"switch", switches.dump()}}}}}}.dump());

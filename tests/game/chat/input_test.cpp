@@ -2,6 +2,7 @@
 #include "game/chat/chat_test.h"
 #include "game/chat/emoji_panel.h"
 #include "game/chat/input_bar.h"
+#include "services/tracking.h"
 
 namespace kingdom {
 namespace {
@@ -49,6 +50,26 @@ TEST_F(ChatInputTest, EachPageHasItsRulesForSending) {
         EXPECT_EQ(requests.empty() ? "" : requests.front(), each.request);
         EXPECT_EQ(toasts.empty() ? "" : toasts.front(), each.toast ? lang(each.toast) : "");
         EXPECT_EQ(box().text(), each.left);
+    }
+}
+
+TEST_F(ChatInputTest, TheWorldMarksItsWaitOnceTheMessageHasGone) {
+    std::vector<std::string> marks;
+    dorv().define(SetCommand::dadian_command0311, [&](int point, const std::string& phase) {
+        marks.push_back(fmt::format("{} {} with {} sent", point, phase, sent("chat.")));
+    });
+    const std::pair<ChatPage, std::vector<std::string>> cases[] = {
+        {ChatPage::World, {"4 startTime with 1 sent", "4 endTime with 1 sent"}},
+        {ChatPage::Alliance, {"5 startTime with 0 sent", "5 endTime with 1 sent"}},
+        {ChatPage::Cross, {"6 startTime with 0 sent", "6 endTime with 1 sent"}},
+    };
+    patchServer(R"({"state": {"item": {"itemList": [{"id": 270, "count": 1}]}}})");
+    for (const auto& [page, expected] : cases) {
+        open(page);
+        requests.clear();
+        marks.clear();
+        send("hello");
+        EXPECT_EQ(marks, expected);
     }
 }
 
@@ -122,6 +143,7 @@ TEST_F(ChatInputTest, TheEnvelopeButtonNeedsBothSwitchesAndTheLevel) {
 
 TEST_F(ChatInputTest, TheEnvelopeButtonDragsOnceTheClocksSecondHasChanged) {
     open();
+    EXPECT_LT(find("redBox/title")->rect.top(), find("redBox")->rect.y) << "the envelope is drawn to its bottom edge";
     const Vec2 home = node("redBox").position();
     Input& input = director().input();
     const auto slideAfter = [&](double seconds) {

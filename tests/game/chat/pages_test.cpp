@@ -112,6 +112,16 @@ TEST_F(ChatPagesTest, APullAsksOnceAndTheOlderMessagesLeaveTheViewAlone) {
     EXPECT_EQ(sent("history"), 1);
 }
 
+TEST_F(ChatPagesTest, CrossServerHistoryStartsFromTheOldestMessageTheServerSent) {
+    forgetMessages();
+    arrive("kuafu", {message(40, "unshown", ChatKind::notice), message(41), message(42)});
+    open(ChatPage::Cross);
+    EXPECT_THAT(rowIds(ChatPage::Cross), ElementsAre(42, 41));
+    pullTo(0, ChatPage::Cross);
+    pullTo(120, ChatPage::Cross);
+    EXPECT_THAT(requests, ElementsAre(R"(chat.kuafuhistory {"id":40})"));
+}
+
 TEST_F(ChatPagesTest, AnEmptyOrLostHistoryAnswerDoesNotBlockPaging) {
     open(ChatPage::System);
     for (const LineConditions& line : {LineConditions(), LineConditions::refusing(), LineConditions()}) {
@@ -141,9 +151,11 @@ TEST_F(ChatPagesTest, AChangedEnvelopeShowsInBuiltAndUnbuiltRowsOfItsOwnChannel)
     openWith(world);
     arrive("club", {envelope(31, 54), envelope(32, 55)});
     const Value claimed = message(32, fmt::format(R"({{"content":[{{"id":{}}}]}})", kPlayer), ChatKind::envelope);
-    arrive("chatModify", {envelope(1, 51, 1), claimed});
+    arrive("chatModify", {envelope(1, 51, 1), message(31, "{", ChatKind::envelope), claimed});
     EXPECT_TRUE(showsOpenedBox(*rows()[0]));
     EXPECT_FALSE(showsOpenedBox(*rows()[1]));
+    EXPECT_EQ(rows()[0]->mData()->msg, claimed["msg"]);
+    EXPECT_EQ(rows()[1]->mData()->msg, "{") << "kept, though it cannot be shown";
     chat().setRedEnvelopesGeted(rows()[1]->mData().key());
 
     for (int round = 0; round < 3; ++round) {

@@ -1,5 +1,7 @@
 #include "engine/animation/skeleton_animation.h"
+#include "engine/files.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/layout_library.h"
 #include "engine/ui/text.h"
 #include "game/chat/card_payload.h"
 #include "game/chat/chat_test.h"
@@ -105,6 +107,14 @@ TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
     EXPECT_EQ(part<ImageView>("faceBao").texturePath(), "res/faceEmoji/4.png");
     EXPECT_FALSE(find("tBg1"));
     EXPECT_EQ(rows()[0]->height(), 250);
+    EXPECT_EQ(part("headBg").y(), 95);
+
+    Value largerHead = Value::parse(*director().files().read("layouts/chat/senderHead.json"));
+    largerHead["size"] = 140;
+    director().layouts().define("chat.senderHead", largerHead.dump());
+    openWith({message(1, "#A[4]")});
+    EXPECT_EQ(part("headBg").height(), 140);
+    EXPECT_EQ(part("headBg").y(), 95);
 
     openWith({message(1, "#A[29]")});
     const auto& face = dynamic_cast<SkeletonAnimation&>(part("faceBaoNode").childAt(0));
@@ -112,6 +122,21 @@ TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
         EXPECT_EQ(face.skin(), skin);
         wait(0.415);
     }
+}
+
+TEST_F(ChatRowsTest, AnEnvelopeHandsItsKeyBackAsItCame) {
+    const Value card{{"key", "k-31"}, {"status", 2}, {"total", 500}, {"num", 10}, {"content", Value::array()}};
+    patchServer(
+        Value{{"store", {{"chat", {{"sev", {{{"id", 31}, {"uid", 1000101}, {"type", 1309}, {"card", card}}}}}}}}}
+            .dump());
+    openWith({message(31, card.dump(), ChatKind::envelope, 1000101)});
+    run("tap row/Image_1\ntap confirm\nwait 0.3");
+    EXPECT_EQ(sent(R"("key":"k-31")"), 2) << "to open it and to claim from it";
+    EXPECT_THAT(toasts, IsEmpty());
+    const std::vector<ChatRow*> shown = rows();
+    const auto envelope = std::find_if(shown.begin(), shown.end(), [](ChatRow* row) { return row->mData()->id == 31; });
+    ASSERT_NE(envelope, shown.end());
+    EXPECT_TRUE(UITools::getChild<ImageView>(**envelope, "Image_1").texturePath().ends_with("box02.png"));
 }
 
 TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
