@@ -89,6 +89,15 @@ ValueEditor editConf(std::string_view table, std::string_view field, double valu
     return ValueEditor(findRow(table, field, KeyText(value)));
 }
 
+ValueView getShared(std::string_view name) {
+    const ConfRegistry* registry = Current<ConfRegistry>::get();
+    return ValueView(registry ? registry->shared(name) : nullptr);
+}
+
+void setShared(std::string_view name, ValueView content) {
+    if (ConfRegistry* registry = Current<ConfRegistry>::get()) registry->share(name, clone(content));
+}
+
 std::shared_ptr<Value> clone(ValueView value) {
     return value.exists() ? std::make_shared<Value>(*value.get()) : nullptr;
 }

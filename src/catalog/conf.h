@@ -52,6 +52,12 @@ private:
 ValueEditor editConf(std::string_view table);
 ValueEditor editConf(std::string_view table, std::string_view field, double value);
 
+/// What the shared table holds under `name`, which lasts as long as the tables do (see `ConfRegistry`): for the
+/// whole run of a client, beyond its proxies. Absent for a name that holds nothing.
+ValueView getShared(std::string_view name);
+/// Keeps a deep copy of `content` under `name`, in place of what was there; an absent view removes it.
+void setShared(std::string_view name, ValueView content);
+
 /// A deep copy for a caller that wants a row of its own; null for an absent view.
 std::shared_ptr<Value> clone(ValueView value);
 

@@ -51,6 +51,15 @@ ConfTable* ConfRegistry::find(std::string_view name) {
     return nullptr;
 }
 
+const Value* ConfRegistry::shared(std::string_view name) const {
+    const auto found = shared_.find(name);
+    return found == shared_.end() ? nullptr : found->second.get();
+}
+
+void ConfRegistry::share(std::string_view name, std::shared_ptr<const Value> value) {
+    shared_.insert_or_assign(std::string(name), std::move(value));
+}
+
 std::vector<std::string> ConfRegistry::tableNames() {
     std::set<std::string> names;
     for (Folder& folder : folders_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ inline constexpr std::string_view kTableListName = "tables.list";
 /// The first folder that defines a table supplies it. A module is read when one of its tables is first asked for;
 /// a folder without a table list is read whole then. A malformed module is reported and left out.
 /// Changed rows are seen by all who share the registry, so the built-in server keeps one of its own.
+/// Beside the tables lies the shared table: values kept by name for as long as the tables are loaded, which for a
+/// client is its whole run, whatever proxies come and go.
 class ConfRegistry {
 public:
     explicit ConfRegistry(const std::vector<std::string>& dataFolders);
@@ -26,6 +29,10 @@ public:
     ConfTable* find(std::string_view name);
     /// The names of all tables, sorted.
     std::vector<std::string> tableNames();
+
+    /// Null for a name that holds nothing.
+    const Value* shared(std::string_view name) const;
+    void share(std::string_view name, std::shared_ptr<const Value> value);
 
 private:
     struct Folder {
@@ -40,6 +47,7 @@ private:
     };
 
     std::vector<Folder> folders_;
+    StringMap<std::shared_ptr<const Value>> shared_;
 };
 
 }  // namespace kingdom

@@ -24,6 +24,7 @@ struct Network::Outgoing {
     OnSuccess onSuccess;
     OnFailure onFailure;
     std::unique_ptr<Exchange> exchange;  // null until it leaves
+    double travelled = 0;                // seconds since it left
 };
 
 struct Network::Download {
@@ -65,12 +66,15 @@ void Network::reset() {
 void Network::pollRequests(double seconds, std::size_t lastSerial) {
     while (!queue_.empty() && queue_.front()->serial <= lastSerial) {
         Outgoing& first = *queue_.front();
-        if (!first.exchange) {
+        const double polled = std::exchange(seconds, 0);
+        if (first.exchange) {
+            first.travelled += polled;  // a request that leaves now has spent none of the frame that has passed
+        } else {
             const auto& account = state_.get(sc::loginMod.loginAccount);
             const wire::Session session{account.uid, account.token, missedAnswer_};
             first.exchange = transport_.post(wire::writeRequest(first.name, first.params, session));
         }
-        const auto reply = first.exchange->poll(std::exchange(seconds, 0));
+        const auto reply = first.exchange->poll(polled);
         if (!reply) return;
         const auto request = std::move(queue_.front());
         queue_.erase(queue_.begin());
@@ -114,7 +118,9 @@ void Network::finish(const Outgoing& request, const Reply& reply) {
         return fail(request, {.kind = kind, .message = answer.refusal->message});
     }
     missedAnswer_ = false;
+    answerTravel_ = request.travelled;
     state_.announce(answer.arrived);
+    answerTravel_ = 0;
     if (request.onSuccess) request.onSuccess();
 }
 

@@ -65,6 +65,10 @@ public:
     /// Call it first in each frame, so that no request is answered in the frame that made it.
     void poll(double seconds);
 
+    /// While the subscribers of an answer run: the seconds since its request went out, as far as the polls tell.
+    /// An answer says what the server held when it answered, which is at most this old. 0 at any other time.
+    double answerTravel() const { return answerTravel_; }
+
     /// Requests and downloads that have not ended yet.
     std::size_t pending() const { return queue_.size() + downloads_.size(); }
 
@@ -89,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Download>> downloads_;
     std::size_t serial_ = 0;
     bool missedAnswer_ = false;
+    double answerTravel_ = 0;
 };
 
 }  // namespace kingdom

@@ -31,6 +31,12 @@ public:
         return *static_cast<const T*>(address(key.place_));
     }
 
+    /// As `get`, for a holder that may outlive the tree: the records stay until the last holder lets them go.
+    template <class T>
+    std::shared_ptr<T> share(const StateKey<T>& key) {
+        return std::shared_ptr<T>(root_, &get(key));
+    }
+
     /// Whether it has been received since the last reset. Further down, ask `wasReceived`.
     template <class T>
     bool has(const StateKey<T>& key) const {

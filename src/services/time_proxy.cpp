@@ -7,6 +7,7 @@
 #include "catalog/lang.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
+#include "protocol/network.h"
 #include "protocol/records/basics.h"
 #include "protocol/records/system.h"
 #include "protocol/state_tree.h"
@@ -52,9 +53,16 @@ void TimeProxy::checkTime(Alarm alarm) {
 }
 
 void TimeProxy::learnTime() {
-    const double drift = dorv().state().get(sc::system.sys).time - getTime();
+    const double answered = dorv().state().get(sc::system.sys).time;
+    // The answer has been on its way since then, so the server's clock now reads at most this much.
+    const double latest = answered + dorv().network().answerTravel();
+    const double now = getTime();
     // The clock is never left behind the server's, or a day that has begun there would not have begun here.
-    if (drift > 0 || drift < -kDriftTolerance) lead_ += drift;
+    if (now < answered) {
+        lead_ += answered - now;
+    } else if (now > latest + kDriftTolerance) {
+        lead_ -= now - latest;
+    }
 }
 
 void TimeProxy::tick() {

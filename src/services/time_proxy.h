@@ -14,7 +14,9 @@ struct SCT_CdLabel;
 /// Sent each time the server's clock reaches a new second, ahead of the countdowns' own ticks.
 inline constexpr Event<> upSecond{"upSecond"};
 
-/// The server's clock. It is learnt from every answer and runs on the device's clock in between.
+/// The server's clock. It is learnt from every answer and runs on the device's clock in between. An answer tells the
+/// time at which the server wrote it, which is as old as the answer's time on the way: so a late answer sets the clock
+/// back only by what that time does not explain.
 class TimeProxy final : public Proxy {
 public:
     static constexpr std::string_view kPath = "game.time.TimeProxy";

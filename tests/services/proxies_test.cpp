@@ -1,5 +1,12 @@
+#include <cmath>
+
+#include "base/clocks.h"
+#include "engine/director.h"
+#include "protocol/in_process_transport.h"
+#include "protocol/network.h"
 #include "protocol/records/basics.h"
 #include "protocol/records/system.h"
+#include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "services/mark_proxy.h"
 #include "services/switch_proxy.h"
@@ -25,6 +32,18 @@ TEST_F(ServicesTest, TheClockFollowsTheServerButNotItsRounding) {
     EXPECT_EQ(time.getTime(), 5003);
     receiveServerTime(5004);
     EXPECT_EQ(time.getLong({.next = 5010}), 6);
+}
+
+TEST_F(ServicesTest, ALateAnswerSetsTheClockBackOnlyByWhatItsTravelLeavesOver) {
+    auto& time = dorv().getProxy<TimeProxy>();
+    const auto serversClock = [this] { return std::floor(director().clocks().deviceTime()); };
+    setLine(LineConditions::late(8));
+    for (const double ahead : {0, 100}) {
+        receiveServerTime(serversClock() + ahead);
+        dorv().network().send(cs::user::adok, {});
+        wait(9);
+        EXPECT_NEAR(time.getTime(), serversClock(), 1) << "a clock " << ahead << " s ahead";
+    }
 }
 
 TEST_F(ServicesTest, CountdownsTickOnceASecondAndAnAlarmRingsOnce) {

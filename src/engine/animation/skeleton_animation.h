@@ -22,6 +22,7 @@ public:
     /// Stops the figure where it stands, without a completion.
     void clearTracks() { freeze(); }
 
+    bool hasAnimation(std::string_view name) const { return rig().findClip(name) != nullptr; }
     bool hasSkin(std::string_view name) const { return rig().skins.contains(name); }
     bool setSkin(std::string_view name);
     const std::string& skin() const { return skin_; }

@@ -23,6 +23,11 @@ struct ActivityEntry {
     /// The tag of the action on the entry's widget that runs its countdown; a hook may stop it.
     static constexpr int kCountdownTag = 1;
 
+    /// A countdown of the entry's own.
+    static std::shared_ptr<SCT_CdLabel> ownTime(double next, std::string label = {}) {
+        return std::make_shared<SCT_CdLabel>(SCT_CdLabel{.next = next, .label = std::move(label)});
+    }
+
     std::string bgPath;  ///< empty for an entry without a picture, such as one with a `heroTag`
     std::string name;    ///< finished text; empty for an entry that is only a picture
     bool red = false;
@@ -37,7 +42,9 @@ struct ActivityEntry {
     bool addEff = false;            ///< the button draws attention to itself
     std::optional<bool> quanShow;   ///< false for a button that has no ring round it
     Countdown nType = Countdown::None;
-    std::optional<SCT_CdLabel> nTime;
+    /// The countdown: a record of the entry's own, which its hooks may change, or the live record of another part
+    /// of the game, such as a world boss's next start, which follows the server's answers without a rebuild.
+    std::shared_ptr<SCT_CdLabel> nTime;
     bool nTimeAlways = false;  ///< the countdown runs although its target is not ahead, until a hook stops it
     Hook nTimeEnd;             ///< when the countdown runs out; may be empty
     bool nBtnHide = false;     ///< `nTimeEnd` has retired the entry

@@ -28,6 +28,7 @@
 #include "protocol/records/welfare.h"
 #include "protocol/records/world_boss.h"
 #include "protocol/records/year_summary.h"
+#include "protocol/state_tree.h"
 #include "services/advert_proxies.h"
 #include "services/battle_proxies.h"
 #include "services/commands/home_command.h"
@@ -71,7 +72,7 @@ const SCT_Shdallinfo* ofOwnType(const ActivityProxy& activities, double id) {
 
 void countDown(const Entry& entry, double activityId, double end, Countdown type = Countdown::Time) {
     entry->nType = type;
-    entry->nTime = {.next = end, .label = fmt::format("huodong_{}_ltime", numberText(activityId))};
+    entry->nTime = ActivityEntry::ownTime(end, fmt::format("huodong_{}_ltime", numberText(activityId)));
 }
 
 void countDownWhileRunning(const Entry& entry, const SCT_Shdallinfo& activity) {
@@ -81,7 +82,7 @@ void countDownWhileRunning(const Entry& entry, const SCT_Shdallinfo& activity) {
 /// At `end` the entry leaves the column, with a toast if there is a text for it.
 void retireAt(const Entry& entry, double end, std::string_view toastKey = {}) {
     entry->nType = Countdown::Time;
-    entry->nTime = {.next = end};
+    entry->nTime = ActivityEntry::ownTime(end);
     entry->nTimeEnd = hookOf(entry, [toastKey](ActivityEntry& self, Node&) {
         self.nBtnHide = true;
         if (!toastKey.empty()) toast(toastKey);
@@ -224,6 +225,13 @@ bool courtBattle(ActivityProxy&, const Entry& entry) {
            offer(entry, false, opensFunction(FuncPreviewProxy::kCourtBattle));
 }
 
+/// The boss's own record of its next start, which each answer about it changes in place.
+template <class Boss>
+std::shared_ptr<SCT_CdLabel> liveStartOf(const StateKey<Boss>& boss) {
+    const std::shared_ptr<Boss> record = dorv().state().share(boss);
+    return {record, &record->cd};
+}
+
 bool worldBoss(ActivityProxy&, const Entry& entry) {
     const auto& first = proxy<BossProxy>().lBossVO();
     const auto& second = proxy<BossProxy>().dBossVO();
@@ -232,7 +240,7 @@ bool worldBoss(ActivityProxy&, const Entry& entry) {
             return start.next >= now && start.next - now <= kBossNoticeSeconds;
         };
         if (!startsSoon(first.cd) && !startsSoon(second.cd)) return false;
-        entry->nTime = startsSoon(first.cd) ? first.cd : second.cd;
+        entry->nTime = startsSoon(first.cd) ? liveStartOf(sc::wordboss.menggu) : liveStartOf(sc::wordboss.ge2dan);
     }
     entry->nType = Countdown::Boss;
     entry->addEff = true;

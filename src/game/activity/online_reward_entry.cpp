@@ -34,7 +34,7 @@ void showHourglass(Node& holder, bool shown) {
 
 void upRed(ActivityEntry& entry, Node& widget) {
     const OnlineRwdProxy& rewards = proxy<OnlineRwdProxy>();
-    if (!entry.nTime) entry.nTime.emplace();
+    if (!entry.nTime) entry.nTime = ActivityEntry::ownTime(0);
     entry.nTime->next = rewards.getOnlineRwdTime();
     entry.red = rewards.isRed(Page::Login);
     entry.red2 = rewards.isRed(Page::Online);
@@ -58,7 +58,7 @@ bool onlineRewards(ActivityProxy&, const Entry& entry) {
 
     entry->id = "onlineRwd";
     entry->nType = ActivityEntry::Countdown::Time;
-    entry->nTime = {.next = kNotAskedYet};
+    entry->nTime = ActivityEntry::ownTime(kNotAskedYet);
     entry->nTimeAlways = true;
     entry->nTimeEnd = hookOf(entry, [](ActivityEntry& self, Node& widget) {
         if (!self.red2 && self.nTime->next != OnlineRwdProxy::kNoFurtherReward) upRed(self, widget);

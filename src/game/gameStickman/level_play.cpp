@@ -175,10 +175,16 @@ void LevelPlay::fight(const Encounter& encounter) {
 
     StickmanFigure& enemy = *board_.enemyAt(encounter.pos);
     enemy.faceRight(!encounter.roleShowLeft);
-    changeViewBackAndClick(true);
     const RoleType action = encounter.roleWins ? RoleType::BeHit : RoleType::Attack;
-    enemy.play(proxy_.getEnemy_EffName(encounter.cell.type, puzzle_.weapon(), action),
-               [this, encounter] { settleFight(encounter); });
+    const std::string animation = proxy_.getEnemy_EffName(encounter.cell.type, puzzle_.weapon(), action);
+    // Without the animation there is nothing to wait for, so the touches are never blocked.
+    if (!enemy.canPlay(animation)) return settleFight(encounter);
+
+    changeViewBackAndClick(true);
+    enemy.play(animation, [this, encounter] {
+        changeViewBackAndClick(false);
+        settleFight(encounter);
+    });
 }
 
 void LevelPlay::playFightAudio(const Encounter& encounter) const {
@@ -188,7 +194,6 @@ void LevelPlay::playFightAudio(const Encounter& encounter) const {
 }
 
 void LevelPlay::settleFight(const Encounter& encounter) {
-    changeViewBackAndClick(false);
     board_.nodeEnemy(encounter.pos).setVisible(!encounter.roleWins);
     addRoleFight(encounter);
     if (!encounter.roleWins) return;

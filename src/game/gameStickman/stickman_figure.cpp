@@ -19,6 +19,10 @@ std::string_view StickmanFigure::animation() const {
     return isEffect() ? skeleton_->currentAnimation(kTrack) : std::string_view();
 }
 
+bool StickmanFigure::canPlay(std::string_view name) const {
+    return isEffect() && skeleton_->hasAnimation(name);
+}
+
 void StickmanFigure::loop(std::string_view name) {
     if (isEffect()) skeleton_->setAnimation(kTrack, name, true);
 }

@@ -19,6 +19,8 @@ public:
     bool isEffect() const { return skeleton_ != nullptr; }
     std::string_view animation() const;
 
+    /// False for a figure without a skeleton, or without that animation.
+    bool canPlay(std::string_view name) const;
     void loop(std::string_view name);
     /// Holds the last pose. `onComplete` is dropped when another animation cuts this one short.
     void play(std::string_view name, std::function<void()> onComplete = {});

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::string_view kGuides = "guide";
 constexpr std::string_view kSpeech = "guidesay";
+// The names of their untouched copies in the shared table
+constexpr std::string_view kGuidesSave = "meInitGuideSave";
+constexpr std::string_view kSpeechSave = "meInitGuideSaySave";
 
 struct StepPlace {
     int guide;
@@ -57,6 +60,16 @@ Value corner(int x, int y) {
     return {{"x", x}, {"y", y}};
 }
 
+/// The first time in a run, keeps a copy of the table in the shared table, where it outlasts every proxy; afterwards
+/// hands each row of the copy to `restore` with the live row at the same position.
+void keepOrRestore(std::string_view table, std::string_view copyName,
+                   void (*restore)(ValueEditor live, ValueView saved)) {
+    const ValueView saved = getShared(copyName);
+    if (!saved.exists()) return setShared(copyName, getConf(table));
+    std::size_t row = 0;
+    for (const ValueView savedRow : saved.items()) restore(editConf(table)[row++], savedRow);
+}
+
 const GobalSwitchProxy& switches() {
     return dorv().getProxy<GobalSwitchProxy>();
 }
@@ -86,18 +99,8 @@ void GuideTables::mInitGuideChange() {
 }
 
 void GuideTables::mInitGuideBackSave() {
-    if (!meInitGuideSave_) {
-        meInitGuideSave_ = clone(getConf(kGuides));
-    } else {
-        std::size_t row = 0;
-        for (const Value& saved : *meInitGuideSave_) editConf(kGuides)[row++].set("info", ValueView(saved)["info"]);
-    }
-    if (!meInitGuideSaySave_) {
-        meInitGuideSaySave_ = clone(getConf(kSpeech));
-    } else {
-        std::size_t row = 0;
-        for (const Value& saved : *meInitGuideSaySave_) editConf(kSpeech)[row++].assign(saved);
-    }
+    keepOrRestore(kGuides, kGuidesSave, [](ValueEditor live, ValueView saved) { live.set("info", saved["info"]); });
+    keepOrRestore(kSpeech, kSpeechSave, [](ValueEditor live, ValueView saved) { live.assign(saved); });
 }
 
 ValueView GuideTables::getGuideConfById(int id) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,11 +18,12 @@ struct GuideSay {
 
 /// The tables "guide" and "guidesay". They hold the steps for the first style of each screen and are patched in
 /// memory by the switches of the player's server; a copy from before the first patch lets another server start afresh.
+/// The tables stay loaded for the whole run, so that copy lies in the shared table (`getShared`), not here.
 class GuideTables {
 public:
     /// Restores, then patches. For each entry into a server.
     void mInitGuideChange();
-    /// Takes the copy the first time, and restores from it afterwards.
+    /// Takes the copy the first time in the run, and restores from it afterwards.
     void mInitGuideBackSave();
 
     ValueView getGuideConfById(int id) const;
@@ -57,10 +57,6 @@ public:
     /// For lists whose positions have moved: the first step with that identifier.
     void mReGuideChange(int id, const GuideStepId& newId, ValueView fields);
     void mReGuideRemove(int id, const GuideStepId& newId);
-
-private:
-    std::shared_ptr<const Value> meInitGuideSave_;
-    std::shared_ptr<const Value> meInitGuideSaySave_;
 };
 
 /// The identifier of a step of the table.

@@ -60,8 +60,10 @@ std::string getHusbandHeadIconUrl(double id) {
     return getWifeHeadIconUrl(getManHeadMaskValue() + id);
 }
 
-std::string getHusbandDressHeadIconUrl(double skinId) {
-    return getWifeheadDressImgUrl(getManHeadMaskValue() + skinId);
+/// A numeric text is offset like a number; any other id goes on unchanged, as it would to every other path.
+std::string getHusbandDressHeadIconUrl(const ArtId& skinId) {
+    const std::optional<double> id = parseNumber(skinId.text());
+    return getWifeheadDressImgUrl(id ? ArtId(getManHeadMaskValue() + *id) : skinId);
 }
 
 bool isOpenNoDress() {

@@ -220,7 +220,7 @@ constexpr int getManHeadMaskValue() {
     return 300000;
 }
 std::string getHusbandHeadIconUrl(double id);
-std::string getHusbandDressHeadIconUrl(double skinId);
+std::string getHusbandDressHeadIconUrl(const ArtId& skinId);
 
 /// Whether the store, the server's switch and the player's VIP level allow the informal look of wives and consorts.
 bool isOpenNoDress();

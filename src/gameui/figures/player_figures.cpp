@@ -172,13 +172,11 @@ Composite composeBust(const Outfit& outfit) {
     return pieces;
 }
 
-void noteMissingPiece(const PlayerLook& look, std::optional<bool> allImg, const Composite& pieces) {
-    const std::string record =
-        fmt::format(R"({{"sex":{},"job":{},"level":{},"chenghao":{},"headType":{},"headId":{}}})", look.sex, look.job,
-                    look.level, look.chenghao, look.headType, look.headId);
+void noteMissingPiece(const PlayerRecord& record, std::optional<bool> allImg, const Composite& pieces) {
     const char* whole = !allImg ? "nil" : *allImg ? "true" : "false";
-    Config().CUR_ERROR = fmt::format("{},allImg==={},clothes=={},head=={}", newTableToStr(parseValue(record).view()),
-                                     whole, pieces.clothes ? "picture" : "nil", pieces.head ? "picture" : "nil");
+    Config().CUR_ERROR =
+        fmt::format("{},allImg==={},clothes=={},head=={}", newTableToStr(parseValue(record.json()).view()), whole,
+                    pieces.clothes ? "picture" : "nil", pieces.head ? "picture" : "nil");
 }
 
 RoleImage assemble(Composite pieces) {
@@ -220,6 +218,11 @@ std::unique_ptr<Node> withGlow(std::unique_ptr<Node> figure) {
 
 }  // namespace
 
+std::string lookToJson(const PlayerLook& look) {
+    return fmt::format(R"({{"sex":{},"job":{},"level":{},"chenghao":{},"headType":{},"headId":{}}})", look.sex,
+                       look.job, look.level, look.chenghao, look.headType, look.headId);
+}
+
 std::unique_ptr<Node> createRoleAnime(double sex, double job, double lv, double ch, RolePlacement pData) {
     if ((sex != 1 && sex != 2) || (ch <= 0 && lv <= 0)) return nullptr;
     const Outfit outfit({.sex = sex, .job = job, .level = lv, .chenghao = ch});
@@ -252,7 +255,7 @@ RoleImage getRoleImgOld(const PlayerRecord& obj, std::optional<bool> allImg, boo
     }
 
     Composite pieces = isWhole ? composeFigure(outfit, isSign) : composeBust(outfit);
-    if (!pieces.clothes || !pieces.head) noteMissingPiece(*obj.look, allImg, pieces);
+    if (!pieces.clothes || !pieces.head) noteMissingPiece(obj, allImg, pieces);
     Node* const clothes = pieces.clothes.get();
     RoleImage role = assemble(std::move(pieces));
     if (clothes && isSign) clothes->setPosition(clothes->position() + kCreationClothesOffset);

@@ -6,6 +6,7 @@
 
 #include "engine/scene/node.h"
 #include "gameui/figures/path_pattern.h"
+#include "protocol/codec.h"
 
 /// The figure of a player, as a skeleton where there is one and else composed of pictures, and those of children.
 namespace kingdom::UICommon {
@@ -20,17 +21,42 @@ struct PlayerLook {
     double headId = 0;
 };
 
+/// The fields of a look as JSON, for a caller that gives only those.
+std::string lookToJson(const PlayerLook& look);
+
 /// An argument that takes any record with the fields of `PlayerLook`, such as the player's own or another's card, or
-/// a pointer to one. With null, the operation does nothing.
+/// a pointer to one. With null, the operation does nothing. It lasts no longer than the call that it is given to.
 struct PlayerRecord {
     PlayerRecord(std::nullptr_t) {}
     template <class Record, class = decltype(Record::chenghao)>
     PlayerRecord(const Record& record)
-        : look(PlayerLook{record.sex, record.job, record.level, record.chenghao, record.headType, record.headId}) {}
+        : look(lookOf(record)),
+          record_(&record),
+          toJson_([](const void* given) { return jsonOf(*static_cast<const Record*>(given)); }) {}
     template <class Record>
-    PlayerRecord(const Record* record) : look(record ? PlayerRecord(*record).look : std::nullopt) {}
+    PlayerRecord(const Record* record) : PlayerRecord(record ? PlayerRecord(*record) : PlayerRecord(nullptr)) {}
+
+    /// The whole record as the caller gave it, for a note of what could not be shown; "{}" for null.
+    std::string json() const { return toJson_ ? toJson_(record_) : "{}"; }
 
     std::optional<PlayerLook> look;
+
+private:
+    template <class Record>
+    static PlayerLook lookOf(const Record& record) {
+        return {record.sex, record.job, record.level, record.chenghao, record.headType, record.headId};
+    }
+    template <class Record>
+    static std::string jsonOf(const Record& record) {
+        if constexpr (requires { Record::kType; }) {
+            return toJson(record);
+        } else {
+            return lookToJson(lookOf(record));
+        }
+    }
+
+    const void* record_ = nullptr;
+    std::string (*toJson_)(const void* record) = nullptr;
 };
 
 /// Attached to every figure made here. The pieces are those of a composite, from back to front.

@@ -83,7 +83,7 @@ ActivityEntries HomeColumns::eventEntries() {
         entry.red = event.id == ActivityId::act1633 ? activities_.mAct1633_GetHomeRed() : open->news > 0;
         entry.addEff = true;
         entry.nType = ActivityEntry::Countdown::Time;
-        entry.nTime = {.next = open->eTime};
+        entry.nTime = ActivityEntry::ownTime(open->eTime);
         entry.jumpFunc = [this, id = event.id](Node& widget) { openEvent(id, widget); };
     }
     return entries;

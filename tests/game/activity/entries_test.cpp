@@ -136,7 +136,10 @@ TEST_F(EntriesTest, ABossIsAnnouncedTwoHoursAheadByTheDevicesClock) {
     give(R"({"system": {"sys": {"time": @+5000}}, "wordboss": {"ge2dan": {"cd": {"next": @+7201}}}})");
     EXPECT_FALSE(entry(6));
     at(1);
-    EXPECT_EQ(entry(6)->nTime->next, start + 7201);
+    const Entry boss = entry(6);
+    EXPECT_EQ(boss->nTime->next, start + 7201);
+    give(R"({"wordboss": {"ge2dan": {"cd": {"next": @+3600}}}})");
+    EXPECT_EQ(boss->nTime->next, start + 3600) << "the boss's own countdown, not a copy of it";
     give(R"({"wordboss": {"menggu": {"state": 2}}})");
     EXPECT_FALSE(entry(6)->nTime);
 }

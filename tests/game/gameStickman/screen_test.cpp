@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/files.h"
 #include "engine/input/input.h"
 #include "engine/ui/scroll_view.h"
 #include "game/gameStickman/game_stickman_main_view.h"
@@ -114,6 +115,20 @@ TEST_F(StickmanScreen, ActsOutAPickupAWalkAndAFight) {
 
     swipe({{3, 1}, Right});
     EXPECT_THAT(toasts, ElementsAre("That line cannot be erased now."));
+}
+
+TEST_F(StickmanScreen, AnEnemyWithoutItsFigureLosesAtOnceAndBlocksNothing) {
+    ASSERT_TRUE(director().files().write(GameStickmanProxy::Img("spine/redStick.json"), "{}"));
+    std::vector<double> blocks;
+    dorv().define(GameKey::ka, [&](double seconds) { blocks.push_back(seconds); });
+    openMap("@4 R3 . R1");
+    log.clear();
+
+    blocks.clear();
+    swipe({{1, 1}, Right});
+    wait(1);
+    EXPECT_FALSE(find("box_2_1/node_enemy"));
+    EXPECT_THAT(blocks, ElementsAre(testing::Gt(0), 0)) << "the walk's block alone";
 }
 
 TEST_F(StickmanScreen, ClaimsAfterTheCheerAndTellsTheGuideBeforeThePopup) {

@@ -78,6 +78,17 @@ TEST_F(GuideState, AServersSwitchesPatchTheTablesAndLeaveNoTraceOnTheNext) {
     EXPECT_EQ(bothTables(), plain);
 }
 
+TEST_F(GuideState, TheUntouchedTablesOutliveTheProxyThatCopiedThem) {
+    enterServerWith("{}");
+    const std::string plain = bothTables();
+    enterServerWith(kAllSwitches);
+
+    GuideTables later;
+    dorv().state().set(R"({"derail": {"list": {"switch": "{}"}}})");
+    later.mInitGuideChange();
+    EXPECT_EQ(bothTables(), plain);
+}
+
 TEST_F(GuideState, APatchThatMissesChangesNothing) {
     const ParsedValue step = parseValue(R"({"newId": "new"})");
     const std::string before = bothTables();

@@ -50,6 +50,8 @@ TEST_F(ArtPaths, FollowTheNamesOfTheArtFolders) {
         {getUserFrameNew(999), "user/newFrame/0.png"},
         {getChildAdultIconUrl(7, 2), "child/chengnian/girl/7.png"},
         {getHusbandHeadIconUrl(5), "beauty/headIcon/300005.png"},
+        {getHusbandDressHeadIconUrl(5), "dress/wifehead/300005.png"},
+        {getHusbandDressHeadIconUrl("5"), "dress/wifehead/300005.png"},
         {getServantBgUrl({.id = 5, .step = 1}), "dress/scenceBg/servant/1/skinBg1.jpg"},
         {getServantBgUrl({.id = 5, .step = 3}), "dress/scenceBg/servant/3/skinBg5.jpg"},
         {getWifeFrontViewBgUrl({.id = 5, .step = 1}), "dress/scenceBg/wife/1/skinBg5_front.png"},

@@ -185,6 +185,10 @@ TEST_F(Figures, APlayerIsASkeletonOfTheCappedLevelOrElseAComposite) {
     EXPECT_EQ(box.childCount(), 1u);
     EXPECT_EQ(fileOf(figure->attachment<RolePieces>()->head.get()), "plist/m3.png");
     EXPECT_THAT(Config().CUR_ERROR, EndsWith(",allImg===true,clothes==nil,head==picture"));
+
+    const SCT_fUserInfo card{.name = "Rowan", .level = 25, .job = 3};
+    getRoleImg(card, true, false, false, true);
+    EXPECT_THAT(Config().CUR_ERROR, HasSubstr("Rowan")) << "the caller's own record";
 }
 
 TEST_F(Figures, CompositesTakeTheirPiecesBySexGroupAndTitle) {
