@@ -79,9 +79,9 @@ std::shared_ptr<Value> parsePart(std::string_view json, const ScenarioTime& time
 Places applyPart(World& world, const Value& part) {
     if (part.contains("store")) world.stores().merge_patch(part["store"]);
     if (part.contains("switches")) world.stores()[std::string(Context::kSwitchStore)].merge_patch(part["switches"]);
-    const auto arrived =
+    const auto applied =
         part.contains("state") ? world.state().apply(ValueView(part["state"]).json(), /*whole=*/false) : std::nullopt;
-    return arrived ? Places(arrived->begin(), arrived->end()) : Places();
+    return applied ? Places(applied->arrived.begin(), applied->arrived.end()) : Places();
 }
 
 /// The packaged scenarios' names, in order, for a message.
