@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include "base/log.h"
+#include "catalog/lang.h"
 #include "drive/driver.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/ui/widget.h"
 #include "protocol/in_process_transport.h"
+#include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom {
@@ -25,7 +27,7 @@ constexpr std::string_view kTexts[] = {
     "../../etc", "  ",          "12",       "-1",
 };
 
-class Monkey {
+class Monkey : public Tracked {
 public:
     Monkey(Driver& driver, std::uint64_t seed) : driver_(driver), random_(seed) {}
 
@@ -153,6 +155,11 @@ MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed)
 
     Director& director = driver.client().director();
     Monkey monkey(driver, seed);
+    // The player is told of a save that fails, and what the game had acknowledged may then be lost.
+    const std::set<std::string> failedSaves{lang("server.notSaved"), lang("settings.notSaved")};
+    dorv().getProxy<PopupProxy>().subscribe(monkey, showTip, [&](const std::string& toast) {
+        if (failedSaves.contains(toast)) fault("a save failed: " + toast);
+    });
     driver.setLine(LineConditions::unreliable());
     while (++event <= events) {
         monkey.act();
