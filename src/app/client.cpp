@@ -8,6 +8,7 @@
 #include "engine/key_value_store.h"
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
+#include "engine/text/line_break.h"
 #include "engine/ui/layout_library.h"
 #include "offline/server.h"
 #include "protocol/http_transport.h"
@@ -25,7 +26,8 @@ namespace {
 std::string messageOf(const KeyValueStore::Problem& problem) {
     switch (problem.kind) {
         case KeyValueStore::Problem::Kind::Damaged: return lang("settings.damaged");
-        case KeyValueStore::Problem::Kind::AccountLost: return lang("settings.accountLost", problem.path);
+        case KeyValueStore::Problem::Kind::AccountLost:
+            return lang("settings.accountLost", breakableAfterSlashes(problem.path));
         case KeyValueStore::Problem::Kind::NotWritten: break;
     }
     return lang("settings.notSaved");

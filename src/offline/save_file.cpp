@@ -30,7 +30,7 @@ std::string readState(StateTree& state, std::string_view json) {
     const auto applied = state.apply(json, /*whole=*/true);
     if (!applied) return "its state cannot be read";
     if (applied->mismatches == 0) return "";
-    return fmt::format("{} of its values are of the wrong kind", applied->mismatches);
+    return fmt::format("its values include {} of the wrong kind", applied->mismatches);
 }
 
 std::string writeGroup(const World& world, int group) {

@@ -5,6 +5,7 @@
 #include "base/temp_dir.h"
 #include "catalog/lang.h"
 #include "engine/key_value_store.h"
+#include "engine/text/line_break.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
@@ -84,7 +85,7 @@ TEST_F(DamagedData, AnUnreadableDeviceAccountIsToldOfWithWhereTheOldFileLies) {
         const TempDir data;
         const std::string store = data.write("store.json", damaged);
         const Game game({.dataDir = data.path(), .scenario = "veteran"});
-        EXPECT_TRUE(game.showsText(lang("settings.accountLost", store + ".damaged-1")));
+        EXPECT_TRUE(game.showsText(lang("settings.accountLost", breakableAfterSlashes(store + ".damaged-1"))));
         EXPECT_FALSE(game.showsText(lang("settings.damaged")));
         EXPECT_THAT(game.director().store().getString("deviceAccount"), Not(testing::AnyOf("", "12345678")));
         EXPECT_EQ(readFile(store + ".damaged-1"), damaged);
