@@ -73,6 +73,10 @@ std::shared_ptr<Value> parsePart(std::string_view json, const ScenarioTime& time
             name)};
     }
     resolveTimes(*part.value, time);
+    for (const auto& [feature, store] : part.view()["store"].fields()) {
+        // A save that held it would be set aside as damaged, and every start would begin the game anew.
+        if (!store.isObject()) throw BadScenario{fmt::format(R"(the store "{}" is no object)", feature)};
+    }
     return part.value;
 }
 

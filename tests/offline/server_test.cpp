@@ -278,7 +278,8 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
                                       {"{}", "has no player"},
                                       {R"({"basedOn": "bad.json"})", "based on itself"},
                                       {R"({"user": {}})", R"(unexpected "user")"},
-                                      {R"({"store": {"x": "@now+3"}})", "is no time"}}) {
+                                      {R"({"store": {"x": "@now+3"}})", "is no time"},
+                                      {R"({"store": {"x": 5}})", R"(the store "x" is no object)"}}) {
         EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
     }
 }
