@@ -8,6 +8,7 @@
 #include "engine/key_value_store.h"
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
+#include "engine/text/line_break.h"
 #include "engine/ui/layout_library.h"
 #include "offline/server.h"
 #include "protocol/http_transport.h"
@@ -20,6 +21,19 @@
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
+namespace {
+
+std::string messageOf(const KeyValueStore::Problem& problem) {
+    switch (problem.kind) {
+        case KeyValueStore::Problem::Kind::Damaged: return lang("settings.damaged");
+        case KeyValueStore::Problem::Kind::AccountLost:
+            return lang("settings.accountLost", breakableAfterSlashes(problem.path));
+        case KeyValueStore::Problem::Kind::NotWritten: break;
+    }
+    return lang("settings.notSaved");
+}
+
+}  // namespace
 
 Client::Client(std::uint64_t seed) : random_(seed), serverRandom_(random_.next()) {}
 
@@ -91,10 +105,7 @@ void Client::releaseUnusedArt() {
 }
 
 void Client::tellOfStorageProblems() {
-    if (const auto problem = director_->store().takeProblem()) {
-        const bool damaged = problem->kind == KeyValueStore::Problem::Kind::Damaged;
-        hub_->command(GameKey::TIP, lang(damaged ? "settings.damaged" : "settings.notSaved"));
-    }
+    if (const auto problem = director_->store().takeProblem()) hub_->command(GameKey::TIP, messageOf(*problem));
     if (!server_) return;
     if (const auto textKey = server_->takeProblem()) hub_->command(GameKey::TIP, lang(*textKey));
 }

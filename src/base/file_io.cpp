@@ -35,6 +35,25 @@ std::error_code writeToDisk(const std::string& path, std::string_view content) {
     return ::close(file) != 0 && !error ? lastError() : error;
 }
 
+/// Makes a rename in the folder outlast a power cut: until the folder itself reaches the disk, the file may come back
+/// under its old name with its old content.
+std::error_code syncFolder(const fs::path& folder) {
+    const int file = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0) return lastError();
+    // Some file systems cannot sync a folder, and keep their renames in order without it.
+    std::error_code error = ::fsync(file) == 0 || errno == EINVAL ? std::error_code() : lastError();
+    return ::close(file) != 0 && !error ? lastError() : error;
+}
+
+/// Makes the folders on the way, each synced into the one that holds it, so that the file's place outlasts a power cut.
+std::error_code makeFolders(const fs::path& folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) return {};
+    if (error = makeFolders(folder.parent_path()); error) return error;
+    fs::create_directory(folder, error);
+    return error ? error : syncFolder(folder.parent_path());
+}
+
 }  // namespace
 
 bool isFile(const std::string& path) {
@@ -54,10 +73,10 @@ std::optional<std::string> readFile(const std::string& path) {
 bool writeFileAtomically(const std::string& path, std::string_view content) {
     const std::string draft = path + ".new";
     const fs::path folder = fs::path(path).parent_path();
-    std::error_code error;
-    if (!folder.empty()) fs::create_directories(folder, error);
+    std::error_code error = makeFolders(folder);
     if (!error) error = writeToDisk(draft, content);
     if (!error) fs::rename(draft, path, error);
+    if (!error) error = syncFolder(folder);
     if (!error) return true;
 
     logError("Cannot write {}: {}", path, error.message());

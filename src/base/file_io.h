@@ -11,7 +11,8 @@ bool isFile(const std::string& path);
 /// The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 
-/// Replaces the file so that a kill or a full disk leaves its old content or the new, never a mix.
+/// Replaces the file so that a kill or a full disk leaves its old content or the new, never a mix. True only once the
+/// content and the folder's entry for it are on the disk, so that not even a power cut brings the old content back.
 /// Makes the folders on the way. A failure is logged with its reason.
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content);
 

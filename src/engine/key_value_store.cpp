@@ -10,6 +10,77 @@
 #include "base/value.h"
 
 namespace kingdom {
+namespace {
+
+/// Reads the device's account from the top of a JSON object, as far as the text is sound: a file that breaks off
+/// after it, or holds a bad value elsewhere, still gives it up.
+class AccountReader {
+public:
+    using Json = nlohmann::json;
+
+    enum class Found {
+        Text,    ///< in `text`
+        None,    ///< the whole object was read and does not name it
+        Unread,  ///< named with another kind of value, or the text went wrong before the object's end
+    };
+
+    struct Account {
+        Found found;
+        std::string text;
+    };
+
+    static Account read(std::string_view content) {
+        AccountReader reader;
+        Json::sax_parse(content, &reader);
+        if (reader.text_) return {Found::Text, std::move(*reader.text_)};
+        return {reader.complete_ && !reader.named_ ? Found::None : Found::Unread, ""};
+    }
+
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(Json::number_integer_t) { return value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
+    bool binary(Json::binary_t&) { return value(); }
+    bool string(Json::string_t& text) {
+        if (isAccount()) text_ = text;
+        return value();
+    }
+    bool key(Json::string_t& name) {
+        named_ = named_ || (depth_ == 1 && name == KeyValueStore::kDeviceAccountKey);
+        key_ = depth_ == 1 ? std::move(name) : "";
+        return true;
+    }
+    bool start_object(std::size_t) { return open(); }
+    bool start_array(std::size_t) { return open(); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    bool isAccount() const { return depth_ == 1 && key_ == KeyValueStore::kDeviceAccountKey; }
+    bool value() {
+        key_.clear();
+        return true;
+    }
+    bool open() {
+        ++depth_;
+        key_.clear();  // an account that is an object or a list is no account
+        return true;
+    }
+    bool close() {
+        complete_ = --depth_ == 0;
+        return true;
+    }
+
+    int depth_ = 0;
+    std::string key_;  ///< the name of the value that comes next, at the top of the object
+    std::optional<std::string> text_;
+    bool named_ = false;
+    bool complete_ = false;
+};
+
+}  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     load();
@@ -85,10 +156,14 @@ bool KeyValueStore::set(std::string_view key, Entry entry) {
 void KeyValueStore::load() {
     if (!isFile(path_)) return;
     const auto content = readFile(path_);
-    if (!content) return abandonFile("it cannot be read");
-    const ParsedValue parsed = parseValue(*content);
-    if (!parsed) return abandonFile(parsed.error);
-    if (!parsed.view().isObject()) return abandonFile("it holds no keys");
+    const std::string defect = content ? readEntries(*content) : "it cannot be read";
+    if (!defect.empty()) abandonFile(defect, content);
+}
+
+std::string KeyValueStore::readEntries(const std::string& content) {
+    const ParsedValue parsed = parseValue(content);
+    if (!parsed) return parsed.error;
+    if (!parsed.view().isObject()) return "it holds no keys";
 
     for (const auto& [key, value] : parsed.view().fields()) {
         if (const auto flag = value.flag()) {
@@ -98,16 +173,23 @@ void KeyValueStore::load() {
         } else if (const auto text = value.text()) {
             entries_.emplace(key, std::string(*text));
         } else {
-            return abandonFile("a value is no flag, number or text");
+            return "a value is no flag, number or text";
         }
     }
+    // A number would be sent as an account that the server has never seen, and the player's kingdom would be lost.
+    const Entry* account = find(kDeviceAccountKey);
+    return !account || std::holds_alternative<std::string>(*account) ? "" : "the device's account is no text";
 }
 
-void KeyValueStore::abandonFile(std::string_view reason) {
+void KeyValueStore::abandonFile(std::string_view reason, const std::optional<std::string>& content) {
     entries_.clear();
     const auto movedTo = setAside(path_, reason);
     keepFile_ = !movedTo;
-    damage_ = Problem{Problem::Kind::Damaged, movedTo.value_or(path_)};
+    auto account = AccountReader::read(content.value_or(""));
+    const bool lost = account.found == AccountReader::Found::Unread;
+    damage_ = Problem{lost ? Problem::Kind::AccountLost : Problem::Kind::Damaged, movedTo.value_or(path_)};
+    // Written at once: a run that ends before the next change must not leave the account only in the old file.
+    if (account.found == AccountReader::Found::Text) set(kDeviceAccountKey, std::move(account.text));
 }
 
 bool KeyValueStore::save() {

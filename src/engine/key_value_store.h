@@ -13,13 +13,18 @@ namespace kingdom {
 /// Small settings that outlive the run: flags, numbers and texts by key, in one JSON file.
 /// Every change is written at once and atomically, so a kill leaves the old content or the new.
 /// A value may be read as another kind than it was stored as: the text "12" is the integer 12, and back.
+/// One entry is vital, the account that a server knows this device by: it is a text, or the file is damaged, and a
+/// damaged file gives it up when it can still be read there.
 class KeyValueStore {
 public:
+    static constexpr std::string_view kDeviceAccountKey = "deviceAccount";
+
     /// Something that the player should be told.
     struct Problem {
         enum class Kind {
-            Damaged,     ///< the file could not be read and the store started empty
-            NotWritten,  ///< a change holds for this run only
+            Damaged,      ///< the file could not be read and the store started empty, but for the device's account
+            AccountLost,  ///< the same, and the device's account could not be read from it either
+            NotWritten,   ///< a change holds for this run only
         };
         Kind kind;
         std::string path;  ///< where the damaged file lies now, or the file that could not be written
@@ -50,7 +55,9 @@ private:
     std::optional<double> findNumber(std::string_view key) const;
     bool set(std::string_view key, Entry entry);
     void load();
-    void abandonFile(std::string_view reason);
+    /// Gives why the file cannot be trusted, or "".
+    std::string readEntries(const std::string& content);
+    void abandonFile(std::string_view reason, const std::optional<std::string>& content);
     bool save();
 
     std::string path_;

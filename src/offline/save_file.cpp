@@ -1,5 +1,6 @@
 #include "offline/save_file.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "base/file_io.h"
@@ -14,7 +15,22 @@ std::string defectOf(const ParsedValue& save) {
     if (!save) return save.error;
     if (save.view()["version"].intOr(0) != kVersion) return "it is of another version";
     if (!save.view()["state"]["user"]["user"].isObject()) return "it holds no player";
-    return save.view()["store"].isObject() ? "" : "it holds no store";
+    if (!save.view()["store"].isObject()) return "it holds no store";
+    for (const auto& [feature, store] : save.view()["store"].fields()) {
+        // A rule would start the store afresh, and the next save would write that over it.
+        if (!store.isObject()) return fmt::format("its store \"{}\" is no object", feature);
+    }
+    return "";
+}
+
+/// Fills the tree, and gives why it cannot be trusted, or "". This client writes every value in its field's own kind,
+/// so one of another kind was edited by hand; read on, the field would keep its default and the next save would write
+/// that over the player's progress.
+std::string readState(StateTree& state, std::string_view json) {
+    const auto applied = state.apply(json, /*whole=*/true);
+    if (!applied) return "its state cannot be read";
+    if (applied->mismatches == 0) return "";
+    return fmt::format("its values include {} of the wrong kind", applied->mismatches);
 }
 
 std::string writeGroup(const World& world, int group) {
@@ -37,8 +53,11 @@ SaveFile::Loaded SaveFile::load(World& world) const {
     if (!isFile(path_)) return Loaded::NoFile;
     const ParsedValue save = parseValue(readFile(path_).value_or(""));
     std::string defect = defectOf(save);
-    if (defect.empty() && !world.state().set(save.view()["state"].json())) defect = "its state cannot be read";
-    if (!defect.empty()) return setAside(path_, defect) ? Loaded::SetAside : Loaded::Stuck;
+    if (defect.empty()) defect = readState(world.state(), save.view()["state"].json());
+    if (!defect.empty()) {
+        world.state().reset();
+        return setAside(path_, defect) ? Loaded::SetAside : Loaded::Stuck;
+    }
     world.stores() = std::move((*save.value)["store"]);
     return Loaded::Yes;
 }

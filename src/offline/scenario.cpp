@@ -73,15 +73,19 @@ std::shared_ptr<Value> parsePart(std::string_view json, const ScenarioTime& time
             name)};
     }
     resolveTimes(*part.value, time);
+    for (const auto& [feature, store] : part.view()["store"].fields()) {
+        // A save that held it would be set aside as damaged, and every start would begin the game anew.
+        if (!store.isObject()) throw BadScenario{fmt::format(R"(the store "{}" is no object)", feature)};
+    }
     return part.value;
 }
 
 Places applyPart(World& world, const Value& part) {
     if (part.contains("store")) world.stores().merge_patch(part["store"]);
     if (part.contains("switches")) world.stores()[std::string(Context::kSwitchStore)].merge_patch(part["switches"]);
-    const auto arrived =
+    const auto applied =
         part.contains("state") ? world.state().apply(ValueView(part["state"]).json(), /*whole=*/false) : std::nullopt;
-    return arrived ? Places(arrived->begin(), arrived->end()) : Places();
+    return applied ? Places(applied->arrived.begin(), applied->arrived.end()) : Places();
 }
 
 /// The packaged scenarios' names, in order, for a message.

@@ -61,14 +61,15 @@ void StateTree::announce(const std::vector<StatePlace>& arrived) {
     }
 }
 
-std::optional<std::vector<StatePlace>> StateTree::apply(std::string_view groupsJson, bool whole) {
+std::optional<StateTree::Applied> StateTree::apply(std::string_view groupsJson, bool whole) {
     const tolmData::Document document(groupsJson);
     if (!document.error().empty() || !document.root().is_object()) return std::nullopt;
-    std::vector<StatePlace> arrived;
-    Decoder(/*logUnknownFields=*/true)
-        .readGroups(document.root(), root(), whole ? Decoder::Mode::Set : Decoder::Mode::Update, arrived);
-    announce(arrived);
-    return arrived;
+    Applied applied;
+    Decoder decoder(/*logUnknownFields=*/true);
+    decoder.readGroups(document.root(), root(), whole ? Decoder::Mode::Set : Decoder::Mode::Update, applied.arrived);
+    applied.mismatches = decoder.mismatches();
+    announce(applied.arrived);
+    return applied;
 }
 
 }  // namespace kingdom

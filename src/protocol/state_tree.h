@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,14 +69,20 @@ public:
     /// Back to the defaults with nothing received, for a new login. Subscriptions stay, and are not told.
     void reset();
 
+    /// What a `set` or an `update` brought.
+    struct Applied {
+        std::vector<StatePlace> arrived;
+        std::size_t mismatches = 0;  ///< values of the wrong kind for their field, each of which stayed as it was
+    };
+
     /// For code that works by descriptor.
     void* root() const { return root_.get(); }
     void* address(StatePlace place) const;
     bool has(StatePlace place) const;
     void subscribe(StatePlace place, const Tracked& owner, std::function<void()> onArrival);
     void announce(const std::vector<StatePlace>& arrived);
-    /// `set` or `update`; gives what has arrived.
-    std::optional<std::vector<StatePlace>> apply(std::string_view groupsJson, bool whole);
+    /// `set` or `update`; nothing for broken JSON.
+    std::optional<Applied> apply(std::string_view groupsJson, bool whole);
 
 private:
     struct Subscription;

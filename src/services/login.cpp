@@ -25,7 +25,7 @@ namespace kingdom {
 namespace {
 
 constexpr const char* kPlatform = "desktop";
-constexpr const char* kDeviceAccountKey = "deviceAccount";
+constexpr std::string_view kDeviceAccountKey = KeyValueStore::kDeviceAccountKey;
 constexpr double kNewDayRetrySeconds = 30;
 
 /// Made on first use. It is all that a server knows a guest by, so it comes from the system and not from the

@@ -60,17 +60,37 @@ TEST(KeyValueStore, ValuesOutliveTheRunAndConvertBetweenTextAndNumber) {
     EXPECT_FALSE(second.takeProblem());
 }
 
-TEST(KeyValueStore, ADamagedFileIsSetAsideAndReportedOnce) {
-    for (const char* content : {"", R"({"a": tr)", "[1]", R"({"a": true, "b": {}})"}) {
+TEST(KeyValueStore, ADamagedFileIsSetAsideAndReportedOnceWithTheDeviceAccountKeptWhereItCanBeRead) {
+    const struct {
+        const char* content;
+        ProblemKind kind;
+        const char* account;  ///< what the store holds after the damage
+    } cases[] = {
+        {"", ProblemKind::AccountLost, ""},
+        {R"({"a": tr)", ProblemKind::AccountLost, ""},
+        {"[1]", ProblemKind::Damaged, ""},
+        {R"({"a": true, "b": {}})", ProblemKind::Damaged, ""},
+        {R"({"x": {"deviceAccount": "d1ce"}})", ProblemKind::Damaged, ""},
+        {R"({"a": true, "deviceAccount": "d1ce", "b": tr)", ProblemKind::Damaged, "d1ce"},
+        {R"({"b": {}, "deviceAccount": "d1ce"})", ProblemKind::Damaged, "d1ce"},
+        {R"({"deviceAccount": "d1c)", ProblemKind::AccountLost, ""},
+        {R"({"deviceAccount": 7})", ProblemKind::AccountLost, ""},
+        {R"({"deviceAccount": ["d1ce"]})", ProblemKind::AccountLost, ""},
+    };
+    for (const auto& [content, kind, account] : cases) {
+        SCOPED_TRACE(content);
         const TempDir dir;
         const LogCapture log;
-        KeyValueStore store(dir.write("store.json", content));
+        const std::string path = dir.write("store.json", content);
+        KeyValueStore store(path);
         EXPECT_FALSE(store.contains("a"));
+        EXPECT_EQ(store.getString("deviceAccount"), account);
+        EXPECT_EQ(KeyValueStore(path).getString("deviceAccount"), account) << "at once on the disk";
         EXPECT_TRUE(store.setBool("fresh", true));
 
         const auto problem = store.takeProblem();
-        ASSERT_TRUE(problem) << content;
-        EXPECT_EQ(problem->kind, ProblemKind::Damaged);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, kind);
         EXPECT_EQ(readFile(problem->path), content);
         EXPECT_FALSE(store.takeProblem());
     }

@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 #include "engine/render/draw_list.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/line_break.h"
 #include "engine/ui/bitmap_text.h"
 #include "engine/ui/rich_text.h"
 #include "support/engine/stage_test.h"
@@ -62,6 +63,8 @@ TEST_F(TextTest, WrapsWhereTheScriptAllows) {
     EXPECT_THAT(wrap("天下英。雄", "天下英"), ElementsAre("天下", "英。雄"));
     EXPECT_THAT(wrap("天下（英雄", "天下英"), ElementsAre("天下", "（英雄"));
     EXPECT_THAT(wrap("우리 왕국의", "우리 왕국"), ElementsAre("우리 ", "왕국의"));
+    EXPECT_THAT(wrap(breakableAfterSlashes("/a/bb/ccc.json"), "/a/bb/ccc.jso"),
+                ElementsAre(breakableAfterSlashes("/a/bb/"), "ccc.json"));
 }
 
 TEST_F(TextTest, IsMeasuredAfterEachChange) {

@@ -14,6 +14,7 @@
 #include "protocol/records/item.h"
 #include "protocol/records/login.h"
 #include "protocol/records/popups.h"
+#include "protocol/records/rank_race.h"
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
 #include "protocol/wire.h"
@@ -217,14 +218,40 @@ TEST_F(BuiltInServer, WhatCannotBeSavedIsRefused) {
 TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
     dataDir = folder.path();
     int count = 0;
+    // Values of the wrong kind would be read as defaults, and the next save would write those over the progress.
     for (const char* damaged :
-         {R"({"version": 1, "state": {"user": {"us)", R"({"version": 1, "state": {}, "store": {}})"}) {
+         {R"({"version": 1, "state": {"user": {"us)", R"({"version": 1, "state": {}, "store": {}})",
+          R"({"version": 1, "state": {"user": {"user": {"coin": "plenty"}}}, "store": {}})",
+          R"({"version": 1, "state": {"user": {"user": {}}, "hero": {"heroList": [1, 2]}},
+                                    "store": {}})",
+          R"({"version": 1, "state": {"user": {"user": {}}, "hero": {"heroList": [{"id": 1,
+                                    "level": [3]}]}}, "store": {}})",
+          R"({"version": 1, "state": {"user": {"user": {}}}, "store": {"hero": 5}})"}) {
+        SCOPED_TRACE(damaged);
         folder.write("server/new.json", damaged);
         start();
         EXPECT_EQ(server->takeProblem(), "server.saveDamaged");
         EXPECT_FALSE(server->takeProblem());
         EXPECT_EQ(readFile(folder.path("server/new.json.damaged-" + std::to_string(++count))), damaged);
+        EXPECT_NE(state.get(sc::user.user).name, "") << "the scenario serves";
     }
+}
+
+TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) {
+    dataDir = folder.path();
+    for (const auto& entry : std::filesystem::directory_iterator(packagedDataDir() + "/scenarios")) {
+        SCOPED_TRACE(entry.path());
+        start(entry.path().filename());
+        start(entry.path().filename());
+        EXPECT_FALSE(server->takeProblem());
+    }
+    // A number may come as the text that spells it, and a field of `any` kind holds what it is given.
+    folder.write("server/new.json", R"({"version": 1, "state": {"user": {"user": {"coin": "12"}},
+        "cbhuodong": {"cbTask": [{"id": 1, "task": [{"id": 2}]}]}}, "store": {}})");
+    start();
+    EXPECT_FALSE(server->takeProblem());
+    EXPECT_EQ(state.get(sc::user.user).coin, 12);
+    EXPECT_EQ(server->state().get(sc::cbhuodong.cbTask)[0].task.json(), R"([{"id":2}])");
 }
 
 TEST_F(BuiltInServer, AScenarioFileBuildsOnAnotherWithTimesFromNow) {
@@ -251,7 +278,8 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
                                       {"{}", "has no player"},
                                       {R"({"basedOn": "bad.json"})", "based on itself"},
                                       {R"({"user": {}})", R"(unexpected "user")"},
-                                      {R"({"store": {"x": "@now+3"}})", "is no time"}}) {
+                                      {R"({"store": {"x": "@now+3"}})", "is no time"},
+                                      {R"({"store": {"x": 5}})", R"(the store "x" is no object)"}}) {
         EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "base/string_tools.h"
+#include "catalog/lang.h"
 #include "catalog/text_key.h"
 #include "drive/driver.h"
 #include "engine/input/input.h"
@@ -15,6 +16,7 @@
 #include "protocol/in_process_transport.h"
 #include "services/login.h"
 #include "shell/login/login_view.h"
+#include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/view.h"
 
 namespace kingdom {
@@ -52,7 +54,7 @@ std::string wrongOnScreen(const Driver& driver) {
     return "";
 }
 
-class Monkey {
+class Monkey : public Tracked {
 public:
     Monkey(Driver& driver, std::uint64_t seed) : driver_(driver), random_(seed) {}
 
@@ -180,6 +182,11 @@ MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed)
 
     Director& director = driver.client().director();
     Monkey monkey(driver, seed);
+    // The player is told of a save that fails, and what the game had acknowledged may then be lost.
+    const std::set<std::string> failedSaves{lang("server.notSaved"), lang("settings.notSaved")};
+    dorv().getProxy<PopupProxy>().subscribe(monkey, showTip, [&](const std::string& toast) {
+        if (failedSaves.contains(toast)) fault("a save failed: " + toast);
+    });
     driver.setLine(LineConditions::unreliable());
     while (++event <= events) {
         monkey.act();

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace kingdom {
 
 namespace {
@@ -48,6 +50,16 @@ bool canBreakBetween(char32_t before, char32_t after) {
     if (!isBreakingSpace(before) && !afterDash && !standsAlone(before) && !standsAlone(after)) return false;
     return kNeverStartsLine.find(after) == std::u32string_view::npos &&
            kNeverEndsLine.find(before) == std::u32string_view::npos;
+}
+
+std::string breakableAfterSlashes(std::string_view path) {
+    static const std::string kBreak = utf8::encode(std::u32string(1, kZeroWidthSpace));
+    std::string breakable;
+    for (const char byte : path) {
+        breakable += byte;
+        if (byte == '/') breakable += kBreak;
+    }
+    return breakable;
 }
 
 }  // namespace kingdom

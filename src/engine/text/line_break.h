@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace kingdom {
 
 /// Stands for a picture inside a line of text.
@@ -15,5 +18,9 @@ bool isInvisible(char32_t code);
 /// Chinese or Japanese characters, but not before closing punctuation or after an opening one.
 /// Korean is written with blanks and breaks at them.
 bool canBreakBetween(char32_t before, char32_t after);
+
+/// A path that may end a line after each slash, for a message that shows it: a long one then wraps between folders
+/// rather than inside a name.
+std::string breakableAfterSlashes(std::string_view path);
 
 }  // namespace kingdom

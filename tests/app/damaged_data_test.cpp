@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "base/file_io.h"
+#include "base/temp_dir.h"
+#include "catalog/lang.h"
+#include "engine/key_value_store.h"
+#include "engine/text/line_break.h"
+#include "protocol/records/hero.h"
+#include "protocol/records/user.h"
+#include "protocol/state_tree.h"
+#include "support/app/game.h"
+#include "support/base/log_capture.h"
+
+namespace kingdom {
+namespace {
+
+using testing::Not;
+
+/// A data folder that outlives each client on it, as a device's does, with files edited by hand in between.
+struct DamagedData : testing::Test {
+    TempDir folder;
+    LogCapture log;  // the damage is logged
+
+    ClientOptions options() const { return {.dataDir = folder.path(), .scenario = "veteran"}; }
+    std::string savePath() const { return folder.path("server/veteran.json"); }
+    std::string storePath() const { return folder.path("store.json"); }
+};
+
+TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWrittenOver) {
+    const struct {
+        const char* place;
+        const char* value;
+    } edits[] = {
+        {"/state/user/user/coin", R"("plenty")"},
+        {"/state/hero/heroList", "[1, 2, 3]"},
+        {"/state/hero/heroList/0/level", R"({"of": 9})"},
+        {"/store/mainTask", "[]"},
+    };
+    { const Game first(options()); }
+    const Value written = Value::parse(readFile(savePath()).value());
+    const double coins = written["state"]["user"]["user"]["coin"];
+    const std::size_t heroes = written["state"]["hero"]["heroList"].size();
+
+    int setAside = 0;
+    for (const auto& [place, value] : edits) {
+        SCOPED_TRACE(place);
+        Value edited = written;
+        edited[Value::json_pointer(place)] = Value::parse(value);
+        const std::string text = edited.dump(2);
+        folder.write("server/veteran.json", text);
+        {
+            const Game game(options());
+            EXPECT_TRUE(game.showsText(lang("server.saveDamaged")));
+            EXPECT_EQ(dorv().state().get(sc::user.user).coin, coins);
+            EXPECT_EQ(dorv().state().get(sc::hero.heroList).size(), heroes);
+        }
+        EXPECT_EQ(readFile(fmt::format("{}.damaged-{}", savePath(), ++setAside)), text) << "byte for byte";
+        const Game again(options());
+        EXPECT_FALSE(again.showsText(lang("server.saveDamaged"))) << "the new game's save loads";
+    }
+}
+
+TEST_F(DamagedData, DamagedSettingsKeepTheDeviceAccountWhereItCanStillBeRead) {
+    // Cut short after the account, and with a value that is no setting after it.
+    for (const char* damaged :
+         {R"({"deviceAccount":"d1ce5eed","isShake":tr)", R"({"deviceAccount":"d1ce5eed","position":{"x":1}})"}) {
+        SCOPED_TRACE(damaged);
+        const TempDir data;
+        const std::string store = data.write("store.json", damaged);
+        {
+            const Game game({.dataDir = data.path(), .scenario = "veteran"});
+            EXPECT_TRUE(game.showsText(lang("settings.damaged")));
+            EXPECT_EQ(game.director().store().getString("deviceAccount"), "d1ce5eed");
+        }
+        EXPECT_EQ(KeyValueStore(store).getString("deviceAccount"), "d1ce5eed") << "the next run finds it";
+        EXPECT_EQ(readFile(store + ".damaged-1"), damaged);
+    }
+}
+
+TEST_F(DamagedData, AnUnreadableDeviceAccountIsToldOfWithWhereTheOldFileLies) {
+    // Cut short inside the account, and an account that is a number: that would be sent as one the server never made.
+    for (const char* damaged : {R"({"deviceAccount":"d1ce)", R"({"deviceAccount":12345678,"isShake":true})"}) {
+        SCOPED_TRACE(damaged);
+        const TempDir data;
+        const std::string store = data.write("store.json", damaged);
+        const Game game({.dataDir = data.path(), .scenario = "veteran"});
+        EXPECT_TRUE(game.showsText(lang("settings.accountLost", breakableAfterSlashes(store + ".damaged-1"))));
+        EXPECT_FALSE(game.showsText(lang("settings.damaged")));
+        EXPECT_THAT(game.director().store().getString("deviceAccount"), Not(testing::AnyOf("", "12345678")));
+        EXPECT_EQ(readFile(store + ".damaged-1"), damaged);
+    }
+}
+
+}  // namespace
+}  // namespace kingdom
