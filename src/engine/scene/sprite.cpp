@@ -37,11 +37,13 @@ bool Sprite::setSpriteFrame(std::string_view name) {
 
 void Sprite::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
+    uv_.reset();
+    if (frame_ && !frame_.texture->size().isEmpty()) uv_ = DrawList::uvOf(*frame_.texture, frame_.region);
     setContentSize(frame_.size());
 }
 
 void Sprite::draw(DrawList& list, const DrawState& state) {
-    list.addPicture(state, frame_, contentRect());
+    if (uv_) list.addMappedPicture(state, *frame_.texture, *uv_, contentRect());
 }
 
 }  // namespace kingdom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/render/texture.h"
@@ -29,6 +30,8 @@ protected:
 
 private:
     SpriteFrame frame_;
+    /// The frame's region as fractions of its texture's size; none when there is nothing to draw.
+    std::optional<Rect> uv_;
 };
 
 }  // namespace kingdom
