@@ -11,16 +11,19 @@ namespace {
 
 /// Once the runs outgrow the cache, each one waits on memory for itself, its node and its action. Asking for them
 /// this many runs ahead (and for the nodes and actions half as far) lets those waits overlap.
-constexpr std::size_t kRunsAhead = 16;
+constexpr std::size_t kRunsAhead = 32;
 
 /// The parts of an action (the steps of a sequence, the round of a repeat) are made before it and from the same pool,
 /// so they mostly lie in the lines just before it.
 constexpr std::uintptr_t kPartLines = 3;
 
+/// A step reads the node's first two lines: whether it is in the scene, and where it stands.
+constexpr std::size_t kNodeBytes = 2 * kCacheLine;
+
 /// What stepping `run` reads besides the run: its node, and its action, or rather the action that its shortcut leads
 /// to.
 void prefetchParts(const ActionRun& run) {
-    run.node.prefetch();
+    run.node.prefetch(kNodeBytes);
     if (run.shortcut.action) return prefetch(run.shortcut.action, kCacheLine);
     const auto action = reinterpret_cast<std::uintptr_t>(run.action.get());
     prefetch(action - kPartLines * kCacheLine, (kPartLines + 1) * kCacheLine);

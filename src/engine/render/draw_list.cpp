@@ -90,9 +90,13 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
     if (!mask_.clip.intersects({minX, minY, maxX - minX, maxY - minY})) return;
     continueBatch(materialOf(state, texture));
     const Color drawn = shown(color);
-    quads_.push_back({Vertex{{left, bottom}, {uv.x, uv.top()}, drawn},
-                      Vertex{{right, bottom}, {uv.right(), uv.top()}, drawn},
-                      Vertex{{right, top}, {uv.right(), uv.y}, drawn}, Vertex{{left, top}, uv.origin(), drawn}});
+    // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
+    // pieces to be stored before it can read them back.
+    Quad& quad = quads_.emplace_back();
+    quad[0] = {{left, bottom}, {uv.x, uv.top()}, drawn};
+    quad[1] = {{right, bottom}, {uv.right(), uv.top()}, drawn};
+    quad[2] = {{right, top}, {uv.right(), uv.y}, drawn};
+    quad[3] = {{left, top}, uv.origin(), drawn};
 }
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
@@ -105,8 +109,10 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
         if (!mask_.clip.intersects({bounds.origin() + offset, bounds.size()})) continue;
         // The batch is settled by the first box, and takes the others as they are.
         if (kept++ == 0) continueBatch(material);
-        Quad& moved = quads_.emplace_back(box);
-        for (Vertex& vertex : moved) vertex.position += offset;
+        Quad& moved = quads_.emplace_back();
+        for (std::size_t corner = 0; corner < box.size(); ++corner) {
+            moved[corner] = {box[corner].position + offset, box[corner].uv, box[corner].color};
+        }
     }
     if (kept > 1) batches_.back().quadCount += kept - 1;
 }
@@ -128,8 +134,12 @@ void DrawList::addTriangle(const DrawState& state, const Texture* texture, const
 
 void DrawList::startBatch(const Material& material) {
     const bool continues = !batches_.empty() && batches_.back().material == material && batches_.back().mask == mask_;
-    if (!continues) batches_.push_back({material, mask_, quads_.size(), 0});
     maskChanged_ = false;
+    if (continues) return;
+    Batch& batch = batches_.emplace_back();
+    batch.material = material;
+    batch.mask = mask_;
+    batch.firstQuad = quads_.size();
 }
 
 void DrawList::setMask(const Mask& mask) {

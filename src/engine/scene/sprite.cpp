@@ -37,13 +37,13 @@ bool Sprite::setSpriteFrame(std::string_view name) {
 
 void Sprite::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
-    uv_.reset();
-    if (frame_ && !frame_.texture->size().isEmpty()) uv_ = DrawList::uvOf(*frame_.texture, frame_.region);
+    drawn_ = frame_ && !frame_.texture->size().isEmpty() ? frame_.texture.get() : nullptr;
+    if (drawn_) uv_ = DrawList::uvOf(*drawn_, frame_.region);
     setContentSize(frame_.size());
 }
 
 void Sprite::draw(DrawList& list, const DrawState& state) {
-    if (uv_) list.addMappedPicture(state, *frame_.texture, *uv_, contentRect());
+    if (drawn_) list.addMappedPicture(state, *drawn_, uv_, contentRect());
 }
 
 }  // namespace kingdom

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "engine/render/texture.h"
@@ -29,9 +28,10 @@ protected:
     void draw(DrawList& list, const DrawState& state) override;
 
 private:
+    // What drawing reads comes first, in the line that the node's last fields begin.
+    const Texture* drawn_ = nullptr;  ///< null when there is nothing to draw
+    Rect uv_;                         ///< the frame's region as fractions of its texture's size
     SpriteFrame frame_;
-    /// The frame's region as fractions of its texture's size; none when there is nothing to draw.
-    std::optional<Rect> uv_;
 };
 
 }  // namespace kingdom
