@@ -15,3 +15,6 @@ find_package(simdjson REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+
+# The peer of the scene benchmarks, and nothing else's: without it they leave that comparison out.
+pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)

@@ -64,7 +64,7 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     /// Asks the cache for the object ahead of its use. The object may be gone: nothing is read.
-    void prefetch() const { kingdom::prefetch(object_); }
+    void prefetch(std::size_t bytes = 1) const { kingdom::prefetch(object_, bytes); }
 
     friend bool operator==(const Weak& handle, const T* object) { return handle.get() == object; }
 

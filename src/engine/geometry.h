@@ -161,6 +161,7 @@ struct Affine {
     /// Nothing when a scale is 0.
     std::optional<Affine> inverse() const;
     constexpr bool isUpright() const { return b == 0 && c == 0; }
+    constexpr bool onlyMoves() const { return a == 1 && b == 0 && c == 0 && d == 1; }
 };
 
 }  // namespace kingdom

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <numbers>
+
 #include "engine/action/actions.h"
 #include "engine/scheduler.h"
 #include "support/engine/stage_test.h"
@@ -92,6 +95,28 @@ TEST_F(ActionTest, EndlessRoundsDoNotDriftAndEmptyOnesTurnOnceAFrame) {
     step(10);
     EXPECT_EQ(frames.size(), 401u);
     EXPECT_EQ(turns, 610);
+}
+
+TEST_F(ActionTest, ASwingTurnsOnTimeEveryRoundAndTakesInMovesMadeMeanwhile) {
+    Node& eased = scene().add();
+    for (Node* subject : {&node, &eased}) {
+        ActionPtr swing = sequence(moveBy(1, {40, 0}), moveBy(1, {-40, 0}));
+        subject->runAction(repeatForever(subject == &eased ? easeSineIn(std::move(swing)) : std::move(swing)));
+    }
+    step(30);
+    EXPECT_NEAR(node.x(), 20, 0.01);
+    step(30);
+    EXPECT_NEAR(node.x(), 40, 0.01);
+    step(15);
+    EXPECT_NEAR(node.x(), 30, 0.01);
+
+    node.setX(node.x() + 100);  // a move by another hand, which the swing adds to
+    step(45);
+    EXPECT_NEAR(node.x(), 100, 0.01);
+    step(10 * 120 + 30);
+    EXPECT_NEAR(node.x(), 120, 0.01);
+    // A quarter into its round of two seconds, bent by the ease.
+    EXPECT_NEAR(eased.x(), 40 * 2 * (1 - std::cos(0.25 * std::numbers::pi / 2)), 0.01);
 }
 
 TEST_F(ActionTest, AnEaseBendsAWholeSequenceAndItsLastCallWaitsForTheEnd) {

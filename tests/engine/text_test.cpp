@@ -154,6 +154,32 @@ TEST_F(TextTest, DrawsFillOutlineShadowAndGlyphColours) {
     EXPECT_NEAR(inkOf(kRed).y, 20, 2);
 }
 
+TEST_F(TextTest, ALabelMovedAsOneDropsTheGlyphsOutOfViewAsATintedOneDoes) {
+    struct Drawn {
+        std::vector<Vec2> corners;
+        std::size_t batches;
+    };
+    const auto draw = [&](Color tint) {
+        const DrawList& list = director.buildDrawList();
+        Drawn drawn{{}, list.batches().size()};
+        for (const Quad& quad : list.quads()) {
+            for (const Vertex& vertex : quad) drawn.corners.push_back(vertex.position);
+        }
+        EXPECT_THAT(list.quads(), testing::Each(testing::Each(testing::Field(&Vertex::color, tint))));
+        return drawn;
+    };
+    Text& label = scene().add<Text>("WWW");
+    label.setAnchor({});
+    label.setPosition(300 - label.width() / 2, 10.4f);  // the last glyph out of view, the first two in it
+
+    const Drawn moved = draw(kWhite);
+    label.setColor({255, 255, 254});
+    const Drawn tinted = draw({255, 255, 254});
+    EXPECT_EQ(moved.corners.size(), 2u * 4);
+    EXPECT_EQ(moved.corners, tinted.corners);
+    EXPECT_EQ(moved.batches, 1u);
+}
+
 TEST_F(TextTest, SurvivesTheAtlasStartingAfresh) {
     scene().add<Text>("K", TextStyle{.fontSize = 80, .color = kRed}).setPosition(150, 100);
     const Rect ink = inkOf(kRed);

@@ -12,6 +12,17 @@ struct ActionRun;
 
 inline constexpr int kNoTag = -1;
 
+class Action;
+
+/// A way for the frames of a run to go straight to the action that does the work, past those that hold it: from
+/// `from` seconds into the run until just before `until`, seeking the whole comes down to seeking `action` at the
+/// run's time less `from`.
+struct Shortcut {
+    Action* action = nullptr;
+    double from = 0;
+    double until = 0;
+};
+
 /// A change of a node over time. The functions of "engine/action/actions.h" make them; `Node::runAction` plays one.
 /// Each play is one `begin`, any number of `seek`s and one `finish`.
 class Action {
@@ -30,6 +41,9 @@ public:
     virtual void seek(const ActionRun&, double /*time*/) {}
     /// Lands exactly on the end state.
     virtual void finish(const ActionRun&) {}
+    /// Asked after a seek to `time`: how the seeks that follow may be cut short. None, unless the action only passes
+    /// the time on to one of its parts or does the work itself.
+    virtual Shortcut shortcutAt(double /*time*/) { return {}; }
 
     virtual std::unique_ptr<Action> clone() const = 0;
     /// The way back. An action that leads to a fixed value has none, and gives a copy of itself.

@@ -16,6 +16,8 @@ struct ActionRun {
     double elapsed = 0;
     bool begun = false;
     bool stopped = false;
+    /// Spares most frames the walk down a sequence or repeat to the step that moves the node.
+    Shortcut shortcut;
 
     /// To be asked after every step that can call out: the call may have stopped the action or removed the node.
     bool isActive() const { return !stopped && node; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/action/action_runner.h"
@@ -32,6 +33,7 @@ public:
         if (duration() > 0) show(*run.node, time / duration());
     }
     void finish(const ActionRun& run) final { show(*run.node, 1); }
+    Shortcut shortcutAt(double) final { return {this, 0, std::numeric_limits<double>::infinity()}; }
     ActionPtr clone() const final { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
 
 private:

@@ -68,6 +68,19 @@ public:
         while (run.isActive() && hasStep(index_)) finishStep(run);
     }
 
+    // Until the current step ends, a seek only hands the time on to it.
+    Shortcut shortcutAt(double time) final {
+        if (!current_) return {};
+        Shortcut inner = current_->shortcutAt(time - stepStart_);
+        if (!inner.action) return {};
+        const double end = stepStart_ + current_->duration();
+        inner.from += stepStart_;
+        inner.until += stepStart_;
+        // The last step that takes time is left to overshoot.
+        if (!hasReached(end, duration())) inner.until = std::min(inner.until, end);
+        return inner;
+    }
+
 protected:
     using Action::Action;
 

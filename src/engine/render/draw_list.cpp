@@ -15,11 +15,26 @@ Rect boundsOf(const Quad& quad) {
     return {left, bottom, right - left, top - bottom};
 }
 
+/// The corners go round from the lowest; texture rows run downwards, so the uv's top row meets the box's bottom.
 Quad boxQuad(const Affine& transform, const Rect& rect, const Rect& uv, Color color) {
     return {Vertex{transform.apply(rect.origin()), {uv.x, uv.top()}, color},
             Vertex{transform.apply(Vec2{rect.right(), rect.y}), {uv.right(), uv.top()}, color},
             Vertex{transform.apply(Vec2{rect.right(), rect.top()}), {uv.right(), uv.y}, color},
             Vertex{transform.apply(Vec2{rect.x, rect.top()}), uv.origin(), color}};
+}
+
+/// The box of an upright quad as `boxQuad` makes it, whose first and third corners are opposite.
+Rect uprightBounds(const Quad& quad) {
+    const auto [left, right] = std::minmax(quad[0].position.x, quad[2].position.x);
+    const auto [bottom, top] = std::minmax(quad[0].position.y, quad[2].position.y);
+    return {left, bottom, right - left, top - bottom};
+}
+
+/// As the renderer takes a colour: premultiplied, which an opaque one already is.
+Color shown(Color color) {
+    if (color.a == 255) [[likely]]
+        return color;
+    return color.premultiplied();
 }
 
 DrawList::Material materialOf(const DrawState& state, const Texture* texture) {
@@ -37,11 +52,16 @@ void DrawList::reset(const Rect& view) {
 }
 
 void DrawList::addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect) {
+    if (!texture.size().isEmpty()) addBox(state, &texture, rect, uvOf(texture, region), state.color);
+}
+
+Rect DrawList::uvOf(const Texture& texture, const Rect& region) {
     const Size size = texture.size();
-    if (size.isEmpty()) return;
-    const Rect uv{region.x / size.width, region.y / size.height, region.width / size.width,
-                  region.height / size.height};
-    addBox(state, &texture, rect, uv, state.color);
+    return {region.x / size.width, region.y / size.height, region.width / size.width, region.height / size.height};
+}
+
+Quad DrawList::pictureBox(const Texture& texture, const Rect& region, const Rect& rect, Color color) {
+    return boxQuad({}, rect, uvOf(texture, region), shown(color));
 }
 
 void DrawList::addPicture(const DrawState& state, const SpriteFrame& frame, const Rect& rect) {
@@ -54,9 +74,47 @@ void DrawList::addRect(const DrawState& state, const Rect& rect, Color color) {
 
 void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color) {
     if (isInvisible(color) || rect.width == 0 || rect.height == 0) return;
-    if (!mask_.clip.intersects(state.transform.apply(rect))) return;
-    append(materialOf(state, texture),
-           boxQuad(state.transform, rect, uv, color.a == 255 ? color : color.premultiplied()));
+    const Affine& transform = state.transform;
+    if (!transform.isUpright()) {
+        if (!mask_.clip.intersects(transform.apply(rect))) return;
+        return append(materialOf(state, texture), boxQuad(transform, rect, uv, shown(color)));
+    }
+
+    // Upright, as nearly every box is: two edges across and two up give the corners and the box in view.
+    const float left = transform.a * rect.x + transform.tx;
+    const float right = transform.a * rect.right() + transform.tx;
+    const float bottom = transform.d * rect.y + transform.ty;
+    const float top = transform.d * rect.top() + transform.ty;
+    const auto [minX, maxX] = std::minmax(left, right);
+    const auto [minY, maxY] = std::minmax(bottom, top);
+    if (!mask_.clip.intersects({minX, minY, maxX - minX, maxY - minY})) return;
+    continueBatch(materialOf(state, texture));
+    const Color drawn = shown(color);
+    // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
+    // pieces to be stored before it can read them back.
+    Quad& quad = quads_.emplace_back();
+    quad[0] = {{left, bottom}, {uv.x, uv.top()}, drawn};
+    quad[1] = {{right, bottom}, {uv.right(), uv.top()}, drawn};
+    quad[2] = {{right, top}, {uv.right(), uv.y}, drawn};
+    quad[3] = {{left, top}, uv.origin(), drawn};
+}
+
+void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
+    const Material material = materialOf(state, &texture);
+    const bool dropsTransparent = mask_.stencil == Stencil::Test;
+    std::size_t kept = 0;
+    for (const Quad& box : boxes) {
+        if (dropsTransparent && box[0].color.a == 0) continue;
+        const Rect bounds = uprightBounds(box);
+        if (!mask_.clip.intersects({bounds.origin() + offset, bounds.size()})) continue;
+        // The batch is settled by the first box, and takes the others as they are.
+        if (kept++ == 0) continueBatch(material);
+        Quad& moved = quads_.emplace_back();
+        for (std::size_t corner = 0; corner < box.size(); ++corner) {
+            moved[corner] = {box[corner].position + offset, box[corner].uv, box[corner].color};
+        }
+    }
+    if (kept > 1) batches_.back().quadCount += kept - 1;
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
@@ -74,13 +132,14 @@ void DrawList::addTriangle(const DrawState& state, const Texture* texture, const
     addQuad(state, texture, {a, b, c, c});
 }
 
-void DrawList::append(const Material& material, const Quad& quad) {
-    const bool continues =
-        !batches_.empty() && batches_.back().material == material && (!maskChanged_ || batches_.back().mask == mask_);
-    if (!continues) batches_.push_back({material, mask_, quads_.size(), 0});
+void DrawList::startBatch(const Material& material) {
+    const bool continues = !batches_.empty() && batches_.back().material == material && batches_.back().mask == mask_;
     maskChanged_ = false;
-    ++batches_.back().quadCount;
-    quads_.push_back(quad);
+    if (continues) return;
+    Batch& batch = batches_.emplace_back();
+    batch.material = material;
+    batch.mask = mask_;
+    batch.firstQuad = quads_.size();
 }
 
 void DrawList::setMask(const Mask& mask) {

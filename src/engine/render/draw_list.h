@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -79,6 +80,18 @@ public:
     void addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect);
     /// Nothing for an empty frame.
     void addPicture(const DrawState& state, const SpriteFrame& frame, const Rect& rect);
+    /// As `addPicture`, for a caller that keeps `uv`, the region in fractions of the texture's size.
+    void addMappedPicture(const DrawState& state, const Texture& texture, const Rect& uv, const Rect& rect) {
+        addBox(state, &texture, rect, uv, state.color);
+    }
+    /// Adds boxes kept from an earlier frame, moved by `offset`: a label's glyphs, say. Each is an upright quad whose
+    /// corners go round from its lowest, as `addPicture` makes them, with colours premultiplied; the state gives
+    /// no tint, and only the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
+    void addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes);
+    /// `region` of the texture, in pixels, as fractions of its size, which must not be empty.
+    static Rect uvOf(const Texture& texture, const Rect& region);
+    /// Such a box: what `addPicture` adds for `region` over `rect`, in a state that neither moves nor tints.
+    static Quad pictureBox(const Texture& texture, const Rect& region, const Rect& rect, Color color);
     /// `color` and the vertex colours below are tinted by the state's.
     void addRect(const DrawState& state, const Rect& rect, Color color);
     void addQuad(const DrawState& state, const Texture* texture, const Quad& quad);
@@ -107,7 +120,16 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
-    void append(const Material& material, const Quad& quad);
+    void append(const Material& material, const Quad& quad) {
+        continueBatch(material);
+        quads_.push_back(quad);
+    }
+    /// Makes the last batch the one of `material` and the current mask, for one more quad.
+    void continueBatch(const Material& material) {
+        if (maskChanged_ || batches_.empty() || !(batches_.back().material == material)) startBatch(material);
+        ++batches_.back().quadCount;
+    }
+    void startBatch(const Material& material);
     void coverClip(Stencil stencil, int level);
     void setMask(const Mask& mask);
     bool isInvisible(Color color) const { return color.a == 0 && mask_.stencil == Stencil::Test; }

@@ -22,6 +22,15 @@ constexpr std::ptrdiff_t kChildrenAhead = 8;
 /// What drawing reads first of a node: its own fields, and the first of a picture's, which follow them.
 constexpr std::size_t kDrawnBytes = 256;
 
+/// `parent * child`, spared its products with 1 and 0 under a parent that only moves, as most do.
+Affine placedIn(const Affine& parent, const Affine& child) {
+    if (!parent.onlyMoves()) return parent * child;
+    Affine placed = child;
+    placed.tx += parent.tx;
+    placed.ty += parent.ty;
+    return placed;
+}
+
 /// Spares the runner a walk over its runs to find out that some have ended.
 void noteActionsEnded() {
     if (Director::exists()) Director::current().actions().noteEnded();
@@ -185,14 +194,19 @@ std::unique_ptr<Node> Node::cloneSelf() const {
 void Node::computeTransform() const {
     moved_ = false;
     Affine& result = transform_ = Affine::scaling(place_.scale.x, place_.scale.y);
-    if (place_.rotation != Vec2{}) {
+    const Vec2 anchorPoint{place_.anchor.x * width(), place_.anchor.y * height()};
+    if (place_.rotation == Vec2{}) {
+        // Most nodes never turn, and need no sines, nor the products with 0 of a turned pivot.
+        result.tx = x() - result.a * anchorPoint.x;
+        result.ty = y() - result.d * anchorPoint.y;
+    } else {
         const Vec2 radians{toRadians(place_.rotation.x), toRadians(place_.rotation.y)};
         result = {std::cos(radians.y) * place_.scale.x, -std::sin(radians.y) * place_.scale.x,
                   std::sin(radians.x) * place_.scale.y, std::cos(radians.x) * place_.scale.y};
+        const Vec2 pivot = result.apply(anchorPoint);
+        result.tx = x() - pivot.x;
+        result.ty = y() - pivot.y;
     }
-    const Vec2 pivot = result.apply(Vec2{place_.anchor.x * width(), place_.anchor.y * height()});
-    result.tx = x() - pivot.x;
-    result.ty = y() - pivot.y;
     if (place_.flippedX) result = result * Affine{-1, 0, 0, 1, width(), 0};
     if (place_.flippedY) result = result * Affine{1, 0, 0, -1, 0, height()};
 }
@@ -259,7 +273,7 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     const auto visitChild = [&](Node& child) {
         if (!child.visible_) return;
         if (inView && !child.contentSize().isEmpty() && !inView->intersects(child.boundingBox())) return;
-        child.visitPlaced(list, state.transform * child.transform(), passed);
+        child.visitPlaced(list, placedIn(state.transform, child.transform()), passed);
     };
 
     auto child = children_.begin();

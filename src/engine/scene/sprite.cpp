@@ -37,11 +37,13 @@ bool Sprite::setSpriteFrame(std::string_view name) {
 
 void Sprite::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
+    drawn_ = frame_ && !frame_.texture->size().isEmpty() ? frame_.texture.get() : nullptr;
+    if (drawn_) uv_ = DrawList::uvOf(*drawn_, frame_.region);
     setContentSize(frame_.size());
 }
 
 void Sprite::draw(DrawList& list, const DrawState& state) {
-    list.addPicture(state, frame_, contentRect());
+    if (drawn_) list.addMappedPicture(state, *drawn_, uv_, contentRect());
 }
 
 }  // namespace kingdom

@@ -28,6 +28,9 @@ protected:
     void draw(DrawList& list, const DrawState& state) override;
 
 private:
+    // What drawing reads comes first, in the line that the node's last fields begin.
+    const Texture* drawn_ = nullptr;  ///< null when there is nothing to draw
+    Rect uv_;                         ///< the frame's region as fractions of its texture's size
     SpriteFrame frame_;
 };
 

@@ -54,6 +54,18 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
             }
         }
     }
+    keepBoxes();
+}
+
+void GlyphMesh::keepBoxes() {
+    boxes_.clear();
+    runs_.clear();
+    for (const Piece& piece : pieces_) {
+        if (piece.rect.width == 0 || piece.rect.height == 0) continue;
+        if (runs_.empty() || runs_.back().page != piece.page) runs_.push_back({piece.page, boxes_.size()});
+        boxes_.push_back(DrawList::pictureBox(*piece.page, piece.region, piece.rect, piece.color));
+        runs_.back().end = boxes_.size();
+    }
 }
 
 void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill) {
@@ -75,13 +87,23 @@ void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& 
 
 void GlyphMesh::prefetch() const {
     constexpr std::size_t kShortLabel = 4;
-    kingdom::prefetch(pieces_.data(), std::min(pieces_.size(), kShortLabel) * sizeof(Piece));
+    kingdom::prefetch(runs_.data());
+    kingdom::prefetch(boxes_.data(), std::min(boxes_.size(), kShortLabel) * sizeof(Quad));
 }
 
 void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
     DrawState tinted = state;
     // A baseline between two rows of pixels would blur every stroke along it.
     if (state.transform.d == 1) tinted.transform.ty = std::floor(state.transform.ty + 0.5f);
+    if (tinted.color == kWhite && tinted.transform.onlyMoves()) {
+        const Vec2 offset{tinted.transform.tx, tinted.transform.ty};
+        std::size_t first = 0;
+        for (const PageRun& run : runs_) {
+            list.addMovedBoxes(tinted, *run.page, offset, std::span(boxes_).subspan(first, run.end - first));
+            first = run.end;
+        }
+        return;
+    }
     for (const Piece& piece : pieces_) {
         tinted.color = state.color == kWhite ? piece.color : state.color * piece.color;
         list.addPicture(tinted, *piece.page, piece.region, piece.rect);

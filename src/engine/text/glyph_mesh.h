@@ -5,14 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_style.h"
 
 namespace kingdom {
-
-class DrawList;
-struct DrawState;
 
 /// Where a laid-out text stands within a node of size `box`.
 struct TextPlacement {
@@ -49,9 +47,19 @@ private:
         Color color;
     };
 
+    /// Boxes of one page, up to `end`.
+    struct PageRun {
+        const Texture* page;
+        std::size_t end;
+    };
+
     void add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill);
+    void keepBoxes();
 
     std::vector<Piece> pieces_;
+    /// The pieces as drawn untinted at the origin, to be moved as one.
+    std::vector<Quad> boxes_;
+    std::vector<PageRun> runs_;
     std::vector<TexturePtr> pages_;
     std::uint32_t generation_ = 0;
 };
