@@ -202,6 +202,10 @@ TEST_F(Figures, CompositesTakeTheirPiecesBySexGroupAndTitle) {
     EXPECT_THAT(pieces({.chenghao = 17, .headType = 3, .headId = 999}, false),
                 ElementsAre("plist/tou/c17.png", "plist/tou/t1.png", "plist/tou/g17.png"));
     EXPECT_THAT(pieces({.headType = 2, .headId = 1}, false), ElementsAre(getWifeHeadIconUrl(1)));
+    // Numbers that name no picture take the default look.
+    for (const bool whole : {true, false}) {
+        EXPECT_EQ(pieces({.job = 2.5, .level = -1, .chenghao = 1e-09}, whole), pieces({.level = 0}, whole)) << whole;
+    }
 }
 
 TEST_F(Figures, OnlyTheHighestTitlesGlowAndOnlyWhenAsked) {
