@@ -36,7 +36,7 @@ std::string_view readSettings(ValueView file, ParticleSettings& settings) {
                   file["blendDestination"].intOr(Blend::kOneMinusSourceAlpha)},
         .duration = number("duration", -1),
         .rate = std::max(number("rate", 0), 0.0f),
-        .burst = std::clamp(static_cast<int>(number("burst", 0)), 0, kLargestBurst),
+        .burst = static_cast<int>(number("burst", 0)),
         .life = range("life"),
         .x = range("x"),
         .y = range("y"),
