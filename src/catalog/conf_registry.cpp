@@ -29,6 +29,35 @@ std::string faultOfTable(const Value& rows) {
     return odd == rows.end() ? "" : fmt::format("has no record at position {}", odd - rows.begin());
 }
 
+/// A number is one kind, whole or not.
+Value::value_t kindOf(const Value& value) {
+    return value.is_number() ? Value::value_t::number_float : value.type();
+}
+
+/// The kinds of value that each field holds somewhere in `rows`.
+StringMap<std::set<Value::value_t>> kindsOfFields(const Value& rows) {
+    StringMap<std::set<Value::value_t>> kinds;
+    for (const Value& row : rows) {
+        for (const auto& [field, value] : row.items()) kinds[field].insert(kindOf(value));
+    }
+    return kinds;
+}
+
+/// What keeps rows of one's own from standing in for `packaged`: a field that holds a kind of value that it never
+/// holds there, as a text where every packaged row has a number. Empty when nothing does.
+std::string faultAgainst(const Value& own, const Value& packaged) {
+    const auto packagedKinds = kindsOfFields(packaged);
+    for (std::size_t position = 0; position < own.size(); ++position) {
+        for (const auto& [field, value] : own[position].items()) {
+            const auto known = packagedKinds.find(field);
+            if (value.is_null() || known == packagedKinds.end() || known->second.contains(kindOf(value))) continue;
+            return fmt::format("its row at position {} holds {} in \"{}\", unlike the packaged rows", position,
+                               value.type_name(), field);
+        }
+    }
+    return "";
+}
+
 std::set<std::string> modulesIn(const std::string& folder) {
     std::set<std::string> modules;
     std::error_code error;
@@ -45,8 +74,9 @@ ConfRegistry::ConfRegistry(const std::vector<std::string>& dataFolders) {
 }
 
 ConfTable* ConfRegistry::find(std::string_view name) {
-    for (Folder& folder : folders_) {
-        if (ConfTable* table = folder.find(name)) return table;
+    for (std::size_t folder = 0; folder < folders_.size(); ++folder) {
+        ConfTable* table = folders_[folder].find(name);
+        if (table && mayStandIn(folder, name, *table)) return table;
     }
     return nullptr;
 }
@@ -58,6 +88,21 @@ const Value* ConfRegistry::shared(std::string_view name) const {
 
 void ConfRegistry::share(std::string_view name, std::shared_ptr<const Value> value) {
     shared_.insert_or_assign(std::string(name), std::move(value));
+}
+
+bool ConfRegistry::mayStandIn(std::size_t folder, std::string_view name, ConfTable& table) {
+    Folder& own = folders_[folder];
+    if (!own.checked.emplace(name).second) return true;
+    for (std::size_t later = folder + 1; later < folders_.size(); ++later) {
+        ConfTable* behind = folders_[later].find(name);
+        if (!behind) continue;
+        const std::string fault = faultAgainst(table.rows(), behind->rows());
+        if (fault.empty()) return true;
+        logWarning("{}: the table \"{}\" is set aside, since {}", own.fileOf.find(name)->second, name, fault);
+        own.tables.erase(own.tables.find(name));
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> ConfRegistry::tableNames() {
@@ -97,6 +142,7 @@ void ConfRegistry::Folder::readModule(const std::string& module) {
             continue;
         }
         tables.try_emplace(name, std::move(rows), ValueView(*root)[name + std::string(kIndexSuffix)]);
+        fileOf.emplace(name, file);
     }
 }
 

@@ -30,17 +30,38 @@ void Files::addSearchPath(std::string folder) {
     folders_.insert(folders_.begin() + 1, std::move(folder));
 }
 
-std::optional<std::string> Files::fullPath(std::string_view path) const {
+std::optional<std::string> Files::fullPath(std::string_view path, const Check& check) const {
     if (!staysInside(path)) return std::nullopt;
+    std::optional<std::string> found;  // checked only once it is known that another file lies behind it
     for (const std::string& folder : folders_) {
-        if (std::string full = joined(folder, path); isFile(full)) return full;
+        std::string place = joined(folder, path);
+        if (!isFile(place)) continue;
+        if (!check) return place;
+        if (found) {
+            const std::string fault = check(*found);
+            if (fault.empty()) return found;
+            logWarning("{} is broken, so {} serves in its place: {}", *found, place, fault);
+        }
+        found = std::move(place);
     }
-    return std::nullopt;
+    return found;
 }
 
 std::optional<std::string> Files::read(std::string_view path) const {
     const auto full = fullPath(path);
     return full ? readFile(*full) : std::nullopt;
+}
+
+std::optional<std::string> Files::read(std::string_view path, const ContentCheck& check) const {
+    std::string checked;  // the place whose content is at hand
+    std::optional<std::string> content;
+    const auto full = fullPath(path, [&](const std::string& place) -> std::string {
+        checked = place;
+        content = readFile(place);
+        return content ? check(*content) : "it cannot be read";
+    });
+    if (!full) return std::nullopt;
+    return *full == checked ? content : readFile(*full);
 }
 
 std::string Files::writablePath(std::string_view name) const {

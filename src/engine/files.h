@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,15 @@ namespace kingdom {
 /// Finds files by the relative paths that the game uses ("assetsRes/res/ui/panel.png").
 /// The user's data folder, where downloads land, is searched first, then the added folders, then the packaged one.
 /// A path that is absolute, or that could climb out of a folder through "..", names no file.
+///
+/// A file that stands in for another, such as one of the player's own, can be checked before it wins: one that
+/// fails gives one log line that names it and what is wrong, and the next file at that path serves instead.
 class Files {
 public:
+    /// What keeps a file from serving; empty when nothing does.
+    using Check = std::function<std::string(const std::string& fullPath)>;
+    using ContentCheck = std::function<std::string(std::string_view content)>;
+
     Files(std::string writableDir, std::string packagedDir);
 
     /// Searches `folder` ahead of the packaged folder and of those added earlier.
@@ -19,9 +27,14 @@ public:
 
     bool exists(std::string_view path) const { return fullPath(path).has_value(); }
     /// Where the file lies on disk.
-    std::optional<std::string> fullPath(std::string_view path) const;
+    std::optional<std::string> fullPath(std::string_view path) const { return fullPath(path, {}); }
+    /// The first of the files at `path` that `check` passes. The last one is not checked: with nothing behind it,
+    /// it is the caller's to report.
+    std::optional<std::string> fullPath(std::string_view path, const Check& check) const;
     /// The whole file. A missing one is not logged: the caller knows what it was wanted for.
     std::optional<std::string> read(std::string_view path) const;
+    /// The content of the first of the files at `path` that `check` passes, as `fullPath` chooses it.
+    std::optional<std::string> read(std::string_view path, const ContentCheck& check) const;
 
     /// The place of `name`, which must be one of ours, in the user's data folder.
     std::string writablePath(std::string_view name = {}) const;

@@ -77,6 +77,17 @@ TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOne) {
     EXPECT_EQ(getConf("tiers").size(), 3u);
 }
 
+TEST_F(Conf, AnOwnTableWhoseRowsHoldTheWrongKindsGivesWayToThePackagedOne) {
+    own.write("conf/mine.json", R"({
+        "tiers": [{"id": 1, "rid": "two"}],
+        "events": [{"id": 9, "star": null, "colour": "red"}]})");
+    for (int time = 0; time < 2; ++time) EXPECT_EQ(getConf("tiers").size(), 3u);
+    EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr("mine.json"), HasSubstr("\"tiers\""), HasSubstr("position 0"),
+                                               HasSubstr("string in \"rid\""))));
+    // A field left out or the packaged table's lacks is no fault.
+    EXPECT_EQ(getConf("events", "id", 9)["colour"].text(), "red");
+}
+
 TEST_F(Conf, AModuleIsReadOnFirstUseAndAMalformedOneIsReportedOnce) {
     packaged.write("conf/tables.list", R"({"tiers": "a", "broken": "b", "odd": "c", "sound": "c"})");
     packaged.write("conf/b.json", "{\"broken\": [\n{\"id\": }]}");

@@ -7,6 +7,7 @@
 #include "engine/animation/particle_system.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
@@ -289,6 +290,11 @@ TEST_F(ParticleTest, BadFilesAreLoggedAndWildNumbersAreHeld) {
     const ParticleSystem& flood = scene().addChild(create({{"life", 1e300}, {"rate", 1e300}, {"burst", 1e300}}));
     step();
     EXPECT_EQ(flood.particleCount(), ParticleSystem::kMostParticles);
+    EXPECT_THAT(log.lines().back(), AllOf(HasSubstr("dots.plist"), HasSubstr("bursts more than 1000")));
+
+    // Settings made in code are held as well: this burst would take seconds to throw away.
+    ParticleSettings settings{.texture = director.textures().load("dot.png"), .burst = 1 << 30, .life = {1, 0}};
+    EXPECT_EQ(ParticleSystem(settings).particleCount(), ParticleSystem::kMostParticles);
 }
 
 using PackagedAnimations = StageTest;

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "base/file_io.h"
 #include "base/paths.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_library.h"
@@ -90,6 +91,24 @@ TEST_F(LayoutTest, ABadLayoutGivesOneLineThatNamesIt) {
     EXPECT_EQ(director.layouts().create("no.such")->childCount(), 0u);
     director.layouts().create("no.such");
     EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("no.such")));
+}
+
+TEST_F(LayoutTest, AnOwnLayoutThatCannotBeReadGivesWayToThePackagedOne) {
+    const std::string path = "layouts/home/homeView.json";
+    const std::string packaged = readFile(packagedDataDir() + "/" + path).value();
+    const std::size_t packagedChildren = LayoutLibrary(director.files()).create("home.homeView")->childCount();
+    ASSERT_GT(packagedChildren, 0u);
+    for (const std::string& own : {packaged.substr(0, packaged.size() / 2), std::string(), std::string("[1]"),
+                                   std::string(R"({"children": [{"colour": 1}]})")}) {
+        log.clear();
+        dir.write(path, own);
+        EXPECT_EQ(LayoutLibrary(director.files()).create("home.homeView")->childCount(), packagedChildren) << own;
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr(dir.path(path) + " is broken"))) << own;
+        EXPECT_THAT(log.missing(), IsEmpty());
+    }
+
+    dir.write(path, R"({"children": [{"name": "mine"}]})");
+    EXPECT_EQ(LayoutLibrary(director.files()).create("home.homeView")->childCount(), 1u);
 }
 
 TEST_F(LayoutTest, EveryShippedLayoutAndStyleLoadsCleanly) {

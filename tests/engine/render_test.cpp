@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "base/file_io.h"
+#include "base/paths.h"
 #include "base/temp_dir.h"
 #include "engine/backend/image_file.h"
 #include "engine/backend/window.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 constexpr Color kRed{255, 0, 0};
 constexpr Color kGreen{0, 255, 0};
@@ -218,6 +220,25 @@ TEST_F(RenderTest, BadPicturesAreLoggedOnceAndLeaveTheSpriteAlone) {
     writePicture("gone.png", Image(3, 4));
     EXPECT_TRUE(sprite.setTexture("gone.png"));
     EXPECT_EQ(sprite.contentSize(), Size(3, 4));
+}
+
+TEST_F(RenderTest, AnOwnPictureThatCannotBeDecodedGivesWayToThePackagedOne) {
+    const std::string path = "assetsRes/res/user/newFrame/0.png";
+    const std::string packaged = readFile(packagedDataDir() + "/" + path).value();
+    const Size packagedSize = TextureCache(director.files()).load(path)->size();
+    for (const std::string& own : {packaged.substr(0, packaged.size() / 2), std::string(), std::string("{}")}) {
+        log.clear();
+        dir.write(path, own);
+        const TexturePtr texture = TextureCache(director.files()).load(path);
+        ASSERT_TRUE(texture) << own.size();
+        EXPECT_EQ(texture->size(), packagedSize);
+        EXPECT_FALSE(texture->image().isEmpty());
+        EXPECT_THAT(log.lines(), ElementsAre(HasSubstr(dir.path(path) + " is broken"))) << own.size();
+        EXPECT_THAT(log.missing(), IsEmpty());
+    }
+
+    writePicture(path, Image(3, 4));
+    EXPECT_EQ(TextureCache(director.files()).load(path)->size(), Size(3, 4));
 }
 
 TEST_F(RenderTest, AJpegsSizeIsReadFromItsHeader) {

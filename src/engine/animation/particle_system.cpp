@@ -15,6 +15,9 @@ namespace kingdom {
 namespace {
 
 constexpr double kLargestNumber = 1e5;
+// No more particles than this live at once, so a larger burst could only be drawn and thrown away, at a cost that
+// grows with the number; the effects that are made burst tens of particles, or a few hundred at the most.
+constexpr int kLargestBurst = static_cast<int>(ParticleSystem::kMostParticles);
 
 /// Gives what is wrong with the file, or the empty text.
 std::string_view readSettings(ValueView file, ParticleSettings& settings) {
@@ -70,6 +73,9 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view path) {
         logWarning("Particle file {} is malformed: {}", path, fault);
         return nullptr;
     }
+    if (file.view()["burst"].numberOr(0) > kLargestBurst) {
+        logWarning("Particle file {} bursts more than {} particles, the most that it shows", path, kLargestBurst);
+    }
     settings.texture = director.textures().load(file.view()["texture"].textOr(""));
     return settings.texture ? std::make_unique<ParticleSystem>(std::move(settings)) : nullptr;
 }
@@ -88,7 +94,7 @@ void ParticleSystem::restart() {
     particles_.clear();
     elapsed_ = owed_ = 0;
     emitting_ = true;
-    for (int count = 0; count < settings_.burst; ++count) spawn(0);
+    for (int count = 0; count < std::clamp(settings_.burst, 0, kLargestBurst); ++count) spawn(0);
 }
 
 void ParticleSystem::tick(double dt) {

@@ -23,7 +23,7 @@ struct ParticleSettings {
     Blend blend;
     float duration = -1;  ///< of the emission; below 0 for ever
     float rate = 0;       ///< particles a second
-    int burst = 0;        ///< particles at the start
+    int burst = 0;        ///< particles at the start, of which at most `ParticleSystem::kMostParticles` are born
     Range life;
     Range x, y;
     Range angle;  ///< anticlockwise from the right

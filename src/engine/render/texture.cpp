@@ -40,6 +40,12 @@ Texture::Texture(Image image) : size_(image.width, image.height), image_(std::mo
 Texture::Texture(std::string name, std::string fullPath, Size size)
     : name_(std::move(name)), fullPath_(std::move(fullPath)), size_(size) {}
 
+Texture::Texture(std::string name, std::string fullPath, Image image)
+    : name_(std::move(name)),
+      fullPath_(std::move(fullPath)),
+      size_(image.width, image.height),
+      image_(std::move(image)) {}
+
 const Image& Texture::image() const {
     if (!image_.isEmpty() || fullPath_.empty()) return image_;
     if (std::optional<Image> decoded = readImage(fullPath_)) {
@@ -75,10 +81,16 @@ TexturePtr TextureCache::load(std::string_view path) {
     if (known != textures_.end() && known->second) return known->second;
 
     // A file that failed is tried again, since it may have been downloaded since.
-    const std::optional<std::string> fullPath = files_.fullPath(path);
-    const std::optional<Size> size = fullPath ? readImageSize(*fullPath) : std::nullopt;
+    std::optional<Image> decoded;  // of the file that passed the check, if one was checked
+    const std::optional<std::string> fullPath = files_.fullPath(path, [&decoded](const std::string& place) {
+        decoded = readImage(place);
+        return decoded ? "" : "it is no picture that can be decoded";
+    });
+    const std::optional<Size> size = fullPath && !decoded ? readImageSize(*fullPath) : std::nullopt;
     TexturePtr texture;
-    if (fullPath && size) {
+    if (decoded) {
+        texture = std::make_shared<Texture>(std::string(path), *fullPath, std::move(*decoded));
+    } else if (fullPath && size) {
         texture = std::make_shared<Texture>(std::string(path), *fullPath, *size);
     } else if (known == textures_.end()) {
         logMissing("Picture {} {}", path, fullPath ? "cannot be decoded" : "is missing");

@@ -18,6 +18,8 @@ class Texture : public Tracked {
 public:
     explicit Texture(Image image);
     Texture(std::string name, std::string fullPath, Size size);
+    /// Of a file that has been decoded already.
+    Texture(std::string name, std::string fullPath, Image image);
 
     /// The path it was asked for by; empty for one made in memory.
     const std::string& name() const { return name_; }
@@ -66,7 +68,8 @@ class TextureCache {
 public:
     explicit TextureCache(const Files& files) : files_(files) {}
 
-    /// Null when the file is missing or no picture, which is logged the first time.
+    /// Null when the file is missing or no picture, which is logged the first time. A picture that stands in for
+    /// another, such as one of the player's own, is decoded at once, and the other serves when it cannot be.
     TexturePtr load(std::string_view path);
     /// Forgets a file, so that the next `load` reads it again.
     void remove(std::string_view path);

@@ -17,6 +17,11 @@ std::string pathOf(std::string_view name) {
     return "layouts/" + replaceAll(name, ".", "/") + ".json";
 }
 
+/// The first fault of a layout; empty when there is none.
+std::string faultOf(const ParsedValue& parsed) {
+    return parsed ? findLayoutFault(parsed.view()) : parsed.error;
+}
+
 }  // namespace
 
 bool LayoutLibrary::exists(std::string_view name) const {
@@ -34,7 +39,7 @@ std::unique_ptr<Widget> LayoutLibrary::create(std::string_view name, Size parent
 
 void LayoutLibrary::define(std::string_view name, std::string_view json) {
     const ParsedValue parsed = parseValue(json);
-    const std::string fault = parsed ? findLayoutFault(parsed.view()) : parsed.error;
+    const std::string fault = faultOf(parsed);
     if (!fault.empty()) logMissing("layout {}: {}", name, fault);
     documents_[pathOf(name)] = parsed.value;
 }
@@ -42,7 +47,7 @@ void LayoutLibrary::define(std::string_view name, std::string_view json) {
 ValueView LayoutLibrary::document(std::string_view name) {
     const std::string path = pathOf(name);
     if (!documents_.contains(path)) {
-        if (const auto json = files_.read(path)) {
+        if (const auto json = files_.read(path, [](std::string_view file) { return faultOf(parseValue(file)); })) {
             define(name, *json);
         } else {
             logMissing("layout {} is missing: there is no {}", name, path);

@@ -17,6 +17,7 @@
 #include "game/activity/timed_offers.h"
 #include "game/activity/vip_gifts.h"
 #include "game/activity/welfare_tiles.h"
+#include "gameui/figures/path_pattern.h"
 #include "protocol/records/activity_list.h"
 #include "protocol/records/attendance.h"
 #include "protocol/records/club_battle.h"
@@ -108,7 +109,7 @@ bool giftPacks(ActivityProxy& activities, const Entry& entry) {
 
 /// Empty for a tier that has no picture of its own.
 std::string tierPicture(const SCT_multiGearContinuous_cfg& row, int tier) {
-    if (row.icon > 0) return picturePath("activity/act1065_new_" + numberText(row.icon));
+    if (const UICommon::ArtId icon(row.icon); icon.isId()) return picturePath("activity/act1065_new_" + icon.text());
     if (tier > kTiersWithFaces || row.show.empty()) return "";
     for (std::size_t face = 0; face < std::size(kRechargeFaces); ++face) {
         if (kRechargeFaces[face] != std::pair(row.show[0].type, row.show[0].id)) continue;

@@ -29,10 +29,10 @@ struct DetailVariant {
     std::string_view bondRow;
     std::string_view auraRow;
 
-    UICommon::IdPath getJueWeiBg;    ///< a card's name plate, by nobility rank
-    UICommon::IdPath getClassFrame;  ///< a card's frame, by class level
-    UICommon::IdPath getJiNeng;      ///< an aptitude skill's icon, by attribute
-    UICommon::IdPath getShuXin;      ///< a bond skill's small icons, by attribute
+    UICommon::IdPath getJueWeiBg;       ///< a card's name plate, by nobility rank
+    UICommon::PlainPath getClassFrame;  ///< a card's frame, by class level from 0
+    UICommon::IdPath getJiNeng;         ///< an aptitude skill's icon, by attribute
+    UICommon::IdPath getShuXin;         ///< a bond skill's small icons, by attribute
 };
 
 inline constexpr DetailVariant kFullDetail{
@@ -80,7 +80,7 @@ inline constexpr DetailVariant kCompactDetail{
 /// A speciality's icon; the second kind is for the cards of the full layout.
 inline constexpr UICommon::IdPath getTeChang{"hero/tc/{}.png"};
 inline constexpr UICommon::IdPath getTeChangCopy{"hero/classTc/{}.png"};
-/// A bond skill's large icon in the compact layout.
-inline constexpr UICommon::IdPath getShuXinDa{"newHero3/sm/{}.png"};
+/// A bond skill's large icon in the compact layout; 0 for a skill without an attribute.
+inline constexpr UICommon::PlainPath getShuXinDa{"newHero3/sm/{}.png"};
 
 }  // namespace kingdom

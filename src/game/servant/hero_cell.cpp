@@ -18,6 +18,9 @@ namespace {
 
 using UICommon::artPath;
 
+constexpr UICommon::IdPath kSkinCardGround{"dress/servantCardBg/{}.png"};
+constexpr UICommon::IdPath kHeroCardGround{"disciple/wholeCardBg/{}.png"};
+
 constexpr float kCompactNameWidth = 215;
 constexpr int kMaxStars = 7;
 constexpr float kStarPitch = 24;
@@ -48,8 +51,7 @@ void setItemStar(const NodeScope& cell, int count) {
 void fillCompact(const NodeScope& cell, const ServantVO& hero, const ServantProxy& servants) {
     const DressVO* skin = servants.getCurrentDressedSkin(hero.id);
     UICommon::newHeroCardRenTest(&cell.child<ImageView>("card"), &hero, skin);
-    cell.setImage("ground", skin ? artPath("dress/servantCardBg/{}.png", skin->id)
-                                 : artPath("disciple/wholeCardBg/{}.png", hero.id));
+    cell.setImage("ground", skin ? kSkinCardGround(skin->id) : kHeroCardGround(hero.id));
     UICommon::setMaxWidthForText2(&cell.setText("name", hero.name), kCompactNameWidth, 1);
     cell.setShown("spec1", !hero.spec.empty());
     if (!hero.spec.empty()) cell.setImage("spec1", getTeChang(std::clamp(hero.spec[0], 1, kAllAttributes)));

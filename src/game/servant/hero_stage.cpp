@@ -24,6 +24,8 @@ constexpr float kNameFontSize = 28;
 constexpr float kBannerY = 589;
 constexpr float kWholeBodyBannerY = 40;
 constexpr int kWholeBodyBackgrounds = 3;
+constexpr UICommon::IdPath kConstellation{"hero/constellationBg/{}.png"};
+constexpr UICommon::IdPath kNobility{"hero/jw/{}.png"};
 /// A figure that is reduced further than this is also raised.
 constexpr float kUsualReduction = 0.9f;
 constexpr float kReducedRise = 20;
@@ -40,7 +42,7 @@ void HeroStage::meLoadPage() {
     layout_.setShown("stage/effect", false);
     layout_.setShown("stage/constellation", hero().constellation.has_value());
     if (hero().constellation) {
-        layout_.setImage("stage/constellation", artPath("hero/constellationBg/{}.png", hero().constellation));
+        layout_.setImage("stage/constellation", kConstellation(hero().constellation));
     }
     showBackground();
     showNobility();
@@ -69,7 +71,7 @@ void HeroStage::showName() {
 }
 
 void HeroStage::showNobility() {
-    setImage("nobility", artPath("hero/jw/{}.png", std::max(hero().nobilityConf.id, 1.0)));
+    setImage("nobility", kNobility(std::max(hero().nobilityConf.id, 1.0)));
 }
 
 void HeroStage::offerWholeBody() {

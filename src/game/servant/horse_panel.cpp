@@ -53,12 +53,15 @@ constexpr float kTipFontSize = 26;
 
 /// This horse is drawn off its middle.
 constexpr double kWideHorse = 6203;
+constexpr UICommon::IdPath kHorseCard{"zhanma/zsliebiao/{}.png"};
+constexpr UICommon::IdPath kHorseCardCopy{"zhanma/zsliebiao/{}copy.png"};
+constexpr UICommon::IdPath kLockedHorseCard{"zhanma/zsliebiao/unlock_{}.png"};
 constexpr float kWideHorseX = 135;
 
 std::string cardFigure(double id, bool isFullLayout) {
     const bool usesCopy =
         isFullLayout ? id != 6001 && id != 6102 : id == 6002 || id == 6101 || (id >= 6201 && id <= 6209);
-    return artPath(usesCopy ? "zhanma/zsliebiao/{}copy.png" : "zhanma/zsliebiao/{}.png", id);
+    return usesCopy ? kHorseCardCopy(id) : kHorseCard(id);
 }
 
 bool hasHorseSkills() {
@@ -240,8 +243,7 @@ void HorsePanel::setZSItem(Node& node, const HorseVO& horse) {
     node.ensureAttachment<HorseVO>() = horse;
     node.setName("horse" + numberText(horse.id));
     const NodeScope cell(node);
-    cell.setImage("figure",
-                  artPath(horse.have ? "zhanma/zsliebiao/{}.png" : "zhanma/zsliebiao/unlock_{}.png", horse.id));
+    cell.setImage("figure", horse.have ? kHorseCard(horse.id) : kLockedHorseCard(horse.id));
     UICommon::shrinkFontSize(&cell.setText("name", tools::setLangForConf(horse.name)), kCellNameSize);
     cell.setShown("level", horse.have);
     cell.setText("levelText", levelText(horse.lv));

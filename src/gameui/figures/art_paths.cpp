@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kValueTierStarts[] = {100, 200, 1000, 2000};
 constexpr double kSkillBandEnds[] = {5, 10, 15};
+constexpr double kRankIconsBefore = 90;  // rank 1's is "extra91"
 
 constexpr const char* kAttributeIcons[] = {
     "shuxingxiangqing_wuli",   "shuxingxiangqing_zhihui",   "shuxingxiangqing_zhengzhi",
@@ -25,7 +26,12 @@ const GobalSwitchProxy& switches() {
 }
 
 std::string skinBackdrop(std::string_view pattern, const DressVO& skin) {
-    return artPath(pattern, skin.step, skin.step == 1 ? 1 : skin.id);
+    return artPath(pattern, skin.step, skin.step == 1 ? ArtId(1) : ArtId(skin.id).asId());
+}
+
+/// Some pictures lie under their id plus a number. What is no id must not land on another's picture that way.
+ArtId movedId(const ArtId& id, double by) {
+    return id.isId() ? ArtId(id.number() + by) : id.asId();
 }
 
 }  // namespace
@@ -41,7 +47,7 @@ std::string countIconMeValUrl(const ArtId& value) {
 }
 
 std::optional<std::string> getIconMeSpUrl(const ArtId& id) {
-    if (!id.exists()) return std::nullopt;
+    if (!id.isId()) return std::nullopt;
     return artPath("package/meSp/{}.png", id);
 }
 
@@ -57,13 +63,12 @@ std::string getAcademySkImgUrl(double skillLevel) {
 }
 
 std::string getHusbandHeadIconUrl(double id) {
-    return getWifeHeadIconUrl(getManHeadMaskValue() + id);
+    return getWifeHeadIconUrl(movedId(id, getManHeadMaskValue()));
 }
 
-/// A numeric text is offset like a number; any other id goes on unchanged, as it would to every other path.
+/// Given as a number or as a numeric text, like the other path operations.
 std::string getHusbandDressHeadIconUrl(const ArtId& skinId) {
-    const std::optional<double> id = parseNumber(skinId.text());
-    return getWifeheadDressImgUrl(id ? ArtId(getManHeadMaskValue() + *id) : skinId);
+    return getWifeheadDressImgUrl(movedId(skinId, getManHeadMaskValue()));
 }
 
 bool isOpenNoDress() {
@@ -79,11 +84,11 @@ bool isOpenNoDress() {
 }
 
 std::string getHusbandNodressDressImgUrl(const ArtId& skinId) {
-    return isOpenNoDress() ? artPath("husband/skinNodress/{}.png", skinId) : getHusbandDressDressImgUrl(skinId);
+    return isOpenNoDress() ? IdPath{"husband/skinNodress/{}.png"}(skinId) : getHusbandDressDressImgUrl(skinId);
 }
 
 std::string getWifenodressDressImgUrl(const ArtId& skinId) {
-    return isOpenNoDress() ? artPath("dress/wifenodress/{}.png", skinId) : getWifefullDressImgUrl(skinId);
+    return isOpenNoDress() ? IdPath{"dress/wifenodress/{}.png"}(skinId) : getWifefullDressImgUrl(skinId);
 }
 
 std::string getServantBgUrl(const DressVO& skin) {
@@ -99,7 +104,7 @@ std::string getWifeRoomBgUrl(const DressVO& skin) {
 }
 
 std::string getWifeFrontViewBgUrl(const DressVO& skin) {
-    return artPath("dress/scenceBg/wife/{}/skinBg{}_front.png", skin.step, skin.id);
+    return artPath("dress/scenceBg/wife/{}/skinBg{}_front.png", skin.step, ArtId(skin.id).asId());
 }
 
 std::string getRewardIcon1Url(double tier, ChestState state) {
@@ -109,7 +114,7 @@ std::string getRewardIcon1Url(double tier, ChestState state) {
 
 std::string getUserTitle1IconUrl(const ArtId& title) {
     const bool isNew = switches().getSwitch("isShowNewTitle").isSet();
-    return artPath(isNew ? "package/itemicon/{}_1.png" : "package/itemicon/{}.png", title);
+    return artPath(isNew ? "package/itemicon/{}_1.png" : "package/itemicon/{}.png", title.asId());
 }
 
 std::string getChatIconUrl(double level) {
@@ -128,7 +133,7 @@ std::string getVIPIcon(double vip) {
 }
 
 std::string getRankIconUrl(double rank) {
-    return artPath("extra/extra{}.png", 90 + rank);
+    return artPath("extra/extra{}.png", movedId(rank, kRankIconsBefore));
 }
 
 std::string getSkinImgUrl(double number) {

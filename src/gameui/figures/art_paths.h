@@ -10,7 +10,8 @@ struct DressVO;
 }
 
 /// The catalogue of art paths: `getIconUrl(505)` is "assetsRes/res/package/itemicon/505.png". The art folders use
-/// exactly these names, misspellings included. A path is given whether or not its file exists.
+/// exactly these names, misspellings included. A path is given whether or not its file exists. Ids come from the
+/// server, and one that is not a positive whole number names no file, or the entry's default where it has one.
 namespace kingdom::UICommon {
 
 // Items
@@ -106,7 +107,7 @@ inline constexpr IdPath getNpcHeadUrl{"plat/npcpart/{}.png"};
 inline constexpr IdPath getNpcBodyUrl{"plat/npcwhole/{}.png"};
 inline constexpr IdPath getNpcNameImgUrl{"plat/naccompellation1/{}.png"};
 inline constexpr IdPath getNpcName2ImgUrl{"plat/npccompellation/{}.png"};
-inline constexpr IdPath getNum23IconUrl{"figure/23/{}.png"};
+inline constexpr PlainPath getNum23IconUrl{"figure/23/{}.png"};
 
 // Titles, ranks and frames
 
@@ -118,7 +119,7 @@ inline constexpr auto getUserFrameNew = getUserFrame;
 inline constexpr FramePath getUserChatFrame{"user/chatFrame/{}.png"};
 inline constexpr IdPath getTitleIconUrl{"headline/headline{}.png"};
 inline constexpr IdPath getResIconUrl{"resIcon/{}.png"};
-inline constexpr IdPath getBtnIconUrl{"btn/{}.png"};
+inline constexpr PlainPath getBtnIconUrl{"btn/{}.png"};
 inline constexpr IdPath getDiscountImageUrl{"extra/extra_zhe{}.png"};
 
 // Offices, visits, feasts, tasks and achievements
@@ -142,8 +143,8 @@ inline constexpr IdPath getWeeklyTaskIcon{"task/weeklyIcon/{}.png"};
 inline constexpr IdPath getWeeklyTaskNewIcon{"task/weeklyIcon/newWeekIcon/{}.png"};
 inline constexpr IdPath getDailyTaskIconUrl{"hint/duty/{}.png"};
 inline constexpr IdPath getMiracleImgUrl{"hint/mystical/{}.png"};
-inline constexpr IdPath junJiChuSetNeedProperty{"imperialTask/{}.png"};
-inline constexpr IdPath junJiChuSetNeedBgProperty{"imperialTask/event/{}.png"};
+inline constexpr PlainPath junJiChuSetNeedProperty{"imperialTask/{}.png"};
+inline constexpr PlainPath junJiChuSetNeedBgProperty{"imperialTask/event/{}.png"};
 
 // Events
 

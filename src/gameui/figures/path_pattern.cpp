@@ -1,12 +1,44 @@
 #include "gameui/figures/path_pattern.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/paths.h"
 #include "engine/director.h"
 #include "engine/files.h"
 
 namespace kingdom::UICommon {
 
-ArtId::ArtId(std::string_view text) : text_(isPlainPathComponent(text) ? text : "_") {}
+namespace {
+
+/// Past this a whole number is no longer written in digits alone.
+constexpr double kLargestWritten = 1e14;
+/// No art is named so.
+constexpr const char* kUnnamed = "_";
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string ArtId::written(double number) {
+    const bool isWhole = number >= 0 && number < kLargestWritten && number == std::floor(number);
+    return isWhole ? numberText(number) : kUnnamed;
+}
+
+ArtId::ArtId(std::string_view text) {
+    const std::optional<double> number = isDigits(text) ? std::nullopt : parseNumber(text);
+    text_ = number ? written(*number) : isPlainPathComponent(text) ? std::string(text) : kUnnamed;
+}
+
+bool ArtId::isId() const {
+    return isDigits(text_) && number() > 0;
+}
+
+ArtId ArtId::unnamed() {
+    return ArtId(-1);  // a number below 0 is written as the name that no file has
+}
 
 std::string artPath(std::string_view pattern, const ArtId& first, const ArtId& second) {
     constexpr std::string_view kSlot = "{}";
@@ -21,25 +53,25 @@ std::string artPath(std::string_view pattern, const ArtId& first, const ArtId& s
 }
 
 std::string ItemPath::operator()(const ArtId& id) const {
-    return id.exists() ? artPath(pattern, id) : getDefaultIconUrl();
+    return id.isId() ? artPath(pattern, id) : getDefaultIconUrl();
 }
 
 std::string UnionPath::operator()(const ArtId& id) const {
-    return artPath(pattern, id.number() > 0 ? id : ArtId(1));
+    return artPath(pattern, id.isId() ? id : ArtId(1));
 }
 
 std::string MountPath::operator()(const ArtId& id) const {
-    return artPath(pattern, id.exists() ? id : ArtId(0));
+    return artPath(pattern, id.isId() ? id : ArtId(0));
 }
 
 std::string FramePath::operator()(const ArtId& id) const {
-    std::string path = artPath(pattern, id);
+    std::string path = artPath(pattern, id.asId());
     return Director::current().files().exists(path) ? path : artPath(pattern, 0);
 }
 
 std::string ChildPath::operator()(const ArtId& id, double sex) const {
     if (sex != 1 && sex != 2) return {};
-    return artPath(folder) + (sex == 1 ? "boy/" : "girl/") + id.text() + ".png";
+    return artPath(folder) + (sex == 1 ? "boy/" : "girl/") + id.asId().text() + ".png";
 }
 
 }  // namespace kingdom::UICommon

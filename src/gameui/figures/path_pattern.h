@@ -13,14 +13,15 @@ namespace kingdom::UICommon {
 
 inline constexpr std::string_view kArtRoot = "assetsRes/res/";
 
-/// The variable part of a path: a number, a text or nothing.
+/// The variable part of a path: a number, a name or nothing. A number is written out when it is whole and not below
+/// 0, and a name when it is one plain name; anything else (2.5, -1, "../save") takes a name that no file has.
 class ArtId {
 public:
     ArtId() = default;
     ArtId(std::nullopt_t) {}
     template <class Number, class = std::enable_if_t<std::is_arithmetic_v<Number>>>
-    ArtId(Number number) : text_(numberText(static_cast<double>(number))) {}
-    /// A text that is not one plain name becomes one that names no file.
+    ArtId(Number number) : text_(written(static_cast<double>(number))) {}
+    /// A text that reads as a number counts as that number, unless it is digits alone, which stand as written.
     ArtId(std::string_view text);
     ArtId(const std::string& text) : ArtId(std::string_view(text)) {}
     ArtId(const char* text) : ArtId(std::string_view(text)) {}
@@ -32,7 +33,15 @@ public:
     /// 0 for nothing, and for a text that is no number.
     double number() const { return parseNumber(text_).value_or(0); }
 
+    /// Whether it can name a picture as an id does: a positive whole number, given as a number or in digits.
+    bool isId() const;
+    /// Itself when it is an id; else a name that no file has, as an id that the art lacks would give.
+    ArtId asId() const { return isId() ? *this : unnamed(); }
+
 private:
+    static std::string written(double number);
+    static ArtId unnamed();
+
     std::string text_;
 };
 
@@ -43,11 +52,6 @@ struct FixedPath {
     std::string operator()() const { return artPath(pattern); }
 };
 
-struct IdPath {
-    std::string_view pattern;
-    std::string operator()(const ArtId& id) const { return artPath(pattern, id); }
-};
-
 struct PairPath {
     std::string_view pattern;
     std::string operator()(const ArtId& first, const ArtId& second) const { return artPath(pattern, first, second); }
@@ -55,25 +59,37 @@ struct PairPath {
 
 inline constexpr FixedPath getDefaultIconUrl{"material/material63.png"};
 
-/// No id gives the default item icon.
+/// The path of an id, as most entries are.
+struct IdPath {
+    std::string_view pattern;
+    std::string operator()(const ArtId& id) const { return artPath(pattern, id.asId()); }
+};
+
+/// The path of a small number from 0 (a digit, a level) or of a name.
+struct PlainPath {
+    std::string_view pattern;
+    std::string operator()(const ArtId& part) const { return artPath(pattern, part); }
+};
+
+/// What is not an id gives the default item icon.
 struct ItemPath {
     std::string_view pattern;
     std::string operator()(const ArtId& id = {}) const;
 };
 
-/// No id, or one of 0 or less, counts as 1.
+/// What is not an id counts as 1.
 struct UnionPath {
     std::string_view pattern;
     std::string operator()(const ArtId& id = {}) const;
 };
 
-/// No id counts as 0.
+/// What is not an id counts as 0, the mount that is shown when none is named.
 struct MountPath {
     std::string_view pattern;
     std::string operator()(const ArtId& id = {}) const;
 };
 
-/// A frame whose file is missing gives frame 0.
+/// A frame whose file is missing, or what is not an id, gives frame 0.
 struct FramePath {
     std::string_view pattern;
     std::string operator()(const ArtId& id) const;

@@ -84,7 +84,11 @@ constexpr Wardrobe kWomen{.skeleton = {"wplayer/lv/guanfu_", "wplayer/ch/chengha
 /// A player's look, with the names that follow from it.
 struct Outfit : PlayerLook {
     explicit Outfit(const PlayerLook& look) : PlayerLook(look), art(look.sex == 2 ? kWomen : kMen) {
-        job = std::max(job, 1.0);  // a card that does not name it holds 0
+        // The pieces' names are made of these, so one that is no whole number takes the default look: a card that
+        // does not name the appearance holds 0.
+        job = ArtId(job).isId() ? job : 1;
+        level = ArtId(level).isId() ? level : 0;
+        chenghao = ArtId(chenghao).isId() ? chenghao : 0;
     }
 
     bool isTitled() const { return chenghao > 0; }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
 #include "engine/animation/animation_library.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -34,6 +35,7 @@ bool isAtHand(const Order& order) {
 struct Download {
     std::vector<Order> orders;  // never empty
     std::size_t filesDone = 0;
+    std::size_t bytes = 0;  // of the files that have come
 };
 
 void deliver(const Order& order, FigureState state) {
@@ -70,6 +72,11 @@ private:
         const std::string file = order.name + std::string(kEndings[download->filesDone]);
         const std::string place = siblingPath(UICommon::downloadedSkeleton(order.directory, order.name).json, file);
         const auto store = [this, download, place](std::optional<std::string> content) {
+            if (content && (download->bytes += content->size()) > kLargestFigureBytes) {
+                logWarning("The figure {} is not kept: its files hold more than {} bytes",
+                           download->orders.front().loadKey, kLargestFigureBytes);
+                content.reset();
+            }
             const bool stored = content && Director::current().files().write(place, *content);
             if (stored && ++download->filesDone < std::size(kEndings)) return fetchNext(download);
             finish(*download);

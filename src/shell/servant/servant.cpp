@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/scheduler.h"
 #include "game/guide/guide_proxy.h"
+#include "gameui/figures/path_pattern.h"
 #include "protocol/records/item.h"
 #include "protocol/records/skin.h"
 #include "protocol/records/war_horse.h"
@@ -92,6 +93,8 @@ void defineHeroCommands(Hub& hub) {
     hub.define(ServantCommand::servantLvUp, [&hub] { hub.command(GameKey::sound, "general/level_up.mp3"); });
     hub.define(ServantCommand::upPkForHero, raiseArenaSkill);
     hub.define(SoundListenerCommand::forServantSay, [&hub](double heroId) {
+        // A hero that the server names by no id has no call, as one without a sound file would have none.
+        if (!UICommon::ArtId(heroId).isId()) return;
         hub.command(GameKey::sound, fmt::format("servant/call{}.mp3", toInt(std::fmod(heroId, kHeroCalls))));
     });
     hub.define(WifeCommand::skillLvUp, [](double skillId, double wifeId) {

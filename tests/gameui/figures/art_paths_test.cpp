@@ -1,6 +1,7 @@
 #include "gameui/figures/art_paths.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "catalog/conf.h"
@@ -37,7 +38,9 @@ TEST_F(ArtPaths, FollowTheNamesOfTheArtFolders) {
     const std::pair<std::string, std::string> cases[] = {
         {getIconUrl(505), "package/itemicon/505.png"},
         {getIconUrl("505"), "package/itemicon/505.png"},
-        {getIconUrl("../../save"), "package/itemicon/_.png"},
+        {getIconUrl("../../save"), "material/material63.png"},
+        {getNum23IconUrl(0), "figure/23/0.png"},
+        {junJiChuSetNeedProperty("wisdom"), "imperialTask/wisdom.png"},
         {getIconUrl(), "material/material63.png"},
         {countIconMeValUrl(), "material/material63.png"},
         {countIconMeValUrl(1000), "package/meVal/4.png"},
@@ -69,6 +72,42 @@ TEST_F(ArtPaths, FollowTheNamesOfTheArtFolders) {
     EXPECT_EQ(getIconMeSpUrl(), std::nullopt);
     EXPECT_EQ(getChildCircleHandUrl(1, 0), "");
     EXPECT_EQ(getBellePropertyIcon(7), "");
+}
+
+TEST_F(ArtPaths, AnIdThatIsNoPositiveWholeNumberNamesNoPictureOrTheDefault) {
+    const ArtId good[] = {5, "5"};
+    const ArtId bad[] = {2.5, 1e-09, -1, 0, "abc", "2.5", "-1", 1e20};
+    struct Entry {
+        std::function<std::string(const ArtId&)> path;
+        std::string ofFive;
+        std::string ofBad;
+    };
+    const Entry entries[] = {
+        {getServantFullIconUrl, "disciple/whole/5.png", "disciple/whole/_.png"},
+        {getIconUrl, "package/itemicon/5.png", "material/material63.png"},
+        {getUnionIconUrl, "newUnion/icon/5.png", "newUnion/icon/1.png"},
+        {getRareAnimalImgUrl, "zhanma/zsImg/5.png", "zhanma/zsImg/0.png"},
+        {getUserFrame, "user/newFrame/5.png", "user/newFrame/0.png"},
+        {[](const ArtId& id) { return getChildAdultIconUrl(id, 2); }, "child/chengnian/girl/5.png",
+         "child/chengnian/girl/_.png"},
+        {getUserTitle1IconUrl, "package/itemicon/5.png", "package/itemicon/_.png"},
+        {getWifenodressDressImgUrl, "dress/wifenodress/5.png", "dress/wifenodress/_.png"},
+        {[](const ArtId& id) { return getIconMeSpUrl(id).value_or("no mark"); }, "package/meSp/5.png", "no mark"},
+    };
+    const auto expected = [](const std::string& path) { return path == "no mark" ? path : "assetsRes/res/" + path; };
+    for (const Entry& entry : entries) {
+        for (const ArtId& id : good) EXPECT_EQ(entry.path(id), expected(entry.ofFive)) << id.text();
+        for (const ArtId& id : bad) EXPECT_EQ(entry.path(id), expected(entry.ofBad)) << entry.ofFive;
+    }
+
+    // Those that move an id on must not move what is none onto another's picture, as -1 onto consort 299999.
+    for (const double id : {2.5, 1e-09, -1.0, 0.0}) {
+        EXPECT_EQ(getHusbandHeadIconUrl(id), "assetsRes/res/beauty/headIcon/_.png") << id;
+        EXPECT_EQ(getRankIconUrl(id), "assetsRes/res/extra/extra_.png") << id;
+        EXPECT_EQ(getWifeFrontViewBgUrl({.id = id, .step = 3}),
+                  "assetsRes/res/dress/scenceBg/wife/3/skinBg__front.png");
+    }
+    EXPECT_EQ(getHusbandHeadIconUrl(5), "assetsRes/res/beauty/headIcon/300005.png");
 }
 
 TEST_F(ArtPaths, BandsEndWhereTheyShould) {

@@ -206,6 +206,10 @@ TEST_F(Figures, CompositesTakeTheirPiecesBySexGroupAndTitle) {
     EXPECT_THAT(pieces({.chenghao = 17, .headType = 3, .headId = 999}, false),
                 ElementsAre("plist/tou/c17.png", "plist/tou/t1.png", "plist/tou/g17.png"));
     EXPECT_THAT(pieces({.headType = 2, .headId = 1}, false), ElementsAre(getWifeHeadIconUrl(1)));
+    // Numbers that name no picture take the default look.
+    for (const bool whole : {true, false}) {
+        EXPECT_EQ(pieces({.job = 2.5, .level = -1, .chenghao = 1e-09}, whole), pieces({.level = 0}, whole)) << whole;
+    }
 }
 
 TEST_F(Figures, OnlyTheHighestTitlesGlowAndOnlyWhenAsked) {
@@ -366,15 +370,26 @@ TEST_F(Figures, AConsortHasASkeletonOfHisOwnAndNotesABrokenOne) {
     log.clear();
 }
 
-TEST_F(Figures, ABrokenSkeletonGivesWayToTheStillAndIsNoted) {
-    for (const char* ending : {".json", ".atlas"}) {
-        ASSERT_TRUE(director().files().write(std::string("assetsRes/effect/zhenshou/zs6202") + ending, "{"));
+TEST_F(Figures, ABrokenSkeletonGivesWayToThePackagedOneOrElseToTheStillAndIsNoted) {
+    // The package has 6202's skeleton, and none of 6999.
+    for (const std::string id : {"6202", "6999"}) {
+        for (const char* ending : {".json", ".atlas"}) {
+            ASSERT_TRUE(director().files().write("assetsRes/effect/zhenshou/zs" + id + ending, "{"));
+        }
     }
+    EXPECT_TRUE(dynamic_cast<SkeletonAnimation*>(setRareAnimalDongHuaTEM(&box, 6202)));
+    EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("zs6202.json is broken"), HasSubstr("zs6202.atlas is broken")));
+    EXPECT_EQ(Config().CUR_ERROR, "");
+
+    plant(getServantFullIconUrl(1), getRareAnimalImgUrl(6999));
+    EXPECT_EQ(setRareAnimalDongHuaTEM(&box, 6999), &box);
+    EXPECT_FLOAT_EQ(box.childByName("zhenshou")->y(), -350);
+    EXPECT_THAT(Config().CUR_ERROR, HasSubstr("#RareAnimal=====,id:6999,viewPool:"));
+
     plant(getServantFullIconUrl(1), getRareAnimalImgUrl(6202));
-    EXPECT_EQ(setRareAnimalDongHuaTEM(&box, 6202), &box);
+    EXPECT_EQ(setRareAnimalDongHuaTEM(&box, 6202, 1, true), &box);
     EXPECT_FLOAT_EQ(box.childByName("zhenshou")->scale(), 0.85f);
     EXPECT_FLOAT_EQ(box.childByName("zhenshou")->y(), -365.5f);
-    EXPECT_THAT(Config().CUR_ERROR, HasSubstr("#RareAnimal=====,id:6202,viewPool:"));
     EXPECT_EQ(setRareAnimalDongHuaTEM(&box, 999), nullptr);
     log.clear();
 }

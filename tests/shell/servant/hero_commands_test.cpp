@@ -1,4 +1,5 @@
 #include "catalog/lang.h"
+#include "engine/audio.h"
 #include "engine/ui/text.h"
 #include "services/award_proxy.h"
 #include "services/commands/home_command.h"
@@ -13,6 +14,7 @@ namespace kingdom {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 
 struct HeroCommandsTest : ClientTest {
@@ -169,6 +171,22 @@ TEST(HeroOfferTest, ALongRankTakesTheRoomThatTheLabelsLeave) {
         EXPECT_LT(from->rect.right(), to->rect.x);
         EXPECT_LE(to->rect.right(), game.find("changes/box")->rect.right());
     }
+}
+
+TEST_F(HeroCommandsTest, AHeroCallsOnlyWhenTheServerNamesItByAPositiveWholeNumber) {
+    struct Speaker final : SoundDevice {
+        explicit Speaker(std::vector<std::string>& played) : played(played) {}
+        void playEffect(const std::string& fullPath) override { played.push_back(fullPath); }
+        void stopEffects() override {}
+        void playMusic(const std::string&, bool) override {}
+        void stopMusic() override {}
+        std::vector<std::string>& played;
+    };
+    std::vector<std::string> played;
+    director().audio().setDevice(std::make_unique<Speaker>(played));
+
+    for (const double id : {7.0, 2.5, 1e-09, -1.0, 0.0, 1e20}) dorv().command(SoundListenerCommand::forServantSay, id);
+    EXPECT_THAT(played, ElementsAre(EndsWith("servant/call3.mp3")));
 }
 
 }  // namespace

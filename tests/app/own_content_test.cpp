@@ -1,0 +1,148 @@
+// Content that is not the package's: the player's own files in the data folder, and figures that the server sends.
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "base/file_io.h"
+#include "base/paths.h"
+#include "base/temp_dir.h"
+#include "engine/backend/image_file.h"
+#include "engine/scene/node.h"
+#include "gameui/figures/animated_figures.h"
+#include "offline/server.h"
+#include "protocol/in_process_transport.h"
+#include "services/servant_proxy.h"
+#include "shell/figures/figure_downloads.h"
+#include "support/app/game.h"
+#include "support/base/log_capture.h"
+#include "support/offline/loopback_listener.h"
+
+namespace kingdom {
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::Each;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// The home screen, then a hero's own screen with his skeleton; what they show goes into `folder`.
+std::string tourInto(const std::string& folder) {
+    return fmt::format(R"(
+wait 1
+dump {0}/home.json
+shot {0}/home.png
+tap btnServant
+expect-view game.servant.ServantView
+tap heroCell[1]
+expect-view game.servant.ServantDetailView
+wait 1
+dump {0}/hero.json
+shot {0}/hero.png
+)",
+                       folder);
+}
+
+/// What the tour shows, with the data folder as it is.
+struct Shown {
+    std::string home;
+    std::string hero;
+    std::optional<Image> homePicture;
+    std::optional<Image> heroPicture;
+};
+
+Shown tour(const std::string& dataDir) {
+    const TempDir shots;
+    Game game({.dataDir = dataDir, .scenario = "veteran"});
+    game.run(tourInto(shots.path()));
+    const auto at = [&](const char* name) { return shots.path(name); };
+    return {readFile(at("home.json")).value_or(""), readFile(at("hero.json")).value_or(""), readImage(at("home.png")),
+            readImage(at("hero.png"))};
+}
+
+std::string cutShort(const std::string& packagedPath) {
+    const std::string whole = readFile(packagedDataDir() + "/" + packagedPath).value();
+    return whole.substr(0, whole.size() / 2);
+}
+
+TEST(OwnContent, BrokenFilesOfOnesOwnLeaveTheScreensAsPackagedAndAreNamedOnce) {
+    const TempDir clean;
+    const Shown packaged = tour(clean.path());
+
+    const TempDir own;
+    const std::string layout = "layouts/home/homeView.json";
+    const std::string picture = "assetsRes/res/ui/icon/scroll.png";
+    own.write(layout, cutShort(layout));
+    own.write(picture, cutShort(picture));
+    own.write("conf/heroes.json", R"({"hero": [{"heroid": "one", "name": 5}]})");
+    // Whichever hero the list puts first, and whatever he wears.
+    for (const std::string folder : {"menke", "menkeSkin"}) {
+        const std::string skeletons = "assetsRes/effect/spine/" + folder + "/";
+        for (const auto& file : std::filesystem::directory_iterator(packagedDataDir() + "/" + skeletons)) {
+            if (file.path().extension() == ".json") own.write(skeletons + file.path().filename().string(), "");
+        }
+    }
+
+    const LogCapture log;
+    const Shown shown = tour(own.path());
+    EXPECT_EQ(shown.home, packaged.home);
+    EXPECT_EQ(shown.hero, packaged.hero);
+    ASSERT_TRUE(shown.homePicture && shown.heroPicture);
+    EXPECT_EQ(shown.homePicture->pixels, packaged.homePicture->pixels);
+    EXPECT_EQ(shown.heroPicture->pixels, packaged.heroPicture->pixels);
+
+    EXPECT_THAT(log.missing(), IsEmpty());
+    for (const std::string& file : {layout, picture, std::string("conf/heroes.json")}) {
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& line) { return line.starts_with(own.path(file)); }),
+                  1)
+            << file;
+    }
+    EXPECT_THAT(log.lines(), Contains(AllOf(HasSubstr("/assetsRes/effect/spine/menke"), HasSubstr(" is broken"))));
+    EXPECT_THAT(log.lines(), Each(HasSubstr(own.path())));
+}
+
+/// The built-in server, whose figures are as large as `figureBytes` in each file.
+class LargeFigures final : public Endpoint {
+public:
+    explicit LargeFigures(std::size_t figureBytes) : figureBytes_(figureBytes) {}
+
+    std::string answer(std::string_view request) override { return server_->answer(request); }
+    std::optional<std::string> file(std::string_view path) override {
+        if (!path.starts_with("figures/")) return server_->file(path);
+        return std::string(figureBytes_, '{');
+    }
+
+private:
+    std::size_t figureBytes_;
+    SteppedClocks clocks_;
+    Random random_{1};
+    std::unique_ptr<offline::Server> server_ = offline::Server::open({.scenario = "veteran"}, clocks_, random_).server;
+};
+
+TEST(OwnContent, ADownloadedFigureKeepsToOneLimitForAllItsFiles) {
+    const LogCapture log;
+    LargeFigures line(kLargestFigureBytes / 2);
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    std::vector<FigureState> states;
+    const ServantVO* unpackaged = dorv().getProxy<ServantProxy>().getServantById(8).get();
+    ASSERT_TRUE(unpackaged);
+    UICommon::setMenKeDongHuaTEM(&game.canvas().add(), unpackaged, 1, false,
+                                 [&](Node&, FigureState state) { states.push_back(state); });
+    game.settle();
+
+    EXPECT_THAT(states, testing::ElementsAre(FigureState::DownloadFailed));
+    std::uintmax_t kept = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(game.dir.path())) {
+        if (file.is_regular_file() && file.path().string().find("servant8") != std::string::npos) {
+            kept += file.file_size();
+        }
+    }
+    EXPECT_LE(kept, kLargestFigureBytes);
+    EXPECT_THAT(log.lines(), Contains(HasSubstr("not kept")));
+}
+
+}  // namespace
+}  // namespace kingdom
