@@ -319,6 +319,8 @@ void Decoder::appendRows(dom::array rows, RecordListBase& list) {
     std::size_t index = list.size();
     appendNewRecords(list.rowType(), rows.size(), list.rows());
     for (const dom::element row : rows) {
+        // The count of a huge array stops at 2^24 - 1; the rows past it come one by one.
+        if (index == list.size()) list.rows().push_back(newRecord(list.rowType()));
         readRecord(row.get_object().value_unsafe(), list.rowType(), list.rows()[index++].get(), Mode::Fill);
     }
 }
