@@ -29,9 +29,12 @@ void parseWithNlohmann(const std::string& answer) {
     benchmark::DoNotOptimize(nlohmann::json::parse(answer));
 }
 
+/// The floor of `fill`: the same parser, kept from one answer to the next as the decoder keeps its own, and no records.
 void parseWithSimdjson(const std::string& answer) {
-    simdjson::dom::parser parser;
-    benchmark::DoNotOptimize(parser.parse(answer));
+    static simdjson::dom::parser parser;
+    simdjson::dom::object groups;
+    if (parser.parse(answer)["set"].get(groups) != simdjson::SUCCESS) std::abort();
+    benchmark::DoNotOptimize(groups.size());
 }
 
 void newState(benchmark::State& run) {

@@ -68,6 +68,30 @@ std::string repaired(std::string_view text) {
     return encode(decode(text));
 }
 
+bool isSteering(char32_t code) {
+    constexpr char32_t kLineSeparator = 0x2028;
+    constexpr char32_t kLastEmbedding = 0x202E;  // after the paragraph separator come embeddings and overrides
+    constexpr char32_t kFirstIsolate = 0x2066;
+    constexpr char32_t kLastIsolate = 0x2069;
+    return (code >= kLineSeparator && code <= kLastEmbedding) || (code >= kFirstIsolate && code <= kLastIsolate);
+}
+
+bool isControl(char32_t code) {
+    constexpr char32_t kDelete = 0x7F;
+    return code < U' ' || code == kDelete || isSteering(code);
+}
+
+std::string without(std::string_view text, bool (*unwanted)(char32_t)) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t offset = 0; offset < text.size();) {
+        const Character character = decode(text, offset);
+        if (!character.valid || !unwanted(character.code)) kept.append(text.substr(offset, character.size));
+        offset += character.size;
+    }
+    return kept;
+}
+
 std::size_t length(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t offset = 0; offset < text.size(); offset += decode(text, offset).size) ++count;

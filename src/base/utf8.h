@@ -26,6 +26,15 @@ bool isValid(std::string_view text);
 /// `text` with a replacement character for each bad byte.
 std::string repaired(std::string_view text);
 
+/// Characters that steer the text round them without being seen: the embeddings, overrides and isolates of
+/// bidirectional text, and the line and paragraph separators. Text from players loses them, so that nobody can turn
+/// a name or a message round or break it into lines.
+bool isSteering(char32_t code);
+/// The control characters of ASCII (those below a blank, and delete), and the steering ones.
+bool isControl(char32_t code);
+/// `text` without the characters for which `unwanted` holds. The other bytes stay as they are, bad ones included.
+std::string without(std::string_view text, bool (*unwanted)(char32_t));
+
 /// In characters.
 std::size_t length(std::string_view text);
 /// The first `count` characters.

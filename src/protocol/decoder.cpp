@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/number.h"
+#include "base/prefetch.h"
 #include "protocol/encoder.h"
 
 namespace kingdom::tolmData {
@@ -17,15 +18,43 @@ namespace {
 namespace dom = simdjson::dom;
 
 constexpr std::size_t kMaxLoggedMismatches = 10;  // of one text
+/// The descriptors of a record's first fields are asked for at once: they lie apart from the text and the records,
+/// and reading them one after another waited for each in turn.
+constexpr std::size_t kFieldsAhead = 16;
+/// A parser needs about fifteen bytes for each byte of its largest text. One that has read a large text is let go
+/// when a much smaller one follows, so that the buffers of a full state do not stay for the small answers after it.
+constexpr std::size_t kAlwaysKeptCapacity = 256 * 1024;
+constexpr std::size_t kShrinkFactor = 4;
+
+/// Each thread keeps the parser of its last text, whose buffers the next text of a similar size can use.
+std::unique_ptr<dom::parser>& spareParser() {
+    thread_local std::unique_ptr<dom::parser> spare;
+    return spare;
+}
+
+bool fits(const dom::parser& parser, std::size_t textSize) {
+    return parser.max_depth() == kMaxValueDepth &&
+           parser.capacity() <= std::max(kAlwaysKeptCapacity, kShrinkFactor * textSize);
+}
+
+/// The eight bytes from `at`, the first one lowest.
+std::uint64_t wordAt(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
 
 /// `name` must be a key of a parsed document, whose texts are padded: reading a whole word of it is safe.
+/// The field's own name is read only when it is longer than two words.
 bool hasName(const Field& field, std::string_view name) {
     static_assert(std::endian::native == std::endian::little && simdjson::SIMDJSON_PADDING >= sizeof field.nameStart);
+    constexpr std::size_t kWord = sizeof field.nameStart;
     if (name.size() != field.name.size()) return false;
-    if (name.size() > sizeof field.nameStart) return name == field.name;
-    std::uint64_t word = 0;
-    std::memcpy(&word, name.data(), sizeof word);
-    return (word ^ field.nameStart) << CHAR_BIT * (sizeof word - name.size()) == 0;
+    if (name.size() <= kWord) return (wordAt(name.data()) ^ field.nameStart) << CHAR_BIT * (kWord - name.size()) == 0;
+    if (wordAt(name.data()) != field.nameStart || wordAt(name.data() + name.size() - kWord) != field.nameEnd) {
+        return false;
+    }
+    return name.size() <= 2 * kWord || name == field.name;
 }
 
 bool readNumber(dom::element json, double& number) {
@@ -60,6 +89,7 @@ bool readItems(dom::element json, std::vector<T>& items, bool (*readItem)(dom::e
     dom::array array;
     if (json.get(array) != simdjson::SUCCESS) return false;
     std::vector<T> read;
+    read.reserve(array.size());
     for (const dom::element item : array) {
         if (!readItem(item, read.emplace_back())) return false;
     }
@@ -134,10 +164,19 @@ void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
 
 }  // namespace
 
-Document::Document(std::string_view json) {
-    auto failure = parser_.allocate(json.size(), kMaxValueDepth);
-    if (!failure) failure = parser_.parse(json.empty() ? "" : json.data(), json.size()).get(root_);
+Document::Document(std::string_view json) : parser_(std::move(spareParser())) {
+    auto failure = simdjson::SUCCESS;
+    if (!parser_ || !fits(*parser_, json.size())) {
+        parser_ = std::make_unique<dom::parser>();
+        failure = parser_->allocate(json.size(), kMaxValueDepth);
+    }
+    if (!failure) failure = parser_->parse(json.empty() ? "" : json.data(), json.size()).get(root_);
     if (failure) error_ = simdjson::error_message(failure);
+}
+
+Document::~Document() {
+    std::unique_ptr<dom::parser>& spare = spareParser();
+    if (!spare) spare = std::move(parser_);
 }
 
 std::optional<dom::element> Document::member(std::string_view name) const {
@@ -223,6 +262,7 @@ const Field* Decoder::searchField(dom::object json, const RecordType& type, std:
 }
 
 void Decoder::readRecord(dom::object json, const RecordType& type, void* record, Mode mode) {
+    prefetch(type.fields.data(), std::min(type.fields.size(), kFieldsAhead) * sizeof(Field));
     const Field* field = nullptr;
     std::size_t namedInOrder = 0;
     for (const auto [name, value] : json) {
@@ -276,9 +316,12 @@ bool Decoder::editList(dom::object edit, const Field& field, RecordListBase& lis
 }
 
 void Decoder::appendRows(dom::array rows, RecordListBase& list) {
+    std::size_t index = list.size();
+    appendNewRecords(list.rowType(), rows.size(), list.rows());
     for (const dom::element row : rows) {
-        void* added = list.rows().emplace_back(newRecord(list.rowType())).get();
-        readRecord(row.get_object().value_unsafe(), list.rowType(), added, Mode::Fill);
+        // The count of a huge array stops at 2^24 - 1; the rows past it come one by one.
+        if (index == list.size()) list.rows().push_back(newRecord(list.rowType()));
+        readRecord(row.get_object().value_unsafe(), list.rowType(), list.rows()[index++].get(), Mode::Fill);
     }
 }
 

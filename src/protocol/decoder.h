@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace kingdom::tolmData {
 class Document {
 public:
     explicit Document(std::string_view json);
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -27,7 +29,7 @@ public:
     std::optional<simdjson::dom::element> member(std::string_view name) const;
 
 private:
-    simdjson::dom::parser parser_;
+    std::unique_ptr<simdjson::dom::parser> parser_;  // with the buffers of an earlier text, where there was one
     simdjson::dom::element root_;
     std::string error_;
 };

@@ -122,6 +122,58 @@ private:
     alignas(double) std::byte storage_[capacity];
 };
 
+/// Gives out one block of `tail` bytes more than it is asked for, and tells where that tail begins, so that an object
+/// made by `std::allocate_shared` shares one allocation with its reference count and with what it holds.
+template <class T>
+class TailAllocator {
+public:
+    using value_type = T;
+
+    TailAllocator(std::size_t tail, std::byte** tailStart) : tail_(tail), tailStart_(tailStart) {}
+    template <class U>
+    TailAllocator(const TailAllocator<U>& other) : tail_(other.tail_), tailStart_(other.tailStart_) {}
+
+    T* allocate(std::size_t count) {
+        const std::size_t head = (count * sizeof(T) + kAlignment - 1) / kAlignment * kAlignment;
+        auto* memory = static_cast<std::byte*>(::operator new(head + tail_));
+        *tailStart_ = memory + head;
+        return reinterpret_cast<T*>(memory);
+    }
+    void deallocate(T* object, std::size_t) { ::operator delete(object); }
+    friend bool operator==(const TailAllocator&, const TailAllocator&) { return true; }
+
+private:
+    template <class U>
+    friend class TailAllocator;
+    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+    std::size_t tail_;
+    std::byte** tailStart_;  // used only while allocating
+};
+
+/// Records of one type, side by side in the tail of their block.
+class RecordBlock {
+public:
+    /// `storage` is read only here, once the allocator has told where the tail lies.
+    RecordBlock(const Layout& layout, std::size_t count, std::size_t stride, std::byte* const& storage)
+        : layout_(layout), storage_(storage), count_(count), stride_(stride) {
+        for (std::size_t index = 0; index < count_; ++index) layout_.construct(at(index));
+    }
+    ~RecordBlock() {
+        for (std::size_t index = 0; index < count_; ++index) layout_.destroy(at(index));
+    }
+    RecordBlock(const RecordBlock&) = delete;
+    RecordBlock& operator=(const RecordBlock&) = delete;
+
+    std::byte* at(std::size_t index) const { return storage_ + index * stride_; }
+
+private:
+    const Layout& layout_;
+    std::byte* storage_;
+    std::size_t count_;
+    std::size_t stride_;
+};
+
 const Field* fieldByAddress(const RecordType& type, const void* record, const void* value) {
     const auto found = std::find_if(type.fields.begin(), type.fields.end(),
                                     [&](const Field& field) { return field.in(record) == value; });
@@ -165,6 +217,17 @@ std::shared_ptr<void> newRecord(const RecordType& type) {
         layout.destroy(record);
         ::operator delete(record);
     });
+}
+
+void appendNewRecords(const RecordType& type, std::size_t count, RecordListBase::Rows& rows) {
+    if (count == 0) return;
+    const std::size_t stride = (type.size + alignof(double) - 1) / alignof(double) * alignof(double);
+    std::byte* storage = nullptr;
+    auto block = std::allocate_shared<RecordBlock>(TailAllocator<RecordBlock>(count * stride, &storage), layoutOf(type),
+                                                   count, stride, storage);
+    for (std::size_t index = 0; index + 1 < count; ++index) rows.emplace_back(block, block->at(index));
+    std::byte* last = block->at(count - 1);
+    rows.emplace_back(std::move(block), last);
 }
 
 void copyRecord(const RecordType& type, void* target, const void* source) {

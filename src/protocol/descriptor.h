@@ -33,6 +33,7 @@ struct Enum {
 struct Field {
     std::string_view name;        ///< as on the wire
     std::uint64_t nameStart = 0;  ///< its first eight bytes, the first one lowest; most names compare in one step
+    std::uint64_t nameEnd = 0;    ///< the last eight of a longer name, so that names up to sixteen bytes need two
     std::uint32_t offset = 0;
     TYPE type = TYPE::Number;
     TYPE declared = type;                ///< the kind of the default; differs from `type` in an `any` field only
@@ -117,6 +118,8 @@ const T& as(const void* value) {
 
 /// A new record with every default.
 std::shared_ptr<void> newRecord(const RecordType& type);
+/// As many, appended to `rows`. They share one allocation, which lasts until the last of them is let go.
+void appendNewRecords(const RecordType& type, std::size_t count, RecordListBase::Rows& rows);
 
 /// These work in place and include what has been received.
 void copyRecord(const RecordType& type, void* target, const void* source);

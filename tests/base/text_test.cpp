@@ -27,6 +27,26 @@ TEST(Utf8, CountsEachBadByteAsOneReplacement) {
     }
 }
 
+TEST(Utf8, PlayerTextLosesWhatIsNotSeenButSteers) {
+    const struct {
+        const char* text;
+        const char* withoutControls;
+        const char* withoutSteering;
+    } cases[] = {
+        {"a\n\tb\x7f c", "ab c", "a\n\tb\x7f c"},
+        {"\u202Eevil\u202C name", "evil name", "evil name"},  // an override and its end
+        {"\u202A\u202B\u202Dx\u2066\u2067\u2068y\u2069", "xy", "xy"},
+        {"one\u2028two\u2029three", "onetwothree", "onetwothree"},
+        {"\u2027\u202F\u2065\u206A\u200F é 王 😀", "\u2027\u202F\u2065\u206A\u200F é 王 😀",
+         "\u2027\u202F\u2065\u206A\u200F é 王 😀"},
+        {"bad\xE2\x80\n\xFF", "bad\xE2\x80\xFF", "bad\xE2\x80\n\xFF"},  // broken bytes are not characters
+    };
+    for (const auto& [text, withoutControls, withoutSteering] : cases) {
+        EXPECT_EQ(utf8::without(text, utf8::isControl), withoutControls) << text;
+        EXPECT_EQ(utf8::without(text, utf8::isSteering), withoutSteering) << text;
+    }
+}
+
 TEST(Numbers, PrintWithFourteenDigitsAndNoNeedlessPoint) {
     const std::pair<double, const char*> cases[] = {
         {2, "2"}, {6.5, "6.5"}, {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {99999999999999, "99999999999999"}, {1e15, "1e+15"}};

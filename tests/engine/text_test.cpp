@@ -115,6 +115,35 @@ TEST_F(TextTest, HasGlyphsForEveryLocaleAndReportsOthersOnce) {
     EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("U+10FFFD"), HasSubstr("UTF-8"), HasSubstr("broken.ttf")));
 }
 
+TEST_F(TextTest, DrawsEmojiInTheirOwnColoursAtTheSizeOfTheLine) {
+    const Glyph& emoji = director.fonts().font("").glyph(U'😀');
+    ASSERT_TRUE(emoji.face && emoji.face->isColored());
+    EXPECT_NE(emoji.index, 0u);
+
+    constexpr float kSize = 40;
+    auto& text = scene().add<Text>("😀", TextStyle{.fontSize = kSize, .color = kBlue});
+    text.setPosition(150, 100);
+    const Image image = pixels();
+    std::optional<Rect> ink;
+    int yellow = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color pixel = image.colorAt({x, y});
+            if (pixel == image.colorAt({0, 0})) continue;
+            ink = ink.value_or(Rect(x, y, 1, 1)).united({x, y, 1, 1});
+            yellow += pixel.r > 200 && pixel.g > 150 && pixel.b < 100;
+        }
+    }
+    ASSERT_TRUE(ink);
+    EXPECT_GT(yellow, 100);  // the face, not a blue box
+    // About an em, as a letter is, and within its line and its advance.
+    EXPECT_GT(std::min(ink->width, ink->height), 0.9f * kSize);
+    EXPECT_LE(ink->height, kSize * (Font::kAscent + Font::kDescent));
+    EXPECT_LE(ink->width, text.width());
+    EXPECT_EQ(Text("👍🏽", {.fontSize = kSize}).width(), Text("👍", {.fontSize = kSize}).width());
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
 TEST_F(TextTest, DrawsTheRegionalFormOfACharacter) {
     const auto drawnIn = [this](std::string_view locale) {
         director.fonts().setLocale(locale);

@@ -4,11 +4,13 @@
 
 #include <gmock/gmock.h>
 
+#include "protocol/decoder.h"
 #include "protocol/encoder.h"
 #include "protocol/records/chat.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/ranking.h"
+#include "protocol/records/robber_attack.h"
 #include "protocol/records/son.h"
 #include "protocol/records/user.h"
 #include "protocol/records/war_order_season.h"
@@ -40,6 +42,46 @@ TEST(Codec, TheWholeStateSurvivesARoundTrip) {
 
     state.reset();
     EXPECT_EQ(recordToJson(stateRootType(), state.root()), "{}");
+}
+
+TEST(Codec, EachTextIsCheckedAfreshWhateverWasReadBefore) {
+    const std::string deep = R"({"user": {"user": )" + std::string(100, '[') + std::string(100, ']') + "}}";
+    const std::string small = R"({"hero": {"heroList": [{"id": 3}]}})";
+    StateTree state;
+    ASSERT_EQ(wire::applyAnswer(fullStateAnswer(), state).defect, "");
+    for (const std::string& text : {deep, small, deep, std::string(R"({"hero": )"), small}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(state.set(text), text == small);
+    }
+    EXPECT_EQ(heroesOf(state), "3:1 ");
+
+    // One text read while another is still open.
+    const Document outer(small);
+    const Document inner(R"({"user": 1})");
+    EXPECT_TRUE(outer.member("hero").has_value());
+    EXPECT_TRUE(inner.member("user").has_value());
+}
+
+TEST(Codec, ALongNameMatchesOnlyItself) {
+    const LogCapture log;
+    StateTree state;
+    // After the group before it, where it is the first name tried.
+    for (const char* name : {"robberAtXackFight", "robberAttackFighX", "XobberAttackFight"}) {
+        state.update(fmt::format(R"({{"robberAttackForge": {{}}, "{}": {{}}}})", name));
+    }
+    EXPECT_FALSE(state.has(sc::robberAttackFight));
+    EXPECT_THAT(log.lines(), SizeIs(3));
+    state.update(R"({"robberAttackFight": {}})");
+    EXPECT_TRUE(state.has(sc::robberAttackFight));
+}
+
+TEST(Codec, ARowThatIsSharedOutlivesItsList) {
+    StateTree state;
+    state.set(R"({"hero": {"heroList": [{"id": 1, "level": 10}, {"id": 2, "level": 20}]}})");
+    const auto first = state.get(sc::hero.heroList).share(0);
+    state.set(R"({"hero": {"heroList": [{"id": 5}]}})");
+    state.reset();
+    EXPECT_EQ(first->level, 10);
 }
 
 TEST(Codec, AChangeTurnsAnyStateIntoAnyOther) {

@@ -124,15 +124,18 @@ std::string viewLiteral(std::string_view text) {
     return fmt::format("{{\"{}\", {}}}", text, text.size());
 }
 
-std::uint64_t startOf(std::string_view name) {
+/// Up to eight bytes as a little-endian word, the first one lowest.
+std::uint64_t wordOf(std::string_view bytes) {
     std::uint64_t word = 0;
-    const std::string_view start = name.substr(0, sizeof word);
-    for (auto byte = start.rbegin(); byte != start.rend(); ++byte) word = word << 8 | static_cast<unsigned char>(*byte);
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) word = word << 8 | static_cast<unsigned char>(*byte);
     return word;
 }
 
 void printFieldDescriptor(std::string& out, const Record& record, const Field& field) {
-    emit(out, "    {{.name = {}, .nameStart = {:#x}", viewLiteral(field.name), startOf(field.name));
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    emit(out, "    {{.name = {}, .nameStart = {:#x}", viewLiteral(field.name), wordOf(field.name.substr(0, kWord)));
+    if (field.name.size() > kWord)
+        emit(out, ", .nameEnd = {:#x}", wordOf(field.name.substr(field.name.size() - kWord)));
     emit(out, ", .offset = offsetof(SCT_{}, {})", record.name, cppName(field.name));
     emit(out, ", .type = TYPE::{}, .declared = TYPE::{}", field.any ? "Any" : kindName(field.kind),
          kindName(field.kind));

@@ -14,6 +14,15 @@ namespace {
 /// The system's Latin faces are wide; condensed, they leave room for long translations.
 constexpr float kLatinWidthFactor = 0.88f;
 
+/// Colour pictures for what phone keyboards type as pictures.
+const FontQuery kEmojiQuery{.family = "Noto Color Emoji", .colored = true};
+
+/// The planes of pictographs, emoticons, flags' letters and game pieces, which are shown as pictures by default.
+/// Older symbols (a sun, a heart) stay in the text's own face, as text.
+bool isPictograph(char32_t code) {
+    return code >= 0x1F000 && code <= 0x1FAFF;
+}
+
 FontQuery latinQuery(bool serif, bool bold) {
     return {.family = serif ? "DejaVu Serif" : "DejaVu Sans", .bold = bold};
 }
@@ -73,6 +82,9 @@ const BitmapFont* FontCache::bitmapFont(std::string_view path) {
 }
 
 Glyph FontCache::findGlyph(const Font& font, char32_t code) {
+    if (isPictograph(code)) {
+        if (const Glyph picture = glyphIn(systemFace(kEmojiQuery), code); picture.face) return picture;
+    }
     Glyph glyph = glyphIn(font.ownFace_, code);
     if (glyph.face) return glyph;
 

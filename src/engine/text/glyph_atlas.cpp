@@ -83,6 +83,17 @@ Image whiteImageOf(const GlyphBitmap& bitmap) {
     return image;
 }
 
+Image colorImageOf(const GlyphBitmap& bitmap) {
+    Image image(bitmap.width + 2 * kMargin, bitmap.height + 2 * kMargin);
+    const std::uint8_t* pixel = bitmap.colors.data();
+    for (int row = 0; row < bitmap.height; ++row) {
+        for (int column = 0; column < bitmap.width; ++column, pixel += GlyphBitmap::kChannels) {
+            image.at(column + kMargin, row + kMargin) = {pixel[0], pixel[1], pixel[2], pixel[3]};
+        }
+    }
+    return image;
+}
+
 std::uint16_t inSteps(float points) {
     return static_cast<std::uint16_t>(std::lround(points * kStepsPerPoint));
 }
@@ -124,13 +135,14 @@ GlyphPicture GlyphAtlas::rasterise(const Glyph& glyph, float fontSize, float out
     if (outline > 0) bitmap = grown(bitmap, outline * scale);
     if (blur > 0) bitmap = blurred(bitmap, blur * scale);
 
-    const SpriteFrame frame = pack(bitmap);
+    // The grown and the blurred shapes are coverage only, as the shadow and the outline of any glyph are.
+    const bool colored = !bitmap.colors.empty() && outline <= 0 && blur <= 0;
+    const SpriteFrame frame = pack(colored ? colorImageOf(bitmap) : whiteImageOf(bitmap));
     const Vec2 corner(bitmap.left - kMargin, bitmap.top - bitmap.height - kMargin);
-    return {frame, Rect(corner / scale, frame.size() * (1 / scale))};
+    return {frame, Rect(corner / scale, frame.size() * (1 / scale)), colored};
 }
 
-SpriteFrame GlyphAtlas::pack(const GlyphBitmap& bitmap) {
-    const Image image = whiteImageOf(bitmap);
+SpriteFrame GlyphAtlas::pack(const Image& image) {
     if (image.width > kPageSide || image.height > kPageSide) return {};
 
     if (column_ + image.width > kPageSide) {

@@ -8,17 +8,18 @@
 
 namespace kingdom {
 
-/// A glyph's white picture, to be tinted.
+/// A glyph's white picture, to be tinted, or the picture of a colour glyph, to be drawn as it is.
 struct GlyphPicture {
-    SpriteFrame frame;  ///< empty for a blank
-    Rect rect;          ///< where it goes, in points from the pen on the baseline
+    SpriteFrame frame;     ///< empty for a blank
+    Rect rect;             ///< where it goes, in points from the pen on the baseline
+    bool colored = false;  ///< it has colours of its own
 };
 
 /// Rasterises glyphs on demand and packs them into a few shared textures, so that texts are drawn in one batch.
 class GlyphAtlas {
 public:
-    /// With `outline` above 0, the shape grown by that many points, and with `blur` smeared as far.
-    /// Valid until the next call.
+    /// With `outline` above 0, the shape grown by that many points, and with `blur` smeared as far; these are white
+    /// for a colour glyph too. Valid until the next call.
     const GlyphPicture& picture(const Glyph& glyph, float fontSize, float outline, float blur = 0);
 
     /// For screens with more pixels than the canvas has points.
@@ -42,7 +43,7 @@ private:
     };
 
     GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline, float blur);
-    SpriteFrame pack(const GlyphBitmap& bitmap);
+    SpriteFrame pack(const Image& image);
     void restart();
 
     std::unordered_map<Key, GlyphPicture, KeyHash> pictures_;

@@ -80,6 +80,8 @@ void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& 
     const TexturePtr& page = picture.frame.texture;
     if (std::find(pages_.begin(), pages_.end(), page) == pages_.end()) pages_.push_back(page);
     if (layer == Layer::Shadow) pen += style.shadowOffset;
+    // A colour glyph keeps its colours and takes only the opacity of the text's.
+    if (picture.colored) fill = kWhite.withAlpha(fill.a);
     const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
     pieces_.push_back(
         {page.get(), picture.frame.region, Rect(pen + picture.rect.origin(), picture.rect.size()), color});

@@ -10,6 +10,9 @@ namespace {
 
 constexpr char32_t kZeroWidthSpace = 0x200B;
 constexpr char32_t kIdeographicSpace = 0x3000;
+// They would colour the emoji before them; drawn one by one, they would be swatches beside it.
+constexpr char32_t kFirstSkinTone = 0x1F3FB;
+constexpr char32_t kLastSkinTone = 0x1F3FF;
 constexpr std::u32string_view kNeverStartsLine = U"!%),.:;?]}’”…‰、。々〉》」』】〕〗ー・！％），．：；？］｝～";
 constexpr std::u32string_view kNeverEndsLine = U"([{‘“〈《「『【〔〖（［｛￥";
 
@@ -41,7 +44,8 @@ bool isBreakingSpace(char32_t code) {
 bool isInvisible(char32_t code) {
     if (code < 0x7F) return code < U' ' && code != U'\t';
     return code <= 0x9F || code == 0xAD || within(code, 0x200B, 0x200F) || within(code, 0x2028, 0x202E) ||
-           within(code, 0x2060, 0x206F) || within(code, 0xFE00, 0xFE0F) || code == 0xFEFF;
+           within(code, 0x2060, 0x206F) || within(code, 0xFE00, 0xFE0F) || code == 0xFEFF ||
+           within(code, kFirstSkinTone, kLastSkinTone);
 }
 
 bool canBreakBetween(char32_t before, char32_t after) {

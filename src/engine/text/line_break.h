@@ -11,7 +11,7 @@ inline constexpr char32_t kInlineObject = 0xFFFC;
 /// A blank at which a line may end. It takes no room at the end of a wrapped line.
 bool isBreakingSpace(char32_t code);
 
-/// Control characters, joiners and variation selectors: they are neither drawn nor measured.
+/// Control characters, joiners, variation selectors and the skin tones of emoji: they are neither drawn nor measured.
 bool isInvisible(char32_t code);
 
 /// Whether a line may end between the two characters: after blanks and hyphens, around pictures and between

@@ -16,10 +16,6 @@ constexpr float kStrokeWidth = 2;
 constexpr double kBlinkSeconds = 1;
 constexpr float kLineEms = Font::kAscent + Font::kDescent;
 
-bool isControl(char32_t code) {
-    return code < U' ' || code == 0x7F;
-}
-
 }  // namespace
 
 EditBox::EditBox() {
@@ -109,7 +105,7 @@ void EditBox::notify(EditEvent event) {
 
 void EditBox::insert(std::string_view typed) {
     std::u32string added = utf8::decode(typed);
-    std::erase_if(added, isControl);
+    std::erase_if(added, utf8::isControl);
     if (maxLength() > 0) added.resize(std::min(added.size(), maxLength() - std::min(maxLength(), characters_.size())));
     composition_.clear();
     characters_.insert(caret_, added);

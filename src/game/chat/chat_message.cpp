@@ -39,7 +39,7 @@ std::string shownName(std::string_view name) {
 }
 
 std::string shownText(std::string_view text) {
-    return utf8::repaired(utf8::prefix(text, kMaxText));
+    return utf8::without(utf8::repaired(utf8::prefix(text, kMaxText)), utf8::isSteering);
 }
 
 std::string bigFaceCode(double id) {

@@ -86,7 +86,8 @@ inline constexpr std::size_t kInputMax = 150;
 
 /// Another player's name, fit to be shown: one short line of valid UTF-8.
 std::string shownName(std::string_view name);
-/// Another player's text, valid and cut where no honest one ends, so that no row outgrows the screen by far.
+/// Another player's text, valid and cut where no honest one ends, so that no row outgrows the screen by far, and
+/// without the characters that would turn it round (`utf8::isSteering`).
 std::string shownText(std::string_view text);
 
 std::string bigFaceCode(double id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/number.h"
+#include "base/utf8.h"
 #include "engine/ui/list_view.h"
 
 namespace kingdom::tools {
@@ -31,9 +32,7 @@ void layoutBox(Node& box, float cellWidth, float cellHeight) {
 }
 
 std::string filterSpecChars(std::string_view text) {
-    std::string kept(text);
-    std::erase_if(kept, [](unsigned char byte) { return byte < ' ' || byte == 0x7f; });
-    return kept;
+    return utf8::without(text, utf8::isControl);
 }
 
 }  // namespace kingdom::tools

@@ -13,7 +13,7 @@ namespace kingdom::tools {
 /// grows to hold them and shows its start; a horizontal one is filled column by column.
 void layoutBox(Node& box, float cellWidth, float cellHeight);
 
-/// Without the control characters: line breaks, tabs and the like.
+/// Without the control characters: line breaks, tabs, direction overrides and the like (`utf8::isControl`).
 std::string filterSpecChars(std::string_view text);
 
 }  // namespace kingdom::tools

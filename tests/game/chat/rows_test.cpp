@@ -50,6 +50,15 @@ TEST_F(ChatRowsTest, MarkupInAMessageOrANameIsShownAsTyped) {
     EXPECT_EQ(replaceAll(label.shownText(), "\n", ""), typed + "  {27} {} {../1}");
 }
 
+TEST_F(ChatRowsTest, NoMessageOrNameTurnsItsTextRoundOrBreaksIt) {
+    Value turned = message(1, "\u202Eolleh\u2029 {3}");
+    turned["user"]["name"] = "\u2067Odo\u2069\u2028";
+    openWith({turned});
+    const auto& label = dynamic_cast<RichLabel&>(*part("mes").children().back());
+    EXPECT_EQ(replaceAll(label.shownText(), "\n", ""), "olleh ");
+    EXPECT_TRUE(showsText("Odo"));
+}
+
 TEST_F(ChatRowsTest, ACardThatCannotBeReadIsInert) {
     const std::string deep = R"({"cpoto":1,"x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string wrongKinds =
