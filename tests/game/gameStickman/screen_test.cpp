@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/files.h"
 #include "engine/input/input.h"
@@ -118,7 +119,15 @@ TEST_F(StickmanScreen, ActsOutAPickupAWalkAndAFight) {
 }
 
 TEST_F(StickmanScreen, AnEnemyWithoutItsFigureLosesAtOnceAndBlocksNothing) {
-    ASSERT_TRUE(director().files().write(GameStickmanProxy::Img("spine/redStick.json"), "{}"));
+    // A figure of one's own that stands but has no fights: one that cannot be read would give way to the packaged one.
+    const std::string path = GameStickmanProxy::Img("spine/redStick.json");
+    nlohmann::json figure = nlohmann::json::parse(director().files().read(path).value());
+    auto& clips = figure["animations"];
+    clips.erase(std::remove_if(
+                    clips.begin(), clips.end(),
+                    [](const nlohmann::json& clip) { return !clip["name"].get<std::string>().starts_with("standby"); }),
+                clips.end());
+    ASSERT_TRUE(director().files().write(path, figure.dump()));
     std::vector<double> blocks;
     dorv().define(GameKey::ka, [&](double seconds) { blocks.push_back(seconds); });
     openMap("@4 R3 . R1");
