@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/paths.h"
+
 namespace kingdom {
 namespace {
 
@@ -48,6 +50,10 @@ LogSink::LogSink(Handler handler) : handler_(std::move(handler)) {
 
 LogSink::~LogSink() {
     std::erase(handlers(), &handler_);
+}
+
+LogLevel absentFileLevel(std::string_view path) {
+    return isMadeForNoId(path) ? LogLevel::Warning : LogLevel::Missing;
 }
 
 }  // namespace kingdom

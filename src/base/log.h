@@ -34,6 +34,10 @@ void logMissing(fmt::format_string<Args...> format, Args&&... args) {
     logLine(LogLevel::Missing, fmt::format(format, std::forward<Args>(args)...));
 }
 
+/// The level at which to tell that the file at `path` is absent: a warning for a path made for an id that is none
+/// (see `isMadeForNoId`), since the art lacks nothing then.
+LogLevel absentFileLevel(std::string_view path);
+
 template <class... Args>
 void logError(fmt::format_string<Args...> format, Args&&... args) {
     logLine(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));

@@ -50,7 +50,7 @@ void Audio::setMusicEnabled(bool enabled) {
 
 std::optional<std::string> Audio::locate(std::string_view path) const {
     auto file = files_.fullPath(path);
-    if (!file) logMissing("Sound {} does not exist", path);
+    if (!file) logLine(absentFileLevel(path), fmt::format("Sound {} does not exist", path));
     return file;
 }
 

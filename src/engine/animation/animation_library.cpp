@@ -64,7 +64,8 @@ RigPtr AnimationLibrary::load(std::string_view path, std::string_view atlasPath)
         skeleton ? files_.read(atlasPath, [&](std::string_view parts) { return parseRig(*skeleton, parts).error; })
                  : std::nullopt;
     if (!skeleton || !atlas) {
-        logMissing("Animation file {} does not exist", skeleton ? atlasPath : path);
+        const std::string_view absent = skeleton ? atlasPath : path;
+        logLine(absentFileLevel(absent), fmt::format("Animation file {} does not exist", absent));
         return nullptr;
     }
     ParsedRig parsed = parseRig(*skeleton, *atlas);

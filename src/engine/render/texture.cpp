@@ -93,7 +93,8 @@ TexturePtr TextureCache::load(std::string_view path) {
     } else if (fullPath && size) {
         texture = std::make_shared<Texture>(std::string(path), *fullPath, *size);
     } else if (known == textures_.end()) {
-        logMissing("Picture {} {}", path, fullPath ? "cannot be decoded" : "is missing");
+        logLine(fullPath ? LogLevel::Missing : absentFileLevel(path),
+                fmt::format("Picture {} {}", path, fullPath ? "cannot be decoded" : "is missing"));
     }
     return textures_[std::string(path)] = std::move(texture);
 }

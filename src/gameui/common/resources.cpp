@@ -34,7 +34,7 @@ public:
 
 bool textureExists(std::string_view path, LogLevel level = LogLevel::Missing) {
     if (Director::current().files().exists(path)) return true;
-    logLine(level, fmt::format("Texture file {} does not exist", path));
+    logLine(std::min(level, absentFileLevel(path)), fmt::format("Texture file {} does not exist", path));
     return false;
 }
 

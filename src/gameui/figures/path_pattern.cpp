@@ -14,7 +14,7 @@ namespace {
 /// Past this a whole number is no longer written in digits alone.
 constexpr double kLargestWritten = 1e14;
 /// No art is named so.
-constexpr const char* kUnnamed = "_";
+constexpr char kUnnamed[] = {kNoIdMark, 0};
 
 bool isDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -5,6 +5,7 @@
 #include "engine/files.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
+#include "gameui/figures/art_paths.h"
 #include "support/gameui/toolkit_test.h"
 
 namespace kingdom::UICommon {
@@ -35,6 +36,21 @@ TEST_F(ResourcesTest, AMissingFileHidesAnImageUntilTheNextGoodOne) {
     loadExternalTextureNormal(&button, "none.png");
     EXPECT_TRUE(button.isVisible());
     EXPECT_EQ(getThingIcon("none.png")->texturePath(), "assetsRes/res/material/material63.png");
+}
+
+TEST_F(ResourcesTest, APictureForAnIdThatIsNoneHidesAsAMissingOneButMissesNothing) {
+    // A server that sends 0 or 2.5 for a hero is at fault, not the game's art: a strict run must not fail on it.
+    const std::string path = getServantFullIconUrl(0);
+    ImageView image(kCoin);
+    loadExternalTexture(&image, path);
+    EXPECT_FALSE(image.isVisible());
+    EXPECT_THAT(log.lines(), testing::Contains("Texture file " + path + " does not exist"));
+    EXPECT_THAT(log.missing(), testing::IsEmpty());
+    EXPECT_FALSE(Sprite().setTexture(path));
+    EXPECT_THAT(log.missing(), testing::IsEmpty());
+
+    loadExternalTexture(&image, "none.png");
+    EXPECT_THAT(log.missing(), testing::ElementsAre("Texture file none.png does not exist"));
 }
 
 TEST_F(ResourcesTest, OnlyTheToolkitsOwnHidingIsUndoneByAGoodLoad) {

@@ -83,15 +83,15 @@ TEST_F(ArtPaths, AnIdThatIsNoPositiveWholeNumberNamesNoPictureOrTheDefault) {
         std::string ofBad;
     };
     const Entry entries[] = {
-        {getServantFullIconUrl, "disciple/whole/5.png", "disciple/whole/_.png"},
+        {getServantFullIconUrl, "disciple/whole/5.png", "disciple/whole/#.png"},
         {getIconUrl, "package/itemicon/5.png", "material/material63.png"},
         {getUnionIconUrl, "newUnion/icon/5.png", "newUnion/icon/1.png"},
         {getRareAnimalImgUrl, "zhanma/zsImg/5.png", "zhanma/zsImg/0.png"},
         {getUserFrame, "user/newFrame/5.png", "user/newFrame/0.png"},
         {[](const ArtId& id) { return getChildAdultIconUrl(id, 2); }, "child/chengnian/girl/5.png",
-         "child/chengnian/girl/_.png"},
-        {getUserTitle1IconUrl, "package/itemicon/5.png", "package/itemicon/_.png"},
-        {getWifenodressDressImgUrl, "dress/wifenodress/5.png", "dress/wifenodress/_.png"},
+         "child/chengnian/girl/#.png"},
+        {getUserTitle1IconUrl, "package/itemicon/5.png", "package/itemicon/#.png"},
+        {getWifenodressDressImgUrl, "dress/wifenodress/5.png", "dress/wifenodress/#.png"},
         {[](const ArtId& id) { return getIconMeSpUrl(id).value_or("no mark"); }, "package/meSp/5.png", "no mark"},
     };
     const auto expected = [](const std::string& path) { return path == "no mark" ? path : "assetsRes/res/" + path; };
@@ -102,10 +102,10 @@ TEST_F(ArtPaths, AnIdThatIsNoPositiveWholeNumberNamesNoPictureOrTheDefault) {
 
     // Those that move an id on must not move what is none onto another's picture, as -1 onto consort 299999.
     for (const double id : {2.5, 1e-09, -1.0, 0.0}) {
-        EXPECT_EQ(getHusbandHeadIconUrl(id), "assetsRes/res/beauty/headIcon/_.png") << id;
-        EXPECT_EQ(getRankIconUrl(id), "assetsRes/res/extra/extra_.png") << id;
+        EXPECT_EQ(getHusbandHeadIconUrl(id), "assetsRes/res/beauty/headIcon/#.png") << id;
+        EXPECT_EQ(getRankIconUrl(id), "assetsRes/res/extra/extra#.png") << id;
         EXPECT_EQ(getWifeFrontViewBgUrl({.id = id, .step = 3}),
-                  "assetsRes/res/dress/scenceBg/wife/3/skinBg__front.png");
+                  "assetsRes/res/dress/scenceBg/wife/3/skinBg#_front.png");
     }
     EXPECT_EQ(getHusbandHeadIconUrl(5), "assetsRes/res/beauty/headIcon/300005.png");
 }
