@@ -165,23 +165,23 @@ Vec2 ScrollView::alongAxes(Vec2 vector) const {
             both || direction() == ScrollDirection::Vertical ? vector.y : 0};
 }
 
-void ScrollView::scrollTo(Vec2 position, double seconds) {
+void ScrollView::scrollTo(Vec2 position, double seconds, bool eased) {
     inner();
-    travelTo(withinEnds(position), seconds);
+    travelTo(withinEnds(position), seconds, eased);
 }
 
-void ScrollView::scrollToPercentVertical(double percent, double seconds) {
+void ScrollView::scrollToPercentVertical(double percent, double seconds, bool eased) {
     const float x = innerPosition().x;
-    scrollTo({x, lowestPosition().y * (1 - percent / 100)}, seconds);
+    scrollTo({x, lowestPosition().y * (1 - percent / 100)}, seconds, eased);
 }
 
-void ScrollView::scrollToPercentHorizontal(double percent, double seconds) {
+void ScrollView::scrollToPercentHorizontal(double percent, double seconds, bool eased) {
     const float y = innerPosition().y;
-    scrollTo({lowestPosition().x * percent / 100, y}, seconds);
+    scrollTo({lowestPosition().x * percent / 100, y}, seconds, eased);
 }
 
-void ScrollView::travelTo(Vec2 position, double seconds) {
-    travel_ = {.from = innerPosition(), .to = position, .seconds = seconds};
+void ScrollView::travelTo(Vec2 position, double seconds, bool eased) {
+    travel_ = {.from = innerPosition(), .to = position, .seconds = seconds, .eased = eased};
     motion_ = seconds > 0 ? Motion::Timed : Motion::None;
     if (motion_ == Motion::None) setInnerPosition(position);
 }
@@ -213,8 +213,10 @@ void ScrollView::travel(double dt) {
     travel_.elapsed += dt;
     const bool arrives = travel_.elapsed >= travel_.seconds - kTimeTolerance;
     const auto left = static_cast<float>(1 - travel_.elapsed / travel_.seconds);
+    // A cubic ease-out: the share still to go shrinks with the cube of the time left.
+    const float share = travel_.eased ? left * left * left : left;
     if (arrives) motion_ = Motion::None;
-    setInnerPosition(arrives ? travel_.to : travel_.to + (travel_.from - travel_.to) * (left * left * left));
+    setInnerPosition(arrives ? travel_.to : travel_.to + (travel_.from - travel_.to) * share);
     if (arrives && motion_ == Motion::None) notify(ScrollEvent::AutoScrollEnded);
 }
 

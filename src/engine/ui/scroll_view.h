@@ -47,12 +47,13 @@ public:
     void setInnerPosition(Vec2 position);
     void setContentSize(Size size) override;
 
-    /// Eased towards the end and held within the ends; at once with 0 seconds.
-    void scrollTo(Vec2 position, double seconds);
+    /// Held within the ends; at once with 0 seconds. An eased scroll slows down towards its end, a steady one keeps
+    /// its speed.
+    void scrollTo(Vec2 position, double seconds, bool eased = true);
     /// 0 is the top end and 100 the bottom end.
-    void scrollToPercentVertical(double percent, double seconds);
+    void scrollToPercentVertical(double percent, double seconds, bool eased = true);
     /// 0 is the left end and 100 the right end.
-    void scrollToPercentHorizontal(double percent, double seconds);
+    void scrollToPercentHorizontal(double percent, double seconds, bool eased = true);
     void jumpToTop() { scrollToPercentVertical(0, 0); }
     void jumpToBottom() { scrollToPercentVertical(100, 0); }
     void stopAutoScroll() { motion_ = Motion::None; }
@@ -80,7 +81,7 @@ protected:
     /// The finger has let go at that speed, in points a second.
     virtual void release(Vec2 velocity);
     /// `scrollTo` without regard for the ends.
-    void travelTo(Vec2 position, double seconds);
+    void travelTo(Vec2 position, double seconds, bool eased = true);
 
 private:
     class Inner;
@@ -98,6 +99,7 @@ private:
         Vec2 to;
         double seconds = 0;
         double elapsed = 0;
+        bool eased = true;
     };
     struct Sample {
         double time = 0;

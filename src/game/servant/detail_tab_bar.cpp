@@ -26,6 +26,7 @@ constexpr std::array btnOrder{"gBtnAttr", "gBtnZz", "gBtnJr", "gBtnDy", "gBtnGh"
 constexpr int kTabsInView = 4;
 constexpr float kRoomyGap = 10;
 constexpr Color kSelectedColor{255, 239, 212};
+/// The bar runs to the skins tab at an even speed.
 constexpr double kScrollSeconds = 0.2;
 constexpr int kDotsFromPuzzleLevel = 30;
 
@@ -117,7 +118,7 @@ void DetailTabBar::showAttributes() {
 
 void DetailTabBar::showSkin(double skinId) {
     screen().skinsPage().defaultSkinId = skinId;
-    bar_.scrollToPercentHorizontal(100, kScrollSeconds);
+    bar_.scrollToPercentHorizontal(100, kScrollSeconds, false);
     tabs_.cut(static_cast<int>(DetailPage::Skins));
 }
 

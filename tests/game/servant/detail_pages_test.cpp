@@ -30,8 +30,18 @@ TEST_P(DetailPagesTest, AnAptitudeRowAsksForItsUpgradeOrLeadsToItsSkin) {
     scrollToEnd("listView2");
     patchHero(R"({"id": 33, "zzexp": 1})");
     step(2);
-    press("listView2/lock");
+    auto& bar = node<ScrollView>("gBottom");
+    const float barStart = bar.innerPosition().x;
+    ASSERT_TRUE(tap("listView2/lock"));
+    wait(0.1);
+    const float barHalfway = bar.innerPosition().x;
+    settle();
+    wait(0.3);
     EXPECT_TRUE(shows("box6")) << "the refresh has left the list where it was";
+    ASSERT_LT(bar.innerPosition().x, barStart);
+    // Half its time, give or take the frame of the tap: an eased run would have gone nine tenths of the way.
+    const float share = (barHalfway - barStart) / (bar.innerPosition().x - barStart);
+    EXPECT_TRUE(share > 0.4f && share < 0.7f) << "the bar runs at an even speed: " << share;
     EXPECT_EQ(figures(), "8_0 33_93 35_0");
 }
 
