@@ -1,3 +1,4 @@
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "game/chat/chat_test.h"
 #include "services/commands/home_command.h"
@@ -249,6 +250,18 @@ TEST_F(ChatPagesTest, SpeakersTalkAndClaimWhileTheScreenPolls) {
     EXPECT_EQ(chat().latestLine()->text, "Gut gesagt.");
     run("tap jump\nwait 0.3");
     EXPECT_TRUE(showsText(lang("redEnvelop_claimed", "Gunther", lang("redEnvelope.title"), 1, 5)));
+}
+
+struct ChatPagesInRussianTest : ClientTest {
+    ChatPagesInRussianTest() : ClientTest({.locale = "ru", .scenario = "veteran"}) {}
+};
+
+TEST_F(ChatPagesInRussianTest, TheNoticeButtonsTitleIsScaledToFit180) {
+    dorv().show(kChatView, static_cast<int>(ChatPage::Alliance));
+    wait(0.3);
+    const Text& title = UITools::getChild<Button>(dorv().views().find(kChatView.path)->root(), "newsBtn").title();
+    EXPECT_LT(title.scaleX(), 1) << "on one line, and scaled down";
+    EXPECT_FLOAT_EQ(title.width() * title.scaleX(), 180);
 }
 
 }  // namespace
