@@ -39,11 +39,12 @@ class EnvelopeRow final : public SenderRow {
 public:
     EnvelopeRow(RowContext& context, const ChatMessage& message) : SenderRow(context, message, "chat/chatItem_6") {
         showTime();
-        const ChatMessage* changed = context.chat.getChatModify(message.key());
-        if (!(changed && show(*changed)) && !show(message)) {
+        if (!show(message)) {
             showLabel("chat.unreadable");
             showBox(true);
         }
+        // A row that is built after a change takes it as a built row would have.
+        if (const ChatMessage* changed = context.chat.getChatModify(message.key())) showChanged(*changed);
     }
 
     void showChanged(const ChatMessage& changed) override {

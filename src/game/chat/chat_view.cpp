@@ -11,6 +11,7 @@
 #include "gameui/common/dialogs.h"
 #include "gameui/common/formats.h"
 #include "gameui/common/screen_frame.h"
+#include "gameui/common/text_fitting.h"
 #include "gameui/common/timers.h"
 #include "gameui/kit/panel_ui.h"
 #include "protocol/records/club.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr double kPollSeconds = 5;
 constexpr double kHornItem = 270;
 constexpr Size kBannerPlatePadding{50, 38};  // beside the name, and the plate's whole height
+/// The notice button's title may take more of its button than a button's title usually does.
+constexpr float kNoticeTitleWidth = 180;
 
 /// Battle reports are offered during an alliance siege, unless both sieges are still being prepared.
 bool getIsOpenUnionSys() {
@@ -149,6 +152,10 @@ void ChatView::initInput() {
 }
 
 void ChatView::addPageEvents() {
+    Button& notice = stu_->getChild<Button>("newsBtn");
+    notice.setFitsTitle(false);
+    UICommon::setMaxWidthForText2(&notice.title(), kNoticeTitleWidth, 1);
+
     stu_->addEvent("blackEvent", [this] { command(ChatCommand::showBlackView); });
     stu_->addEvent("unionNews", [] { dorv().show(kChatWindowView); });
     stu_->addEvent("clubChatEvent", [] { dorv().show(kUnionBatchChatView); });

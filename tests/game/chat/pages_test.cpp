@@ -1,3 +1,4 @@
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "game/chat/chat_test.h"
 #include "services/commands/home_command.h"
@@ -146,12 +147,15 @@ TEST_F(ChatPagesTest, AReplacedEnvelopeGoesButNotTheNoticeThatFollowsIt) {
 }
 
 TEST_F(ChatPagesTest, AChangedEnvelopeShowsInBuiltAndUnbuiltRowsOfItsOwnChannel) {
-    std::vector<Value> world = messages(2, 30);
-    world.insert(world.end(), {envelope(1, 51), envelope(31, 52), envelope(32, 53)});
+    const std::string claims = fmt::format(R"({{"content":[{{"id":{}}}]}})", kPlayer);
+    std::vector<Value> world = messages(4, 30);
+    const Value unclaimed = message(2, envelope(2, 49)["msg"], ChatKind::envelopeUnclaimed);
+    world.insert(world.end(), {envelope(1, 51), unclaimed, envelope(3, 50), envelope(31, 52), envelope(32, 53)});
     openWith(world);
     arrive("club", {envelope(31, 54), envelope(32, 55)});
-    const Value claimed = message(32, fmt::format(R"({{"content":[{{"id":{}}}]}})", kPlayer), ChatKind::envelope);
-    arrive("chatModify", {envelope(1, 51, 1), message(31, "{", ChatKind::envelope), claimed});
+    const Value claimed = message(32, claims, ChatKind::envelope);
+    arrive("chatModify", {envelope(1, 51, 1), message(2, claims, ChatKind::envelope),
+                          message(3, "{", ChatKind::envelope), message(31, "{", ChatKind::envelope), claimed});
     EXPECT_TRUE(showsOpenedBox(*rows()[0]));
     EXPECT_FALSE(showsOpenedBox(*rows()[1]));
     EXPECT_EQ(rows()[0]->mData()->msg, claimed["msg"]);
@@ -162,7 +166,15 @@ TEST_F(ChatPagesTest, AChangedEnvelopeShowsInBuiltAndUnbuiltRowsOfItsOwnChannel)
         list().jumpToTop();
         wait(0.3);
     }
-    EXPECT_TRUE(showsOpenedBox(*rows().back()));
+    const auto built = [this](double id) {
+        const std::vector<ChatRow*> top = rows();
+        return *std::find_if(top.begin(), top.end(), [id](ChatRow* row) { return row->mData()->id == id; });
+    };
+    EXPECT_TRUE(showsOpenedBox(*built(1)));
+    EXPECT_FALSE(showsOpenedBox(*built(2))) << "only the kind that changes takes a change";
+    EXPECT_EQ(built(2)->mData()->msg, unclaimed["msg"]);
+    EXPECT_EQ(built(3)->mData()->msg, "{") << "kept, though it cannot be shown";
+    EXPECT_FALSE(showsOpenedBox(*built(3)));
     run("tap tab3\nwait 0.2");
     for (ChatRow* row : rows(ChatPage::Alliance)) EXPECT_FALSE(showsOpenedBox(*row));
 }
@@ -238,6 +250,18 @@ TEST_F(ChatPagesTest, SpeakersTalkAndClaimWhileTheScreenPolls) {
     EXPECT_EQ(chat().latestLine()->text, "Gut gesagt.");
     run("tap jump\nwait 0.3");
     EXPECT_TRUE(showsText(lang("redEnvelop_claimed", "Gunther", lang("redEnvelope.title"), 1, 5)));
+}
+
+struct ChatPagesInRussianTest : ClientTest {
+    ChatPagesInRussianTest() : ClientTest({.locale = "ru", .scenario = "veteran"}) {}
+};
+
+TEST_F(ChatPagesInRussianTest, TheNoticeButtonsTitleIsScaledToFit180) {
+    dorv().show(kChatView, static_cast<int>(ChatPage::Alliance));
+    wait(0.3);
+    const Text& title = UITools::getChild<Button>(dorv().views().find(kChatView.path)->root(), "newsBtn").title();
+    EXPECT_LT(title.scaleX(), 1) << "on one line, and scaled down";
+    EXPECT_FLOAT_EQ(title.width() * title.scaleX(), 180);
 }
 
 }  // namespace
