@@ -7,6 +7,7 @@
 #include "catalog/guide_progress.h"
 #include "catalog/things.h"
 #include "game/guide/guide_proxy.h"
+#include "offline/server.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
 #include "protocol/records/user.h"
@@ -23,6 +24,7 @@
 #include "shell/guide/guide_view.h"
 #include "support/app/client_test.h"
 #include "support/shell/guide_walker.h"
+#include "tolmmvc/request.h"
 
 namespace kingdom {
 namespace {
@@ -267,6 +269,22 @@ TEST_F(GuideWalk, EnteringAServerDropsWhatTheLastListHadArmed) {
     settle();
     EXPECT_EQ(saved(), 0);
     EXPECT_EQ(closeLock, 0);
+}
+
+// Entering again started the guide's list on the mini-game box, under the board of the tutorial's level: two guides at
+// once, and the board's hand on a line that the list's highlight kept from being touched.
+TEST_F(GuideWalk, ASessionThatEndsOnTheTutorialBoardLeavesOneGuideToFollow) {
+    begin("new-set2");
+    ASSERT_TRUE(tap("guidePoint"));
+    ASSERT_TRUE(waitUntil([] { return GuideView::current()->onScreen().isRunning(); }));
+    // The account is entered elsewhere, so the next heartbeat finds the session ended.
+    server().answer(R"({"group": "login", "name": "loginAccount", "params": {"openid": "elsewhere"}})");
+    send(cs::user::adok, {});
+    settle();
+
+    EXPECT_EQ(topView()->path(), kGameBoxListView.path);
+    EXPECT_FALSE(GuideView::current()->onScreen().isRunning());
+    EXPECT_EQ(walker.walkTo("game6_1"), "");
 }
 
 /// Every highlight is first tapped in vain, then twice while the answer is on its way.
