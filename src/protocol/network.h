@@ -65,6 +65,10 @@ public:
     /// Call it first in each frame, so that no request is answered in the frame that made it.
     void poll(double seconds);
 
+    /// For an answer that parsed but did not bring what it must have: the next request says so, as after a lost
+    /// answer, and the server sends again what it has sent since the last answer that was applied.
+    void distrustLastAnswer() { missedAnswer_ = true; }
+
     /// Requests and downloads that have not ended yet.
     std::size_t pending() const { return queue_.size() + downloads_.size(); }
 
