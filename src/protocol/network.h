@@ -69,6 +69,10 @@ public:
     /// An answer says what the server held when it answered, which is at most this old. 0 at any other time.
     double answerTravel() const { return answerTravel_; }
 
+    /// For an answer that parsed but did not bring what it must have: the next request says so, as after a lost
+    /// answer, and the server sends again what it has sent since the last answer that was applied.
+    void distrustLastAnswer() { missedAnswer_ = true; }
+
     /// Requests and downloads that have not ended yet.
     std::size_t pending() const { return queue_.size() + downloads_.size(); }
 

@@ -2,15 +2,11 @@
 // the player what was meant for the program.
 
 #include <functional>
-#include <map>
-#include <mutex>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "base/clocks.h"
 #include "catalog/lang.h"
-#include "offline/server.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "protocol/wire.h"
@@ -18,6 +14,7 @@
 #include "services/login.h"
 #include "shell/login/login_view.h"
 #include "support/app/game.h"
+#include "support/app/spoiling_line.h"
 #include "support/base/log_capture.h"
 #include "support/offline/loopback_listener.h"
 #include "tolmmvc/request.h"
@@ -30,43 +27,6 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// Gives the answer to send in place of the one that the server meant; `previous` is the one meant before it.
-using Spoil = std::function<std::string(const std::string& meant, const std::string& previous)>;
-
-/// The built-in server behind a line that spoils the answers to the requests named in `spoils` ("guide.login", or
-/// "*" for every one). Only the listener's thread touches the server.
-class SpoilingLine final : public Endpoint {
-public:
-    std::string answer(std::string_view request) override {
-        const auto incoming = wire::readRequest(request);
-        const std::string name = incoming ? fmt::format("{}.{}", incoming->name.group, incoming->name.name) : "";
-        std::string meant = server_->answer(request);
-        const std::lock_guard lock(mutex_);
-        if (incoming && incoming->session.token.empty() && name != "login.loginAccount") unsigned_.push_back(name);
-        const auto spoil = spoils.contains(name) ? spoils.find(name) : spoils.find("*");
-        std::string given = spoil == spoils.end() ? meant : spoil->second(meant, previous_);
-        previous_ = std::move(meant);
-        return given;
-    }
-    std::optional<std::string> file(std::string_view path) override { return server_->file(path); }
-
-    /// Requests that came without a session, but for the login itself.
-    std::vector<std::string> unsignedRequests() {
-        const std::lock_guard lock(mutex_);
-        return unsigned_;
-    }
-
-    std::map<std::string, Spoil> spoils;  ///< set before the client starts, or after it has settled
-
-private:
-    SteppedClocks clocks_;
-    Random random_{1};
-    std::unique_ptr<offline::Server> server_ = offline::Server::open({.scenario = "veteran"}, clocks_, random_).server;
-    std::mutex mutex_;
-    std::string previous_;
-    std::vector<std::string> unsigned_;
-};
-
 /// Runs `change` on the player's record in the answer, wherever the answer holds it.
 Spoil changePlayer(const std::function<void(json&)>& change) {
     return [change](const std::string& meant, const std::string&) {
@@ -78,8 +38,8 @@ Spoil changePlayer(const std::function<void(json&)>& change) {
     };
 }
 
-const Spoil kBare = [](const std::string&, const std::string&) { return std::string(R"({"ok":true})"); };
-const Spoil kPrevious = [](const std::string&, const std::string& previous) { return previous; };
+const Spoil kBare = bareAnswer;
+const Spoil kPrevious = previousAnswer;
 
 struct LoginCase {
     const char* name;

@@ -27,6 +27,7 @@ constexpr double kLongestBlock = 60;  // several time-outs in a row, but less th
 constexpr std::uint64_t kEventsPerPicture = 5000;
 constexpr double kElsewhereWeight = 1;  // that of a control never tapped
 constexpr std::size_t kQuotedCharacters = 80;
+constexpr std::string_view kGuideHole = "guideHole";  // where a guide's step lets touches through
 
 constexpr std::string_view kTexts[] = {
     "hello",     "Привет, мир", "天下太平", "{3}{99}", "#A[1]", "<div fontcolor=#ff0000>%s<1>",
@@ -47,10 +48,14 @@ bool isRawKey(std::string_view text) {
 /// What the player should never see, or "".
 std::string wrongOnScreen(const Driver& driver) {
     if (!dorv().isActivate(kLoginView) && !hasAccount(dorv().state())) return "the game was entered without an account";
+    int guideHoles = 0;
     for (const VisibleNode& seen : driver.visible()) {
         const std::string text = seen.node->shownText();
         if (isRawKey(text)) return fmt::format("a text key is shown: {}", text.substr(0, kQuotedCharacters));
+        if (seen.node->name() == kGuideHole) ++guideHoles;
     }
+    // Each keeps the touches from what the other points at, so that neither can be followed.
+    if (guideHoles > 1) return fmt::format("two guides at once in {}", dorv().viewPool().back());
     return "";
 }
 

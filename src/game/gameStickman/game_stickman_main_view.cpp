@@ -14,8 +14,11 @@
 #include "gameui/common/screen_frame.h"
 #include "gameui/common/text_fitting.h"
 #include "gameui/kit/panel_ui.h"
+#include "protocol/network.h"
+#include "protocol/records/user.h"
 #include "services/game_box_proxy.h"
 #include "services/player_proxy.h"
+#include "tolmmvc/request.h"
 
 namespace kingdom {
 namespace {
@@ -181,20 +184,28 @@ void GameStickmanMainView::onGameOver(LevelOutcome outcome) {
 
 Done GameStickmanMainView::awaitPass(std::function<void()> beforeResult) {
     passPending_ = true;
-    const auto passed = [this, beforeResult = std::move(beforeResult)] {
+    const int level = play_->puzzle().level();
+    const auto passed = [this, level, beforeResult = std::move(beforeResult)] {
         passPending_ = false;
+        // An answer that does not bring the level passed is no pass, whatever it says.
+        if (mainProxy_->getNowLevel() <= level) return doubtPass(level);
         showPassed(beforeResult);
     };
-    const auto failed = [this, level = play_->puzzle().level()] {
+    return whileOpen(passed, [this, level] {
         passPending_ = false;
-        unconfirmedLevel_ = level;
-        play_->puzzle().cancelSkip();
-    };
-    return whileOpen(passed, failed);
+        doubtPass(level);
+    });
 }
 
-// The server may have granted a request whose answer was lost. It says so with a later answer, and would refuse a
-// second claim.
+// The server may have granted a request whose answer was lost, or that it answered wrongly. A later answer says so,
+// and it would refuse a second claim: the next request asks for what was missed.
+void GameStickmanMainView::doubtPass(int level) {
+    unconfirmedLevel_ = level;
+    play_->puzzle().cancelSkip();
+    dorv().network().distrustLastAnswer();
+    send(cs::user::adok, {});
+}
+
 void GameStickmanMainView::checkLostPass() {
     if (passPending_ || !unconfirmedLevel_ || mainProxy_->getNowLevel() <= *unconfirmedLevel_) return;
     std::ignore = play_->puzzle().beginSkip();

@@ -49,6 +49,8 @@ private:
     void onGameOver(LevelOutcome outcome);
     /// For the request that passes the level: it holds play until the answer, and shows a success as a win.
     Done awaitPass(std::function<void()> beforeResult = {});
+    /// After an answer that left open whether the level was passed.
+    void doubtPass(int level);
     void checkLostPass();
     void showPassed(const std::function<void()>& beforeResult);
     void showResult(bool isWin);

@@ -17,8 +17,11 @@
 #include "services/main_task_proxy.h"
 #include "services/player_proxy.h"
 #include "shell/guide/guide_view.h"
+#include "shell/login/login_view.h"
 #include "tolmmvc/popup_proxy.h"
 #include "tolmmvc/request.h"
+#include "tolmmvc/view.h"
+#include "tolmmvc/view_stack.h"
 
 namespace kingdom {
 namespace {
@@ -35,6 +38,15 @@ Scheduler& scheduler() {
 
 StepRunner& runner() {
     return GuideView::current()->scripted();
+}
+
+/// Closes the screens and dialogs over the home screen but the title screen, which closes itself once the game is
+/// entered.
+void closeScreensOfLastSession() {
+    for (const View* view : dorv().views().topFirst()) {
+        const bool covers = view->style() == ViewStyle::Screen || view->style() == ViewStyle::Dialog;
+        if (covers && view->path() != kLoginView.path) dorv().hide(view->path());
+    }
 }
 
 }  // namespace
@@ -57,6 +69,9 @@ void ScriptedGuides::enterServer() {
     scheduler().cancel(resend_);
     answerLost_ = entryAskedFor_ = false;
     abandonList();
+    // The list begins on a screen of its own: one left open by the last session (a board with its tutorial, say)
+    // would cover it, and the steps that it was showing are gone.
+    if (!isFinished() && !guide_.noShowGuide()) closeScreensOfLastSession();
     start();
 }
 

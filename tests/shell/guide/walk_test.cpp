@@ -7,10 +7,12 @@
 #include "catalog/guide_progress.h"
 #include "catalog/things.h"
 #include "game/guide/guide_proxy.h"
+#include "offline/server.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
+#include "protocol/wire.h"
 #include "services/award_proxy.h"
 #include "services/bag_proxy.h"
 #include "services/commands/fight_command.h"
@@ -22,7 +24,10 @@
 #include "services/player_proxy.h"
 #include "shell/guide/guide_view.h"
 #include "support/app/client_test.h"
+#include "support/app/spoiling_line.h"
+#include "support/offline/loopback_listener.h"
 #include "support/shell/guide_walker.h"
+#include "tolmmvc/request.h"
 
 namespace kingdom {
 namespace {
@@ -267,6 +272,54 @@ TEST_F(GuideWalk, EnteringAServerDropsWhatTheLastListHadArmed) {
     settle();
     EXPECT_EQ(saved(), 0);
     EXPECT_EQ(closeLock, 0);
+}
+
+// Entering again started the guide's list on the mini-game box, under the board of the tutorial's level: two guides at
+// once, and the board's hand on a line that the list's highlight kept from being touched.
+TEST_F(GuideWalk, ASessionThatEndsOnTheTutorialBoardLeavesOneGuideToFollow) {
+    begin("new-set2");
+    ASSERT_TRUE(tap("guidePoint"));
+    ASSERT_TRUE(waitUntil([] { return GuideView::current()->onScreen().isRunning(); }));
+    // The account is entered elsewhere, so the next heartbeat finds the session ended.
+    server().answer(R"({"group": "login", "name": "loginAccount", "params": {"openid": "elsewhere"}})");
+    send(cs::user::adok, {});
+    settle();
+
+    EXPECT_EQ(topView()->path(), kGameBoxListView.path);
+    EXPECT_FALSE(GuideView::current()->onScreen().isRunning());
+    EXPECT_EQ(walker.walkTo("game6_1"), "");
+}
+
+struct WrongClaim {
+    const char* name;
+    Spoil spoil;
+};
+
+class GuideWalkAfterAWrongClaim : public testing::TestWithParam<WrongClaim> {};
+
+INSTANTIATE_TEST_SUITE_P(All, GuideWalkAfterAWrongClaim,
+                         testing::Values(WrongClaim{"BareOk", bareAnswer},
+                                         WrongClaim{"AnotherRequestsAnswer", previousAnswer},
+                                         WrongClaim{"UnknownRefusal",
+                                                    [](const std::string&, const std::string&) {
+                                                        return wire::writeRefusal({.message = "server.rule42Refused"});
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The server passed the level but said otherwise, so the board came back and each later claim was refused as made: the
+// player could neither leave nor win it again, and the guide waited on it for good.
+TEST_P(GuideWalkAfterAWrongClaim, TheLevelCountsAsWonOnceTheServerTellsTheTruth) {
+    const LogCapture log;
+    SpoilingLine line("new-set2");
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    GuideWalker walker(game);
+    ASSERT_EQ(walker.walkTo("game6_1"), "");
+    line.spoils["user.getMatchManRwd"] = once(GetParam().spoil);
+
+    const auto saved = [] { return static_cast<int>(dorv().state().get(sc::user.guide).gnew); };
+    EXPECT_EQ(walker.walkUntil([&] { return saved() >= 2; }), "");
+    EXPECT_THAT(log.missing(), testing::IsEmpty());
 }
 
 /// Every highlight is first tapped in vain, then twice while the answer is on its way.
