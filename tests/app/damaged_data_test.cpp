@@ -36,6 +36,8 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         {"/state/hero/heroList", "[1, 2, 3]"},
         {"/state/hero/heroList/0/level", R"({"of": 9})"},
         {"/store/mainTask", "[]"},
+        // Well-formed, but emptied: the player's record without an id is no player's.
+        {"/state/user/user", "{}"},
     };
     { const Game first(options()); }
     const Value written = Value::parse(readFile(savePath()).value());
