@@ -81,8 +81,10 @@ TEST_F(DamagedData, DamagedSettingsKeepTheDeviceAccountWhereItCanStillBeRead) {
 }
 
 TEST_F(DamagedData, AnUnreadableDeviceAccountIsToldOfWithWhereTheOldFileLies) {
-    // Cut short inside the account, and an account that is a number: that would be sent as one the server never made.
-    for (const char* damaged : {R"({"deviceAccount":"d1ce)", R"({"deviceAccount":12345678,"isShake":true})"}) {
+    // Cut short inside the account, and an account that is a number or empty: that would be sent as one the server
+    // never made, or one that every such device shares.
+    for (const char* damaged : {R"({"deviceAccount":"d1ce)", R"({"deviceAccount":12345678,"isShake":true})",
+                                R"({"deviceAccount":"","isShake":true})", R"({"deviceAccount":"","isShake":tr)"}) {
         SCOPED_TRACE(damaged);
         const TempDir data;
         const std::string store = data.write("store.json", damaged);
