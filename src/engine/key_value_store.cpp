@@ -21,7 +21,7 @@ public:
     enum class Found {
         Text,    ///< in `text`
         None,    ///< the whole object was read and does not name it
-        Unread,  ///< named with another kind of value, or the text went wrong before the object's end
+        Unread,  ///< named with an empty text or another kind of value, or the text went wrong before the object's end
     };
 
     struct Account {
@@ -43,7 +43,7 @@ public:
     bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
     bool binary(Json::binary_t&) { return value(); }
     bool string(Json::string_t& text) {
-        if (isAccount()) text_ = text;
+        if (isAccount() && !text.empty()) text_ = text;
         return value();
     }
     bool key(Json::string_t& name) {
@@ -176,9 +176,12 @@ std::string KeyValueStore::readEntries(const std::string& content) {
             return "a value is no flag, number or text";
         }
     }
-    // A number would be sent as an account that the server has never seen, and the player's kingdom would be lost.
+    // A number would be sent as an account that the server has never seen, and the player's kingdom would be lost;
+    // an empty one would be shared by every device whose account was emptied.
     const Entry* account = find(kDeviceAccountKey);
-    return !account || std::holds_alternative<std::string>(*account) ? "" : "the device's account is no text";
+    if (!account) return "";
+    const auto* text = std::get_if<std::string>(account);
+    return text && !text->empty() ? "" : "the device's account is empty or no text";
 }
 
 void KeyValueStore::abandonFile(std::string_view reason, const std::optional<std::string>& content) {

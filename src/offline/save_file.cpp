@@ -1,10 +1,13 @@
 #include "offline/save_file.h"
 
+#include <cmath>
+
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "base/file_io.h"
 #include "protocol/encoder.h"
+#include "protocol/records/user.h"
 
 namespace kingdom::offline {
 namespace {
@@ -23,14 +26,21 @@ std::string defectOf(const ParsedValue& save) {
     return "";
 }
 
+/// The server knows a player by a positive whole id, which every save of a player holds. A player's record emptied
+/// by hand reads as one that starts afresh.
+bool holdsAPlayer(const StateTree& state) {
+    const double id = state.get(sc::user.user).uid;
+    return id >= 1 && id == std::floor(id);
+}
+
 /// Fills the tree, and gives why it cannot be trusted, or "". This client writes every value in its field's own kind,
 /// so one of another kind was edited by hand; read on, the field would keep its default and the next save would write
 /// that over the player's progress.
 std::string readState(StateTree& state, std::string_view json) {
     const auto applied = state.apply(json, /*whole=*/true);
     if (!applied) return "its state cannot be read";
-    if (applied->mismatches == 0) return "";
-    return fmt::format("its values include {} of the wrong kind", applied->mismatches);
+    if (applied->mismatches > 0) return fmt::format("its values include {} of the wrong kind", applied->mismatches);
+    return holdsAPlayer(state) ? "" : "its player has no id";
 }
 
 std::string writeGroup(const World& world, int group) {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "base/log.h"
+#include "base/string_tools.h"
 #include "catalog/lang.h"
 #include "catalog/text_key.h"
 #include "engine/audio.h"
@@ -22,9 +23,11 @@ constexpr std::string_view kRefusedText = "network.refused";
 constexpr std::size_t kLoggedKeyCharacters = 80;  // a broken server may send a key of any length
 
 /// The toast of a failed request: its catalogue text, or the server's own sentence. A key that has no text here
-/// comes from a newer or a broken server, and means nothing to the player, who reads a general text instead.
+/// comes from a newer or a broken server, and means nothing to the player, who reads a general text instead; so does
+/// a blank message, which would toast nothing at all.
 std::string failureText(std::string_view message) {
-    if (!isTextKey(message) || hasText(message)) return tools::setLangForConf(message);
+    const bool blank = trimmed(message).empty();
+    if (!blank && (!isTextKey(message) || hasText(message))) return tools::setLangForConf(message);
     logWarning("A request was refused with the unknown text key \"{}\"", message.substr(0, kLoggedKeyCharacters));
     return lang(kRefusedText);
 }

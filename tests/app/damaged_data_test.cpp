@@ -36,6 +36,8 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         {"/state/hero/heroList", "[1, 2, 3]"},
         {"/state/hero/heroList/0/level", R"({"of": 9})"},
         {"/store/mainTask", "[]"},
+        // Well-formed, but emptied: the player's record without an id is no player's.
+        {"/state/user/user", "{}"},
     };
     { const Game first(options()); }
     const Value written = Value::parse(readFile(savePath()).value());
@@ -79,8 +81,10 @@ TEST_F(DamagedData, DamagedSettingsKeepTheDeviceAccountWhereItCanStillBeRead) {
 }
 
 TEST_F(DamagedData, AnUnreadableDeviceAccountIsToldOfWithWhereTheOldFileLies) {
-    // Cut short inside the account, and an account that is a number: that would be sent as one the server never made.
-    for (const char* damaged : {R"({"deviceAccount":"d1ce)", R"({"deviceAccount":12345678,"isShake":true})"}) {
+    // Cut short inside the account, and an account that is a number or empty: that would be sent as one the server
+    // never made, or one that every such device shares.
+    for (const char* damaged : {R"({"deviceAccount":"d1ce)", R"({"deviceAccount":12345678,"isShake":true})",
+                                R"({"deviceAccount":"","isShake":true})", R"({"deviceAccount":"","isShake":tr)"}) {
         SCOPED_TRACE(damaged);
         const TempDir data;
         const std::string store = data.write("store.json", damaged);

@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     HostileServer, Refusal,
     testing::Values(RefusalCase{"UnknownKey", "server.rule42Refused", "network.refused"},
                     RefusalCase{"UnknownKeyOfAnyLength", "server." + std::string(100'000, 'x'), "network.refused"},
+                    RefusalCase{"Blank", " \n ", "network.refused"},
                     RefusalCase{"KnownKey", "network.busy", "network.busy"},
                     RefusalCase{"Sentence", "Come back after the festival.", "Come back after the festival."}),
     [](const auto& info) { return std::string(info.param.name); });

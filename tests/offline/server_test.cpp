@@ -246,7 +246,7 @@ TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) 
         EXPECT_FALSE(server->takeProblem());
     }
     // A number may come as the text that spells it, and a field of `any` kind holds what it is given.
-    folder.write("server/new.json", R"({"version": 1, "state": {"user": {"user": {"coin": "12"}},
+    folder.write("server/new.json", R"({"version": 1, "state": {"user": {"user": {"uid": 1000001, "coin": "12"}},
         "cbhuodong": {"cbTask": [{"id": 1, "task": [{"id": 2}]}]}}, "store": {}})");
     start();
     EXPECT_FALSE(server->takeProblem());
