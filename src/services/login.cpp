@@ -1,11 +1,13 @@
 #include "services/login.h"
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include <fmt/core.h>
 
 #include "base/log.h"
+#include "base/weak.h"
 #include "catalog/lang.h"
 #include "catalog/locales.h"
 #include "engine/director.h"
@@ -52,10 +54,29 @@ bool brought(bool present, std::string_view what) {
     return present;
 }
 
+/// Whether the answer to one request brought a part of the state: what a login before it left there does not count.
+/// It lives as long as the request's callbacks, which hold it.
+class Arrival : public Tracked {
+public:
+    template <class T>
+    static std::shared_ptr<const Arrival> of(const StateKey<T>& key) {
+        auto arrival = std::make_shared<Arrival>();
+        dorv().state().subscribe(key, *arrival, [seen = arrival.get()] { seen->arrived_ = true; });
+        return arrival;
+    }
+
+    bool arrived() const { return arrived_; }
+
+private:
+    bool arrived_ = false;
+};
+
 void enterGame(const Done& done) {
     const double language = findLocale(LANGUAGE())->number;
-    const auto entered = [done] {
-        if (!brought(hasAccount(dorv().state()), "player of this account")) return done.fail();
+    const auto player = Arrival::of(sc::user.user);
+    const auto entered = [done, player] {
+        const bool present = player->arrived() && hasAccount(dorv().state());
+        if (!brought(present, "player of this account")) return done.fail();
         dorv().getProxy<PlayerProxy>().update(upLogin);
         done();
     };
@@ -63,8 +84,9 @@ void enterGame(const Done& done) {
 }
 
 void signIn(const Done& done) {
-    const auto signedIn = [done] {
-        if (!brought(hasSession(dorv().state()), "session")) return done.fail();
+    const auto session = Arrival::of(sc::loginMod.loginAccount);
+    const auto signedIn = [done, session] {
+        if (!brought(session->arrived() && hasSession(dorv().state()), "session")) return done.fail();
         enterGame(done);
     };
     send(cs::login::loginAccount, {.platform = kPlatform, .openid = deviceAccount()},

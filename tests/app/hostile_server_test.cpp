@@ -85,6 +85,31 @@ const Spoil kSessionEnded = [](const std::string&, const std::string&) {
     return wire::writeRefusal({wire::Refusal::kNoSession, "server.noSession"});
 };
 
+// After a session ends the state still holds the last login's records: an answer to the new login that brings none
+// must not pass for one on the strength of those.
+TEST(HostileServer, ALoginAgainNeedsItsOwnAnswerToBringTheAccount) {
+    for (const char* request : {"login.loginAccount", "guide.login"}) {
+        const LogCapture log;
+        SpoilingLine line;
+        const LoopbackListener listener(line);
+        Game game({.serverUrl = listener.url()});
+        ASSERT_TRUE(hasAccount(dorv().state()));
+        line.spoils["user.adok"] = kSessionEnded;
+        line.spoils[request] = kBare;
+
+        send(cs::user::adok, {});
+        game.settle();
+        EXPECT_TRUE(dorv().isActivate(kLoginView)) << request;
+        EXPECT_TRUE(game.showsText(lang("login.failed"))) << request;
+        EXPECT_THAT(log.lines(), Contains(HasSubstr("The login answer brought no"))) << request;
+
+        line.spoils.clear();
+        ASSERT_TRUE(game.tap("retry"));
+        game.settle();
+        EXPECT_FALSE(dorv().isActivate(kLoginView)) << request;
+    }
+}
+
 // A guide step may open a screen while the title screen waits for another try; that screen then hid the title, and
 // the player played on without a session.
 TEST(HostileServer, ASessionEndedUnderAnotherScreenBringsTheTitleBackOnTop) {
