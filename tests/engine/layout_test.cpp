@@ -99,7 +99,7 @@ TEST_F(LayoutTest, AnOwnLayoutThatCannotBeReadGivesWayToThePackagedOne) {
     const std::size_t packagedChildren = LayoutLibrary(director.files()).create("home.homeView")->childCount();
     ASSERT_GT(packagedChildren, 0u);
     for (const std::string& own : {packaged.substr(0, packaged.size() / 2), std::string(), std::string("[1]"),
-                                   std::string(R"({"children": [{"colour": 1}]})")}) {
+                                   std::string(R"({"children": [{"colour": 1}]})"), std::string("{}")}) {
         log.clear();
         dir.write(path, own);
         EXPECT_EQ(LayoutLibrary(director.files()).create("home.homeView")->childCount(), packagedChildren) << own;

@@ -22,6 +22,13 @@ std::string faultOf(const ParsedValue& parsed) {
     return parsed ? findLayoutFault(parsed.view()) : parsed.error;
 }
 
+/// The same for a file, where a layout of nothing at all is one that was emptied: it would build an empty screen.
+std::string faultOfFile(std::string_view content) {
+    const ParsedValue parsed = parseValue(content);
+    if (parsed && parsed.view().isObject() && parsed.view().size() == 0) return "it holds nothing";
+    return faultOf(parsed);
+}
+
 }  // namespace
 
 bool LayoutLibrary::exists(std::string_view name) const {
@@ -47,7 +54,7 @@ void LayoutLibrary::define(std::string_view name, std::string_view json) {
 ValueView LayoutLibrary::document(std::string_view name) {
     const std::string path = pathOf(name);
     if (!documents_.contains(path)) {
-        if (const auto json = files_.read(path, [](std::string_view file) { return faultOf(parseValue(file)); })) {
+        if (const auto json = files_.read(path, faultOfFile)) {
             define(name, *json);
         } else {
             logMissing("layout {} is missing: there is no {}", name, path);
