@@ -85,10 +85,10 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
         if (!mask_.clip.intersects({bounds.origin() + offset, bounds.size()})) continue;
         // The batch is settled by the first box, and takes the others as they are.
         if (kept++ == 0) continueBatch(material);
-        Quad& moved = quads_.emplace_back();
-        for (std::size_t corner = 0; corner < box.size(); ++corner) {
-            moved[corner] = {box[corner].position + offset, box[corner].uv, box[corner].color};
-        }
+        // Copied whole from where it is kept and then moved where it lies, which reads back no more than each
+        // corner's own store.
+        Quad& moved = quads_.emplace_back(box);
+        for (Vertex& corner : moved) corner.position += offset;
     }
     if (kept > 1) batches_.back().quadCount += kept - 1;
 }
