@@ -19,8 +19,8 @@ constexpr float kCullMargin = 200;
 /// Drawing asks for a child this many siblings ahead, so that with more children than the cache holds the waits on
 /// memory overlap instead of following one another.
 constexpr std::ptrdiff_t kChildrenAhead = 8;
-/// What drawing reads first of a node: its own fields, and the first of a label's, which follow them.
-constexpr std::size_t kDrawnBytes = 256;
+/// What drawing reads first of a node: the fields before its transform, which hold all that a picture needs.
+constexpr std::size_t kDrawnBytes = 128;
 
 /// `parent * child`, spared its products with 1 and 0 under a parent that only moves, as most do.
 Affine placedIn(const Affine& parent, const Affine& child) {
