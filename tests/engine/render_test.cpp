@@ -286,6 +286,51 @@ TEST_F(RenderTest, LikeSpritesShareOneBatchOfAnyLengthAndUnseenOnesAreDropped) {
     EXPECT_EQ(picture(), "rg b.");
 }
 
+// A sprite without children is drawn by its parent, apart from its own transform; one with a child draws itself.
+TEST_F(RenderTest, ASpritesQuadLiesWhereItsWorldTransformPutsItTinted) {
+    struct Case {
+        Vec2 parentScale;
+        Vec2 scale;
+        Vec2 anchor;
+        bool withChild;
+    };
+    const Case cases[] = {
+        {{1, 1}, {1, 1}, kAnchorCenter, false},
+        {{2, 0.5f}, {0.25f, 3}, {0.2f, 0.7f}, false},
+        {{-1, 1}, {1, -2}, {0.5f, 0}, false},
+        {{2, 0.5f}, {0.25f, 3}, {0.2f, 0.7f}, true},
+    };
+    for (const Case& test : cases) {
+        scene().removeAllChildren();
+        Node& parent = scene().add();
+        parent.setPosition(30, 40);
+        parent.setScale(test.parentScale.x, test.parentScale.y);
+        parent.setColor({200, 100, 50});
+        parent.setOpacity(128);
+        parent.setCascadeColor(true);
+        parent.setCascadeOpacity(true);
+        Sprite& sprite = parent.addChild(quartersSprite());
+        sprite.setAnchor(test.anchor);
+        sprite.setScale(test.scale.x, test.scale.y);
+        sprite.setPosition(10, 5);
+        if (test.withChild) sprite.add();
+
+        const DrawList& list = director.buildDrawList();
+        ASSERT_EQ(list.quads().size(), 1u);
+        const Quad& quad = list.quads()[0];
+        const Affine world = sprite.worldTransform();
+        const Vec2 corners[] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
+        for (std::size_t corner = 0; corner < quad.size(); ++corner) {
+            const Vec2 expected = world.apply(corners[corner]);
+            EXPECT_FLOAT_EQ(quad[corner].position.x, expected.x);
+            EXPECT_FLOAT_EQ(quad[corner].position.y, expected.y);
+            EXPECT_EQ(quad[corner].color, sprite.displayedColor().premultiplied());
+        }
+        EXPECT_EQ(quad[0].uv, Vec2(0, 1));
+        EXPECT_EQ(quad[2].uv, Vec2(1, 0));
+    }
+}
+
 TEST_F(RenderTest, ALongListVisitsOnlyTheRowsNearTheView) {
     struct Probe : Node {
         explicit Probe(int& draws) : draws(draws) {}

@@ -23,21 +23,23 @@ Vec2 mix(Vec2 from, Vec2 to, double progress) {
     return {mix(from.x, to.x, progress), mix(from.y, to.y, progress)};
 }
 
-/// An action whose state follows from its progress, 0 to 1.
+/// An action whose state follows from its progress, 0 to 1, which `Self::show(node, progress)` shows: called
+/// directly, so that a frame's step of a move is one virtual call.
 template <class Self>
 class Gradual : public Action {
 public:
     explicit Gradual(double seconds) : Action(seconds) {}
 
     void seek(const ActionRun& run, double time) final {
-        if (duration() > 0) show(*run.node, time / duration());
+        if (duration() > 0) self().show(*run.node, time / duration());
     }
-    void finish(const ActionRun& run) final { show(*run.node, 1); }
+    void finish(const ActionRun& run) final { self().show(*run.node, 1); }
     Shortcut shortcutAt(double) final { return {this, 0, std::numeric_limits<double>::infinity()}; }
-    ActionPtr clone() const final { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
+    ActionPtr clone() const final { return std::make_unique<Self>(self()); }
 
 private:
-    virtual void show(Node& node, double progress) = 0;
+    Self& self() { return static_cast<Self&>(*this); }
+    const Self& self() const { return static_cast<const Self&>(*this); }
 };
 
 /// Whether an action's value is where it leads, or how far.
@@ -54,7 +56,8 @@ public:
     }
 
 private:
-    void show(Node& node, double progress) override {
+    friend Gradual;
+    void show(Node& node, double progress) {
         if (aim_ == Aim::By) from_ += node.position() - last_;
         last_ = mix(from_, aim_ == Aim::By ? from_ + value_ : value_, progress);
         if (jumps_ > 0) {
@@ -82,7 +85,8 @@ public:
     }
 
 private:
-    void show(Node& node, double progress) override {
+    friend Gradual;
+    void show(Node& node, double progress) {
         const Vec2 scale = mix(from_, aim_ == Aim::By ? from_ * value_.x : value_, progress);
         node.setScale(scale.x, scale.y);
     }
@@ -108,7 +112,8 @@ public:
     ActionPtr reversed() const override { return aim_ == Aim::By ? rotateBy(duration(), -degrees_) : clone(); }
 
 private:
-    void show(Node& node, double progress) override { node.setRotationSkew(mix(from_, to_, progress)); }
+    friend Gradual;
+    void show(Node& node, double progress) { node.setRotationSkew(mix(from_, to_, progress)); }
 
     Aim aim_;
     float degrees_;
@@ -127,7 +132,8 @@ public:
     }
 
 private:
-    void show(Node& node, double progress) override { node.setOpacity(std::lerp(from_, double{to_}, progress)); }
+    friend Gradual;
+    void show(Node& node, double progress) { node.setOpacity(std::lerp(from_, double{to_}, progress)); }
 
     float to_;
     std::optional<float> opposite_;
@@ -142,7 +148,8 @@ public:
     ActionPtr reversed() const override { return tween(duration(), to_, from_, apply_); }
 
 private:
-    void show(Node&, double progress) override {
+    friend Gradual;
+    void show(Node&, double progress) {
         if (apply_) apply_(std::lerp(from_, to_, progress));
     }
 

@@ -30,13 +30,6 @@ Rect uprightBounds(const Quad& quad) {
     return {left, bottom, right - left, top - bottom};
 }
 
-/// As the renderer takes a colour: premultiplied, which an opaque one already is.
-Color shown(Color color) {
-    if (color.a == 255) [[likely]]
-        return color;
-    return color.premultiplied();
-}
-
 DrawList::Material materialOf(const DrawState& state, const Texture* texture) {
     return {texture, state.shader, state.blend, state.gray};
 }
@@ -79,24 +72,7 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
         if (!mask_.clip.intersects(transform.apply(rect))) return;
         return append(materialOf(state, texture), boxQuad(transform, rect, uv, shown(color)));
     }
-
-    // Upright, as nearly every box is: two edges across and two up give the corners and the box in view.
-    const float left = transform.a * rect.x + transform.tx;
-    const float right = transform.a * rect.right() + transform.tx;
-    const float bottom = transform.d * rect.y + transform.ty;
-    const float top = transform.d * rect.top() + transform.ty;
-    const auto [minX, maxX] = std::minmax(left, right);
-    const auto [minY, maxY] = std::minmax(bottom, top);
-    if (!mask_.clip.intersects({minX, minY, maxX - minX, maxY - minY})) return;
-    continueBatch(materialOf(state, texture));
-    const Color drawn = shown(color);
-    // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
-    // pieces to be stored before it can read them back.
-    Quad& quad = quads_.emplace_back();
-    quad[0] = {{left, bottom}, {uv.x, uv.top()}, drawn};
-    quad[1] = {{right, bottom}, {uv.right(), uv.top()}, drawn};
-    quad[2] = {{right, top}, {uv.right(), uv.y}, drawn};
-    quad[3] = {{left, top}, uv.origin(), drawn};
+    addUpright(materialOf(state, texture), transform, rect, uv, color);
 }
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
@@ -109,10 +85,10 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
         if (!mask_.clip.intersects({bounds.origin() + offset, bounds.size()})) continue;
         // The batch is settled by the first box, and takes the others as they are.
         if (kept++ == 0) continueBatch(material);
-        Quad& moved = quads_.emplace_back();
-        for (std::size_t corner = 0; corner < box.size(); ++corner) {
-            moved[corner] = {box[corner].position + offset, box[corner].uv, box[corner].color};
-        }
+        // Copied whole from where it is kept and then moved where it lies, which reads back no more than each
+        // corner's own store.
+        Quad& moved = quads_.emplace_back(box);
+        for (Vertex& corner : moved) corner.position += offset;
     }
     if (kept > 1) batches_.back().quadCount += kept - 1;
 }

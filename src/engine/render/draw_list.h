@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -31,6 +35,31 @@ struct Vertex {
 
 /// Corners in order round the edge.
 using Quad = std::array<Vertex, 4>;
+
+/// Leaves an element made without arguments default-initialised instead of zeroed first, for storage whose elements
+/// are written whole as soon as they are made: zeroing a quad costs as much as writing it.
+template <class T>
+struct UnzeroedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnzeroedAllocator<U>;
+    };
+
+    UnzeroedAllocator() = default;
+    template <class U>
+    UnzeroedAllocator(const UnzeroedAllocator<U>& /*other*/) noexcept {}
+
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        std::construct_at(place, std::forward<Args>(args)...);
+    }
+};
+
+using QuadList = std::vector<Quad, UnzeroedAllocator<Quad>>;
 
 /// One frame's drawing as plain data: quads in world coordinates, merged into batches while the texture and state
 /// stay the same. It needs no graphics context and keeps its memory from frame to frame.
@@ -84,6 +113,12 @@ public:
     void addMappedPicture(const DrawState& state, const Texture& texture, const Rect& uv, const Rect& rect) {
         addBox(state, &texture, rect, uv, state.color);
     }
+    /// As `addMappedPicture` over the rectangle from the origin to `size`, for an upright transform, a tint of
+    /// `color` and otherwise the looks of a default state. It needs no state, for a caller that has none at hand.
+    void addPlainPicture(const Texture& texture, const Rect& uv, const Affine& upright, Size size, Color color) {
+        if (isInvisible(color) || size.width == 0 || size.height == 0) return;
+        addUpright({&texture}, upright, {Vec2{}, size}, uv, color);
+    }
     /// Adds boxes kept from an earlier frame, moved by `offset`: a label's glyphs, say. Each is an upright quad whose
     /// corners go round from its lowest, as `addPicture` makes them, with colours premultiplied; the state gives
     /// no tint, and only the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
@@ -108,7 +143,7 @@ public:
     void popMask();
 
     const Rect& view() const { return view_; }
-    const std::vector<Quad>& quads() const { return quads_; }
+    const QuadList& quads() const { return quads_; }
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:
@@ -120,6 +155,32 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// As `addBox` for a visible rectangle under an upright transform, as nearly every box is: two edges across and two
+    /// up give the corners and the box in view.
+    void addUpright(const Material& material, const Affine& transform, const Rect& rect, const Rect& uv, Color color) {
+        const float left = transform.a * rect.x + transform.tx;
+        const float right = transform.a * rect.right() + transform.tx;
+        const float bottom = transform.d * rect.y + transform.ty;
+        const float top = transform.d * rect.top() + transform.ty;
+        const auto [minX, maxX] = std::minmax(left, right);
+        const auto [minY, maxY] = std::minmax(bottom, top);
+        if (!mask_.clip.intersects({minX, minY, maxX - minX, maxY - minY})) return;
+        continueBatch(material);
+        const Color drawn = shown(color);
+        // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
+        // pieces to be stored before it can read them back.
+        Quad& quad = quads_.emplace_back();
+        quad[0] = {{left, bottom}, {uv.x, uv.top()}, drawn};
+        quad[1] = {{right, bottom}, {uv.right(), uv.top()}, drawn};
+        quad[2] = {{right, top}, {uv.right(), uv.y}, drawn};
+        quad[3] = {{left, top}, uv.origin(), drawn};
+    }
+    /// As the renderer takes a colour: premultiplied, which an opaque one already is.
+    static Color shown(Color color) {
+        if (color.a == 255) [[likely]]
+            return color;
+        return color.premultiplied();
+    }
     void append(const Material& material, const Quad& quad) {
         continueBatch(material);
         quads_.push_back(quad);
@@ -138,7 +199,7 @@ private:
     Mask mask_;
     bool maskChanged_ = true;
     std::vector<SavedMask> saved_;
-    std::vector<Quad> quads_;
+    QuadList quads_;
     std::vector<Batch> batches_;
 };
 

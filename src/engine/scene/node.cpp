@@ -19,8 +19,8 @@ constexpr float kCullMargin = 200;
 /// Drawing asks for a child this many siblings ahead, so that with more children than the cache holds the waits on
 /// memory overlap instead of following one another.
 constexpr std::ptrdiff_t kChildrenAhead = 8;
-/// What drawing reads first of a node: its own fields, and the first of a picture's, which follow them.
-constexpr std::size_t kDrawnBytes = 256;
+/// What drawing reads first of a node: the fields before its transform, which hold all that a picture needs.
+constexpr std::size_t kDrawnBytes = 128;
 
 /// `parent * child`, spared its products with 1 and 0 under a parent that only moves, as most do.
 Affine placedIn(const Affine& parent, const Affine& child) {
@@ -57,9 +57,13 @@ Node::Node(const Node& other)
       cascadesColor_(other.cascadesColor_),
       cascadesOpacity_(other.cascadesOpacity_),
       gray_(other.gray_),
+      flippedX_(other.flippedX_),
+      flippedY_(other.flippedY_),
+      plainLooks_(other.plainLooks_),
       color_(other.color_),
-      zOrder_(other.zOrder_),
       place_(other.place_),
+      picture_(other.picture_),
+      zOrder_(other.zOrder_),
       blend_(other.blend_),
       tag_(other.tag_),
       shader_(other.shader_),
@@ -207,8 +211,8 @@ void Node::computeTransform() const {
         result.tx = x() - pivot.x;
         result.ty = y() - pivot.y;
     }
-    if (place_.flippedX) result = result * Affine{-1, 0, 0, 1, width(), 0};
-    if (place_.flippedY) result = result * Affine{1, 0, 0, -1, 0, height()};
+    if (flippedX_) result = result * Affine{-1, 0, 0, 1, width(), 0};
+    if (flippedY_) result = result * Affine{1, 0, 0, -1, 0, height()};
 }
 
 Affine Node::worldTransform() const {
@@ -273,7 +277,7 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     const auto visitChild = [&](Node& child) {
         if (!child.visible_) return;
         if (inView && !child.contentSize().isEmpty() && !inView->intersects(child.boundingBox())) return;
-        child.visitPlaced(list, placedIn(state.transform, child.transform()), passed);
+        child.visitIn(list, state.transform, passed);
     };
 
     auto child = children_.begin();
@@ -281,9 +285,33 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     draw(list, state);
     for (; child != children_.end(); ++child) {
         if (children_.end() - child > kChildrenAhead) prefetch(child[kChildrenAhead].get(), kDrawnBytes);
-        if (children_.end() - child > kChildrenAhead / 2) child[kChildrenAhead / 2]->prefetchDrawn();
+        if (children_.end() - child > kChildrenAhead / 2) {
+            const Node& ahead = *child[kChildrenAhead / 2];
+            if (!ahead.picture_.texture) ahead.prefetchDrawn();
+        }
         visitChild(**child);
     }
+}
+
+void Node::visitIn(DrawList& list, const Affine& parentToWorld, Color inherited) {
+    const bool barePicture = picture_.texture && plainLooks_ && !clipping_ && children_.empty();
+    if (barePicture && parentToWorld.isUpright() && place_.rotation == Vec2{} && !flippedX_ && !flippedY_) [[likely]] {
+        // A sprite that does not turn, as most do: its box goes straight into the list, with neither a state nor a
+        // stored transform, so that a node that moved is placed here at no extra cost.
+        // The products of an upright parent with this node's transform, without their terms in 0.
+        const Affine& parent = parentToWorld;
+        const Vec2 scale = place_.scale;
+        const Vec2 offset{x() - scale.x * (place_.anchor.x * width()), y() - scale.y * (place_.anchor.y * height())};
+        const Affine toWorld{parent.a * scale.x,
+                             0,
+                             0,
+                             parent.d * scale.y,
+                             parent.a * offset.x + parent.tx,
+                             parent.d * offset.y + parent.ty};
+        const Color color = inherited == kWhite ? color_ : color_ * inherited;
+        return list.addPlainPicture(*picture_.texture, picture_.uv, toWorld, place_.size, color);
+    }
+    visitPlaced(list, placedIn(parentToWorld, transform()), inherited);
 }
 
 // Behaviour

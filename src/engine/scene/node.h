@@ -16,6 +16,7 @@ namespace kingdom {
 
 class DrawList;
 class Shader;
+class Texture;
 struct DrawState;
 struct TouchListener;
 
@@ -122,9 +123,15 @@ public:
     void setRotationSkew(Vec2 degrees) { place().rotation = degrees; }
 
     /// A flip mirrors the node and its children within its content rectangle.
-    bool isFlippedX() const { return place_.flippedX; }
-    void setFlippedX(bool flipped) { place().flippedX = flipped; }
-    void setFlippedY(bool flipped) { place().flippedY = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    void setFlippedX(bool flipped) {
+        place();
+        flippedX_ = flipped;
+    }
+    void setFlippedY(bool flipped) {
+        place();
+        flippedY_ = flipped;
+    }
 
     /// From the node's own coordinates to its parent's.
     const Affine& transform() const {
@@ -162,11 +169,20 @@ public:
 
     /// Grey, blending and shader apply to what the node itself draws, not to its children. A shader wins over grey.
     bool isGray() const { return gray_; }
-    void setGray(bool gray) { gray_ = gray; }
+    void setGray(bool gray) {
+        gray_ = gray;
+        notePlainLooks();
+    }
     Blend blend() const { return blend_; }
-    void setBlend(Blend blend) { blend_ = blend; }
+    void setBlend(Blend blend) {
+        blend_ = blend;
+        notePlainLooks();
+    }
     const std::shared_ptr<Shader>& shader() const { return shader_; }
-    void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+    void setShader(std::shared_ptr<Shader> shader) {
+        shader_ = std::move(shader);
+        notePlainLooks();
+    }
 
     /// Cuts drawing, and the children's touches, to the content rectangle.
     bool isClipping() const { return clipping_; }
@@ -227,6 +243,16 @@ protected:
     /// Called on the copy once its children are there, to point members at them.
     virtual void onCloned(const Node& /*original*/) {}
 
+    /// What a node draws when the whole of its own drawing is one box of a texture over its content rectangle, as a
+    /// sprite's is. Its parent draws such a node without asking it, so a kind of node that sets one must not draw
+    /// anything else in `draw`.
+    struct Picture {
+        const Texture* texture = nullptr;  ///< null when there is nothing to draw
+        Rect uv;                           ///< the region of the texture, in fractions of its size
+    };
+    const Picture& picture() const { return picture_; }
+    void setPicture(const Picture& picture) { picture_ = picture; }
+
     /// Draws the node itself, in its own coordinates. Must not change the tree.
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
     /// Asks the cache for what `draw` will read outside the node, a little ahead of drawing it.
@@ -259,8 +285,6 @@ private:
         Size size;
         Vec2 scale{1, 1};
         Vec2 rotation;
-        bool flippedX = false;
-        bool flippedY = false;
     };
 
     // Only its address is used. Not const, so that no linker folds two of them into one.
@@ -272,6 +296,7 @@ private:
         return place_;
     }
     void computeTransform() const;
+    void notePlainLooks() { plainLooks_ = !gray_ && !shader_ && blend_ == Blend{}; }
 
     Node& adopt(std::unique_ptr<Node> child);
     void insertInOrder(std::unique_ptr<Node> child);
@@ -283,13 +308,16 @@ private:
     Node* namedDescendant(std::string_view name) const;
     Color passedOn(Color displayed) const;
     void visitPlaced(DrawList& list, const Affine& toWorld, Color inherited);
+    /// As `visit`, for a child that its parent found visible.
+    void visitIn(DrawList& list, const Affine& parentToWorld, Color inherited);
 
     Extras& extras();
     const std::vector<std::shared_ptr<TouchListener>>* touchListeners() const;
     void* setAttachment(const void* key, std::shared_ptr<void> value);
     void* findAttachment(const void* key) const;
 
-    // What every frame reads comes first.
+    // What a frame reads of a picture that moves comes first, in the node's first 128 bytes: the flags, the tint, the
+    // placement, the children and the picture. A step of a move reads and writes the first 64 alone.
     bool visible_ = true;
     mutable bool moved_ = false;
     bool inScene_ = false;
@@ -298,14 +326,19 @@ private:
     bool cascadesColor_ = false;
     bool cascadesOpacity_ = false;
     bool gray_ = false;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    /// No shader, no grey and the usual blending, so that what the node draws is told apart by its texture alone.
+    bool plainLooks_ = true;
     Color color_;
-    int zOrder_ = 0;
-    mutable Affine transform_;
     Placement place_;
+    std::vector<std::unique_ptr<Node>> children_;
+    Picture picture_;
+    mutable Affine transform_;
+    int zOrder_ = 0;
     Blend blend_;
     int tag_ = kNoTag;
     std::shared_ptr<Shader> shader_;
-    std::vector<std::unique_ptr<Node>> children_;
     Node* parent_ = nullptr;
     Node* holder_ = this;
     std::unique_ptr<Extras> extras_;  // actions, updates, listeners, attachments: most nodes have none

@@ -37,13 +37,13 @@ bool Sprite::setSpriteFrame(std::string_view name) {
 
 void Sprite::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
-    drawn_ = frame_ && !frame_.texture->size().isEmpty() ? frame_.texture.get() : nullptr;
-    if (drawn_) uv_ = DrawList::uvOf(*drawn_, frame_.region);
+    const bool drawn = frame_ && !frame_.texture->size().isEmpty();
+    setPicture(drawn ? Picture{frame_.texture.get(), DrawList::uvOf(*frame_.texture, frame_.region)} : Picture{});
     setContentSize(frame_.size());
 }
 
 void Sprite::draw(DrawList& list, const DrawState& state) {
-    if (drawn_) list.addMappedPicture(state, *drawn_, uv_, contentRect());
+    if (picture().texture) list.addMappedPicture(state, *picture().texture, picture().uv, contentRect());
 }
 
 }  // namespace kingdom

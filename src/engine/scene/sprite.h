@@ -25,12 +25,10 @@ public:
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Sprite>(*this); }
-    void draw(DrawList& list, const DrawState& state) override;
+    /// Final, since the picture is all that a sprite draws: its parent may draw it without the call.
+    void draw(DrawList& list, const DrawState& state) final;
 
 private:
-    // What drawing reads comes first, in the line that the node's last fields begin.
-    const Texture* drawn_ = nullptr;  ///< null when there is nothing to draw
-    Rect uv_;                         ///< the frame's region as fractions of its texture's size
     SpriteFrame frame_;
 };
 
