@@ -250,7 +250,12 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
                                     "store": {}})",
           R"({"version": 1, "state": {"user": {"user": {}}, "hero": {"heroList": [{"id": 1,
                                     "level": [3]}]}}, "store": {}})",
-          R"({"version": 1, "state": {"user": {"user": {}}}, "store": {"hero": 5}})"}) {
+          R"({"version": 1, "state": {"user": {"user": {}}}, "store": {"hero": 5}})",
+          // The server's own records of progress, of a player who is whole.
+          R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
+                                    "store": {"gameBox": {"failures": {"12": {"2": [3]}}}}})",
+          R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
+                                    "store": {"chat": {"people": [{"uid": 1000101, "level": "high"}]}}})"}) {
         SCOPED_TRACE(damaged);
         folder.write("server/new.json", damaged);
         start();
