@@ -138,29 +138,13 @@ private:
     /// A store that its shape refuses would have the next start set the save aside, and the player's progress with it.
     bool storesFit(const std::set<std::string>& features) {
         for (const std::string& feature : features) {
-            const std::string misfit = misfitOf(feature);
+            const std::string misfit =
+                rules_.storeShapes().fitWritten(feature, world_.stores()[feature], world_.storeBefore(feature));
             if (misfit.empty()) continue;
             logError("The built-in server would keep a store that it could not check or load again: {}", misfit);
             return false;
         }
         return true;
-    }
-
-    /// Gives what keeps a changed store from being kept, or "".
-    std::string misfitOf(const std::string& feature) {
-        const StoreShape* shape = rules_.storeShapes().find(feature);
-        if (!shape) return fmt::format("the store \"{}\" has no shape", feature);
-        Value& store = world_.stores()[feature];
-        // What a rule writes to a field that the shape does not name would go unchecked when the save is loaded. Such
-        // fields that an older version left stay as they are.
-        const ValueView before = world_.storeBefore(feature);
-        for (const auto& [name, value] : ValueView(store).fields()) {
-            const Value* old = before[name].get();
-            if (!shape->names(name) && (!old || *old != *value.get())) {
-                return fmt::format("\"{}.{}\" has no shape", feature, name);
-            }
-        }
-        return rules_.storeShapes().fit(feature, store);
     }
 
     bool saveChanges(const Places& fields, const std::set<std::string>& stores) {

@@ -107,4 +107,16 @@ std::string StoreShapes::fitAll(Value& stores) const {
     return "";
 }
 
+std::string StoreShapes::fitWritten(std::string_view feature, Value& store, ValueView before) const {
+    const StoreShape* shape = find(feature);
+    if (!shape) return fmt::format("the store \"{}\" has no shape", feature);
+    for (const auto& [name, value] : ValueView(store).fields()) {
+        const Value* held = before[name].get();
+        if (!shape->names(name) && (!held || *held != *value.get())) {
+            return fmt::format("\"{}.{}\" has no shape", feature, name);
+        }
+    }
+    return fit(feature, store);
+}
+
 }  // namespace kingdom::offline

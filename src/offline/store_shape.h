@@ -62,6 +62,9 @@ public:
     std::string fit(std::string_view feature, Value& store) const;
     /// The same for all of them, given as one object by feature.
     std::string fitAll(Value& stores) const;
+    /// The same for a store that a rule has changed from `before`. It must have a shape, and the fields that the shape
+    /// does not name must hold what they held: what a rule wrote there would go unchecked when the save is loaded.
+    std::string fitWritten(std::string_view feature, Value& store, ValueView before) const;
 
 private:
     std::map<std::string, StoreShape, std::less<>> shapes_;
