@@ -266,6 +266,27 @@ TEST_F(ActionTest, ACallThatEndsTheRunsOfOtherNodesStopsThemBeforeTheirNextStep)
     }
 }
 
+TEST(ActionRunnerTest, ARunEndsInTheDirectorThatPlaysItWhileAnotherLivesAndAfterItHasGone) {
+    Stage outer;
+    Node& node = outer.scene().add();
+    node.runAction(moveBy(1, {60, 0}));
+    outer.step(30);
+    {
+        const Stage inner;
+        node.stopAllActions();
+    }
+    outer.step(30);
+    EXPECT_NEAR(node.x(), 30, 0.01);
+
+    std::unique_ptr<Node> kept;
+    {
+        Stage gone;
+        gone.scene().add().runAction(moveBy(1, {60, 0}));
+        kept = gone.scene().childAt(0).detach();
+    }
+    kept.reset();  // its run forgot the runner as it went
+}
+
 using SchedulerTest = StageTest;
 
 TEST_F(SchedulerTest, TimersKeepTheirIntervalAndDropMissedTicks) {

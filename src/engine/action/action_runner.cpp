@@ -36,7 +36,12 @@ bool isBefore(double time, double end) {
 
 }  // namespace
 
+ActionRunner::~ActionRunner() {
+    for (const auto& run : runs_) run->runner = nullptr;
+}
+
 void ActionRunner::add(std::shared_ptr<ActionRun> run) {
+    run->runner = this;
     run->lane = lanes_.size();
     lanes_.push_back({.node = run->node.get()});
     runs_.push_back(std::move(run));
@@ -44,8 +49,7 @@ void ActionRunner::add(std::shared_ptr<ActionRun> run) {
 
 void ActionRunner::noteEnded(const ActionRun& run) {
     ended_ = true;
-    // A run that another runner played, since gone, is not this one's.
-    if (run.lane < runs_.size() && runs_[run.lane].get() == &run) lanes_[run.lane].node = nullptr;
+    lanes_[run.lane].node = nullptr;
 }
 
 void ActionRunner::update(double dt) {
@@ -120,7 +124,10 @@ void ActionRunner::letEndedGo() {
     }
     std::size_t kept = 0;
     for (std::size_t index = 0; index < runs_.size(); ++index) {
-        if (!runs_[index]->action) continue;
+        if (!runs_[index]->action) {
+            runs_[index]->runner = nullptr;
+            continue;
+        }
         if (kept != index) {
             lanes_[kept] = lanes_[index];
             runs_[kept] = std::move(runs_[index]);

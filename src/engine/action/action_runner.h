@@ -9,6 +9,8 @@
 
 namespace kingdom {
 
+class ActionRunner;
+
 /// One action playing on one node.
 struct ActionRun {
     Weak<Node> node;
@@ -19,7 +21,8 @@ struct ActionRun {
     /// Spares most frames the walk down a sequence or repeat to the step that moves the node. Its times are kept
     /// with the run's time, in the runner.
     Shortcut shortcut;
-    /// Where the runner keeps what a frame reads of the run.
+    /// The runner that plays it, until it lets the run go, and where it keeps what a frame reads of the run.
+    ActionRunner* runner = nullptr;
     std::size_t lane = 0;
 
     /// To be asked after every step that can call out: the call may have stopped the action or removed the node.
@@ -29,6 +32,12 @@ struct ActionRun {
 /// Steps the running actions of all nodes in the scene, in the order in which they were started.
 class ActionRunner {
 public:
+    ActionRunner() = default;
+    ActionRunner(const ActionRunner&) = delete;
+    ActionRunner& operator=(const ActionRunner&) = delete;
+    /// The runs that nodes still hold forget it.
+    ~ActionRunner();
+
     void add(std::shared_ptr<ActionRun> run);
     /// `run` was stopped or lost its node: it steps no more, and the update in progress, or else the next one, lets
     /// it go.

@@ -31,10 +31,10 @@ Affine placedIn(const Affine& parent, const Affine& child) {
     return placed;
 }
 
-/// Stops `run`, and tells the runner, which then steps it no more and need not look for it.
+/// Stops `run`, and tells its runner, which then steps it no more and need not look for it.
 void endRun(ActionRun& run) {
     run.stopped = true;
-    if (Director::exists()) Director::current().actions().noteEnded(run);
+    if (run.runner) run.runner->noteEnded(run);
 }
 
 }  // namespace
