@@ -164,13 +164,13 @@ void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
 
 }  // namespace
 
-Document::Document(std::string_view json) : parser_(std::move(spareParser())) {
+Document::Document(std::string_view json, bool padded) : parser_(std::move(spareParser())) {
     auto failure = simdjson::SUCCESS;
     if (!parser_ || !fits(*parser_, json.size())) {
         parser_ = std::make_unique<dom::parser>();
         failure = parser_->allocate(json.size(), kMaxValueDepth);
     }
-    if (!failure) failure = parser_->parse(json.empty() ? "" : json.data(), json.size()).get(root_);
+    if (!failure) failure = parser_->parse(json.empty() ? "" : json.data(), json.size(), !padded).get(root_);
     if (failure) error_ = simdjson::error_message(failure);
 }
 

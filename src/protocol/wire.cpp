@@ -119,8 +119,8 @@ std::string writeRefusal(const Refusal& refusal) {
     return json.append("}}");
 }
 
-AppliedAnswer applyAnswer(std::string_view json, StateTree& state) {
-    const Document document(json);
+AppliedAnswer applyAnswer(const std::string& json, StateTree& state) {
+    const Document document(json, hasPadding(json));
     if (!document.error().empty()) return {.defect = document.error()};
     if (!valueOr(document.member("ok"), false)) {
         const auto error = document.member("error");

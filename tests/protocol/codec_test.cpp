@@ -62,6 +62,22 @@ TEST(Codec, EachTextIsCheckedAfreshWhateverWasReadBefore) {
     EXPECT_TRUE(inner.member("user").has_value());
 }
 
+TEST(Codec, AnAnswerEndsAtItsLengthWhereverItLies) {
+    const std::string answer = R"({"ok": true, "set": {"hero": {"heroList": [{"id": 3, "level": 2}]}}})";
+    for (const bool roomy : {false, true}) {
+        for (const std::size_t cut : {0, 2}) {
+            SCOPED_TRACE(fmt::format("roomy {}, cut {}", roomy, cut));
+            std::string text = answer;
+            if (roomy) text.reserve(answer.size() + 2 * simdjson::SIMDJSON_PADDING);
+            text.erase(text.size() - cut);
+            ASSERT_EQ(hasPadding(text), roomy);
+            StateTree state;
+            EXPECT_EQ(wire::applyAnswer(text, state).defect.empty(), cut == 0);
+            EXPECT_EQ(heroesOf(state), cut == 0 ? "3:2 " : "");
+        }
+    }
+}
+
 TEST(Codec, ALongNameMatchesOnlyItself) {
     const LogCapture log;
     StateTree state;
