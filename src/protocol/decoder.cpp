@@ -317,7 +317,7 @@ bool Decoder::editList(dom::object edit, const Field& field, RecordListBase& lis
 
 void Decoder::appendRows(dom::array rows, RecordListBase& list) {
     std::size_t index = list.size();
-    appendNewRecords(list.rowType(), rows.size(), list.rows());
+    appendNewRecords(list.rowType(), rows.size(), list.rows(), arena_);
     for (const dom::element row : rows) {
         // The count of a huge array stops at 2^24 - 1; the rows past it come one by one.
         if (index == list.size()) list.rows().push_back(newRecord(list.rowType()));

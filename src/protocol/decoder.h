@@ -78,6 +78,7 @@ private:
 
     bool logUnknownFields_;
     std::size_t mismatches_ = 0;
+    RecordArena arena_;  // for the rows of new lists
 };
 
 }  // namespace kingdom::tolmData

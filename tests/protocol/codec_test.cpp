@@ -100,6 +100,21 @@ TEST(Codec, ARowThatIsSharedOutlivesItsList) {
     EXPECT_EQ(first->level, 10);
 }
 
+TEST(Codec, RowsOfOneAnswerOutliveItAndEachOther) {
+    // The rows of the three lists lie in the memory of one answer, which each shared row must keep.
+    StateTree state;
+    state.set(R"({"bag": {"bag_list": [{"id": 1, "num": 10}, {"id": 2, "num": 20}], "bagList1": [{"id": 3}],
+                          "bagList2": [{"id": 4, "num": 40}, {"id": 5, "num": 50}]}})");
+    auto first = state.get(sc::bag.bag_list).share(1);
+    const auto last = state.get(sc::bag.bagList2).share(0);
+    state.set(R"({"bag": {"bag_list": [{"id": 6}]}})");
+    state.reset();
+    EXPECT_EQ(first->num, 20);
+    first.reset();
+    EXPECT_EQ(last->num, 40);
+    EXPECT_EQ(last->id, 4);
+}
+
 TEST(Codec, AChangeTurnsAnyStateIntoAnyOther) {
     Random random(7);
     const RecordFiller filler{random, 0, 3, 4};
