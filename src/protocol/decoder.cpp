@@ -45,8 +45,8 @@ std::uint64_t wordAt(const char* at) {
 }
 
 /// `name` must be a key of a parsed document, whose texts are padded: reading a whole word of it is safe.
-/// The field's own name is read only when it is longer than two words.
-bool hasName(const Field& field, std::string_view name) {
+/// The field's own name is read only when it is longer than two words. Inlined, since most values ask it once.
+[[gnu::always_inline]] inline bool hasName(const Field& field, std::string_view name) {
     static_assert(std::endian::native == std::endian::little && simdjson::SIMDJSON_PADDING >= sizeof field.nameStart);
     constexpr std::size_t kWord = sizeof field.nameStart;
     if (name.size() != field.name.size()) return false;
