@@ -54,7 +54,8 @@ struct Alias {
     const Field* field = nullptr;
 };
 
-struct RecordType {
+/// On a line of its own, since reading a record starts with a wait for it.
+struct alignas(64) RecordType {
     std::string_view name;  ///< without "SCT_"
     std::span<const Field> fields;
     std::uint32_t size = 0;
