@@ -38,71 +38,85 @@ decltype(auto) withType(TYPE type, Visit visit) {
     }
 }
 
-/// A record with its nested records flattened, so that making one is a `memset` and a few tight loops.
+/// A record with its nested records flattened, so that making one is a `memset` and a few tight loops. The slots lie
+/// in one array, since the first row of a list waited on each of several arrays apart.
 class Layout {
 public:
     /// `earlier` holds the layouts of the records nested in this one.
     Layout(const RecordType& type, const std::vector<Layout>& earlier) : size_(type.size) {
+        std::array<std::vector<Slot>, kKinds> kinds;
         for (const Field& field : type.fields) {
             switch (field.type) {
                 case TYPE::Number:
-                    if (field.number != 0) numbers_.push_back({field.offset, field.number});
+                    if (field.number != 0) kinds[kNumbers].push_back({field.offset, {.number = field.number}});
                     break;
                 case TYPE::Member: break;
-                case TYPE::Text: texts_.push_back({field.offset, field.text}); break;
-                case TYPE::RecordList: lists_.push_back({field.offset, field.record}); break;
-                case TYPE::Record: include(earlier[field.record->index], field.offset); break;
-                default: others_.push_back({field.offset, &field});
+                case TYPE::Text: kinds[kTexts].push_back({field.offset, {.text = field.text}}); break;
+                case TYPE::RecordList: kinds[kLists].push_back({field.offset, {.rowType = field.record}}); break;
+                case TYPE::Record: earlier[field.record->index].includeIn(kinds, field.offset); break;
+                default: kinds[kOthers].push_back({field.offset, {.field = &field}});
             }
         }
+        for (const auto& slots : kinds) slots_.insert(slots_.end(), slots.begin(), slots.end());
+        bounds_[0] = slots_.data();
+        for (std::size_t kind = 0; kind < kKinds; ++kind) bounds_[kind + 1] = bounds_[kind] + kinds[kind].size();
     }
+    // The bounds point into `slots_`, whose array a move keeps.
+    Layout(Layout&&) = default;
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
 
     void construct(std::byte* record) const {
         std::memset(record, 0, size_);
-        for (const auto& [offset, number] : numbers_) new (record + offset) double(number);
-        for (const auto& [offset, rowType] : lists_) new (record + offset) RecordListBase(*rowType);
-        for (const auto& [offset, text] : texts_) {
-            auto* made = new (record + offset) std::string();
-            if (*text) *made = text;
+        for (const Slot& slot : of(kNumbers)) new (record + slot.offset) double(slot.number);
+        for (const Slot& slot : of(kLists)) new (record + slot.offset) RecordListBase(*slot.rowType);
+        for (const Slot& slot : of(kTexts)) {
+            auto* made = new (record + slot.offset) std::string();
+            if (*slot.text) *made = slot.text;
         }
-        for (const auto& [offset, field] : others_) {
-            void* value = record + offset;
-            if (field->type == TYPE::Any) new (value) AnyValue(AnyValue::ofJson(field->text));
-            if (field->type == TYPE::NumberList) new (value) Numbers();
-            if (field->type == TYPE::TextList) new (value) Texts();
+        for (const Slot& slot : of(kOthers)) {
+            void* value = record + slot.offset;
+            if (slot.field->type == TYPE::Any) new (value) AnyValue(AnyValue::ofJson(slot.field->text));
+            if (slot.field->type == TYPE::NumberList) new (value) Numbers();
+            if (slot.field->type == TYPE::TextList) new (value) Texts();
         }
     }
 
     void destroy(std::byte* record) const {
-        for (const auto& list : lists_) std::destroy_at(&as<RecordListBase>(record + list.offset));
-        for (const auto& text : texts_) std::destroy_at(&as<std::string>(record + text.offset));
-        for (const auto& other : others_) {
-            withType(other.detail->type, [&]<class T>(T*) { std::destroy_at(&as<T>(record + other.offset)); });
+        for (const Slot& slot : of(kLists)) std::destroy_at(&as<RecordListBase>(record + slot.offset));
+        for (const Slot& slot : of(kTexts)) std::destroy_at(&as<std::string>(record + slot.offset));
+        for (const Slot& slot : of(kOthers)) {
+            withType(slot.field->type, [&]<class T>(T*) { std::destroy_at(&as<T>(record + slot.offset)); });
         }
     }
 
 private:
-    template <class Detail>
+    /// Each kind of slot holds the detail named after it.
+    enum Kind : std::size_t { kNumbers, kLists, kTexts, kOthers, kKinds };
     struct Slot {
         std::uint32_t offset;
-        Detail detail;
+        union {
+            double number;  // a default other than 0
+            const char* text;
+            const RecordType* rowType;
+            const Field* field;
+        };
     };
 
-    void include(const Layout& nested, std::uint32_t at) {
-        const auto shift = [at](auto& slots, const auto& nestedSlots) {
-            for (const auto& [offset, detail] : nestedSlots) slots.push_back({at + offset, detail});
-        };
-        shift(numbers_, nested.numbers_);
-        shift(texts_, nested.texts_);
-        shift(lists_, nested.lists_);
-        shift(others_, nested.others_);
+    std::span<const Slot> of(Kind kind) const { return {bounds_[kind], bounds_[kind + 1]}; }
+
+    void includeIn(std::array<std::vector<Slot>, kKinds>& kinds, std::uint32_t at) const {
+        for (std::size_t kind = 0; kind < kKinds; ++kind) {
+            for (Slot slot : of(static_cast<Kind>(kind))) {
+                slot.offset += at;
+                kinds[kind].push_back(slot);
+            }
+        }
     }
 
     std::size_t size_;
-    std::vector<Slot<double>> numbers_;  // those whose default is not 0
-    std::vector<Slot<const char*>> texts_;
-    std::vector<Slot<const RecordType*>> lists_;
-    std::vector<Slot<const Field*>> others_;
+    std::vector<Slot> slots_;                       // by kind
+    std::array<const Slot*, kKinds + 1> bounds_{};  // where each kind begins in `slots_`, and where the last ends
 };
 
 const Layout& layoutOf(const RecordType& type) {
