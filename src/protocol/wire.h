@@ -49,7 +49,7 @@ struct IncomingRequest {
 /// Nothing for broken JSON, a request that the request tree lacks, or a parameter of the wrong kind.
 std::optional<IncomingRequest> readRequest(std::string_view json);
 
-/// `set` and `update` are `{group: {field: value}}`.
+/// `set` and `update` are `{group: {field: value}}`. The answer has room past its end to be parsed without a copy.
 std::string writeAnswer(std::string_view set, std::string_view update);
 std::string writeRefusal(const Refusal& refusal);
 

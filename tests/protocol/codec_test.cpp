@@ -63,7 +63,8 @@ TEST(Codec, EachTextIsCheckedAfreshWhateverWasReadBefore) {
 }
 
 TEST(Codec, AnAnswerEndsAtItsLengthWhereverItLies) {
-    const std::string answer = R"({"ok": true, "set": {"hero": {"heroList": [{"id": 3, "level": 2}]}}})";
+    const std::string answer = wire::writeAnswer(R"({"hero": {"heroList": [{"id": 3, "level": 2}]}})", "{}");
+    ASSERT_TRUE(hasPadding(answer));
     for (const bool roomy : {false, true}) {
         for (const std::size_t cut : {0, 2}) {
             SCOPED_TRACE(fmt::format("roomy {}, cut {}", roomy, cut));
