@@ -45,8 +45,8 @@ std::uint64_t wordAt(const char* at) {
 }
 
 /// `name` must be a key of a parsed document, whose texts are padded: reading a whole word of it is safe.
-/// The field's own name is read only when it is longer than two words.
-bool hasName(const Field& field, std::string_view name) {
+/// The field's own name is read only when it is longer than two words. Inlined, since most values ask it once.
+[[gnu::always_inline]] inline bool hasName(const Field& field, std::string_view name) {
     static_assert(std::endian::native == std::endian::little && simdjson::SIMDJSON_PADDING >= sizeof field.nameStart);
     constexpr std::size_t kWord = sizeof field.nameStart;
     if (name.size() != field.name.size()) return false;
@@ -164,13 +164,13 @@ void removeRows(dom::array rows, const RowKey& key, RecordListBase& list) {
 
 }  // namespace
 
-Document::Document(std::string_view json) : parser_(std::move(spareParser())) {
+Document::Document(std::string_view json, bool padded) : parser_(std::move(spareParser())) {
     auto failure = simdjson::SUCCESS;
     if (!parser_ || !fits(*parser_, json.size())) {
         parser_ = std::make_unique<dom::parser>();
         failure = parser_->allocate(json.size(), kMaxValueDepth);
     }
-    if (!failure) failure = parser_->parse(json.empty() ? "" : json.data(), json.size()).get(root_);
+    if (!failure) failure = parser_->parse(json.empty() ? "" : json.data(), json.size(), !padded).get(root_);
     if (failure) error_ = simdjson::error_message(failure);
 }
 
@@ -317,7 +317,7 @@ bool Decoder::editList(dom::object edit, const Field& field, RecordListBase& lis
 
 void Decoder::appendRows(dom::array rows, RecordListBase& list) {
     std::size_t index = list.size();
-    appendNewRecords(list.rowType(), rows.size(), list.rows());
+    appendNewRecords(list.rowType(), rows.size(), list.rows(), arena_);
     for (const dom::element row : rows) {
         // The count of a huge array stops at 2^24 - 1; the rows past it come one by one.
         if (index == list.size()) list.rows().push_back(newRecord(list.rowType()));

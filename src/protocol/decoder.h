@@ -17,7 +17,9 @@ namespace kingdom::tolmData {
 /// A text that has been checked to its end, so that applying it cannot stop half way.
 class Document {
 public:
-    explicit Document(std::string_view json);
+    /// A `padded` text is followed by at least `simdjson::SIMDJSON_PADDING` bytes that may be read (`hasPadding`):
+    /// it is parsed where it lies. Any other is copied into the parser's own padded buffer first.
+    explicit Document(std::string_view json, bool padded = false);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -33,6 +35,11 @@ private:
     simdjson::dom::element root_;
     std::string error_;
 };
+
+/// Whether the text's storage holds the parser's padding past its end, so that a `Document` need not copy it.
+inline bool hasPadding(const std::string& text) {
+    return text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+}
 
 class Decoder {
 public:
@@ -71,6 +78,7 @@ private:
 
     bool logUnknownFields_;
     std::size_t mismatches_ = 0;
+    RecordArena arena_;  // for the rows of new lists
 };
 
 }  // namespace kingdom::tolmData

@@ -1,13 +1,25 @@
 #include "protocol/descriptor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
+
+#include <sanitizer/asan_interface.h>  // the poisoning of memory that is not in use; nothing without AddressSanitizer
 
 #include "protocol/encoder.h"
 
 namespace kingdom::tolmData {
 namespace {
+
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+/// The first chunk of an arena is as large as its first block, so that a reading that makes one list costs no more
+/// than the list; each later one as large as all before it, up to this.
+constexpr std::size_t kLargestChunk = 64 * 1024;
+
+constexpr std::size_t roundedUp(std::size_t bytes) {
+    return (bytes + kAlignment - 1) / kAlignment * kAlignment;
+}
 
 using Numbers = std::vector<double>;
 using Texts = std::vector<std::string>;
@@ -26,71 +38,85 @@ decltype(auto) withType(TYPE type, Visit visit) {
     }
 }
 
-/// A record with its nested records flattened, so that making one is a `memset` and a few tight loops.
+/// A record with its nested records flattened, so that making one is a `memset` and a few tight loops. The slots lie
+/// in one array, since the first row of a list waited on each of several arrays apart.
 class Layout {
 public:
     /// `earlier` holds the layouts of the records nested in this one.
     Layout(const RecordType& type, const std::vector<Layout>& earlier) : size_(type.size) {
+        std::array<std::vector<Slot>, kKinds> kinds;
         for (const Field& field : type.fields) {
             switch (field.type) {
                 case TYPE::Number:
-                    if (field.number != 0) numbers_.push_back({field.offset, field.number});
+                    if (field.number != 0) kinds[kNumbers].push_back({field.offset, {.number = field.number}});
                     break;
                 case TYPE::Member: break;
-                case TYPE::Text: texts_.push_back({field.offset, field.text}); break;
-                case TYPE::RecordList: lists_.push_back({field.offset, field.record}); break;
-                case TYPE::Record: include(earlier[field.record->index], field.offset); break;
-                default: others_.push_back({field.offset, &field});
+                case TYPE::Text: kinds[kTexts].push_back({field.offset, {.text = field.text}}); break;
+                case TYPE::RecordList: kinds[kLists].push_back({field.offset, {.rowType = field.record}}); break;
+                case TYPE::Record: earlier[field.record->index].includeIn(kinds, field.offset); break;
+                default: kinds[kOthers].push_back({field.offset, {.field = &field}});
             }
         }
+        for (const auto& slots : kinds) slots_.insert(slots_.end(), slots.begin(), slots.end());
+        bounds_[0] = slots_.data();
+        for (std::size_t kind = 0; kind < kKinds; ++kind) bounds_[kind + 1] = bounds_[kind] + kinds[kind].size();
     }
+    // The bounds point into `slots_`, whose array a move keeps.
+    Layout(Layout&&) = default;
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
 
     void construct(std::byte* record) const {
         std::memset(record, 0, size_);
-        for (const auto& [offset, number] : numbers_) new (record + offset) double(number);
-        for (const auto& [offset, rowType] : lists_) new (record + offset) RecordListBase(*rowType);
-        for (const auto& [offset, text] : texts_) {
-            auto* made = new (record + offset) std::string();
-            if (*text) *made = text;
+        for (const Slot& slot : of(kNumbers)) new (record + slot.offset) double(slot.number);
+        for (const Slot& slot : of(kLists)) new (record + slot.offset) RecordListBase(*slot.rowType);
+        for (const Slot& slot : of(kTexts)) {
+            auto* made = new (record + slot.offset) std::string();
+            if (*slot.text) *made = slot.text;
         }
-        for (const auto& [offset, field] : others_) {
-            void* value = record + offset;
-            if (field->type == TYPE::Any) new (value) AnyValue(AnyValue::ofJson(field->text));
-            if (field->type == TYPE::NumberList) new (value) Numbers();
-            if (field->type == TYPE::TextList) new (value) Texts();
+        for (const Slot& slot : of(kOthers)) {
+            void* value = record + slot.offset;
+            if (slot.field->type == TYPE::Any) new (value) AnyValue(AnyValue::ofJson(slot.field->text));
+            if (slot.field->type == TYPE::NumberList) new (value) Numbers();
+            if (slot.field->type == TYPE::TextList) new (value) Texts();
         }
     }
 
     void destroy(std::byte* record) const {
-        for (const auto& list : lists_) std::destroy_at(&as<RecordListBase>(record + list.offset));
-        for (const auto& text : texts_) std::destroy_at(&as<std::string>(record + text.offset));
-        for (const auto& other : others_) {
-            withType(other.detail->type, [&]<class T>(T*) { std::destroy_at(&as<T>(record + other.offset)); });
+        for (const Slot& slot : of(kLists)) std::destroy_at(&as<RecordListBase>(record + slot.offset));
+        for (const Slot& slot : of(kTexts)) std::destroy_at(&as<std::string>(record + slot.offset));
+        for (const Slot& slot : of(kOthers)) {
+            withType(slot.field->type, [&]<class T>(T*) { std::destroy_at(&as<T>(record + slot.offset)); });
         }
     }
 
 private:
-    template <class Detail>
+    /// Each kind of slot holds the detail named after it.
+    enum Kind : std::size_t { kNumbers, kLists, kTexts, kOthers, kKinds };
     struct Slot {
         std::uint32_t offset;
-        Detail detail;
+        union {
+            double number;  // a default other than 0
+            const char* text;
+            const RecordType* rowType;
+            const Field* field;
+        };
     };
 
-    void include(const Layout& nested, std::uint32_t at) {
-        const auto shift = [at](auto& slots, const auto& nestedSlots) {
-            for (const auto& [offset, detail] : nestedSlots) slots.push_back({at + offset, detail});
-        };
-        shift(numbers_, nested.numbers_);
-        shift(texts_, nested.texts_);
-        shift(lists_, nested.lists_);
-        shift(others_, nested.others_);
+    std::span<const Slot> of(Kind kind) const { return {bounds_[kind], bounds_[kind + 1]}; }
+
+    void includeIn(std::array<std::vector<Slot>, kKinds>& kinds, std::uint32_t at) const {
+        for (std::size_t kind = 0; kind < kKinds; ++kind) {
+            for (Slot slot : of(static_cast<Kind>(kind))) {
+                slot.offset += at;
+                kinds[kind].push_back(slot);
+            }
+        }
     }
 
     std::size_t size_;
-    std::vector<Slot<double>> numbers_;  // those whose default is not 0
-    std::vector<Slot<const char*>> texts_;
-    std::vector<Slot<const RecordType*>> lists_;
-    std::vector<Slot<const Field*>> others_;
+    std::vector<Slot> slots_;                       // by kind
+    std::array<const Slot*, kKinds + 1> bounds_{};  // where each kind begins in `slots_`, and where the last ends
 };
 
 const Layout& layoutOf(const RecordType& type) {
@@ -122,33 +148,35 @@ private:
     alignas(double) std::byte storage_[capacity];
 };
 
-/// Gives out one block of `tail` bytes more than it is asked for, and tells where that tail begins, so that an object
-/// made by `std::allocate_shared` shares one allocation with its reference count and with what it holds.
+/// Gives out a block of `arena`, `tail` bytes larger than it is asked for, and tells where that tail begins, so that an
+/// object made by `std::allocate_shared` shares one block with its reference count and with what it holds.
 template <class T>
 class TailAllocator {
 public:
     using value_type = T;
 
-    TailAllocator(std::size_t tail, std::byte** tailStart) : tail_(tail), tailStart_(tailStart) {}
+    TailAllocator(RecordArena& arena, std::size_t tail, std::byte** tailStart)
+        : arena_(&arena), tail_(tail), tailStart_(tailStart) {}
     template <class U>
-    TailAllocator(const TailAllocator<U>& other) : tail_(other.tail_), tailStart_(other.tailStart_) {}
+    TailAllocator(const TailAllocator<U>& other)
+        : arena_(other.arena_), tail_(other.tail_), tailStart_(other.tailStart_) {}
 
     T* allocate(std::size_t count) {
-        const std::size_t head = (count * sizeof(T) + kAlignment - 1) / kAlignment * kAlignment;
-        auto* memory = static_cast<std::byte*>(::operator new(head + tail_));
+        const std::size_t head = roundedUp(count * sizeof(T));
+        auto* memory = static_cast<std::byte*>(arena_->take(head + tail_));
         *tailStart_ = memory + head;
         return reinterpret_cast<T*>(memory);
     }
-    void deallocate(T* object, std::size_t) { ::operator delete(object); }
+    void deallocate(T* object, std::size_t) { RecordArena::giveBack(object); }
     friend bool operator==(const TailAllocator&, const TailAllocator&) { return true; }
 
 private:
     template <class U>
     friend class TailAllocator;
-    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
+    RecordArena* arena_;  // used only while allocating, as are the others
     std::size_t tail_;
-    std::byte** tailStart_;  // used only while allocating
+    std::byte** tailStart_;
 };
 
 /// Records of one type, side by side in the tail of their block.
@@ -187,6 +215,63 @@ bool sameRows(const RecordListBase& left, const RecordListBase& right) {
 
 }  // namespace
 
+/// Followed by its blocks, each of them after a `Header`. Under AddressSanitizer, what is not in use is poisoned: the
+/// room not yet taken, the headers, and each block once it has been given back.
+struct RecordArena::Chunk {
+    struct Header {
+        Chunk* chunk;
+        std::size_t bytes;  // of the block after it
+    };
+    static constexpr std::size_t kHeader = roundedUp(sizeof(Header));
+    static constexpr std::size_t kStart = roundedUp(sizeof(std::atomic<std::size_t>) + sizeof(std::size_t));
+
+    std::atomic<std::size_t> users;  // the arena while it takes from the chunk, and each block not yet given back
+    std::size_t capacity;            // bytes from `kStart` on
+
+    static Chunk* make(std::size_t capacity) {
+        auto* chunk = new (::operator new(kStart + capacity)) Chunk{.users{1}, .capacity = capacity};
+        ASAN_POISON_MEMORY_REGION(chunk->at(0), capacity);
+        return chunk;
+    }
+    static void release(Chunk* chunk) {
+        if (!chunk || chunk->users.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        ASAN_UNPOISON_MEMORY_REGION(chunk->at(0), chunk->capacity);
+        chunk->~Chunk();
+        ::operator delete(chunk);
+    }
+    std::byte* at(std::size_t offset) { return reinterpret_cast<std::byte*>(this) + kStart + offset; }
+};
+
+RecordArena::~RecordArena() {
+    Chunk::release(current_);
+}
+
+void* RecordArena::take(std::size_t bytes) {
+    bytes = roundedUp(bytes);
+    const std::size_t needed = Chunk::kHeader + bytes;
+    if (!current_ || used_ + needed > current_->capacity) {
+        Chunk::release(current_);
+        current_ = Chunk::make(std::max(needed, std::min(taken_, kLargestChunk)));
+        taken_ += current_->capacity;
+        used_ = 0;
+    }
+    std::byte* header = current_->at(used_);
+    used_ += needed;
+    current_->users.fetch_add(1, std::memory_order_relaxed);
+    ASAN_UNPOISON_MEMORY_REGION(header, needed);
+    new (header) Chunk::Header{current_, bytes};
+    ASAN_POISON_MEMORY_REGION(header, Chunk::kHeader);
+    return header + Chunk::kHeader;
+}
+
+void RecordArena::giveBack(void* block) {
+    std::byte* header = static_cast<std::byte*>(block) - Chunk::kHeader;
+    ASAN_UNPOISON_MEMORY_REGION(header, Chunk::kHeader);
+    const Chunk::Header read = *std::launder(reinterpret_cast<Chunk::Header*>(header));
+    ASAN_POISON_MEMORY_REGION(header, Chunk::kHeader + read.bytes);
+    Chunk::release(read.chunk);
+}
+
 const Field* RecordType::find(std::string_view fieldName) const {
     for (const Field& field : fields) {
         if (field.name == fieldName) return &field;
@@ -219,12 +304,12 @@ std::shared_ptr<void> newRecord(const RecordType& type) {
     });
 }
 
-void appendNewRecords(const RecordType& type, std::size_t count, RecordListBase::Rows& rows) {
+void appendNewRecords(const RecordType& type, std::size_t count, RecordListBase::Rows& rows, RecordArena& arena) {
     if (count == 0) return;
     const std::size_t stride = (type.size + alignof(double) - 1) / alignof(double) * alignof(double);
     std::byte* storage = nullptr;
-    auto block = std::allocate_shared<RecordBlock>(TailAllocator<RecordBlock>(count * stride, &storage), layoutOf(type),
-                                                   count, stride, storage);
+    auto block = std::allocate_shared<RecordBlock>(TailAllocator<RecordBlock>(arena, count * stride, &storage),
+                                                   layoutOf(type), count, stride, storage);
     for (std::size_t index = 0; index + 1 < count; ++index) rows.emplace_back(block, block->at(index));
     std::byte* last = block->at(count - 1);
     rows.emplace_back(std::move(block), last);

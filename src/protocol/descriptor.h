@@ -54,7 +54,8 @@ struct Alias {
     const Field* field = nullptr;
 };
 
-struct RecordType {
+/// On a line of its own, since reading a record starts with a wait for it.
+struct alignas(64) RecordType {
     std::string_view name;  ///< without "SCT_"
     std::span<const Field> fields;
     std::uint32_t size = 0;
@@ -116,10 +117,33 @@ const T& as(const void* value) {
     return *static_cast<const T*>(value);
 }
 
+/// Memory for the rows that one reading of a text makes: thousands of small blocks, most of which go together. Taken
+/// from chunks of its own, they lie side by side in the order of the text, and cost the heap a few large blocks
+/// instead of each its own. A chunk goes back to the heap once every block in it has; so a row that is kept keeps the
+/// memory of its chunk, though not the other rows in it, which are destroyed with their own block.
+class RecordArena {
+public:
+    RecordArena() = default;
+    ~RecordArena();
+    RecordArena(const RecordArena&) = delete;
+    RecordArena& operator=(const RecordArena&) = delete;
+
+    /// `bytes` for any record, to be given back once.
+    void* take(std::size_t bytes);
+    static void giveBack(void* block);
+
+private:
+    struct Chunk;
+
+    Chunk* current_ = nullptr;
+    std::size_t used_ = 0;   // bytes of the current chunk
+    std::size_t taken_ = 0;  // bytes of every chunk so far, which sets the size of the next
+};
+
 /// A new record with every default.
 std::shared_ptr<void> newRecord(const RecordType& type);
-/// As many, appended to `rows`. They share one allocation, which lasts until the last of them is let go.
-void appendNewRecords(const RecordType& type, std::size_t count, RecordListBase::Rows& rows);
+/// As many, appended to `rows`. They share one block of `arena`, which lasts until the last of them is let go.
+void appendNewRecords(const RecordType& type, std::size_t count, RecordListBase::Rows& rows, RecordArena& arena);
 
 /// These work in place and include what has been received.
 void copyRecord(const RecordType& type, void* target, const void* source);

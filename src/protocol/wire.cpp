@@ -108,8 +108,13 @@ std::optional<IncomingRequest> readRequest(std::string_view json) {
 }
 
 std::string writeAnswer(std::string_view set, std::string_view update) {
-    std::string json = R"({"ok":true,"set":)";
-    return json.append(set).append(R"(,"update":)").append(update).append("}");
+    constexpr std::string_view kStart = R"({"ok":true,"set":)", kUpdate = R"(,"update":)", kEnd = "}";
+    std::string json;
+    // In one allocation, with room after the end for a parser that reads the answer where it lies.
+    json.reserve(kStart.size() + set.size() + kUpdate.size() + update.size() + kEnd.size() +
+                 simdjson::SIMDJSON_PADDING);
+    json.append(kStart).append(set).append(kUpdate).append(update).append(kEnd);
+    return json;
 }
 
 std::string writeRefusal(const Refusal& refusal) {
@@ -119,8 +124,8 @@ std::string writeRefusal(const Refusal& refusal) {
     return json.append("}}");
 }
 
-AppliedAnswer applyAnswer(std::string_view json, StateTree& state) {
-    const Document document(json);
+AppliedAnswer applyAnswer(const std::string& json, StateTree& state) {
+    const Document document(json, hasPadding(json));
     if (!document.error().empty()) return {.defect = document.error()};
     if (!valueOr(document.member("ok"), false)) {
         const auto error = document.member("error");

@@ -49,7 +49,7 @@ struct IncomingRequest {
 /// Nothing for broken JSON, a request that the request tree lacks, or a parameter of the wrong kind.
 std::optional<IncomingRequest> readRequest(std::string_view json);
 
-/// `set` and `update` are `{group: {field: value}}`.
+/// `set` and `update` are `{group: {field: value}}`. The answer has room past its end to be parsed without a copy.
 std::string writeAnswer(std::string_view set, std::string_view update);
 std::string writeRefusal(const Refusal& refusal);
 
@@ -59,8 +59,9 @@ struct AppliedAnswer {
     std::vector<StatePlace> arrived;
 };
 
-/// Changes the tree only if the answer is sound and no refusal. The subscribers are not told.
-AppliedAnswer applyAnswer(std::string_view json, StateTree& state);
+/// Changes the tree only if the answer is sound and no refusal. The subscribers are not told. A text with room to
+/// spare after its end, as most that have been received or built piece by piece have, is parsed without a copy.
+AppliedAnswer applyAnswer(const std::string& json, StateTree& state);
 
 /// The start of a text that may be broken anywhere, with the values of tokens, keys and passwords blanked.
 std::string redacted(std::string_view text, std::string_view sessionToken);

@@ -17,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wire::readRequest(text);
     wire::redacted(text, "token");
 
-    // The second time, the answer meets rows that are already there.
+    // The second time, the answer meets rows that are already there; its storage has no room past its end.
+    const std::string answerText(text);
     StateTree state;
-    wire::applyAnswer(text, state);
-    const wire::AppliedAnswer answer = wire::applyAnswer(text, state);
+    wire::applyAnswer(answerText, state);
+    const wire::AppliedAnswer answer = wire::applyAnswer(answerText, state);
     if (!answer.defect.empty() && !answer.arrived.empty()) std::abort();
 
     // Whatever was read can be written and read again.

@@ -62,6 +62,23 @@ TEST(Codec, EachTextIsCheckedAfreshWhateverWasReadBefore) {
     EXPECT_TRUE(inner.member("user").has_value());
 }
 
+TEST(Codec, AnAnswerEndsAtItsLengthWhereverItLies) {
+    const std::string answer = wire::writeAnswer(R"({"hero": {"heroList": [{"id": 3, "level": 2}]}})", "{}");
+    ASSERT_TRUE(hasPadding(answer));
+    for (const bool roomy : {false, true}) {
+        for (const std::size_t cut : {0, 2}) {
+            SCOPED_TRACE(fmt::format("roomy {}, cut {}", roomy, cut));
+            std::string text = answer;
+            if (roomy) text.reserve(answer.size() + 2 * simdjson::SIMDJSON_PADDING);
+            text.erase(text.size() - cut);
+            ASSERT_EQ(hasPadding(text), roomy);
+            StateTree state;
+            EXPECT_EQ(wire::applyAnswer(text, state).defect.empty(), cut == 0);
+            EXPECT_EQ(heroesOf(state), cut == 0 ? "3:2 " : "");
+        }
+    }
+}
+
 TEST(Codec, ALongNameMatchesOnlyItself) {
     const LogCapture log;
     StateTree state;
@@ -82,6 +99,21 @@ TEST(Codec, ARowThatIsSharedOutlivesItsList) {
     state.set(R"({"hero": {"heroList": [{"id": 5}]}})");
     state.reset();
     EXPECT_EQ(first->level, 10);
+}
+
+TEST(Codec, RowsOfOneAnswerOutliveItAndEachOther) {
+    // The rows of the three lists lie in the memory of one answer, which each shared row must keep.
+    StateTree state;
+    state.set(R"({"bag": {"bag_list": [{"id": 1, "num": 10}, {"id": 2, "num": 20}], "bagList1": [{"id": 3}],
+                          "bagList2": [{"id": 4, "num": 40}, {"id": 5, "num": 50}]}})");
+    auto first = state.get(sc::bag.bag_list).share(1);
+    const auto last = state.get(sc::bag.bagList2).share(0);
+    state.set(R"({"bag": {"bag_list": [{"id": 6}]}})");
+    state.reset();
+    EXPECT_EQ(first->num, 20);
+    first.reset();
+    EXPECT_EQ(last->num, 40);
+    EXPECT_EQ(last->id, 4);
 }
 
 TEST(Codec, AChangeTurnsAnyStateIntoAnyOther) {
