@@ -95,17 +95,20 @@ void GlyphMesh::prefetch() const {
 
 void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
     DrawState tinted = state;
-    // A baseline between two rows of pixels would blur every stroke along it.
-    if (state.transform.d == 1) tinted.transform.ty = std::floor(state.transform.ty + 0.5f);
+    tinted.transform = snapped(state.transform);
+    FrameRecord* record = FrameRecord::recording();
     if (tinted.color == kWhite && tinted.transform.onlyMoves()) {
-        const Vec2 offset{tinted.transform.tx, tinted.transform.ty};
+        const Vec2 offset = offsetOf(tinted.transform);
         std::size_t first = 0;
         for (const PageRun& run : runs_) {
             list.addMovedBoxes(tinted, *run.page, offset, std::span(boxes_).subspan(first, run.end - first));
             first = run.end;
         }
+        if (record) [[unlikely]]
+            record->noteLabel(*this, list, offset);
         return;
     }
+    if (record) record->spoil();
     for (const Piece& piece : pieces_) {
         tinted.color = state.color == kWhite ? piece.color : state.color * piece.color;
         list.addPicture(tinted, *piece.page, piece.region, piece.rect);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/frame_record.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_style.h"
 
@@ -27,18 +29,36 @@ struct TextPlacement {
 /// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
 class GlyphMesh {
 public:
-    void invalidate() { generation_ = 0; }
+    void invalidate() {
+        FrameRecord::noteChange();
+        generation_ = 0;
+    }
     bool isStale() const;
 
     /// `styles` go by run. `colors` go by character, may be fewer, and win over the style's colour.
     void build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                std::span<const std::optional<Color>> colors = {});
     void draw(DrawList& list, const DrawState& state) const;
+    /// Writes again what `draw` added to `list` from quad `next` on, for a label that only moved, now placed by
+    /// `toWorld`; false when one of its boxes would come into view or leave it. See `DrawList::redrawMovedBoxes`.
+    bool redraw(DrawList& list, std::size_t& next, const Affine& toWorld, std::uint64_t shown) const {
+        return list.redrawMovedBoxes(next, offsetOf(snapped(toWorld)), boxes_, shown);
+    }
+    /// The pictures as drawn untinted at the origin, to be moved as one.
+    std::span<const Quad> boxes() const { return boxes_; }
     /// Asks the cache for the first pieces, those of a short label.
     void prefetch() const;
 
 private:
     enum class Layer { Shadow, Outline, Fill };
+
+    /// The transform that a text is drawn with: a baseline between two rows of pixels would blur every stroke along it.
+    static Affine snapped(const Affine& toWorld) {
+        Affine drawn = toWorld;
+        if (toWorld.d == 1) drawn.ty = std::floor(toWorld.ty + 0.5f);
+        return drawn;
+    }
+    static Vec2 offsetOf(const Affine& transform) { return {transform.tx, transform.ty}; }
 
     struct Piece {
         const Texture* page;
@@ -57,7 +77,6 @@ private:
     void keepBoxes();
 
     std::vector<Piece> pieces_;
-    /// The pieces as drawn untinted at the origin, to be moved as one.
     std::vector<Quad> boxes_;
     std::vector<PageRun> runs_;
     std::vector<TexturePtr> pages_;
