@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -98,6 +100,15 @@ public:
         std::size_t quadCount = 0;
     };
 
+    /// The edges of an upright box, which are all that its corners need: left and right may be the other way round
+    /// under a mirroring transform, and so may bottom and top.
+    struct Edges {
+        float left;
+        float right;
+        float bottom;
+        float top;
+    };
+
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
 
@@ -162,16 +173,23 @@ public:
         if (shown) placeCorners(quads_[next++], edges);
         return true;
     }
-    /// As `addMovedBoxes`, over boxes of any pages; `shown` holds a bit for each box, from the lowest.
-    bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Quad> boxes, std::uint64_t shown) {
-        for (std::size_t index = 0; index < boxes.size(); ++index, shown >>= 1) {
-            const Quad& box = boxes[index];
-            const Edges edges = movedEdges(box, offset);
-            const bool showing = keeps(box, edges);
+    /// As `addMovedBoxes`, over boxes of any pages given by `keptEdges`; `shown` holds a bit for each box, from the
+    /// lowest.
+    bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown) {
+        for (const Edges& box : boxes) {
+            const Edges edges{box.left + offset.x, box.right + offset.x, box.bottom + offset.y, box.top + offset.y};
+            const bool showing = shows(edges);
             if (showing != ((shown & 1) != 0)) return false;
             if (showing) placeCorners(quads_[next++], edges);
+            shown >>= 1;
         }
         return true;
+    }
+    /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, in a fifth of its room: the edges of one
+    /// that can show, and for a transparent one, edges beyond every view.
+    static Edges keptEdges(const Quad& box) {
+        if (box[0].color.a == 0) return {kBeyond, kBeyond, kBeyond, kBeyond};
+        return {box[0].position.x, box[2].position.x, box[0].position.y, box[2].position.y};
     }
 
     /// The first way in which the two lists draw otherwise, in words; empty when they draw alike.
@@ -186,14 +204,6 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
-    /// The edges of an upright box, which are all that its corners need: left and right may be the other way round
-    /// under a mirroring transform, and so may bottom and top.
-    struct Edges {
-        float left;
-        float right;
-        float bottom;
-        float top;
-    };
     static Edges edgesOf(const Affine& upright, const Rect& rect) {
         return {upright.a * rect.x + upright.tx, upright.a * rect.right() + upright.tx, upright.d * rect.y + upright.ty,
                 upright.d * rect.top() + upright.ty};
@@ -209,6 +219,8 @@ private:
         return std::min(edges.left, edges.right) <= clip.right() && clip.x <= std::max(edges.left, edges.right) &&
                std::min(edges.bottom, edges.top) <= clip.top() && clip.y <= std::max(edges.bottom, edges.top);
     }
+    static constexpr float kBeyond = std::numeric_limits<float>::infinity();
+
     /// Whether a kept box of those edges is added: not when it is transparent, unless it shapes a stencil.
     bool keeps(const Quad& box, const Edges& edges) const {
         return !(box[0].color.a == 0 && mask_.stencil == Stencil::Test) && shows(edges);

@@ -16,10 +16,12 @@ namespace {
 constexpr std::size_t kFirstEntries = 64;
 /// A label with more glyph boxes than `Entry::shown` has bits is not recorded.
 constexpr std::size_t kMostBoxes = 64;
-/// Replaying asks for an entry's node this many entries ahead, as drawing asks for a child.
-constexpr std::size_t kEntriesAhead = 8;
-/// What replaying reads of a node: its flags and its placement.
-constexpr std::size_t kPlacedBytes = 64;
+/// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
+constexpr std::ptrdiff_t kEntriesAhead = 32;
+/// What replaying reads of a picture's node: its flags and its placement.
+constexpr std::size_t kPictureBytes = 72;
+/// What it reads of a group's: its stored transform too.
+constexpr std::size_t kGroupBytes = 160;
 
 }  // namespace
 
@@ -76,9 +78,9 @@ void FrameRecord::openGroup(const Node& node) {
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
         if (!entries_.empty()) return spoil();
-        entries_.push_back({&node, 0, Kind::Root, 0});
+        entries_.push_back({&node, 0, Kind::Root, 0, 0});
     } else {
-        entries_.push_back({&node, open_.back(), Kind::Group, 0});
+        entries_.push_back({&node, open_.back(), Kind::Group, 0, 0});
     }
     open_.push_back(groups_++);
 }
@@ -91,7 +93,7 @@ void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visib
         return;
     }
     if (added > 1 || open_.empty()) return spoil();
-    entries_.push_back({&node, open_.back(), Kind::Picture, added});
+    entries_.push_back({&node, open_.back(), Kind::Picture, 0, added});
     notedQuads_ += added;
 }
 
@@ -104,8 +106,18 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, Vec2 of
     }
     const auto count = static_cast<std::size_t>(std::popcount(shown));
     if (count != list.quads().size() - notedQuads_) return spoil();
-    entries_.push_back({&mesh, open_.back(), Kind::Label, shown});
+    const auto kept = static_cast<std::uint8_t>(boxes.size());
+    entries_.push_back({mesh.boxEdges().data(), open_.back(), Kind::Label, kept, shown});
     notedQuads_ += count;
+}
+
+void FrameRecord::prefetchFor(const Entry& entry) {
+    switch (entry.kind) {
+        case Kind::Root:
+        case Kind::Group: return prefetch(entry.owner, kGroupBytes);
+        case Kind::Picture: return prefetch(entry.owner, kPictureBytes);
+        case Kind::Label: return prefetch(entry.owner, entry.boxes * sizeof(DrawList::Edges));
+    }
 }
 
 bool FrameRecord::redraw(DrawList& list) {
@@ -113,8 +125,7 @@ bool FrameRecord::redraw(DrawList& list) {
     Affine* world = worlds_.data();
     const Entry* const end = entries_.data() + entries_.size();
     for (const Entry* entry = entries_.data(); entry != end; ++entry) {
-        if (end - entry > static_cast<std::ptrdiff_t>(kEntriesAhead))
-            prefetch(entry[kEntriesAhead].owner, kPlacedBytes);
+        if (end - entry > kEntriesAhead) prefetchFor(entry[kEntriesAhead]);
         switch (entry->kind) {
             case Kind::Root:
                 // As `Node::visit` places the scene.
@@ -130,8 +141,9 @@ bool FrameRecord::redraw(DrawList& list) {
                 break;
             }
             case Kind::Label: {
-                const auto& mesh = *static_cast<const GlyphMesh*>(entry->owner);
-                if (!mesh.redraw(list, next, worlds_[entry->group], entry->shown)) return false;
+                const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
+                const Vec2 offset = GlyphMesh::offsetFor(worlds_[entry->group]);
+                if (!list.redrawMovedBoxes(next, offset, boxes, entry->shown)) return false;
                 break;
             }
         }

@@ -56,15 +56,17 @@ private:
     enum class Kind : std::uint8_t { Root, Group, Picture, Label };
 
     struct Entry {
-        const void* owner;  ///< the node, or a label's glyph mesh
+        const void* owner;  ///< the node, or the edges of a label's first glyph box
         /// The index among the groups of the one whose transform places this entry: for a label, its own node.
         std::uint32_t group;
         Kind kind;
+        std::uint8_t boxes;  ///< a label's
         /// Which of its boxes were in view, from the lowest bit: a picture has one.
         std::uint64_t shown;
     };
 
     bool redraw(DrawList& list);
+    static void prefetchFor(const Entry& entry);
     void begin();
     void end(const DrawList& list);
 

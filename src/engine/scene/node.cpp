@@ -22,15 +22,6 @@ constexpr std::ptrdiff_t kChildrenAhead = 8;
 /// What drawing reads first of a node: the fields before its transform, which hold all that a picture needs.
 constexpr std::size_t kDrawnBytes = 128;
 
-/// `parent * child`, spared its products with 1 and 0 under a parent that only moves, as most do.
-Affine placedIn(const Affine& parent, const Affine& child) {
-    if (!parent.onlyMoves()) return parent * child;
-    Affine placed = child;
-    placed.tx += parent.tx;
-    placed.ty += parent.ty;
-    return placed;
-}
-
 /// Spares the runner a walk over its runs to find out that some have ended.
 void noteActionsEnded() {
     if (Director::exists()) Director::current().actions().noteEnded();
@@ -315,10 +306,6 @@ void Node::visitIn(DrawList& list, const Affine& parentToWorld, Color inherited)
         return;
     }
     visitPlaced(list, placedUnder(parentToWorld), inherited);
-}
-
-Affine Node::placedUnder(const Affine& parentToWorld) const {
-    return placedIn(parentToWorld, transform());
 }
 
 // Behaviour

@@ -338,8 +338,16 @@ private:
         if (!(color == color_)) FrameRecord::noteChange();
         color_ = color;
     }
-    /// The transform to the world of a child under one whose transform is `parentToWorld`.
-    Affine placedUnder(const Affine& parentToWorld) const;
+    /// The transform to the world of a child under one whose transform is `parentToWorld`: their product, spared
+    /// its products with 1 and 0 under a parent that only moves, as most do.
+    Affine placedUnder(const Affine& parentToWorld) const {
+        const Affine& own = transform();
+        if (!parentToWorld.onlyMoves()) return parentToWorld * own;
+        Affine placed = own;
+        placed.tx += parentToWorld.tx;
+        placed.ty += parentToWorld.ty;
+        return placed;
+    }
     /// The same for a picture that does not turn, drawn in its parent's loop under an upright `parent`: the products
     /// of the two transforms without their terms in 0.
     Affine pictureToWorld(const Affine& parent) const {

@@ -59,11 +59,13 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
 
 void GlyphMesh::keepBoxes() {
     boxes_.clear();
+    edges_.clear();
     runs_.clear();
     for (const Piece& piece : pieces_) {
         if (piece.rect.width == 0 || piece.rect.height == 0) continue;
         if (runs_.empty() || runs_.back().page != piece.page) runs_.push_back({piece.page, boxes_.size()});
         boxes_.push_back(DrawList::pictureBox(*piece.page, piece.region, piece.rect, piece.color));
+        edges_.push_back(DrawList::keptEdges(boxes_.back()));
         runs_.back().end = boxes_.size();
     }
 }

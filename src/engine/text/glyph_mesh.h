@@ -39,13 +39,11 @@ public:
     void build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                std::span<const std::optional<Color>> colors = {});
     void draw(DrawList& list, const DrawState& state) const;
-    /// Writes again what `draw` added to `list` from quad `next` on, for a label that only moved, now placed by
-    /// `toWorld`; false when one of its boxes would come into view or leave it. See `DrawList::redrawMovedBoxes`.
-    bool redraw(DrawList& list, std::size_t& next, const Affine& toWorld, std::uint64_t shown) const {
-        return list.redrawMovedBoxes(next, offsetOf(snapped(toWorld)), boxes_, shown);
-    }
-    /// The pictures as drawn untinted at the origin, to be moved as one.
+    /// The pictures as drawn untinted at the origin, to be moved as one, and their edges, as `DrawList::keptEdges`.
     std::span<const Quad> boxes() const { return boxes_; }
+    std::span<const DrawList::Edges> boxEdges() const { return edges_; }
+    /// How far `draw` moves them for a label placed by `toWorld`, when it moves them as one.
+    static Vec2 offsetFor(const Affine& toWorld) { return offsetOf(snapped(toWorld)); }
     /// Asks the cache for the first pieces, those of a short label.
     void prefetch() const;
 
@@ -78,6 +76,7 @@ private:
 
     std::vector<Piece> pieces_;
     std::vector<Quad> boxes_;
+    std::vector<DrawList::Edges> edges_;
     std::vector<PageRun> runs_;
     std::vector<TexturePtr> pages_;
     std::uint32_t generation_ = 0;
