@@ -17,7 +17,7 @@ constexpr std::size_t kFirstEntries = 64;
 /// A label with more glyph boxes than `Entry::shown` has bits is not recorded.
 constexpr std::size_t kMostBoxes = 64;
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
-constexpr std::ptrdiff_t kEntriesAhead = 32;
+constexpr std::ptrdiff_t kEntriesAhead = 16;
 /// What replaying reads of a picture's node: its flags and its placement.
 constexpr std::size_t kPictureBytes = 72;
 /// What it reads of a group's: its stored transform too.
@@ -111,13 +111,14 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, Vec2 of
     notedQuads_ += count;
 }
 
-void FrameRecord::prefetchFor(const Entry& entry) {
+std::size_t FrameRecord::bytesRead(const Entry& entry) {
     switch (entry.kind) {
         case Kind::Root:
-        case Kind::Group: return prefetch(entry.owner, kGroupBytes);
-        case Kind::Picture: return prefetch(entry.owner, kPictureBytes);
-        case Kind::Label: return prefetch(entry.owner, entry.boxes * sizeof(DrawList::Edges));
+        case Kind::Group: return kGroupBytes;
+        case Kind::Picture: return kPictureBytes;
+        case Kind::Label: return entry.boxes * sizeof(DrawList::Edges);
     }
+    return 0;
 }
 
 bool FrameRecord::redraw(DrawList& list) {
@@ -125,7 +126,10 @@ bool FrameRecord::redraw(DrawList& list) {
     Affine* world = worlds_.data();
     const Entry* const end = entries_.data() + entries_.size();
     for (const Entry* entry = entries_.data(); entry != end; ++entry) {
-        if (end - entry > kEntriesAhead) prefetchFor(entry[kEntriesAhead]);
+        if (end - entry > kEntriesAhead) {
+            const Entry& ahead = entry[kEntriesAhead];
+            prefetch(ahead.owner, bytesRead(ahead));
+        }
         switch (entry->kind) {
             case Kind::Root:
                 // As `Node::visit` places the scene.

@@ -66,7 +66,8 @@ private:
     };
 
     bool redraw(DrawList& list);
-    static void prefetchFor(const Entry& entry);
+    /// What replaying reads where an entry points.
+    static std::size_t bytesRead(const Entry& entry);
     void begin();
     void end(const DrawList& list);
 
