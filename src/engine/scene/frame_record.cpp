@@ -18,10 +18,6 @@ constexpr std::size_t kFirstEntries = 64;
 constexpr std::size_t kMostBoxes = 64;
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
 constexpr std::ptrdiff_t kEntriesAhead = 16;
-/// What replaying reads of a picture's node: its flags and its placement.
-constexpr std::size_t kPictureBytes = 72;
-/// What it reads of a group's: its stored transform too.
-constexpr std::size_t kGroupBytes = 160;
 
 }  // namespace
 
@@ -111,24 +107,17 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, Vec2 of
     notedQuads_ += count;
 }
 
-std::size_t FrameRecord::bytesRead(const Entry& entry) {
-    switch (entry.kind) {
-        case Kind::Root:
-        case Kind::Group: return kGroupBytes;
-        case Kind::Picture: return kPictureBytes;
-        case Kind::Label: return entry.boxes * sizeof(DrawList::Edges);
-    }
-    return 0;
-}
-
 bool FrameRecord::redraw(DrawList& list) {
     std::size_t next = 0;
     Affine* world = worlds_.data();
     const Entry* const end = entries_.data() + entries_.size();
     for (const Entry* entry = entries_.data(); entry != end; ++entry) {
         if (end - entry > kEntriesAhead) {
-            const Entry& ahead = entry[kEntriesAhead];
-            prefetch(ahead.owner, bytesRead(ahead));
+            // What replaying reads lies in the two lines from where an entry points: a node's flags and placement,
+            // or a short label's box edges. Asked for line by line, without a loop, as this runs for every entry.
+            const auto* ahead = static_cast<const char*>(entry[kEntriesAhead].owner);
+            prefetch(ahead);
+            prefetch(ahead + kCacheLine);
         }
         switch (entry->kind) {
             case Kind::Root:

@@ -66,8 +66,6 @@ private:
     };
 
     bool redraw(DrawList& list);
-    /// What replaying reads where an entry points.
-    static std::size_t bytesRead(const Entry& entry);
     void begin();
     void end(const DrawList& list);
 
