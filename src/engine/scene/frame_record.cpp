@@ -116,8 +116,8 @@ bool FrameRecord::redraw(DrawList& list) {
             // What replaying reads lies in the two lines from where an entry points: a node's flags and placement,
             // or a short label's box edges. Asked for line by line, without a loop, as this runs for every entry.
             const auto* ahead = static_cast<const char*>(entry[kEntriesAhead].owner);
-            prefetch(ahead);
-            prefetch(ahead + kCacheLine);
+            prefetchLine(ahead);
+            prefetchLine(ahead + kCacheLine);
         }
         switch (entry->kind) {
             case Kind::Root:
