@@ -10,12 +10,10 @@
 namespace kingdom {
 namespace {
 
-/// One frame of sprites and labels that all move and are all in view: the update and the draw list, no rasterising.
-void sceneFrame(benchmark::State& state) {
-    Stage stage;
+/// Fills `stage` with the moving scene of `count` sprites and labels, all in view.
+void addMovingScene(Stage& stage, int count) {
     stage.writePicture("dot.png", Image(kMovingPictureSide, kMovingPictureSide, kWhite));
-    for (const MovingThing& thing :
-         movingScene(static_cast<int>(state.range(0)), stage.director.size(), stage.random)) {
+    for (const MovingThing& thing : movingScene(count, stage.director.size(), stage.random)) {
         Node& node = thing.label.empty() ? static_cast<Node&>(stage.scene().add<Sprite>("dot.png"))
                                          : stage.scene().add<Text>(thing.label);
         node.setPosition(thing.start);
@@ -23,7 +21,12 @@ void sceneFrame(benchmark::State& state) {
             act::repeatForever(act::sequence(act::moveBy(kSwingLeg, thing.way), act::moveBy(kSwingLeg, -thing.way))));
     }
     stage.director.buildDrawList();
+}
 
+/// One frame of sprites and labels that all move and are all in view: the update and the draw list, no rasterising.
+void sceneFrame(benchmark::State& state) {
+    Stage stage;
+    addMovingScene(stage, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         stage.step();
         benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
@@ -33,6 +36,14 @@ void sceneFrame(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(list.batches().size());
 }
 BENCHMARK(sceneFrame)->Name("Scene/Frame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// The update alone of the frame above: every node's action takes a step.
+void sceneUpdate(benchmark::State& state) {
+    Stage stage;
+    addMovingScene(stage, static_cast<int>(state.range(0)));
+    for (auto _ : state) stage.step();
+}
+BENCHMARK(sceneUpdate)->Name("Scene/Update")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kingdom

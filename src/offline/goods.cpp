@@ -13,6 +13,7 @@
 namespace kingdom::offline {
 namespace {
 
+/// How many the player has of each counted thing, by "<kind>_<id>".
 constexpr std::string_view kCountStore = "things";
 
 bool isItem(int kind) {
@@ -62,6 +63,10 @@ bool isNothing(const Reward& thing) {
 }
 
 }  // namespace
+
+void declareCountStore(Rulebook& rules) {
+    rules.declareStore(kCountStore, shape::mapOf(shape::number()));
+}
 
 double owned(const Context& context, int id, int kind) {
     if (const auto amount = playerAmount(kind, id)) return context.get(sc::user.user).*amount;

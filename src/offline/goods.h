@@ -11,6 +11,8 @@
 /// kind without a giver of its own (`Rulebook::onGrant`) is counted in a private store.
 namespace kingdom::offline {
 
+class Rulebook;
+
 /// Reported with the id and the amount of an item that is paid or given.
 inline constexpr std::string_view kItemSpent = "itemSpent";
 inline constexpr std::string_view kItemGained = "itemGained";
@@ -31,6 +33,9 @@ void grant(Context& context, const Reward& reward);
 void grantAll(Context& context, const std::vector<Reward>& rewards);
 /// Gives it without the popup, for a feature that shows a result of its own.
 void grantQuietly(Context& context, const Reward& reward);
+
+/// The store of the counted things, which `addPlayerRules` declares.
+void declareCountStore(Rulebook& rules);
 
 /// The entries of a list in the state tree (`SCT_ItemInfo` and its like) as rewards.
 template <class Entry>

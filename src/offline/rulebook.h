@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "offline/context.h"
+#include "offline/store_shape.h"
 
 namespace kingdom::offline {
 
@@ -52,12 +53,15 @@ public:
     void onDeed(std::string_view what, DeedHook hook) { deedHooks_.emplace(what, std::move(hook)); }
     /// How rewards of one kind are given (see goods.h).
     void onGrant(int kind, Giver giver) { givers_[kind] = std::move(giver); }
+    /// What the feature's store holds. A rule may write only to a store that has a shape, and only what fits it.
+    void declareStore(std::string_view feature, StoreShape shape) { storeShapes_.declare(feature, std::move(shape)); }
 
     /// Null when there is none.
     const Rule* find(const RequestName& request) const;
     const Giver* giver(int kind) const;
     void run(Context& context, Moment moment) const;
     void tell(Context& context, const Deed& deed) const;
+    const StoreShapes& storeShapes() const { return storeShapes_; }
 
 private:
     void add(const RequestName& request, Rule rule);
@@ -66,6 +70,7 @@ private:
     std::multimap<Moment, Hook> hooks_;
     std::multimap<std::string_view, DeedHook> deedHooks_;
     std::map<int, Giver> givers_;
+    StoreShapes storeShapes_;
 };
 
 /// The rules of every feature.

@@ -14,16 +14,15 @@ namespace {
 
 constexpr int kVersion = 1;
 
-std::string defectOf(const ParsedValue& save) {
+/// Numbers spelt as texts in the stores become numbers.
+std::string defectOf(const ParsedValue& save, const StoreShapes& shapes) {
     if (!save) return save.error;
     if (save.view()["version"].intOr(0) != kVersion) return "it is of another version";
     if (!save.view()["state"]["user"]["user"].isObject()) return "it holds no player";
     if (!save.view()["store"].isObject()) return "it holds no store";
-    for (const auto& [feature, store] : save.view()["store"].fields()) {
-        // A rule would start the store afresh, and the next save would write that over it.
-        if (!store.isObject()) return fmt::format("its store \"{}\" is no object", feature);
-    }
-    return "";
+    // A rule would take a value of another kind for its default, and the next save would write that over it.
+    const std::string misfit = shapes.fitAll((*save.value)["store"]);
+    return misfit.empty() ? "" : "its store " + misfit;
 }
 
 /// The server knows a player by a positive whole id, which every save of a player holds. A player's record emptied
@@ -59,10 +58,10 @@ std::string writeGroup(const World& world, int group) {
 
 }  // namespace
 
-SaveFile::Loaded SaveFile::load(World& world) const {
+SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes) const {
     if (!isFile(path_)) return Loaded::NoFile;
     const ParsedValue save = parseValue(readFile(path_).value_or(""));
-    std::string defect = defectOf(save);
+    std::string defect = defectOf(save, shapes);
     if (defect.empty()) defect = readState(world.state(), save.view()["state"].json());
     if (!defect.empty()) {
         world.state().reset();

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "offline/store_shape.h"
 #include "offline/world.h"
 
 namespace kingdom::offline {
@@ -22,8 +23,9 @@ public:
 
     const std::string& path() const { return path_; }
 
-    /// The world stays empty unless the answer is `Yes`.
-    Loaded load(World& world) const;
+    /// The world stays empty unless the answer is `Yes`. A save whose state or stores hold a value of another kind than
+    /// its field's, or whose player has no id, is damaged.
+    Loaded load(World& world, const StoreShapes& shapes) const;
 
     /// Writes the whole world atomically. The lists name what has changed since the last call or `forget`.
     [[nodiscard]] bool save(const World& world, const Places& changedFields,

@@ -60,7 +60,7 @@ void resolveTimes(Value& value, const ScenarioTime& time) {
     }
 }
 
-std::shared_ptr<Value> parsePart(std::string_view json, const ScenarioTime& time) {
+std::shared_ptr<Value> parsePart(std::string_view json, const ScenarioTime& time, const StoreShapes& shapes) {
     const ParsedValue part = parseValue(json);
     if (!part) throw BadScenario{part.error};
     if (!part.view().isObject()) throw BadScenario{"it is no JSON object"};
@@ -73,10 +73,10 @@ std::shared_ptr<Value> parsePart(std::string_view json, const ScenarioTime& time
             name)};
     }
     resolveTimes(*part.value, time);
-    for (const auto& [feature, store] : part.view()["store"].fields()) {
-        // A save that held it would be set aside as damaged, and every start would begin the game anew.
-        if (!store.isObject()) throw BadScenario{fmt::format(R"(the store "{}" is no object)", feature)};
-    }
+    if (!part.value->contains("store")) return part.value;
+    // A save that held it would be set aside as damaged, and every start would begin the game anew.
+    const std::string misfit = shapes.fitAll(part.value->at("store"));
+    if (!misfit.empty()) throw BadScenario{"the store " + misfit};
     return part.value;
 }
 
@@ -112,12 +112,12 @@ std::vector<fs::path> partFiles(const fs::path& scenario) {
 }
 
 void load(World& world, const fs::path& scenario, const std::string& packagedFolder, const ScenarioTime& time,
-          int basesLeft) {
+          const StoreShapes& shapes, int basesLeft) {
     std::vector<std::shared_ptr<Value>> parts;
     std::string base;
     for (const fs::path& file : partFiles(scenario)) {
         try {
-            parts.push_back(parsePart(readFile(file).value_or(""), time));
+            parts.push_back(parsePart(readFile(file).value_or(""), time, shapes));
         } catch (const BadScenario& fault) {
             throw BadScenario{fmt::format("{}: {}", file.string(), fault.message)};
         }
@@ -130,7 +130,7 @@ void load(World& world, const fs::path& scenario, const std::string& packagedFol
     if (!base.empty()) {
         if (basesLeft == 0) throw BadScenario{fmt::format(R"(the scenario "{}" is based on itself)", base)};
         const fs::path folder = isPackaged(base, packagedFolder) ? fs::path(packagedFolder) : scenario.parent_path();
-        load(world, folder / base, packagedFolder, time, basesLeft - 1);
+        load(world, folder / base, packagedFolder, time, shapes, basesLeft - 1);
     }
     for (const auto& part : parts) applyPart(world, *part);
 }
@@ -138,19 +138,20 @@ void load(World& world, const fs::path& scenario, const std::string& packagedFol
 }  // namespace
 
 std::string loadScenario(World& world, const std::string& scenario, const std::string& packagedFolder,
-                         const ScenarioTime& time) {
+                         const ScenarioTime& time, const StoreShapes& shapes) {
     try {
         const fs::path folder = isPackaged(scenario, packagedFolder) ? packagedFolder : "";
-        load(world, folder / scenario, packagedFolder, time, kMaxBases);
+        load(world, folder / scenario, packagedFolder, time, shapes, kMaxBases);
         return "";
     } catch (const BadScenario& fault) {
         return fault.message;
     }
 }
 
-std::string applyScenarioPart(World& world, std::string_view json, const ScenarioTime& time, Places& named) {
+std::string applyScenarioPart(World& world, std::string_view json, const ScenarioTime& time, const StoreShapes& shapes,
+                              Places& named) {
     try {
-        named.merge(applyPart(world, *parsePart(json, time)));
+        named.merge(applyPart(world, *parsePart(json, time, shapes)));
         return "";
     } catch (const BadScenario& fault) {
         return fault.message;

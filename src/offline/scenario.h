@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "offline/store_shape.h"
 #include "offline/world.h"
 
 /// The states that the built-in server starts from (docs/protocol.md).
@@ -15,13 +16,14 @@ struct ScenarioTime {
 };
 
 /// Fills an empty world from `scenario`: the name of a folder in `packagedFolder`, or else the path of a folder or
-/// file. Gives what is wrong with it, or "".
+/// file. Gives what is wrong with it, or "": among that, a store that does not fit its shape.
 std::string loadScenario(World& world, const std::string& scenario, const std::string& packagedFolder,
-                         const ScenarioTime& time);
+                         const ScenarioTime& time, const StoreShapes& shapes);
 
 /// Lays one part, given as JSON, over the world, and adds the places that it names to `named`.
 /// Gives what is wrong with it, or "".
-std::string applyScenarioPart(World& world, std::string_view json, const ScenarioTime& time, Places& named);
+std::string applyScenarioPart(World& world, std::string_view json, const ScenarioTime& time, const StoreShapes& shapes,
+                              Places& named);
 
 /// A file name that tells the saves of different scenarios apart.
 std::string saveNameOf(const std::string& scenario, const std::string& packagedFolder);

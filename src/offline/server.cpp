@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "base/clocks.h"
 #include "base/file_io.h"
 #include "base/log.h"
@@ -38,12 +40,12 @@ public:
         const std::string scenarios = options_.packagedDir + "/scenarios";
         if (!options_.dataDir.empty()) {
             save_.emplace(options_.dataDir + "/server/" + saveNameOf(options_.scenario, scenarios));
-            const SaveFile::Loaded loaded = save_->load(world_);
+            const SaveFile::Loaded loaded = save_->load(world_, rules_.storeShapes());
             if (loaded == SaveFile::Loaded::Yes) return "";
             if (loaded == SaveFile::Loaded::Stuck) return save_->path() + " is damaged and cannot be moved aside";
             if (loaded == SaveFile::Loaded::SetAside) problem_ = kSaveDamaged;
         }
-        std::string error = loadScenario(world_, options_.scenario, scenarios, scenarioTime());
+        std::string error = loadScenario(world_, options_.scenario, scenarios, scenarioTime(), rules_.storeShapes());
         if (!error.empty() || world_.state().has(sc::user.user)) return error;
         return fmt::format(R"(the scenario "{}" has no player; add "basedOn": "new")", options_.scenario);
     }
@@ -92,7 +94,7 @@ public:
 
     std::string patch(std::string_view partJson) override {
         Places named;
-        std::string error = applyScenarioPart(world_, partJson, scenarioTime(), named);
+        std::string error = applyScenarioPart(world_, partJson, scenarioTime(), rules_.storeShapes(), named);
         client_.noteChange(named);
         if (save_) save_->forget();
         return error;
@@ -119,7 +121,8 @@ private:
         try {
             work();
             Places changed = world_.changedFields();
-            require(saveChanges(changed), kNotSaved);
+            const std::set<std::string> stores = world_.changedStores();
+            require(storesFit(stores) && saveChanges(changed, stores), kNotSaved);
             return {.fields = std::move(changed)};
         } catch (const Refused& refused) {
             textKey = refused.textKey;
@@ -132,9 +135,20 @@ private:
         return {.refusedWith = textKey};
     }
 
-    bool saveChanges(const Places& fields) {
+    /// A store that its shape refuses would have the next start set the save aside, and the player's progress with it.
+    bool storesFit(const std::set<std::string>& features) {
+        for (const std::string& feature : features) {
+            const std::string misfit =
+                rules_.storeShapes().fitWritten(feature, world_.stores()[feature], world_.storeBefore(feature));
+            if (misfit.empty()) continue;
+            logError("The built-in server would keep a store that it could not check or load again: {}", misfit);
+            return false;
+        }
+        return true;
+    }
+
+    bool saveChanges(const Places& fields, const std::set<std::string>& stores) {
         if (!save_) return true;
-        const auto stores = world_.changedStores();
         return (fields.empty() && stores.empty()) || save_->save(world_, fields, stores);
     }
 

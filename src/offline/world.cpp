@@ -51,6 +51,11 @@ const void* World::before(StatePlace field) const {
     return fieldAt(field).in(groupsBefore_.at(field.group).get());
 }
 
+ValueView World::storeBefore(std::string_view feature) const {
+    const auto found = storesBefore_.find(feature);
+    return found == storesBefore_.end() ? ValueView() : ValueView(*found->second);
+}
+
 void World::commit(const Places& changed) {
     for (const StatePlace place : changed) {
         tolmData::stateRootType().setReceived(state_.root(), groupAt(place.group));

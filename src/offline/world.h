@@ -36,6 +36,8 @@ public:
     std::set<std::string> changedStores() const;
     /// The value that one of the changed fields had then.
     const void* before(StatePlace field) const;
+    /// What a store held then, if it has been edited since.
+    ValueView storeBefore(std::string_view feature) const;
 
     /// `changed` is `changedFields()`; they count as received from now on, even when back at their defaults.
     void commit(const Places& changed);

@@ -6,10 +6,10 @@
 namespace kingdom {
 namespace {
 
-bool readWhole(std::string_view json, const tolmData::Field& field, void* value) {
+/// `decoder` counts the values in the text that were of the wrong kind for their fields.
+bool readWhole(std::string_view json, const tolmData::Field& field, void* value, tolmData::Decoder& decoder) {
     const tolmData::Document document(json);
-    return document.error().empty() &&
-           tolmData::Decoder().read(document.root(), field, value, tolmData::Decoder::Mode::Set);
+    return document.error().empty() && decoder.read(document.root(), field, value, tolmData::Decoder::Mode::Set);
 }
 
 }  // namespace
@@ -21,7 +21,14 @@ std::string tolmData::recordToJson(const RecordType& type, const void* record) {
 }
 
 bool tolmData::recordFromJson(std::string_view json, const RecordType& type, void* record) {
-    return readWhole(json, {.type = TYPE::Record, .record = &type}, record);
+    Decoder decoder;
+    return readWhole(json, {.type = TYPE::Record, .record = &type}, record, decoder);
+}
+
+bool tolmData::recordFits(std::string_view json, const RecordType& type) {
+    Decoder decoder;
+    const std::shared_ptr<void> record = newRecord(type);
+    return readWhole(json, {.type = TYPE::Record, .record = &type}, record.get(), decoder) && decoder.mismatches() == 0;
 }
 
 std::string toJson(const RecordListBase& list) {
@@ -31,7 +38,8 @@ std::string toJson(const RecordListBase& list) {
 }
 
 bool fromJson(std::string_view json, RecordListBase& list) {
-    return readWhole(json, {.type = tolmData::TYPE::RecordList, .record = &list.rowType()}, &list);
+    tolmData::Decoder decoder;
+    return readWhole(json, {.type = tolmData::TYPE::RecordList, .record = &list.rowType()}, &list, decoder);
 }
 
 }  // namespace kingdom

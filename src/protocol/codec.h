@@ -11,6 +11,9 @@ namespace kingdom {
 namespace tolmData {
 std::string recordToJson(const RecordType& type, const void* record);
 bool recordFromJson(std::string_view json, const RecordType& type, void* record);
+/// Whether `recordFromJson` would read the text whole: it is an object, and none of its values is of another kind than
+/// its field's. A number spelt as a text counts as a number, as it does everywhere.
+bool recordFits(std::string_view json, const RecordType& type);
 bool sameRecord(const RecordType& type, const void* left, const void* right);
 }  // namespace tolmData
 

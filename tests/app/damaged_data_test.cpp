@@ -36,6 +36,12 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         {"/state/hero/heroList", "[1, 2, 3]"},
         {"/state/hero/heroList/0/level", R"({"of": 9})"},
         {"/store/mainTask", "[]"},
+        // The server's own records of progress, which its rules would start afresh.
+        {"/store/clock/day", R"("x")"},
+        {"/store/mainTask/1", R"("seven")"},
+        {"/store/activities/upcoming/1771/eTime", "[1]"},
+        {"/store/chat/sev/0/card", R"({"content": [{"id": 1000101, "total": "a few"}]})"},
+        {"/store/guide/storyRewarded", "1"},
         // Well-formed, but emptied: the player's record without an id is no player's.
         {"/state/user/user", "{}"},
     };

@@ -10,6 +10,7 @@ namespace {
 
 using namespace act;
 using testing::ElementsAre;
+using testing::FloatNear;
 
 class ActionTest : public StageTest {
 protected:
@@ -178,6 +179,112 @@ TEST_F(ActionTest, RunsThatACallEndsAfterTheyHaveSteppedAreLetGoInThatFrame) {
         EXPECT_EQ(held.use_count(), 1);
         caller.removeFromParent();
     }
+}
+
+TEST_F(ActionTest, AStepThatEndsOnAFrameHandsOverInThatFrameToStepsOfOtherKinds) {
+    // Sixteenths of a second add up exactly, so every step ends on a frame and every value is exact.
+    constexpr double kFrame = 1.0 / 16;
+    node.runAction(
+        sequence(moveBy(0.25, {8, 0}), moveBy(0.25, {0, 8}), scaleTo(0.25, 3), moveTo(0.25, {0, 0}), mark()));
+    struct Seen {
+        std::uint64_t frame;
+        Vec2 position;
+        float scale;
+    };
+    const Seen seen[] = {
+        // Then moved by another hand, which the first move takes in.
+        {2, {4, 0}, 1},
+        {3, {106, 0}, 1},
+        // The first move lands as the second begins.
+        {4, {108, 0}, 1},
+        {6, {108, 4}, 1},
+        // The scale begins.
+        {8, {108, 8}, 1},
+        {10, {108, 8}, 2},
+        // The move to the corner begins.
+        {12, {108, 8}, 3},
+        {14, {54, 4}, 3},
+        // It lands as the whole ends.
+        {16, {0, 0}, 3},
+        {17, {0, 0}, 3},
+    };
+    for (const Seen& expected : seen) {
+        while (director.frameCount() < expected.frame) director.update(kFrame);
+        SCOPED_TRACE(expected.frame);
+        EXPECT_EQ(node.position(), expected.position);
+        EXPECT_EQ(node.scaleX(), expected.scale);
+        if (expected.frame == 2) node.setX(node.x() + 100);
+    }
+    EXPECT_THAT(frames, ElementsAre(16));
+    EXPECT_EQ(node.actionCount(), 0u);
+}
+
+TEST_F(ActionTest, ACallThatEndsTheRunsOfOtherNodesStopsThemBeforeTheirNextStep) {
+    // In the frame of the call, the runs started before the caller have stepped and those after it have not.
+    enum class End { Stop, Remove, Free };
+    for (const End end : {End::Stop, End::Remove, End::Free}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const auto swing = [] { return repeatForever(sequence(moveBy(1, {60, 0}), moveBy(1, {-60, 0}))); };
+        Node& early = scene().add();
+        Node& caller = scene().add();
+        Node& late = scene().add();
+        Node& watcher = scene().add();
+        early.runAction(swing());
+        caller.runAction(sequence(delay(0.25), call([&] {
+                                      for (Node* each : {&early, &late}) {
+                                          if (end == End::Stop) {
+                                              each->stopAllActions();
+                                              each->runAction(moveBy(1, {0, 60}));
+                                          }
+                                          if (end == End::Remove) each->removeFromParent();
+                                          if (end == End::Free) each->detach().reset();
+                                      }
+                                      // Enough runs to move the runner's storage while it walks it.
+                                      for (int count = 0; count < 100; ++count) caller.runAction(delay(1));
+                                  })));
+        late.runAction(swing());
+        std::vector<float> stood;
+        watcher.runAction(sequence(delay(0.25), call([&] {
+                                       if (end != End::Free) stood = {early.x(), early.y(), late.x(), late.y()};
+                                   })));
+        step(15);
+        if (end != End::Free) {
+            EXPECT_THAT(stood, ElementsAre(FloatNear(15, 0.01), 0, FloatNear(14, 0.01), 0));
+        }
+        if (end == End::Stop) {
+            step();
+            for (Node* each : {&early, &late}) {
+                EXPECT_EQ(each->x(), each == &early ? stood[0] : stood[2]);
+                EXPECT_NEAR(each->y(), 1, 0.01);
+                each->removeFromParent();
+            }
+        }
+        EXPECT_EQ(caller.actionCount(), 100u);
+        caller.removeFromParent();
+        watcher.removeFromParent();
+        step();
+    }
+}
+
+TEST(ActionRunnerTest, ARunEndsInTheDirectorThatPlaysItWhileAnotherLivesAndAfterItHasGone) {
+    Stage outer;
+    Node& node = outer.scene().add();
+    node.runAction(moveBy(1, {60, 0}));
+    outer.step(30);
+    {
+        const Stage inner;
+        node.stopAllActions();
+    }
+    outer.step(30);
+    EXPECT_NEAR(node.x(), 30, 0.01);
+
+    std::unique_ptr<Node> kept;
+    {
+        Stage gone;
+        gone.scene().add().runAction(moveBy(1, {60, 0}));
+        kept = gone.scene().childAt(0).detach();
+    }
+    kept.reset();  // its run forgot the runner as it went
 }
 
 using SchedulerTest = StageTest;

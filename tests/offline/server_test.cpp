@@ -28,11 +28,13 @@ using testing::IsEmpty;
 
 class BuiltInServer : public ServerTest {
 protected:
-    /// Has `rule` handle one request, under a name that no feature uses.
+    /// Has `rule` handle one request, under a name that no feature uses. It may keep a flag `claimed` in the store
+    /// "test".
     std::string askFor(Rulebook::Hook rule) {
         rule_ = std::move(rule);
         if (!server->rules().find(cs::user::qzam)) {
             server->rules().on(cs::user::qzam, [this](Context& context) { rule_(context); });
+            server->rules().declareStore("test", shape::fields({{"claimed", shape::flag()}}));
         }
         return ask(cs::user::qzam);
     }
@@ -138,6 +140,28 @@ TEST_F(BuiltInServer, ARefusedRequestChangesNothing) {
     EXPECT_FALSE(state.has(sc::msgwin));
 }
 
+TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
+    dataDir = folder.path();
+    start("new", kPurse);
+    const std::string saved = readFile(folder.path("server/new.json")).value();
+    // Values that their shape refuses, a field that it does not name, and a store without one to check it by.
+    for (const Rulebook::Hook write : {+[](Context& context) { context.store("clock")["day"] = "today"; },
+                                       +[](Context& context) { context.store("test")["claimed"] = 1; },
+                                       +[](Context& context) { context.store("test")["unnamed"] = true; },
+                                       +[](Context& context) { context.store("unshaped")["claimed"] = true; }}) {
+        EXPECT_EQ(askFor([&write](Context& context) {
+                      spend(context, {.id = ItemId::cash, .count = 10});
+                      write(context);
+                  }),
+                  "server.notSaved");
+    }
+    EXPECT_EQ(serverCash(), 100);
+    EXPECT_TRUE(readFile(folder.path("server/new.json")) == saved) << "the save is as it was";
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("clock.day" is no number)")));
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("test.unnamed" has no shape)")));
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"(the store "unshaped" has no shape)")));
+}
+
 TEST_F(BuiltInServer, AFieldThatTheClientLacksComesWholeAndRepliesAreNotKept) {
     start("new", R"({"state": {"item": {"sellLog": [{"id": 1}]}}})");
     EXPECT_FALSE(state.has(sc::item.sellLog));
@@ -226,7 +250,12 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
                                     "store": {}})",
           R"({"version": 1, "state": {"user": {"user": {}}, "hero": {"heroList": [{"id": 1,
                                     "level": [3]}]}}, "store": {}})",
-          R"({"version": 1, "state": {"user": {"user": {}}}, "store": {"hero": 5}})"}) {
+          R"({"version": 1, "state": {"user": {"user": {}}}, "store": {"hero": 5}})",
+          // The server's own records of progress, of a player who is whole.
+          R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
+                                    "store": {"gameBox": {"failures": {"12": {"2": [3]}}}}})",
+          R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
+                                    "store": {"chat": {"people": [{"uid": 1000101, "level": "high"}]}}})"}) {
         SCOPED_TRACE(damaged);
         folder.write("server/new.json", damaged);
         start();
@@ -245,13 +274,20 @@ TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) 
         start(entry.path().filename());
         EXPECT_FALSE(server->takeProblem());
     }
-    // A number may come as the text that spells it, and a field of `any` kind holds what it is given.
+    // A number may come as the text that spells it, and a field of `any` kind holds what it is given. A store's field
+    // that no shape names, such as an older version left, stays; one that is null starts afresh.
     folder.write("server/new.json", R"({"version": 1, "state": {"user": {"user": {"uid": 1000001, "coin": "12"}},
-        "cbhuodong": {"cbTask": [{"id": 1, "task": [{"id": 2}]}]}}, "store": {}})");
+        "cbhuodong": {"cbTask": [{"id": 1, "task": [{"id": 2}]}]}},
+        "store": {"mainTask": {"1": " 7"}, "clock": {"day": null, "zone": [2]}, "retired": {"x": [1]}}})");
     start();
     EXPECT_FALSE(server->takeProblem());
     EXPECT_EQ(state.get(sc::user.user).coin, 12);
     EXPECT_EQ(server->state().get(sc::cbhuodong.cbTask)[0].task.json(), R"([{"id":2}])");
+    server->act([](Context& context) { EXPECT_EQ(context.stored("mainTask")["1"].number(), 7); });
+    const Value saved = Value::parse(readFile(folder.path("server/new.json")).value());
+    EXPECT_EQ(saved["store"]["clock"]["zone"], Value::parse("[2]"));
+    EXPECT_TRUE(saved["store"]["clock"]["day"].is_number()) << "written afresh at the login";
+    EXPECT_EQ(saved["store"]["retired"], Value::parse(R"({"x": [1]})"));
 }
 
 TEST_F(BuiltInServer, AScenarioFileBuildsOnAnotherWithTimesFromNow) {
@@ -274,12 +310,14 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
     };
     EXPECT_THAT(errorOf("nowhere"), testing::AllOf(HasSubstr(R"(there is no scenario "nowhere")"),
                                                    HasSubstr("new, new-set1, new-set2, veteran")));
-    for (const auto& [text, error] : {std::pair{"{", "bad.json"},
-                                      {"{}", "has no player"},
-                                      {R"({"basedOn": "bad.json"})", "based on itself"},
-                                      {R"({"user": {}})", R"(unexpected "user")"},
-                                      {R"({"store": {"x": "@now+3"}})", "is no time"},
-                                      {R"({"store": {"x": 5}})", R"(the store "x" is no object)"}}) {
+    for (const auto& [text, error] :
+         {std::pair{"{", "bad.json"},
+          {"{}", "has no player"},
+          {R"({"basedOn": "bad.json"})", "based on itself"},
+          {R"({"user": {}})", R"(unexpected "user")"},
+          {R"({"store": {"x": "@now+3"}})", "is no time"},
+          {R"({"store": {"x": 5}})", R"(the store "x" is no object)"},
+          {R"({"store": {"clock": {"day": "x"}}})", R"(the store "clock.day" is no number)"}}) {
         EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
     }
 }

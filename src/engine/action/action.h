@@ -13,6 +13,7 @@ struct ActionRun;
 inline constexpr int kNoTag = -1;
 
 class Action;
+struct Glide;
 
 /// A way for the frames of a run to go straight to the action that does the work, past those that hold it: from
 /// `from` seconds into the run until just before `until`, seeking the whole comes down to seeking `action` at the
@@ -21,6 +22,8 @@ struct Shortcut {
     Action* action = nullptr;
     double from = 0;
     double until = 0;
+    /// The state of `action` when it is a plain move, which the runner may then step without calling it.
+    Glide* glide = nullptr;
 };
 
 /// A change of a node over time. The functions of "engine/action/actions.h" make them; `Node::runAction` plays one.

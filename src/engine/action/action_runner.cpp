@@ -1,81 +1,142 @@
 #include "engine/action/action_runner.h"
 
 #include <algorithm>
+#include <limits>
 
-#include "base/prefetch.h"
 #include "engine/scene/node.h"
 #include "engine/scheduler.h"
 
 namespace kingdom {
 namespace {
 
-/// Once the runs outgrow the cache, each one waits on memory for itself, its node and its action. Asking for them
-/// this many runs ahead (and for the nodes and actions half as far) lets those waits overlap.
-constexpr std::size_t kRunsAhead = 32;
+/// Once the nodes outgrow the cache, each step waits on memory for its node. Asking for the node this many lanes
+/// ahead lets those waits overlap; the lanes themselves are read in order, which the core foresees.
+constexpr std::size_t kLanesAhead = 16;
 
-/// The parts of an action (the steps of a sequence, the round of a repeat) are made before it and from the same pool,
-/// so they mostly lie in the lines just before it.
-constexpr std::uintptr_t kPartLines = 3;
+/// A step of a move reads and writes no further into the node than this: whether it is in the scene, its mark that it
+/// moved and where it stands. Nodes lie on 16-byte boundaries, so these bytes are in one line or two, the lines of
+/// their first and last byte.
+constexpr std::uintptr_t kNodeBytes = 48;
 
-/// A step reads the node's first two lines: whether it is in the scene, and where it stands.
-constexpr std::size_t kNodeBytes = 2 * kCacheLine;
-
-/// What stepping `run` reads besides the run: its node, and its action, or rather the action that its shortcut leads
-/// to.
-void prefetchParts(const ActionRun& run) {
-    run.node.prefetch(kNodeBytes);
-    if (run.shortcut.action) return prefetch(run.shortcut.action, kCacheLine);
-    const auto action = reinterpret_cast<std::uintptr_t>(run.action.get());
-    prefetch(action - kPartLines * kCacheLine, (kPartLines + 1) * kCacheLine);
+/// Two plain prefetches: `prefetch`'s loop over the lines, inlined here, was dropped by the compiler.
+void prefetchNode(const Node* node) {
+    const auto start = reinterpret_cast<std::uintptr_t>(node);
+    // NOLINTBEGIN(performance-no-int-to-ptr): the addresses are only handed on, and a dead lane's is null.
+    __builtin_prefetch(reinterpret_cast<const void*>(start));
+    __builtin_prefetch(reinterpret_cast<const void*>(start + kNodeBytes - 1));
+    // NOLINTEND(performance-no-int-to-ptr)
 }
+
+/// The end of a lane's glide while it has none.
+constexpr double kNever = -std::numeric_limits<double>::infinity();
 
 bool isBefore(double time, double end) {
     return time + kTimeTolerance < end;
 }
 
-void step(ActionRun& run, double dt) {
-    run.elapsed += dt;
-    const Shortcut& shortcut = run.shortcut;
-    if (shortcut.action && run.elapsed >= shortcut.from && isBefore(run.elapsed, shortcut.until)) [[likely]] {
-        return shortcut.action->seek(run, run.elapsed - shortcut.from);
-    }
-
-    Action& action = *run.action;
-    if (!std::exchange(run.begun, true)) action.begin(run);
-    if (!isBefore(run.elapsed, action.duration())) {
-        action.finish(run);
-        run.stopped = true;
-        return;
-    }
-    action.seek(run, run.elapsed);
-    if (!run.isActive()) return;
-    run.shortcut = action.shortcutAt(run.elapsed);
-    run.shortcut.until = std::min(run.shortcut.until, action.duration());
-}
-
 }  // namespace
 
+ActionRunner::~ActionRunner() {
+    for (const auto& run : runs_) run->runner = nullptr;
+}
+
+void ActionRunner::add(std::shared_ptr<ActionRun> run) {
+    run->runner = this;
+    run->lane = lanes_.size();
+    lanes_.push_back({.node = run->node.get()});
+    runs_.push_back(std::move(run));
+}
+
+void ActionRunner::noteEnded(const ActionRun& run) {
+    ended_ = true;
+    lanes_[run.lane].node = nullptr;
+}
+
 void ActionRunner::update(double dt) {
-    for (std::size_t index = 0, count = runs_.size(); index < count; ++index) {
-        if (index + kRunsAhead < count) prefetch(runs_[index + kRunsAhead].get());
-        if (index + kRunsAhead / 2 < count) prefetchParts(*runs_[index + kRunsAhead / 2]);
-        ActionRun& run = *runs_[index];
-        const Node* node = run.stopped ? nullptr : run.node.get();
+    for (std::size_t index = 0, count = lanes_.size(); index < count; ++index) {
+        if (index + kLanesAhead < count) prefetchNode(lanes_[index + kLanesAhead].node);
+        Lane& lane = lanes_[index];
+        Node* node = lane.node;
         if (!node) {
             ended_ = true;
             continue;
         }
         if (!node->isInScene()) continue;
-        step(run, dt);
-        ended_ |= !run.isActive();
+        lane.elapsed += dt;
+        if (isBefore(lane.elapsed, lane.glideUntil)) [[likely]] {
+            lane.glide.show(*node, (lane.elapsed - lane.glideFrom) / lane.glideDuration);
+        } else {
+            stepRun(index);
+        }
     }
-    if (!std::exchange(ended_, false)) return;
+    if (std::exchange(ended_, false)) letEndedGo();
+}
 
-    // What an action holds may start others as it goes, so it goes while the list is whole.
+void ActionRunner::stepRun(std::size_t index) {
+    ActionRun& run = *runs_[index];
+    Lane& lane = lanes_[index];
+    const double elapsed = lane.elapsed;
+    if (lane.glideDuration > 0) {
+        // The move that the lane stepped in its place takes its state back, for the parts that hold it to go on.
+        *run.shortcut.glide = lane.glide;
+        lane.glideUntil = kNever;
+        lane.glideDuration = 0;
+    }
+    const Shortcut& shortcut = run.shortcut;
+    if (shortcut.action && elapsed >= shortcut.from && isBefore(elapsed, shortcut.until)) {
+        shortcut.action->seek(run, elapsed - shortcut.from);
+    } else if (!stepAction(run, elapsed)) {
+        return;
+    }
+    // Time only goes forward, so a move that is the run's step now is so until the shortcut's end.
+    if (!run.shortcut.glide || elapsed < run.shortcut.from) return;
+    Lane& glider = lanes_[index];
+    glider.glideFrom = run.shortcut.from;
+    glider.glideUntil = run.shortcut.until;
+    glider.glideDuration = run.shortcut.action->duration();
+    glider.glide = *run.shortcut.glide;
+}
+
+bool ActionRunner::stepAction(ActionRun& run, double elapsed) {
+    // What follows may call out, and a call may start runs and so move the lanes.
+    Action& action = *run.action;
+    if (!std::exchange(run.begun, true)) action.begin(run);
+    if (!isBefore(elapsed, action.duration())) {
+        action.finish(run);
+        run.stopped = true;
+        noteEnded(run);
+        return false;
+    }
+    action.seek(run, elapsed);
+    if (!run.isActive()) {
+        noteEnded(run);
+        return false;
+    }
+    run.shortcut = action.shortcutAt(elapsed);
+    run.shortcut.until = std::min(run.shortcut.until, action.duration());
+    return true;
+}
+
+void ActionRunner::letEndedGo() {
+    // What an action holds may start others as it goes, so it goes while the lists are whole.
     for (std::size_t index = 0; index < runs_.size(); ++index) {
         if (!runs_[index]->isActive()) runs_[index]->action.reset();
     }
-    std::erase_if(runs_, [](auto& run) { return !run->action; });
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < runs_.size(); ++index) {
+        if (!runs_[index]->action) {
+            runs_[index]->runner = nullptr;
+            continue;
+        }
+        if (kept != index) {
+            lanes_[kept] = lanes_[index];
+            runs_[kept] = std::move(runs_[index]);
+        }
+        runs_[kept]->lane = kept;
+        ++kept;
+    }
+    lanes_.resize(kept);
+    runs_.resize(kept);
 }
 
 }  // namespace kingdom

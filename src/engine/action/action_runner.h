@@ -5,19 +5,25 @@
 
 #include "base/weak.h"
 #include "engine/action/action.h"
+#include "engine/action/glide.h"
 
 namespace kingdom {
+
+class ActionRunner;
 
 /// One action playing on one node.
 struct ActionRun {
     Weak<Node> node;
     ActionPtr action;
     int tag = kNoTag;
-    double elapsed = 0;
     bool begun = false;
     bool stopped = false;
-    /// Spares most frames the walk down a sequence or repeat to the step that moves the node.
+    /// Spares most frames the walk down a sequence or repeat to the step that moves the node. Its times are kept
+    /// with the run's time, in the runner.
     Shortcut shortcut;
+    /// The runner that plays it, until it lets the run go, and where it keeps what a frame reads of the run.
+    ActionRunner* runner = nullptr;
+    std::size_t lane = 0;
 
     /// To be asked after every step that can call out: the call may have stopped the action or removed the node.
     bool isActive() const { return !stopped && node; }
@@ -26,12 +32,43 @@ struct ActionRun {
 /// Steps the running actions of all nodes in the scene, in the order in which they were started.
 class ActionRunner {
 public:
-    void add(std::shared_ptr<ActionRun> run) { runs_.push_back(std::move(run)); }
-    /// A run was stopped or lost its node: the update in progress, or else the next one, lets the ended runs go.
-    void noteEnded() { ended_ = true; }
+    ActionRunner() = default;
+    ActionRunner(const ActionRunner&) = delete;
+    ActionRunner& operator=(const ActionRunner&) = delete;
+    /// The runs that nodes still hold forget it.
+    ~ActionRunner();
+
+    void add(std::shared_ptr<ActionRun> run);
+    /// `run` was stopped or lost its node: it steps no more, and the update in progress, or else the next one, lets
+    /// it go.
+    void noteEnded(const ActionRun& run);
     void update(double dt);
 
 private:
+    /// What a frame reads of a run, in the order in which the frame visits the runs: most frames read nothing else
+    /// besides the node, and call nothing.
+    struct Lane {
+        /// Null once the run has ended.
+        Node* node = nullptr;
+        /// Seconds since the run's first step.
+        double elapsed = 0;
+        /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run until
+        /// just before `glideUntil` (no time at all when they are equal), with the move's state in `glide`.
+        double glideFrom = 0;
+        double glideUntil = 0;
+        /// Of the move; 0 while the lane does not step one.
+        double glideDuration = 0;
+        Glide glide;
+    };
+
+    /// Steps the run for a frame that its lane does not cover: by its shortcut, or from its action down.
+    void stepRun(std::size_t index);
+    /// Steps `run` from its action down, and finds its next shortcut. False once it has ended.
+    bool stepAction(ActionRun& run, double elapsed);
+    void letEndedGo();
+
+    /// Side by side with `runs_`.
+    std::vector<Lane> lanes_;
     std::vector<std::shared_ptr<ActionRun>> runs_;
     /// Whether a run may have ended since the last clean-up, which most frames need not do.
     bool ended_ = false;

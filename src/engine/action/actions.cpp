@@ -6,22 +6,13 @@
 #include <optional>
 
 #include "engine/action/action_runner.h"
+#include "engine/action/glide.h"
 #include "engine/scene/node.h"
 
 namespace kingdom::act {
 namespace {
 
 constexpr float kFullTurn = 360;
-
-/// Exactly `from` at 0 and `to` at 1, and beyond them for an ease that overshoots. Unlike `std::lerp` it does not
-/// branch on which of the two is larger, which no branch predictor guesses for thousands of nodes that move every way.
-double mix(double from, double to, double progress) {
-    return progress == 1 ? to : from + (to - from) * progress;
-}
-
-Vec2 mix(Vec2 from, Vec2 to, double progress) {
-    return {mix(from.x, to.x, progress), mix(from.y, to.y, progress)};
-}
 
 /// An action whose state follows from its progress, 0 to 1, which `Self::show(node, progress)` shows: called
 /// directly, so that a frame's step of a move is one virtual call.
@@ -34,8 +25,14 @@ public:
         if (duration() > 0) self().show(*run.node, time / duration());
     }
     void finish(const ActionRun& run) final { self().show(*run.node, 1); }
-    Shortcut shortcutAt(double) final { return {this, 0, std::numeric_limits<double>::infinity()}; }
+    Shortcut shortcutAt(double) final {
+        return {this, 0, std::numeric_limits<double>::infinity(), duration() > 0 ? self().glide() : nullptr};
+    }
     ActionPtr clone() const final { return std::make_unique<Self>(self()); }
+
+protected:
+    /// The state of a plain move, for the runner to step in its place; none for any other action.
+    Glide* glide() { return nullptr; }
 
 private:
     Self& self() { return static_cast<Self&>(*this); }
@@ -48,31 +45,29 @@ enum class Aim { To, By };
 class Move final : public Gradual<Move> {
 public:
     Move(double seconds, Aim aim, Vec2 value, float height = 0, int jumps = 0)
-        : Gradual(seconds), aim_(aim), value_(value), height_(height), jumps_(jumps) {}
+        : Gradual(seconds), glide_{.value = value, .by = aim == Aim::By}, height_(height), jumps_(jumps) {}
 
-    void begin(const ActionRun& run) override { from_ = last_ = run.node->position(); }
+    void begin(const ActionRun& run) override { glide_.from = glide_.last = run.node->position(); }
     ActionPtr reversed() const override {
-        return aim_ == Aim::By ? std::make_unique<Move>(duration(), aim_, -value_, height_, jumps_) : clone();
+        return glide_.by ? std::make_unique<Move>(duration(), Aim::By, -glide_.value, height_, jumps_) : clone();
     }
 
 private:
     friend Gradual;
     void show(Node& node, double progress) {
-        if (aim_ == Aim::By) from_ += node.position() - last_;
-        last_ = mix(from_, aim_ == Aim::By ? from_ + value_ : value_, progress);
+        glide_.advance(node.position(), progress);
         if (jumps_ > 0) {
             const auto phase = static_cast<float>(std::fmod(progress * jumps_, 1));
-            last_.y += height_ * 4 * phase * (1 - phase);
+            glide_.last.y += height_ * 4 * phase * (1 - phase);
         }
-        node.setPosition(last_);
+        node.setPosition(glide_.last);
     }
+    /// A jump is not a plain move.
+    Glide* glide() { return jumps_ > 0 ? nullptr : &glide_; }
 
-    Aim aim_;
-    Vec2 value_;
+    Glide glide_;
     float height_;
     int jumps_;
-    Vec2 from_;
-    Vec2 last_;
 };
 
 class Scale final : public Gradual<Scale> {

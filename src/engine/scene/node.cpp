@@ -22,9 +22,10 @@ constexpr std::ptrdiff_t kChildrenAhead = 8;
 /// What drawing reads first of a node: the fields before its transform, which hold all that a picture needs.
 constexpr std::size_t kDrawnBytes = 128;
 
-/// Spares the runner a walk over its runs to find out that some have ended.
-void noteActionsEnded() {
-    if (Director::exists()) Director::current().actions().noteEnded();
+/// Stops `run`, and tells its runner, which then steps it no more and need not look for it.
+void endRun(ActionRun& run) {
+    run.stopped = true;
+    if (run.runner) run.runner->noteEnded(run);
 }
 
 }  // namespace
@@ -143,7 +144,9 @@ void Node::setInScene(bool inScene) {
 void Node::retireSubtree() {
     if (!isAlive()) return;
     retire();
-    if (extras_ && !extras_->runs.empty()) noteActionsEnded();
+    if (extras_) {
+        for (const auto& run : extras_->runs) endRun(*run);
+    }
     for (const auto& child : children_) child->retireSubtree();
 }
 
@@ -325,14 +328,14 @@ void Node::runAction(ActionPtr action, int tag) {
 
 void Node::stopActionByTag(int tag) {
     if (!extras_) return;
-    for (const auto& run : extras_->runs) run->stopped |= run->tag == tag;
-    noteActionsEnded();
+    for (const auto& run : extras_->runs) {
+        if (run->tag == tag) endRun(*run);
+    }
 }
 
 void Node::stopAllActions() {
     if (!extras_) return;
-    for (const auto& run : extras_->runs) run->stopped = true;
-    noteActionsEnded();
+    for (const auto& run : extras_->runs) endRun(*run);
 }
 
 bool Node::hasAction(int tag) const {

@@ -92,7 +92,7 @@ bool retireEnded(Context& context) {
 void openDue(Context& context) {
     std::vector<std::string> opened;
     for (const auto& [key, record] : context.stored(kStore)["upcoming"].fields()) {
-        if (record["sTime"].numberOr(0) > context.now()) continue;
+        if (record["sTime"].looseNumber().value_or(0) > context.now()) continue;
         opened.emplace_back(key);
         SCT_Shdallinfo activity;
         if (!fromJson(record.json(), activity)) continue;
@@ -211,6 +211,8 @@ void payWeeklyCard(Context& context) {
 }  // namespace
 
 void addActivityRules(Rulebook& rules) {
+    rules.declareStore(kStore, shape::fields({{"upcoming", shape::mapOf(shape::record<SCT_Shdallinfo>())},
+                                              {"every", shape::mapOf(shape::number())}}));
     rules.at(Moment::BeforeRequest, followClock);
     rules.at(Moment::Login, sendOffers);
     addVisitRules(rules);

@@ -33,7 +33,43 @@ void addPageBefore(const Context& context, const Channel& channel, double id, bo
     page.sort([](const SCT_ChatMsgInfo& left, const SCT_ChatMsgInfo& right) { return left.id < right.id; });
 }
 
+/// An entry of a log, or a line of the script that becomes one.
+StoreShape entryShape() {
+    // The card of a red envelope, and of the line that logs a claim on one.
+    const StoreShape claim = shape::fields({{"id", shape::number()}, {"total", shape::number()}});
+    const StoreShape card = shape::fields({{"key", shape::numberOrText()},
+                                           {"status", shape::number()},
+                                           {"total", shape::number()},
+                                           {"num", shape::number()},
+                                           {"content", shape::listOf(claim)},
+                                           {"fname", shape::text()},
+                                           {"count", shape::number()}});
+    return shape::fields({{"id", shape::number()},
+                          {"uid", shape::number()},
+                          {"type", shape::number()},
+                          {"time", shape::number()},
+                          {"msg", shape::text()},
+                          {"phrase", shape::number()},
+                          {"locale", shape::text()},
+                          {"channel", shape::text()},
+                          {"card", card}});
+}
+
 }  // namespace
+
+StoreShape chatStoreShape() {
+    const StoreShape log = shape::listOf(entryShape());
+    return shape::fields({{kWorldChannel.name, log},
+                          {kAllianceChannel.name, log},
+                          {kCrossChannel.name, log},
+                          {"people", shape::listOf(shape::record<SCT_fUserInfo>())},
+                          {"script", log},
+                          {"turn", shape::number()},
+                          {"nextSpeech", shape::number()},
+                          {"replies", shape::listOf(shape::number())},
+                          {"reply", shape::fields({{"uid", shape::number()}, {"at", shape::number()}})},
+                          {"lastEnvelope", shape::number()}});
+}
 
 double playerUid(const Context& context) {
     return context.get(sc::user.user).uid;
@@ -43,7 +79,7 @@ SCT_fUserInfo cardOf(const Context& context, double uid) {
     if (const SCT_UserInfo& player = context.get(sc::user.user); player.uid == uid) return publicCard(player);
     SCT_fUserInfo card{.uid = uid};
     for (const ValueView person : context.stored(kChatStore)["people"].items()) {
-        if (person["uid"].number() == uid) fromJson(person.json(), card);
+        if (person["uid"].looseNumber() == uid) fromJson(person.json(), card);
     }
     return card;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "offline/context.h"
+#include "offline/store_shape.h"
 #include "protocol/records/chat.h"
 
 /// The channels of the built-in server. Each one's whole log lies in the store "chat", oldest first, as entries
@@ -22,6 +23,9 @@ struct Channel {
 inline constexpr Channel kWorldChannel{"sev", sc::chat.sev};
 inline constexpr Channel kAllianceChannel{"club", sc::chat.club};
 inline constexpr Channel kCrossChannel{"kuafu", sc::chat.kuafu};
+
+/// The store "chat": the channels' logs, and what keeps the channels alive (chat_rules.cpp, red_envelope_rules.cpp).
+StoreShape chatStoreShape();
 
 double playerUid(const Context& context);
 /// The player's card, or that of one of the store's `people`.

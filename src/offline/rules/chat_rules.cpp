@@ -158,6 +158,7 @@ void addChannelRules(Rulebook& rules) {
 }  // namespace
 
 void addChatRules(Rulebook& rules) {
+    rules.declareStore(kChatStore, chatStoreShape());
     rules.at(Moment::Login, sendChat);
     rules.at(Moment::BeforeRequest, speak);
     rules.at(Moment::BeforeRequest, replyPrivately);

@@ -61,6 +61,9 @@ void saveFailLog(Context& context, const SCT_saveFailLog& params) {
 }  // namespace
 
 void addGameBoxRules(Rulebook& rules) {
+    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(shape::number()))},
+                                              {"guidePoint", shape::number()},
+                                              {"guideTaps", shape::number()}}));
     rules.at(Moment::Login, [](Context& context) { context.send(sc::smallGame); });
     rules.on(cs::user::getMatchManRwd,
              [](Context& context, const SCT_paramsId& level) { passLevel(context, level.id); });

@@ -37,6 +37,7 @@ void raiseOffice(Context& context) {
 }  // namespace
 
 void addGuideRules(Rulebook& rules) {
+    rules.declareStore(kStore, shape::fields({{std::string(kStoryRewarded), shape::flag()}}));
     rules.on(cs::guide::guide, saveProgress);
     rules.on(cs::guide::guideUpguan, raiseOffice);
 }

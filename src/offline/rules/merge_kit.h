@@ -10,6 +10,8 @@
 namespace kingdom::offline::merge {
 
 inline constexpr std::string_view kEnded = "activity.end";
+/// The event's store, whose shape `addMergeRules` declares.
+inline constexpr std::string_view kStore = "mergeEvent";
 /// Reported when the client asks for the whole event.
 inline constexpr std::string_view kOpened = "mergeEventOpened";
 

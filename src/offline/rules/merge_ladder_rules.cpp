@@ -1,6 +1,4 @@
 // The server-merge event's ladders of recharging, of spending gems and of logging in, and its two daily chests.
-//
-// The store "mergeEvent" holds `chests`, the contents of the daily chests by the id of their page.
 
 #include "base/clocks.h"
 #include "offline/rules/merge_kit.h"
@@ -54,7 +52,7 @@ void openChest(Context& context, const DailyPage& page) {
     require(isRunning(context, page.id), kEnded);
     require(context.get(page.today).hasGetBox == 0, kAlreadyClaimed);
     context.edit(page.today).hasGetBox = 1;
-    grantAll(context, readRewards(context.stored("mergeEvent")["chests"][numberText(page.id)]));
+    grantAll(context, readRewards(context.stored(kStore)["chests"][numberText(page.id)]));
 }
 
 void beginDay(Context& context) {

@@ -1,7 +1,5 @@
 // The server-merge event's ranking race. The player's score grows with the raced quantity while the race runs; the
 // rivals are those of the scenario, and stand still.
-//
-// The store "mergeEvent" holds `peak`, the most of that quantity that the player has had.
 
 #include <algorithm>
 
@@ -18,8 +16,6 @@
 
 namespace kingdom::offline::merge {
 namespace {
-
-constexpr std::string_view kStore = "mergeEvent";
 
 /// The heroes' power, or else the wives' intimacy.
 double racedQuantity(const Context& context) {

@@ -37,9 +37,21 @@ void buyGift(Context& context, const SCT_hd1114buyGift& params) {
     grantAll(context, rewardsOf(gift.rwd));
 }
 
+/// The store holds `peak`, the most of the ranking race's quantity that the player has had, and `chests`, the contents
+/// of the daily chests by the id of their page.
+StoreShape storeShape() {
+    const StoreShape reward = shape::fields({{"kind", shape::number()},
+                                             {"id", shape::number()},
+                                             {"itemid", shape::number()},
+                                             {"count", shape::number()},
+                                             {"type", shape::text()}});
+    return shape::fields({{"peak", shape::number()}, {"chests", shape::mapOf(shape::listOf(reward))}});
+}
+
 }  // namespace
 
 void addMergeRules(Rulebook& rules) {
+    rules.declareStore(merge::kStore, storeShape());
     rules.on(cs::huodong::hd1107Info, sendEvent);
     merge::onInfo(rules, cs::huodong::hd1114Info, MergeId::shop, sc::CombinedSevXG);
     rules.on(cs::huodong::hd1114BuyGift, buyGift);

@@ -32,6 +32,7 @@ Rulebook::Giver joining(StateKey<RecordList<Person>> people, std::string_view de
 }  // namespace
 
 void addPlayerRules(Rulebook& rules) {
+    declareCountStore(rules);
     rules.at(Moment::Login, sendPossessions);
     rules.on(cs::item::itemlist, [](Context& context) { context.send(sc::item.itemList); });
     rules.onGrant(ThingKind::hero, joining(sc::hero.heroList, kHeroJoined));

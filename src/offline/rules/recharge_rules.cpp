@@ -37,6 +37,7 @@ void completeOrder(Context& context, const SCT_CorderBack& params) {
 }  // namespace
 
 void addRechargeRules(Rulebook& rules) {
+    rules.declareStore(kStore, shape::fields({{"dc", shape::number()}}));
     rules.on(cs::order::getOrderId, placeOrder);
     rules.on(cs::order::orderBack, completeOrder);
 }

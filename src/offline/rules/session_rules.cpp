@@ -45,6 +45,10 @@ void addSessionRules(Rulebook& rules) {
     // The heartbeat asks for what comes with every answer: the time, and whatever it has brought about.
     rules.on(cs::user::adok, [](Context&) {});
 
+    // The day of the last request, by which the next one tells that a new day has come.
+    rules.declareStore(kClockStore, shape::fields({{"day", shape::number()}}));
+    // Each switch is what the scenario gave it: a flag, a number, or a list of server ids and ranges.
+    rules.declareStore(Context::kSwitchStore, shape::mapOf(shape::anything()));
     rules.at(Moment::BeforeRequest, keepTime);
     rules.at(Moment::Login, sendSwitches);
     rules.at(Moment::Login, [](Context& context) { context.send(sc::system); });

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/scene/node.h"
+
+namespace kingdom {
+
+/// Exactly `from` at 0 and `to` at 1, and beyond them for an ease that overshoots. Unlike `std::lerp` it does not
+/// branch on which of the two is larger, which no branch predictor guesses for thousands of nodes that move every way.
+inline double mix(double from, double to, double progress) {
+    return progress == 1 ? to : from + (to - from) * progress;
+}
+
+inline Vec2 mix(Vec2 from, Vec2 to, double progress) {
+    return {mix(from.x, to.x, progress), mix(from.y, to.y, progress)};
+}
+
+/// The state of a move along a straight line: all that a frame's step of it reads and writes besides the node, so
+/// that the runner can keep a copy beside the run and step that while the move is the run's current step.
+struct Glide {
+    Vec2 from;
+    /// Where the move last put the node; a move by an offset takes in whatever else moved the node since.
+    Vec2 last;
+    /// Where the move leads, or how far.
+    Vec2 value;
+    bool by = false;
+
+    /// Works out `last` for `progress` (0 to 1) from the node's position, without placing the node.
+    void advance(Vec2 position, double progress) {
+        if (by) from += position - last;
+        last = mix(from, by ? from + value : value, progress);
+    }
+
+    void show(Node& node, double progress) {
+        advance(node.position(), progress);
+        node.setPosition(last);
+    }
+};
+
+}  // namespace kingdom

@@ -1,0 +1,122 @@
+#include "offline/store_shape.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include "base/log.h"
+#include "base/number.h"
+#include "protocol/codec.h"
+#include "protocol/descriptor.h"
+
+namespace kingdom::offline {
+namespace {
+
+std::string misfit(const std::string& path, std::string_view wanted) {
+    return fmt::format("\"{}\" is no {}", path, wanted);
+}
+
+/// Turns a text that spells a number into the number; false for any other text or kind.
+bool becomeNumber(Value& value) {
+    if (value.is_number()) return true;
+    const auto spelt = ValueView(value).looseNumber();
+    if (spelt) value = *spelt;
+    return spelt.has_value();
+}
+
+}  // namespace
+
+StoreShape::StoreShape(Kind kind, StoreShape element)
+    : kind_(kind), element_(std::make_shared<const StoreShape>(std::move(element))) {}
+
+StoreShape::StoreShape(std::initializer_list<Field> fields)
+    : kind_(Kind::Fields), fields_(std::make_shared<const std::vector<Field>>(fields)) {}
+
+std::string StoreShape::fit(Value& value, const std::string& path) const {
+    switch (kind_) {
+        case Kind::Anything: return "";
+        case Kind::Number: return becomeNumber(value) ? "" : misfit(path, "number");
+        case Kind::Text: return value.is_string() ? "" : misfit(path, "text");
+        case Kind::Flag: return value.is_boolean() ? "" : misfit(path, "flag");
+        case Kind::NumberOrText: return value.is_number() || value.is_string() ? "" : misfit(path, "number or text");
+        case Kind::Record: {
+            const bool fits = value.is_object() && tolmData::recordFits(ValueView(value).json(), *record_);
+            return fits ? "" : misfit(path, fmt::format("record SCT_{}", record_->name));
+        }
+        case Kind::Fields: return fitFields(value, path);
+        case Kind::Map: return fitEntries(value, path);
+        case Kind::List: break;
+    }
+    if (!value.is_array()) return misfit(path, "list");
+    for (std::size_t index = 0; index < value.size(); ++index) {
+        std::string wrong = element_->fit(value[index], fmt::format("{}[{}]", path, index));
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+bool StoreShape::names(std::string_view name) const {
+    if (kind_ == Kind::Map || kind_ == Kind::Anything) return true;
+    if (kind_ != Kind::Fields) return false;
+    return std::any_of(fields_->begin(), fields_->end(), [name](const Field& field) { return field.first == name; });
+}
+
+std::string StoreShape::fitFields(Value& value, const std::string& path) const {
+    if (!value.is_object()) return misfit(path, "object");
+    for (const auto& [name, shape] : *fields_) {
+        const auto found = value.find(name);
+        if (found == value.end() || found->is_null()) continue;
+        std::string wrong = shape.fit(*found, path + '.' + name);
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+std::string StoreShape::fitEntries(Value& value, const std::string& path) const {
+    if (!value.is_object()) return misfit(path, "object");
+    for (auto& [key, entry] : value.items()) {
+        if (entry.is_null()) continue;
+        std::string wrong = element_->fit(entry, path + '.' + key);
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+void StoreShapes::declare(std::string_view feature, StoreShape shape) {
+    if (shapes_.emplace(feature, std::move(shape)).second) return;
+    logError("The store \"{}\" has two shapes; the first one holds", feature);
+}
+
+const StoreShape* StoreShapes::find(std::string_view feature) const {
+    const auto found = shapes_.find(feature);
+    return found == shapes_.end() ? nullptr : &found->second;
+}
+
+std::string StoreShapes::fit(std::string_view feature, Value& store) const {
+    if (!store.is_object()) return misfit(std::string(feature), "object");
+    const StoreShape* shape = find(feature);
+    return shape ? shape->fit(store, std::string(feature)) : "";
+}
+
+std::string StoreShapes::fitAll(Value& stores) const {
+    for (auto& [feature, store] : stores.items()) {
+        std::string wrong = fit(feature, store);
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+std::string StoreShapes::fitWritten(std::string_view feature, Value& store, ValueView before) const {
+    const StoreShape* shape = find(feature);
+    if (!shape) return fmt::format("the store \"{}\" has no shape", feature);
+    for (const auto& [name, value] : ValueView(store).fields()) {
+        const Value* held = before[name].get();
+        if (!shape->names(name) && (!held || *held != *value.get())) {
+            return fmt::format("\"{}.{}\" has no shape", feature, name);
+        }
+    }
+    return fit(feature, store);
+}
+
+}  // namespace kingdom::offline

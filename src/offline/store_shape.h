@@ -1,0 +1,111 @@
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/value.h"
+#include "protocol/record.h"
+
+/// What a feature's private store holds, field by field. A rule reads its store with defaults of its own, so a value of
+/// another kind would be taken for the default and written back over what it held: a store that does not fit its shape
+/// is damage. Each feature declares its store's shape once, beside its rules (`Rulebook::declareStore`):
+///
+///   rules.declareStore("gameBox", shape::fields({{"guideTaps", shape::number()},
+///                                                {"failures", shape::mapOf(shape::mapOf(shape::number()))}}));
+///
+/// A field or entry that is absent or null is one that the rule starts afresh. Fields that the shape does not name,
+/// left by an older version, are kept as they are. The server keeps no store that a rule has left out of its shape, nor
+/// one to whose unnamed fields a rule has written, so the shapes keep up with the rules.
+namespace kingdom::offline {
+
+class StoreShape {
+public:
+    enum class Kind { Anything, Number, Text, Flag, NumberOrText, Record, Fields, Map, List };
+    using Field = std::pair<std::string, StoreShape>;
+
+    /// The helpers in `shape` below read better.
+    explicit StoreShape(Kind kind) : kind_(kind) {}
+    explicit StoreShape(const tolmData::RecordType& record) : kind_(Kind::Record), record_(&record) {}
+    StoreShape(Kind kind, StoreShape element);
+    explicit StoreShape(std::initializer_list<Field> fields);
+
+    /// Gives where `value`, the value at `path`, departs from the shape, or "" when it fits. A number spelt as a text
+    /// fits where a number belongs, as it does in the state records, and becomes the number.
+    std::string fit(Value& value, const std::string& path) const;
+    /// Whether the shape of an object says what its field `name` holds.
+    bool names(std::string_view name) const;
+
+private:
+    std::string fitFields(Value& value, const std::string& path) const;
+    std::string fitEntries(Value& value, const std::string& path) const;
+
+    Kind kind_;
+    const tolmData::RecordType* record_ = nullptr;
+    std::shared_ptr<const std::vector<Field>> fields_;
+    std::shared_ptr<const StoreShape> element_;  ///< of a map or list
+};
+
+/// The shapes of the stores, by feature.
+class StoreShapes {
+public:
+    /// One declaration to a store; a second one is logged, and the first one holds.
+    void declare(std::string_view feature, StoreShape shape);
+    const StoreShape* find(std::string_view feature) const;
+
+    /// Gives where a feature's store departs from its shape, or "". The store of a feature without a shape, which an
+    /// older version may have left, need only be an object.
+    std::string fit(std::string_view feature, Value& store) const;
+    /// The same for all of them, given as one object by feature.
+    std::string fitAll(Value& stores) const;
+    /// The same for a store that a rule has changed from `before`. It must have a shape, and the fields that the shape
+    /// does not name must hold what they held: what a rule wrote there would go unchecked when the save is loaded.
+    std::string fitWritten(std::string_view feature, Value& store, ValueView before) const;
+
+private:
+    std::map<std::string, StoreShape, std::less<>> shapes_;
+};
+
+/// The parts that shapes are made of.
+namespace shape {
+
+inline StoreShape anything() {
+    return StoreShape(StoreShape::Kind::Anything);
+}
+inline StoreShape number() {
+    return StoreShape(StoreShape::Kind::Number);
+}
+inline StoreShape text() {
+    return StoreShape(StoreShape::Kind::Text);
+}
+inline StoreShape flag() {
+    return StoreShape(StoreShape::Kind::Flag);
+}
+/// Either, as it is: one is never taken for the other.
+inline StoreShape numberOrText() {
+    return StoreShape(StoreShape::Kind::NumberOrText);
+}
+/// A protocol record as JSON, which the rule reads with `fromJson`; each value must be of its field's kind.
+template <class Record>
+StoreShape record() {
+    return StoreShape(Record::kType);
+}
+/// An object of which these fields are known.
+inline StoreShape fields(std::initializer_list<StoreShape::Field> known) {
+    return StoreShape(known);
+}
+/// An object keyed by id, whose every value has one shape.
+inline StoreShape mapOf(StoreShape value) {
+    return StoreShape(StoreShape::Kind::Map, std::move(value));
+}
+inline StoreShape listOf(StoreShape element) {
+    return StoreShape(StoreShape::Kind::List, std::move(element));
+}
+
+}  // namespace shape
+
+}  // namespace kingdom::offline
