@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/shader.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
