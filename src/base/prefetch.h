@@ -21,4 +21,9 @@ inline void prefetch(const void* start, std::size_t bytes = 1) {
     prefetch(reinterpret_cast<std::uintptr_t>(start), bytes);
 }
 
+/// As `prefetch` of the one line that holds `address`, for a loop that runs too often for a loop of its own.
+inline void prefetchLine(const void* address) {
+    __builtin_prefetch(address);
+}
+
 }  // namespace kingdom

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/log.h"
 #include "base/paths.h"
@@ -17,6 +19,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/scheduler.h"
 #include "engine/text/font.h"
@@ -27,6 +30,8 @@ namespace kingdom {
 namespace {
 
 constexpr std::string_view kStoreFile = "store.json";
+
+bool checksReplays = false;
 
 /// Oldest first.
 std::vector<Director*>& livingDirectors() {
@@ -58,6 +63,7 @@ Director::Director(Clocks& clocks, Random& random, DirectorOptions options)
     glyphs_ = std::make_unique<GlyphAtlas>();
     layouts_ = std::make_unique<LayoutLibrary>(*files_);
     drawList_ = std::make_unique<DrawList>();
+    frameRecord_ = std::make_unique<FrameRecord>();
 
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionRunner>();
@@ -116,9 +122,30 @@ void Director::freeRemovedNodes() {
 }
 
 const DrawList& Director::buildDrawList() {
-    drawList_->reset({Vec2{}, size()});
-    scene_->visit(*drawList_, {});
+    const Rect view{Vec2{}, size()};
+    replayed_ = frameRecord_->replay(*drawList_, view);
+    if (!replayed_) {
+        frameRecord_->rebuild(*drawList_, *scene_, view);
+    } else if (checksReplays) {
+        checkReplay();
+    }
     return *drawList_;
+}
+
+void Director::checkReplays(bool checks) {
+    checksReplays = checks;
+}
+
+void Director::checkReplay() {
+    if (!checkList_) checkList_ = std::make_unique<DrawList>();
+    checkList_->reset(drawList_->view());
+    scene_->visit(*checkList_, {});
+    const std::string difference = drawList_->differenceFrom(*checkList_);
+    if (difference.empty()) return;
+    // Not through the log, which a test may be holding: this is a fault of the engine, not of what it was given.
+    std::fprintf(stderr, "A frame written again in place differs from the one built in full, in frame %llu: %s\n",
+                 static_cast<unsigned long long>(frameCount_), difference.c_str());
+    std::abort();
 }
 
 std::optional<Image> Director::capture() {

@@ -17,6 +17,7 @@ class Clocks;
 class DrawList;
 class Files;
 class FontCache;
+class FrameRecord;
 class GlyphAtlas;
 class Input;
 class LayoutLibrary;
@@ -97,8 +98,14 @@ public:
     /// Removes and frees every node now. For shutting down, before the things that nodes refer to go.
     void clearScene();
 
-    /// The scene as it stands, valid until it changes.
+    /// The scene as it stands, valid until it changes. When nothing but positions changed since the last one, the
+    /// last list is written again in place, as a full rebuild would build it.
     const DrawList& buildDrawList();
+    /// Whether the last list was written again in place.
+    bool replayedLastFrame() const { return replayed_; }
+    /// From now on every director builds each list that it writes again in place a second time, in full, and stops
+    /// the program with a message where the two differ. For tests and test runs: it doubles the cost of drawing.
+    static void checkReplays(bool checks);
 
     /// The whole canvas, a pixel to a point, on black. Nothing, and a log line, when there is no way to draw.
     std::optional<Image> capture();
@@ -113,6 +120,7 @@ public:
 
 private:
     void freeRemovedNodes();
+    void checkReplay();
 
     Clocks& clocks_;
     Random& random_;
@@ -131,6 +139,9 @@ private:
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<LayoutLibrary> layouts_;
     std::unique_ptr<DrawList> drawList_;
+    std::unique_ptr<FrameRecord> frameRecord_;
+    bool replayed_ = false;
+    std::unique_ptr<DrawList> checkList_;  ///< made on the first check
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;
 

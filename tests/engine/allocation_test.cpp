@@ -34,5 +34,29 @@ TEST_F(AllocationTest, ASceneThatKeepsItsNodesAllocatesNothingPerFrame) {
     EXPECT_EQ(allocationCount(), before);
 }
 
+TEST_F(AllocationTest, AFrameWrittenAgainInPlaceAllocatesNothing) {
+    writePicture("dot.png", Image(32, 32, kWhite));
+    for (int index = 0; index < 100; ++index) {
+        Node& node = index % 4 == 0 ? static_cast<Node&>(scene().add<Text>("123")) : scene().add<Sprite>("dot.png");
+        // Well inside the view, so that every frame is written again.
+        node.setPosition(100 + index * 7 % 500, 100 + index * 13 % 1000);
+        node.runAction(act::repeatForever(act::sequence(act::moveBy(1, {40, 20}), act::moveBy(1, {-40, -20}))));
+    }
+    // The first frame is built, the second recorded and the third the first written again, and checked.
+    for (int frame = 0; frame < 3; ++frame) {
+        step();
+        director.buildDrawList();
+    }
+    ASSERT_TRUE(director.replayedLastFrame());
+
+    const std::size_t before = allocationCount();
+    for (int frame = 0; frame < 60; ++frame) {
+        step();
+        director.buildDrawList();
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    EXPECT_EQ(allocationCount(), before);
+}
+
 }  // namespace
 }  // namespace kingdom

@@ -60,6 +60,8 @@ int drive(ClientOptions options, const DriveOptions& drive) {
         printLogLine(level, message);
         if (drive.strict && level == LogLevel::Missing && missing.empty()) missing = message;
     });
+    // A run of the client for testing: every frame written again in place is checked against one built in full.
+    Director::checkReplays(true);
     Driver driver;
     driver.setHostility(drive.hostileServer ? offline::kHostileShare : 0);
     if (const std::string error = driver.start(options); !error.empty()) return fail(error, kExitBadOptions);

@@ -1,6 +1,9 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include <fmt/core.h>
 
 #include "engine/render/texture.h"
 
@@ -21,13 +24,6 @@ Quad boxQuad(const Affine& transform, const Rect& rect, const Rect& uv, Color co
             Vertex{transform.apply(Vec2{rect.right(), rect.y}), {uv.right(), uv.top()}, color},
             Vertex{transform.apply(Vec2{rect.right(), rect.top()}), {uv.right(), uv.y}, color},
             Vertex{transform.apply(Vec2{rect.x, rect.top()}), uv.origin(), color}};
-}
-
-/// The box of an upright quad as `boxQuad` makes it, whose first and third corners are opposite.
-Rect uprightBounds(const Quad& quad) {
-    const auto [left, right] = std::minmax(quad[0].position.x, quad[2].position.x);
-    const auto [bottom, top] = std::minmax(quad[0].position.y, quad[2].position.y);
-    return {left, bottom, right - left, top - bottom};
 }
 
 DrawList::Material materialOf(const DrawState& state, const Texture* texture) {
@@ -77,18 +73,13 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
     const Material material = materialOf(state, &texture);
-    const bool dropsTransparent = mask_.stencil == Stencil::Test;
     std::size_t kept = 0;
     for (const Quad& box : boxes) {
-        if (dropsTransparent && box[0].color.a == 0) continue;
-        const Rect bounds = uprightBounds(box);
-        if (!mask_.clip.intersects({bounds.origin() + offset, bounds.size()})) continue;
+        if (!showsMoved(box, offset)) continue;
         // The batch is settled by the first box, and takes the others as they are.
         if (kept++ == 0) continueBatch(material);
-        // Copied whole from where it is kept and then moved where it lies, which reads back no more than each
-        // corner's own store.
-        Quad& moved = quads_.emplace_back(box);
-        for (Vertex& corner : moved) corner.position += offset;
+        // Copied whole from where it is kept, and its corners then placed where it lies.
+        placeCorners(quads_.emplace_back(box), movedEdges(box, offset));
     }
     if (kept > 1) batches_.back().quadCount += kept - 1;
 }
@@ -164,6 +155,34 @@ void DrawList::coverClip(Stencil stencil, int level) {
     if (mask_.clip.isEmpty()) return;
     setMask({mask_.clip, stencil, level, kNoAlphaTest});
     append({}, boxQuad({}, view_, {}, kWhite));
+}
+
+std::string DrawList::differenceFrom(const DrawList& other) const {
+    if (!(view_ == other.view_)) return "the views differ";
+    if (quads_.size() != other.quads_.size()) {
+        return fmt::format("{} quads against {}", quads_.size(), other.quads_.size());
+    }
+    for (std::size_t index = 0; index < quads_.size(); ++index) {
+        // Bit for bit, so that a coordinate that is not a number still counts as the same.
+        if (std::memcmp(&quads_[index], &other.quads_[index], sizeof(Quad)) == 0) continue;
+        const Vec2 ours = quads_[index][0].position;
+        const Vec2 theirs = other.quads_[index][0].position;
+        return fmt::format("quad {} differs, its first corner at ({}, {}) against ({}, {})", index, ours.x, ours.y,
+                           theirs.x, theirs.y);
+    }
+    if (batches_.size() != other.batches_.size()) {
+        return fmt::format("{} batches against {}", batches_.size(), other.batches_.size());
+    }
+    for (std::size_t index = 0; index < batches_.size(); ++index) {
+        const Batch& ours = batches_[index];
+        const Batch& theirs = other.batches_[index];
+        if (!(ours.material == theirs.material) || !(ours.mask == theirs.mask) || ours.firstQuad != theirs.firstQuad ||
+            ours.quadCount != theirs.quadCount) {
+            return fmt::format("batch {} differs: quads {} to {} against {} to {}", index, ours.firstQuad,
+                               ours.firstQuad + ours.quadCount, theirs.firstQuad, theirs.firstQuad + theirs.quadCount);
+        }
+    }
+    return {};
 }
 
 }  // namespace kingdom

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -97,6 +100,15 @@ public:
         std::size_t quadCount = 0;
     };
 
+    /// The edges of an upright box, which are all that its corners need: left and right may be the other way round
+    /// under a mirroring transform, and so may bottom and top.
+    struct Edges {
+        float left;
+        float right;
+        float bottom;
+        float top;
+    };
+
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
 
@@ -116,13 +128,16 @@ public:
     /// As `addMappedPicture` over the rectangle from the origin to `size`, for an upright transform, a tint of
     /// `color` and otherwise the looks of a default state. It needs no state, for a caller that has none at hand.
     void addPlainPicture(const Texture& texture, const Rect& uv, const Affine& upright, Size size, Color color) {
-        if (isInvisible(color) || size.width == 0 || size.height == 0) return;
-        addUpright({&texture}, upright, {Vec2{}, size}, uv, color);
+        if (canShow(color, size)) addUpright({&texture}, upright, {Vec2{}, size}, uv, color);
     }
+    /// Whether a picture of that tint and size shows anywhere: one that is transparent or has no area adds nothing.
+    bool canShow(Color color, Size size) const { return !isInvisible(color) && size.width != 0 && size.height != 0; }
     /// Adds boxes kept from an earlier frame, moved by `offset`: a label's glyphs, say. Each is an upright quad whose
     /// corners go round from its lowest, as `addPicture` makes them, with colours premultiplied; the state gives
     /// no tint, and only the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
     void addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes);
+    /// Whether `addMovedBoxes` adds `box` moved by `offset`.
+    bool showsMoved(const Quad& box, Vec2 offset) const { return keeps(box, movedEdges(box, offset)); }
     /// `region` of the texture, in pixels, as fractions of its size, which must not be empty.
     static Rect uvOf(const Texture& texture, const Rect& region);
     /// Such a box: what `addPicture` adds for `region` over `rect`, in a state that neither moves nor tints.
@@ -146,6 +161,40 @@ public:
     const QuadList& quads() const { return quads_; }
     const std::vector<Batch>& batches() const { return batches_; }
 
+    // Writing a frame again over the one before it, whose quads stand in the same order, for a scene in which only
+    // positions changed. Each moves the corners of what it finds at `next` and steps `next` past them. It gives false
+    // when what it moves would now come into view or leave it, as `shown` had it, and the list is then to be built
+    // anew.
+
+    /// As `addPlainPicture` of a picture that can show.
+    bool redrawPlainPicture(std::size_t& next, const Affine& upright, Size size, bool shown) {
+        const Edges edges = edgesOf(upright, {Vec2{}, size});
+        if (shows(edges) != shown) return false;
+        if (shown) placeCorners(quads_[next++], edges);
+        return true;
+    }
+    /// As `addMovedBoxes`, over boxes of any pages given by `keptEdges`; `shown` holds a bit for each box, from the
+    /// lowest.
+    bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown) {
+        for (const Edges& box : boxes) {
+            const Edges edges{box.left + offset.x, box.right + offset.x, box.bottom + offset.y, box.top + offset.y};
+            const bool showing = shows(edges);
+            if (showing != ((shown & 1) != 0)) return false;
+            if (showing) placeCorners(quads_[next++], edges);
+            shown >>= 1;
+        }
+        return true;
+    }
+    /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, in a fifth of its room: the edges of one
+    /// that can show, and for a transparent one, edges beyond every view.
+    static Edges keptEdges(const Quad& box) {
+        if (box[0].color.a == 0) return {kBeyond, kBeyond, kBeyond, kBeyond};
+        return {box[0].position.x, box[2].position.x, box[0].position.y, box[2].position.y};
+    }
+
+    /// The first way in which the two lists draw otherwise, in words; empty when they draw alike.
+    std::string differenceFrom(const DrawList& other) const;
+
 private:
     struct SavedMask {
         Mask mask;
@@ -155,25 +204,48 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    static Edges edgesOf(const Affine& upright, const Rect& rect) {
+        return {upright.a * rect.x + upright.tx, upright.a * rect.right() + upright.tx, upright.d * rect.y + upright.ty,
+                upright.d * rect.top() + upright.ty};
+    }
+    /// Those of a box kept as `pictureBox` makes it, whose first and third corners are opposite, moved by `offset`.
+    static Edges movedEdges(const Quad& box, Vec2 offset) {
+        return {box[0].position.x + offset.x, box[2].position.x + offset.x, box[0].position.y + offset.y,
+                box[2].position.y + offset.y};
+    }
+    /// Whether the box meets the clip, edges included.
+    bool shows(const Edges& edges) const {
+        const Rect& clip = mask_.clip;
+        return std::min(edges.left, edges.right) <= clip.right() && clip.x <= std::max(edges.left, edges.right) &&
+               std::min(edges.bottom, edges.top) <= clip.top() && clip.y <= std::max(edges.bottom, edges.top);
+    }
+    static constexpr float kBeyond = std::numeric_limits<float>::infinity();
+
+    /// Whether a kept box of those edges is added: not when it is transparent, unless it shapes a stencil.
+    bool keeps(const Quad& box, const Edges& edges) const {
+        return !(box[0].color.a == 0 && mask_.stencil == Stencil::Test) && shows(edges);
+    }
+    /// Corners in order round the edge, from the one at the left and bottom edges.
+    static void placeCorners(Quad& quad, const Edges& edges) {
+        quad[0].position = {edges.left, edges.bottom};
+        quad[1].position = {edges.right, edges.bottom};
+        quad[2].position = {edges.right, edges.top};
+        quad[3].position = {edges.left, edges.top};
+    }
     /// As `addBox` for a visible rectangle under an upright transform, as nearly every box is: two edges across and two
     /// up give the corners and the box in view.
     void addUpright(const Material& material, const Affine& transform, const Rect& rect, const Rect& uv, Color color) {
-        const float left = transform.a * rect.x + transform.tx;
-        const float right = transform.a * rect.right() + transform.tx;
-        const float bottom = transform.d * rect.y + transform.ty;
-        const float top = transform.d * rect.top() + transform.ty;
-        const auto [minX, maxX] = std::minmax(left, right);
-        const auto [minY, maxY] = std::minmax(bottom, top);
-        if (!mask_.clip.intersects({minX, minY, maxX - minX, maxY - minY})) return;
+        const Edges edges = edgesOf(transform, rect);
+        if (!shows(edges)) return;
         continueBatch(material);
         const Color drawn = shown(color);
         // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
         // pieces to be stored before it can read them back.
         Quad& quad = quads_.emplace_back();
-        quad[0] = {{left, bottom}, {uv.x, uv.top()}, drawn};
-        quad[1] = {{right, bottom}, {uv.right(), uv.top()}, drawn};
-        quad[2] = {{right, top}, {uv.right(), uv.y}, drawn};
-        quad[3] = {{left, top}, uv.origin(), drawn};
+        quad[0] = {{edges.left, edges.bottom}, {uv.x, uv.top()}, drawn};
+        quad[1] = {{edges.right, edges.bottom}, {uv.right(), uv.top()}, drawn};
+        quad[2] = {{edges.right, edges.top}, {uv.right(), uv.y}, drawn};
+        quad[3] = {{edges.left, edges.top}, uv.origin(), drawn};
     }
     /// As the renderer takes a colour: premultiplied, which an opaque one already is.
     static Color shown(Color color) {

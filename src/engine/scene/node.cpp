@@ -22,15 +22,6 @@ constexpr std::ptrdiff_t kChildrenAhead = 8;
 /// What drawing reads first of a node: the fields before its transform, which hold all that a picture needs.
 constexpr std::size_t kDrawnBytes = 128;
 
-/// `parent * child`, spared its products with 1 and 0 under a parent that only moves, as most do.
-Affine placedIn(const Affine& parent, const Affine& child) {
-    if (!parent.onlyMoves()) return parent * child;
-    Affine placed = child;
-    placed.tx += parent.tx;
-    placed.ty += parent.ty;
-    return placed;
-}
-
 /// Stops `run`, and tells its runner, which then steps it no more and need not look for it.
 void endRun(ActionRun& run) {
     run.stopped = true;
@@ -71,6 +62,7 @@ Node::Node(const Node& other)
       name_(other.name_) {}
 
 Node::~Node() {
+    FrameRecord::noteChange();
     retireSubtree();
     for (const auto& child : children_) child->parent_ = nullptr;
 }
@@ -98,12 +90,14 @@ Node& Node::adopt(std::unique_ptr<Node> child) {
 }
 
 void Node::insertInOrder(std::unique_ptr<Node> child) {
+    FrameRecord::noteChange();
     const auto place = std::partition_point(children_.begin(), children_.end(),
                                             [&](auto& other) { return other->zOrder_ <= child->zOrder_; });
     children_.insert(place, std::move(child));
 }
 
 std::unique_ptr<Node> Node::release(const Node& child) {
+    FrameRecord::noteChange();
     const auto found =
         std::find_if(children_.rbegin(), children_.rend(), [&](auto& own) { return own.get() == &child; });
     std::unique_ptr<Node> owned = std::move(*found);
@@ -254,7 +248,14 @@ void Node::visit(DrawList& list, const Affine& parentToWorld, Color inherited) {
 
 void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
     const DrawState state{toWorld, inherited == kWhite ? color_ : color_ * inherited, blend_, shader_.get(), gray_};
-    if (!clipping_) return drawSubtree(list, state);
+    if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+        record->openGroup(*this);
+    if (!clipping_) {
+        drawSubtree(list, state);
+        if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+            record->closeGroup();
+        return;
+    }
 
     if (toWorld.isUpright()) {
         list.pushClip(toWorld.apply(contentRect()));
@@ -301,20 +302,13 @@ void Node::visitIn(DrawList& list, const Affine& parentToWorld, Color inherited)
     if (barePicture && parentToWorld.isUpright() && place_.rotation == Vec2{} && !flippedX_ && !flippedY_) [[likely]] {
         // A sprite that does not turn, as most do: its box goes straight into the list, with neither a state nor a
         // stored transform, so that a node that moved is placed here at no extra cost.
-        // The products of an upright parent with this node's transform, without their terms in 0.
-        const Affine& parent = parentToWorld;
-        const Vec2 scale = place_.scale;
-        const Vec2 offset{x() - scale.x * (place_.anchor.x * width()), y() - scale.y * (place_.anchor.y * height())};
-        const Affine toWorld{parent.a * scale.x,
-                             0,
-                             0,
-                             parent.d * scale.y,
-                             parent.a * offset.x + parent.tx,
-                             parent.d * offset.y + parent.ty};
         const Color color = inherited == kWhite ? color_ : color_ * inherited;
-        return list.addPlainPicture(*picture_.texture, picture_.uv, toWorld, place_.size, color);
+        list.addPlainPicture(*picture_.texture, picture_.uv, pictureToWorld(parentToWorld), place_.size, color);
+        if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+            record->notePicture(*this, list, list.canShow(color, place_.size));
+        return;
     }
-    visitPlaced(list, placedIn(parentToWorld, transform()), inherited);
+    visitPlaced(list, placedUnder(parentToWorld), inherited);
 }
 
 // Behaviour

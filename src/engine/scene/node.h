@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/action/action.h"
 #include "engine/geometry.h"
 #include "engine/render/blend.h"
+#include "engine/scene/frame_record.h"
 
 namespace kingdom {
 
@@ -96,10 +98,14 @@ public:
     Vec2 position() const { return place_.position; }
     float x() const { return place_.position.x; }
     float y() const { return place_.position.y; }
-    void setPosition(Vec2 position) { place().position = position; }
+    // A move is the one change that a recorded frame follows: it does not go through `place`.
+    void setPosition(Vec2 position) {
+        moved_ = true;
+        place_.position = position;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
-    void setX(float x) { place().position.x = x; }
-    void setY(float y) { place().position.y = y; }
+    void setX(float x) { setPosition({x, place_.position.y}); }
+    void setY(float y) { setPosition({place_.position.x, y}); }
 
     Vec2 anchor() const { return place_.anchor; }
     void setAnchor(Vec2 anchor) { place().anchor = anchor; }
@@ -152,18 +158,27 @@ public:
     // Looks
 
     bool isVisible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) {
+        if (visible != visible_) FrameRecord::noteChange();
+        visible_ = visible;
+    }
     /// In the scene and visible, with all its ancestors.
     bool isShown() const;
 
     /// The tint. Its alpha is not used: that is the opacity, 0 to 255.
     Color color() const { return color_.withAlpha(255); }
-    void setColor(Color color) { color_ = color.withAlpha(color_.a); }
+    void setColor(Color color) { setTint(color.withAlpha(color_.a)); }
     int opacity() const { return color_.a; }
-    void setOpacity(double opacity) { color_.a = Color::channel(opacity); }
+    void setOpacity(double opacity) { setTint(color_.withAlpha(Color::channel(opacity))); }
     /// Whether the children are tinted and faded along with this node. Both start off.
-    void setCascadeColor(bool cascades) { cascadesColor_ = cascades; }
-    void setCascadeOpacity(bool cascades) { cascadesOpacity_ = cascades; }
+    void setCascadeColor(bool cascades) {
+        FrameRecord::noteChange();
+        cascadesColor_ = cascades;
+    }
+    void setCascadeOpacity(bool cascades) {
+        FrameRecord::noteChange();
+        cascadesOpacity_ = cascades;
+    }
     /// Tint and opacity as drawn, with what the ancestors pass on.
     Color displayedColor() const;
 
@@ -186,9 +201,15 @@ public:
 
     /// Cuts drawing, and the children's touches, to the content rectangle.
     bool isClipping() const { return clipping_; }
-    void setClipping(bool clipping) { clipping_ = clipping; }
+    void setClipping(bool clipping) {
+        FrameRecord::noteChange();
+        clipping_ = clipping;
+    }
     /// For long lists: a child with a size whose box lies well out of view is skipped with its whole subtree.
-    void setCullsChildren(bool culls) { cullsChildren_ = culls; }
+    void setCullsChildren(bool culls) {
+        FrameRecord::noteChange();
+        cullsChildren_ = culls;
+    }
 
     /// The words that the node itself shows, and whether they need more room than it gives them.
     virtual std::string shownText() const { return {}; }
@@ -251,7 +272,10 @@ protected:
         Rect uv;                           ///< the region of the texture, in fractions of its size
     };
     const Picture& picture() const { return picture_; }
-    void setPicture(const Picture& picture) { picture_ = picture; }
+    void setPicture(const Picture& picture) {
+        FrameRecord::noteChange();
+        picture_ = picture;
+    }
 
     /// Draws the node itself, in its own coordinates. Must not change the tree.
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
@@ -259,6 +283,10 @@ protected:
     virtual void prefetchDrawn() const {}
     /// Draws the node and its children.
     virtual void drawSubtree(DrawList& list, const DrawState& state);
+    /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
+    /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
+    /// draws in a way that the record follows says so for itself.
+    virtual bool drawsAsRecorded() const { return typeid(*this) == typeid(Node); }
 
     virtual void onEnter() {}
     /// The node leaves the scene, by `detach` or by removal.
@@ -268,7 +296,10 @@ protected:
     virtual void onChildRemoved(Node& /*child*/) {}
 
     /// From now on this node's children are added to, found in and removed from `holder`, its one real child.
-    void setChildHolder(Node& holder) { holder_ = &holder; }
+    void setChildHolder(Node& holder) {
+        FrameRecord::noteChange();
+        holder_ = &holder;
+    }
 
     /// A kind of node's own per-frame work (inertia, animation), apart from the update that its users set.
     virtual void tick(double /*dt*/) {}
@@ -276,6 +307,7 @@ protected:
 
 private:
     friend class Director;
+    friend class FrameRecord;
     friend class Input;
     struct Extras;
 
@@ -291,12 +323,43 @@ private:
     template <class T>
     static inline char kTypeKey = 0;
 
+    /// For a change of the placement other than a move.
     Placement& place() {
+        FrameRecord::noteChange();
         moved_ = true;
         return place_;
     }
     void computeTransform() const;
-    void notePlainLooks() { plainLooks_ = !gray_ && !shader_ && blend_ == Blend{}; }
+    void notePlainLooks() {
+        FrameRecord::noteChange();
+        plainLooks_ = !gray_ && !shader_ && blend_ == Blend{};
+    }
+    void setTint(Color color) {
+        if (!(color == color_)) FrameRecord::noteChange();
+        color_ = color;
+    }
+    /// The transform to the world of a child under one whose transform is `parentToWorld`: their product, spared
+    /// its products with 1 and 0 under a parent that only moves, as most do.
+    Affine placedUnder(const Affine& parentToWorld) const {
+        const Affine& own = transform();
+        if (!parentToWorld.onlyMoves()) return parentToWorld * own;
+        Affine placed = own;
+        placed.tx += parentToWorld.tx;
+        placed.ty += parentToWorld.ty;
+        return placed;
+    }
+    /// The same for a picture that does not turn, drawn in its parent's loop under an upright `parent`: the products
+    /// of the two transforms without their terms in 0.
+    Affine pictureToWorld(const Affine& parent) const {
+        const Vec2 scale = place_.scale;
+        const Vec2 offset{x() - scale.x * (place_.anchor.x * width()), y() - scale.y * (place_.anchor.y * height())};
+        return {parent.a * scale.x,
+                0,
+                0,
+                parent.d * scale.y,
+                parent.a * offset.x + parent.tx,
+                parent.d * offset.y + parent.ty};
+    }
 
     Node& adopt(std::unique_ptr<Node> child);
     void insertInOrder(std::unique_ptr<Node> child);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/frame_record.h"
 #include "engine/text/text_style.h"
 
 namespace kingdom {
@@ -167,6 +168,8 @@ void GlyphAtlas::restart() {
     page_ = nullptr;
     pageCount_ = 0;
     ++generation_;
+    // Every label draws its glyphs anew.
+    FrameRecord::noteChange();
 }
 
 }  // namespace kingdom

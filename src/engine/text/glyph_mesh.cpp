@@ -59,11 +59,13 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
 
 void GlyphMesh::keepBoxes() {
     boxes_.clear();
+    edges_.clear();
     runs_.clear();
     for (const Piece& piece : pieces_) {
         if (piece.rect.width == 0 || piece.rect.height == 0) continue;
         if (runs_.empty() || runs_.back().page != piece.page) runs_.push_back({piece.page, boxes_.size()});
         boxes_.push_back(DrawList::pictureBox(*piece.page, piece.region, piece.rect, piece.color));
+        edges_.push_back(DrawList::keptEdges(boxes_.back()));
         runs_.back().end = boxes_.size();
     }
 }
@@ -95,17 +97,20 @@ void GlyphMesh::prefetch() const {
 
 void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
     DrawState tinted = state;
-    // A baseline between two rows of pixels would blur every stroke along it.
-    if (state.transform.d == 1) tinted.transform.ty = std::floor(state.transform.ty + 0.5f);
+    tinted.transform = snapped(state.transform);
+    FrameRecord* record = FrameRecord::recording();
     if (tinted.color == kWhite && tinted.transform.onlyMoves()) {
-        const Vec2 offset{tinted.transform.tx, tinted.transform.ty};
+        const Vec2 offset = offsetOf(tinted.transform);
         std::size_t first = 0;
         for (const PageRun& run : runs_) {
             list.addMovedBoxes(tinted, *run.page, offset, std::span(boxes_).subspan(first, run.end - first));
             first = run.end;
         }
+        if (record) [[unlikely]]
+            record->noteLabel(*this, list, offset);
         return;
     }
+    if (record) record->spoil();
     for (const Piece& piece : pieces_) {
         tinted.color = state.color == kWhite ? piece.color : state.color * piece.color;
         list.addPicture(tinted, *piece.page, piece.region, piece.rect);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/frame_record.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_style.h"
 
@@ -27,18 +29,34 @@ struct TextPlacement {
 /// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
 class GlyphMesh {
 public:
-    void invalidate() { generation_ = 0; }
+    void invalidate() {
+        FrameRecord::noteChange();
+        generation_ = 0;
+    }
     bool isStale() const;
 
     /// `styles` go by run. `colors` go by character, may be fewer, and win over the style's colour.
     void build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                std::span<const std::optional<Color>> colors = {});
     void draw(DrawList& list, const DrawState& state) const;
+    /// The pictures as drawn untinted at the origin, to be moved as one, and their edges, as `DrawList::keptEdges`.
+    std::span<const Quad> boxes() const { return boxes_; }
+    std::span<const DrawList::Edges> boxEdges() const { return edges_; }
+    /// How far `draw` moves them for a label placed by `toWorld`, when it moves them as one.
+    static Vec2 offsetFor(const Affine& toWorld) { return offsetOf(snapped(toWorld)); }
     /// Asks the cache for the first pieces, those of a short label.
     void prefetch() const;
 
 private:
     enum class Layer { Shadow, Outline, Fill };
+
+    /// The transform that a text is drawn with: a baseline between two rows of pixels would blur every stroke along it.
+    static Affine snapped(const Affine& toWorld) {
+        Affine drawn = toWorld;
+        if (toWorld.d == 1) drawn.ty = std::floor(toWorld.ty + 0.5f);
+        return drawn;
+    }
+    static Vec2 offsetOf(const Affine& transform) { return {transform.tx, transform.ty}; }
 
     struct Piece {
         const Texture* page;
@@ -57,8 +75,8 @@ private:
     void keepBoxes();
 
     std::vector<Piece> pieces_;
-    /// The pieces as drawn untinted at the origin, to be moved as one.
     std::vector<Quad> boxes_;
+    std::vector<DrawList::Edges> edges_;
     std::vector<PageRun> runs_;
     std::vector<TexturePtr> pages_;
     std::uint32_t generation_ = 0;

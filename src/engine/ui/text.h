@@ -67,6 +67,8 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Text>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
     void prefetchDrawn() const override { mesh_.prefetch(); }
+    /// A frame record follows the glyph boxes that an untinted label adds moved.
+    bool drawsAsRecorded() const override { return typeid(*this) == typeid(Text); }
 
 private:
     void measure();
