@@ -144,10 +144,12 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     dataDir = folder.path();
     start("new", kPurse);
     const std::string saved = readFile(folder.path("server/new.json")).value();
-    // Values that their shape refuses, a field that it does not name, and a store without one to check it by.
+    // Values that their shape refuses, a field that it does not name, at the top or deeper, and a store without one to
+    // check it by.
     for (const Rulebook::Hook write : {+[](Context& context) { context.store("clock")["day"] = "today"; },
                                        +[](Context& context) { context.store("test")["claimed"] = 1; },
                                        +[](Context& context) { context.store("test")["unnamed"] = true; },
+                                       +[](Context& context) { context.store("chat")["reply"]["unnamed"] = true; },
                                        +[](Context& context) { context.store("unshaped")["claimed"] = true; }}) {
         EXPECT_EQ(askFor([&write](Context& context) {
                       spend(context, {.id = ItemId::cash, .count = 10});
@@ -159,6 +161,7 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     EXPECT_TRUE(readFile(folder.path("server/new.json")) == saved) << "the save is as it was";
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("clock.day" is no number)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("test.unnamed" has no shape)")));
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("chat.reply.unnamed" has no shape)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"(the store "unshaped" has no shape)")));
 }
 
