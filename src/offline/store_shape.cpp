@@ -46,6 +46,9 @@ std::string StoreShape::fit(Value& value, const std::string& path) const {
         }
         case Kind::Fields: return fitFields(value, path);
         case Kind::Map: return fitEntries(value, path);
+        case Kind::OneOrList:
+            if (!value.is_array()) return element_->fit(value, path);
+            break;
         case Kind::List: break;
     }
     if (!value.is_array()) return misfit(path, "list");

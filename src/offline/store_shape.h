@@ -25,7 +25,7 @@ namespace kingdom::offline {
 
 class StoreShape {
 public:
-    enum class Kind { Anything, Number, Text, Flag, NumberOrText, Record, Fields, Map, List };
+    enum class Kind { Anything, Number, Text, Flag, NumberOrText, Record, Fields, Map, List, OneOrList };
     using Field = std::pair<std::string, StoreShape>;
 
     /// The helpers in `shape` below read better.
@@ -51,7 +51,7 @@ private:
     Kind kind_;
     const tolmData::RecordType* record_ = nullptr;
     std::shared_ptr<const std::vector<Field>> fields_;
-    std::shared_ptr<const StoreShape> element_;  ///< of a map or list
+    std::shared_ptr<const StoreShape> element_;  ///< of a map or a list
 };
 
 /// The shapes of the stores, by feature.
@@ -109,6 +109,10 @@ inline StoreShape mapOf(StoreShape value) {
 }
 inline StoreShape listOf(StoreShape element) {
     return StoreShape(StoreShape::Kind::List, std::move(element));
+}
+/// One such value, or a list of them, as a table's field of rewards may hold.
+inline StoreShape oneOrListOf(StoreShape element) {
+    return StoreShape(StoreShape::Kind::OneOrList, std::move(element));
 }
 
 }  // namespace shape
