@@ -46,6 +46,9 @@ std::string StoreShape::fit(Value& value, const std::string& path) const {
         }
         case Kind::Fields: return fitFields(value, path);
         case Kind::Map: return fitEntries(value, path);
+        case Kind::OneOrList:
+            if (!value.is_array()) return element_->fit(value, path);
+            break;
         case Kind::List: break;
     }
     if (!value.is_array()) return misfit(path, "list");
@@ -56,10 +59,24 @@ std::string StoreShape::fit(Value& value, const std::string& path) const {
     return "";
 }
 
-bool StoreShape::names(std::string_view name) const {
-    if (kind_ == Kind::Map || kind_ == Kind::Anything) return true;
-    if (kind_ != Kind::Fields) return false;
-    return std::any_of(fields_->begin(), fields_->end(), [name](const Field& field) { return field.first == name; });
+std::string StoreShape::unnamedChange(ValueView value, ValueView before, const std::string& path) const {
+    if (kind_ != Kind::Fields && kind_ != Kind::Map) return "";
+    for (const auto& [name, field] : value.fields()) {
+        const std::string place = fmt::format("{}.{}", path, name);
+        const StoreShape* shape = fieldShape(name);
+        const Value* held = before[name].get();
+        if (!shape && (!held || *held != *field.get())) return fmt::format("\"{}\" has no shape", place);
+        std::string wrong = shape ? shape->unnamedChange(field, before[name], place) : "";
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+const StoreShape* StoreShape::fieldShape(std::string_view name) const {
+    if (kind_ == Kind::Map) return element_.get();
+    const auto found =
+        std::find_if(fields_->begin(), fields_->end(), [name](const Field& field) { return field.first == name; });
+    return found == fields_->end() ? nullptr : &found->second;
 }
 
 std::string StoreShape::fitFields(Value& value, const std::string& path) const {
@@ -110,13 +127,8 @@ std::string StoreShapes::fitAll(Value& stores) const {
 std::string StoreShapes::fitWritten(std::string_view feature, Value& store, ValueView before) const {
     const StoreShape* shape = find(feature);
     if (!shape) return fmt::format("the store \"{}\" has no shape", feature);
-    for (const auto& [name, value] : ValueView(store).fields()) {
-        const Value* held = before[name].get();
-        if (!shape->names(name) && (!held || *held != *value.get())) {
-            return fmt::format("\"{}.{}\" has no shape", feature, name);
-        }
-    }
-    return fit(feature, store);
+    std::string unnamed = shape->unnamedChange(store, before, std::string(feature));
+    return unnamed.empty() ? fit(feature, store) : unnamed;
 }
 
 }  // namespace kingdom::offline

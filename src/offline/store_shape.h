@@ -25,7 +25,7 @@ namespace kingdom::offline {
 
 class StoreShape {
 public:
-    enum class Kind { Anything, Number, Text, Flag, NumberOrText, Record, Fields, Map, List };
+    enum class Kind { Anything, Number, Text, Flag, NumberOrText, Record, Fields, Map, List, OneOrList };
     using Field = std::pair<std::string, StoreShape>;
 
     /// The helpers in `shape` below read better.
@@ -37,17 +37,21 @@ public:
     /// Gives where `value`, the value at `path`, departs from the shape, or "" when it fits. A number spelt as a text
     /// fits where a number belongs, as it does in the state records, and becomes the number.
     std::string fit(Value& value, const std::string& path) const;
-    /// Whether the shape of an object says what its field `name` holds.
-    bool names(std::string_view name) const;
+    /// Gives the first field, in this object or in one nested in it, that the shape does not name and that holds
+    /// something else than it did in `before`, or "". The entries of a list move, and a record is read whole, so the
+    /// search stops at both.
+    std::string unnamedChange(ValueView value, ValueView before, const std::string& path) const;
 
 private:
+    /// What the object's field `name` holds; null where the shape does not say.
+    const StoreShape* fieldShape(std::string_view name) const;
     std::string fitFields(Value& value, const std::string& path) const;
     std::string fitEntries(Value& value, const std::string& path) const;
 
     Kind kind_;
     const tolmData::RecordType* record_ = nullptr;
     std::shared_ptr<const std::vector<Field>> fields_;
-    std::shared_ptr<const StoreShape> element_;  ///< of a map or list
+    std::shared_ptr<const StoreShape> element_;  ///< of a map or a list
 };
 
 /// The shapes of the stores, by feature.
@@ -63,7 +67,8 @@ public:
     /// The same for all of them, given as one object by feature.
     std::string fitAll(Value& stores) const;
     /// The same for a store that a rule has changed from `before`. It must have a shape, and the fields that the shape
-    /// does not name must hold what they held: what a rule wrote there would go unchecked when the save is loaded.
+    /// does not name, in the store or in an object nested in it, must hold what they held: what a rule wrote there
+    /// would go unchecked when the save is loaded.
     std::string fitWritten(std::string_view feature, Value& store, ValueView before) const;
 
 private:
@@ -104,6 +109,10 @@ inline StoreShape mapOf(StoreShape value) {
 }
 inline StoreShape listOf(StoreShape element) {
     return StoreShape(StoreShape::Kind::List, std::move(element));
+}
+/// One such value, or a list of them, as a table's field of rewards may hold.
+inline StoreShape oneOrListOf(StoreShape element) {
+    return StoreShape(StoreShape::Kind::OneOrList, std::move(element));
 }
 
 }  // namespace shape

@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+
+#include "offline/context.h"
 #include "offline/refusal.h"
 #include "protocol/records/activity_requests_2.h"
 #include "protocol/records/chat.h"
@@ -23,7 +26,8 @@ TEST_F(ChatRulesTest, RefusesWhatMayNotBeSaid) {
 }
 
 TEST_F(ChatRulesTest, AnEnvelopePaysOutExactlyWhatWasPutIn) {
-    start("veteran");
+    // A message with a field that no version has written, which a posted envelope leaves where it was.
+    start("veteran", R"({"store": {"chat": {"sev": [{"id": 1, "uid": 1000101, "msg": "kept", "replaced": 0}]}}})");
     const SCT_UserInfo& player = state.get(sc::user.user);
     const double gems = player.cash;
     EXPECT_EQ(ask(cs::huodong2::hd1309send, {.id = 1, .num = 5, .total = 1, .type = 1}), kNotAllowed);
@@ -36,6 +40,7 @@ TEST_F(ChatRulesTest, AnEnvelopePaysOutExactlyWhatWasPutIn) {
     EXPECT_EQ(player.cash, gems - 100 + info.content[0].total);
     EXPECT_EQ(ask(cs::huodong2::hd1309resetMsg, posting), kDone);
     EXPECT_EQ(ask(cs::huodong2::hd1309getRewards, posting), kAlreadyClaimed);
+    EXPECT_EQ(state.get(sc::chat.sev)[0].msg, "kept");
 
     for (int speech = 0; speech < 10; ++speech) {
         clocks.device += 60;
@@ -47,6 +52,29 @@ TEST_F(ChatRulesTest, AnEnvelopePaysOutExactlyWhatWasPutIn) {
     EXPECT_EQ(paid, 100);
     EXPECT_EQ(info.status, 1);
     EXPECT_EQ(ask(cs::huodong2::hd1309resetMsg, posting), "redEnvelope.gone");
+}
+
+TEST_F(ChatRulesTest, AnEnvelopePostedAgainToAFullLogLeavesItsOldPlace) {
+    constexpr std::size_t kFull = 300;
+    constexpr std::size_t kPlace = 5;
+    start("veteran");
+    const double player = state.get(sc::user.user).uid;
+    Value log = Value::array();
+    for (std::size_t id = 1; id <= kFull; ++id) log.push_back({{"id", id}, {"uid", 1000101}, {"msg", "line"}});
+    log[kPlace] = {{"id", kPlace + 1},
+                   {"uid", player},
+                   {"type", 1309},
+                   {"card", {{"key", 1}, {"total", 100}, {"num", 5}, {"content", Value::array()}}}};
+    server->patch(Value{{"store", {{"chat", {{"sev", log}}}}}}.dump());
+
+    ASSERT_EQ(ask(cs::huodong2::hd1309resetMsg, {.uid = player, .key = 1, .type = 1}), kDone);
+    server->act([](Context& context) {
+        const std::vector<ValueView> kept = context.stored("chat")["sev"].items();
+        ASSERT_EQ(kept.size(), kFull - 1) << "the oldest line made room, and the envelope left its place";
+        EXPECT_EQ(kept.front()["id"].number(), 2);
+        EXPECT_EQ(kept[kPlace - 1]["type"].number(), std::nullopt);
+        EXPECT_EQ(kept.back()["type"].number(), 1309);
+    });
 }
 
 TEST_F(ChatRulesTest, AMessageWhoseAnswerWasLostComesWithTheNext) {

@@ -144,10 +144,12 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     dataDir = folder.path();
     start("new", kPurse);
     const std::string saved = readFile(folder.path("server/new.json")).value();
-    // Values that their shape refuses, a field that it does not name, and a store without one to check it by.
+    // Values that their shape refuses, a field that it does not name, at the top or deeper, and a store without one to
+    // check it by.
     for (const Rulebook::Hook write : {+[](Context& context) { context.store("clock")["day"] = "today"; },
                                        +[](Context& context) { context.store("test")["claimed"] = 1; },
                                        +[](Context& context) { context.store("test")["unnamed"] = true; },
+                                       +[](Context& context) { context.store("chat")["reply"]["unnamed"] = true; },
                                        +[](Context& context) { context.store("unshaped")["claimed"] = true; }}) {
         EXPECT_EQ(askFor([&write](Context& context) {
                       spend(context, {.id = ItemId::cash, .count = 10});
@@ -159,6 +161,7 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     EXPECT_TRUE(readFile(folder.path("server/new.json")) == saved) << "the save is as it was";
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("clock.day" is no number)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("test.unnamed" has no shape)")));
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("chat.reply.unnamed" has no shape)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"(the store "unshaped" has no shape)")));
 }
 
@@ -255,7 +258,9 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
           R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
                                     "store": {"gameBox": {"failures": {"12": {"2": [3]}}}}})",
           R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
-                                    "store": {"chat": {"people": [{"uid": 1000101, "level": "high"}]}}})"}) {
+                                    "store": {"chat": {"people": [{"uid": 1000101, "level": "high"}]}}})",
+          R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
+                                    "store": {"mergeEvent": {"chests": {"1109": {"id": "two"}}}}})"}) {
         SCOPED_TRACE(damaged);
         folder.write("server/new.json", damaged);
         start();
@@ -275,10 +280,12 @@ TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) 
         EXPECT_FALSE(server->takeProblem());
     }
     // A number may come as the text that spells it, and a field of `any` kind holds what it is given. A store's field
-    // that no shape names, such as an older version left, stays; one that is null starts afresh.
+    // that no shape names, such as an older version left, stays; one that is null starts afresh. Rewards come in either
+    // of the forms of a table's.
     folder.write("server/new.json", R"({"version": 1, "state": {"user": {"user": {"uid": 1000001, "coin": "12"}},
         "cbhuodong": {"cbTask": [{"id": 1, "task": [{"id": 2}]}]}},
-        "store": {"mainTask": {"1": " 7"}, "clock": {"day": null, "zone": [2]}, "retired": {"x": [1]}}})");
+        "store": {"mainTask": {"1": " 7"}, "clock": {"day": null, "zone": [2]}, "retired": {"x": [1]},
+                  "mergeEvent": {"chests": {"1109": {"id": 2, "count": 5}, "1117": [{"id": 77}]}}}})");
     start();
     EXPECT_FALSE(server->takeProblem());
     EXPECT_EQ(state.get(sc::user.user).coin, 12);

@@ -38,14 +38,14 @@ void buyGift(Context& context, const SCT_hd1114buyGift& params) {
 }
 
 /// The store holds `peak`, the most of the ranking race's quantity that the player has had, and `chests`, the contents
-/// of the daily chests by the id of their page.
+/// of the daily chests by the id of their page: a reward or a list of them, as in a table.
 StoreShape storeShape() {
     const StoreShape reward = shape::fields({{"kind", shape::number()},
                                              {"id", shape::number()},
                                              {"itemid", shape::number()},
                                              {"count", shape::number()},
                                              {"type", shape::text()}});
-    return shape::fields({{"peak", shape::number()}, {"chests", shape::mapOf(shape::listOf(reward))}});
+    return shape::fields({{"peak", shape::number()}, {"chests", shape::mapOf(shape::oneOrListOf(reward))}});
 }
 
 }  // namespace

@@ -149,12 +149,13 @@ void postAgain(Context& context, const Posting& posting) {
     const Place place = locate(context, posting);
     require(posting.uid == playerUid(context));
     require(sharesLeft(place.entry(context)["card"]) > 0, "redEnvelope.gone");
-    Value entry = place.log(context)[place.index];
-    // The old entry stays until the new one has its id, which would otherwise be used twice.
-    place.log(context)[place.index]["replaced"] = true;
-    post(context, channelOf(place.channel), std::move(entry));
-    auto& log = place.log(context).get_ref<Value::array_t&>();
-    std::erase_if(log, [](const Value& each) { return each.contains("replaced"); });
+    Value& log = place.log(context);
+    // The old entry stays until the new one has its id, which would otherwise be used twice. Posting may drop the
+    // oldest entries of a full log, which moves it up.
+    const std::size_t before = log.size();
+    post(context, channelOf(place.channel), log[place.index]);
+    const std::size_t dropped = before + 1 - log.size();
+    if (place.index >= dropped) log.erase(place.index - dropped);
     publish(context, channelOf(place.channel));
 }
 
