@@ -171,14 +171,8 @@ public:
     int opacity() const { return color_.a; }
     void setOpacity(double opacity) { setTint(color_.withAlpha(Color::channel(opacity))); }
     /// Whether the children are tinted and faded along with this node. Both start off.
-    void setCascadeColor(bool cascades) {
-        FrameRecord::noteChange();
-        cascadesColor_ = cascades;
-    }
-    void setCascadeOpacity(bool cascades) {
-        FrameRecord::noteChange();
-        cascadesOpacity_ = cascades;
-    }
+    void setCascadeColor(bool cascades) { changeDrawing(cascadesColor_, cascades); }
+    void setCascadeOpacity(bool cascades) { changeDrawing(cascadesOpacity_, cascades); }
     /// Tint and opacity as drawn, with what the ancestors pass on.
     Color displayedColor() const;
 
@@ -201,15 +195,9 @@ public:
 
     /// Cuts drawing, and the children's touches, to the content rectangle.
     bool isClipping() const { return clipping_; }
-    void setClipping(bool clipping) {
-        FrameRecord::noteChange();
-        clipping_ = clipping;
-    }
+    void setClipping(bool clipping) { changeDrawing(clipping_, clipping); }
     /// For long lists: a child with a size whose box lies well out of view is skipped with its whole subtree.
-    void setCullsChildren(bool culls) {
-        FrameRecord::noteChange();
-        cullsChildren_ = culls;
-    }
+    void setCullsChildren(bool culls) { changeDrawing(cullsChildren_, culls); }
 
     /// The words that the node itself shows, and whether they need more room than it gives them.
     virtual std::string shownText() const { return {}; }
@@ -272,10 +260,7 @@ protected:
         Rect uv;                           ///< the region of the texture, in fractions of its size
     };
     const Picture& picture() const { return picture_; }
-    void setPicture(const Picture& picture) {
-        FrameRecord::noteChange();
-        picture_ = picture;
-    }
+    void setPicture(const Picture& picture) { changeDrawing(picture_, picture); }
 
     /// Draws the node itself, in its own coordinates. Must not change the tree.
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
@@ -296,10 +281,7 @@ protected:
     virtual void onChildRemoved(Node& /*child*/) {}
 
     /// From now on this node's children are added to, found in and removed from `holder`, its one real child.
-    void setChildHolder(Node& holder) {
-        FrameRecord::noteChange();
-        holder_ = &holder;
-    }
+    void setChildHolder(Node& holder) { changeDrawing(holder_, &holder); }
 
     /// A kind of node's own per-frame work (inertia, animation), apart from the update that its users set.
     virtual void tick(double /*dt*/) {}
@@ -323,6 +305,12 @@ private:
     template <class T>
     static inline char kTypeKey = 0;
 
+    /// Sets a field that drawing reads: the frame's record no longer stands.
+    template <class T>
+    void changeDrawing(T& field, const T& value) {
+        FrameRecord::noteChange();
+        field = value;
+    }
     /// For a change of the placement other than a move.
     Placement& place() {
         FrameRecord::noteChange();
