@@ -236,6 +236,19 @@ TEST_F(HeFuTest, TheDailyRefreshIsAskedForOnceADayAndAgainAfterAFailure) {
     EXPECT_EQ(deviceStore().getString("chongzhibaoxiang"), "2026-01-08");
 }
 
+TEST_F(HeFuTest, UntilTheServerSaysWhenTheDayEndsTheGemClockNeitherShowsNorRefreshesNorRunsThePageClocks) {
+    dorv().state().set(R"({"CombinedSev": {"info": {"actID": [{"id": 1448}, {"id": 1117}]}},
+                           "CombinedSevXH": {"CombinedSevXHDay": {"hasGetBox": 1}}})");
+    dorv().show(kHeFuView);
+    for (const auto path : {"useGemPanel/txtPoint", "beautyToastPanel/timeBg/txt"}) node<Text>(path).setString("-");
+    run("tap tab1117/icon\nwait 2");
+    EXPECT_TRUE(node("useGemPanel/txtPoint").isVisible());
+    EXPECT_EQ(text("useGemPanel/txtPoint"), "-");
+    EXPECT_EQ(text("beautyToastPanel/timeBg/txt"), "-");
+    EXPECT_EQ(sent("huodong.hd1117Info"), 0);
+    EXPECT_EQ(deviceStore().getString("zuanshixiaohao"), "");
+}
+
 TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
     open({1108}, R"("cbhuodong": {"cbTaskStatus": [{"id": 1108, "taskStatus": [{"id": 2}, {"id": 77}]}]})");
     EXPECT_THAT(column("box2", "mRank/txt"),
@@ -415,11 +428,11 @@ TEST_F(HeFuTest, TheToastsBringTheirOwnBarsAndShowADrawOnlyAfterTheToast) {
     EXPECT_FALSE(node("gTop").isVisible());
     const std::string clock = text("beautyToastPanel/timeBg/txt");
     run("tap btn1\nwait 0.5");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(": 4"));
+    EXPECT_EQ(text("gt1"), lang("newrank.jifeng") + ":4");
     EXPECT_FALSE(dorv().isActivate("game.activity.RewardsPromptView"));
 
     run("expect-view game.activity.RewardsPromptView");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(": 5"));
+    EXPECT_EQ(text("gt1"), lang("newrank.jifeng") + ":5");
     EXPECT_EQ(text("dxVal"), "4");
     EXPECT_EQ(node("barNode/m2").width(), 110);
     EXPECT_TRUE(node("barScroll/eff").isVisible());
@@ -442,7 +455,7 @@ TEST_F(HeFuTest, WithoutGobletsEachDrawOffersWhatItNeedsAndABoughtDrawGoesAhead)
 
     run("tap btn2\nexpect-view game.activity.RewardsPromptView");
     EXPECT_EQ(text("dxVal"), "0");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(": 14"));
+    EXPECT_EQ(text("gt1"), lang("newrank.jifeng") + ":14");
 }
 
 TEST_F(HeFuTest, EveryPageOpensWithoutItsState) {
