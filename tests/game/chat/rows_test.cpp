@@ -166,6 +166,28 @@ TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
     EXPECT_EQ(chat().getChatTranInfo(chat().clubMes_1.back(), "world"), nullptr);
 }
 
+TEST_F(ChatRowsTest, AClaimLogIsAsWideAsItsLabelAndStandsOverItInTheMiddle) {
+    const auto claim = [](int id, const std::string& name) {
+        return message(id, Value{{"fname", name}, {"num", 12}, {"count", 3}}.dump(), ChatKind::claimLog);
+    };
+    openWith({claim(1, "Odo"), claim(2, std::string(40, 'W'))});
+    ASSERT_EQ(rows().size(), 2u);
+    for (ChatRow* row : rows()) {
+        const Node& label = *UITools::getChild(*row, "Panel_1").children().back();
+        EXPECT_EQ(row->width(), label.width());
+        EXPECT_EQ(row->height(), label.height() + 20);
+        EXPECT_FLOAT_EQ(row->worldBox().x, label.worldBox().x);
+        EXPECT_FLOAT_EQ(row->x() + row->width() / 2, 375);
+        const Rect plate = UITools::getChild(*row, "plate").worldBox();
+        EXPECT_LT(plate.x, row->worldBox().x) << "the outline stands round the label";
+        EXPECT_GT(plate.x + plate.width, row->worldBox().x + row->width());
+    }
+    // From the bottom up: the newest first.
+    EXPECT_LE(rows()[0]->width(), 730);
+    EXPECT_GT(rows()[0]->height(), rows()[1]->height()) << "the long name wraps";
+    EXPECT_LT(rows()[1]->width(), 400);
+}
+
 TEST_F(ChatRowsTest, ALateTranslationIsKeptButLeavesARemovedRowAlone) {
     open(ChatPage::Private);
     run("tap partnerHeader\ntap partners/pick[2]\nwait 0.3\nline late 1\ntap partnerHeader\ntap partners/pick");
@@ -215,6 +237,7 @@ TEST_F(ChatRowsTest, AMapShareLeadsToItsCellWhileTheEventIsOpen) {
                                                        "showTime": "@now-1d"}]}}})");
     openWith({message(1, Value{{"x_y_z", "2_-3_1"}, {"time", now() + 60}}.dump(), ChatKind::mapShare)});
     run("tap tBg1\nwait 2\nexpect-text 00:00:58");
+    EXPECT_EQ(part<Text>("Text_1").string(), lang("act1520_sharePos") + "(1,-3)");
     EXPECT_THAT(visited, IsEmpty());
 
     patchServer(R"({"state": {"huodonglist": {"all": [
