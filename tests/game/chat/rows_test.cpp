@@ -151,7 +151,7 @@ TEST_F(ChatRowsTest, AnEnvelopeHandsItsKeyBackAsItCame) {
 TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
     const std::string chinese = "把书留给资质最高的英雄，其余的平均升级。";
     openWith({message(1), message(2, chinese)});
-    arrive("club", {message(2, "untouched")});
+    arrive("club", {message(2, "нетронутое")});
     const float before = rows()[0]->height();
     run("tap btnR\nexpect-text Save your books");
     EXPECT_GT(rows()[0]->height(), before);
@@ -159,7 +159,7 @@ TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
 
     run("tap btnR");
     EXPECT_EQ(rows()[1]->y(), before);
-    run("tap btnR\ntap tab3\nexpect-text untouched");
+    run("tap btnR\ntap tab3\nexpect-text нетронутое");
     EXPECT_EQ(sent("chat.interpret"), 1);
 
     run("tap btnR\nexpect-key chat.noTranslation");
@@ -186,6 +186,15 @@ TEST_F(ChatRowsTest, AClaimLogIsAsWideAsItsLabelAndStandsOverItInTheMiddle) {
     EXPECT_LE(rows()[0]->width(), 730);
     EXPECT_GT(rows()[0]->height(), rows()[1]->height()) << "the long name wraps";
     EXPECT_LT(rows()[1]->width(), 400);
+}
+
+TEST_F(ChatRowsTest, OnesOwnMessageInTheClientsLanguageTranslatesToItself) {
+    openWith({message(1, "See you at the gate at eight", ChatKind::text, kPlayer)});
+    run("tap btnR\nwait 1");
+    EXPECT_THAT(toasts, IsEmpty());
+    EXPECT_TRUE(showsText("See you at the gate at eight"));
+    ASSERT_NE(chat().getChatTranInfo(chat().publicMes_1.back(), "world"), nullptr);
+    EXPECT_EQ(chat().getChatTranInfo(chat().publicMes_1.back(), "world")->msg, "See you at the gate at eight");
 }
 
 TEST_F(ChatRowsTest, ALateTranslationIsKeptButLeavesARemovedRowAlone) {
