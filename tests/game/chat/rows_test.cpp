@@ -166,6 +166,27 @@ TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
     EXPECT_EQ(chat().getChatTranInfo(chat().clubMes_1.back(), "world"), nullptr);
 }
 
+TEST_F(ChatRowsTest, ASwipeThatBeginsOnARowsButtonScrollsTheListAndPressesNothing) {
+    setSwitches(Value{{"isPushBadChat", 1}});
+    forgetMessages();
+    arrive("sev", messages(1, 30));
+    open();
+    for (const char* button : {"btnR", "btnBad"}) {
+        // Down the list, which shows older messages, then back.
+        for (const float rise : {-40.0f, -15.0f, 40.0f}) {
+            const float before = list().innerPosition().y;
+            const Vec2 from = find(button)->node->worldBox().center();
+            drag(from, from + Vec2(0, rise), 0.2);
+            wait(1);
+            if (rise < 0) {
+                EXPECT_LT(list().innerPosition().y, before) << button << " by " << rise;
+            }
+        }
+    }
+    EXPECT_EQ(sent("chat.interpret"), 0);
+    EXPECT_FALSE(dorv().isActivate(kChatBadTip));
+}
+
 TEST_F(ChatRowsTest, AClaimLogIsAsWideAsItsLabelAndStandsOverItInTheMiddle) {
     const auto claim = [](int id, const std::string& name) {
         return message(id, Value{{"fname", name}, {"num", 12}, {"count", 3}}.dump(), ChatKind::claimLog);
