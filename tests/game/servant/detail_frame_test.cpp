@@ -135,9 +135,8 @@ TEST_P(DetailFrameTest, ASwipeThatBeginsOnAControlTapsNothingWhateverTookItOver)
         EXPECT_FALSE(shows("heroListPanel")) << start << " by " << move.x << ", " << move.y;
     }
     EXPECT_EQ(servants().detailId, 1);
-
-    press("btnList");
-    ASSERT_TRUE(shows("heroListPanel"));
+    swipeFrom(node("btnList"), {0, -14});
+    ASSERT_TRUE(shows("heroListPanel")) << "a move that nothing takes is a tap up to 14 points";
     for (const Vec2 move : {Vec2(0, 40), Vec2(0, -40)}) {
         swipeFrom(*find("heroCell[2]")->node, move);
         EXPECT_TRUE(shows("heroListPanel")) << move.y;
