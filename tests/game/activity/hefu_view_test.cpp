@@ -236,17 +236,18 @@ TEST_F(HeFuTest, TheDailyRefreshIsAskedForOnceADayAndAgainAfterAFailure) {
     EXPECT_EQ(deviceStore().getString("chongzhibaoxiang"), "2026-01-08");
 }
 
-TEST_F(HeFuTest, UntilTheServerSaysWhenTheDayEndsTheGemClockNeitherShowsNorRefreshesNorRunsThePageClocks) {
-    dorv().state().set(R"({"CombinedSev": {"info": {"actID": [{"id": 1448}, {"id": 1117}]}},
+TEST_F(HeFuTest, UntilTheServerSaysWhenTheDayEndsNeitherChestClockShowsNorRefreshesNorRunsThePageClocks) {
+    dorv().state().set(R"({"CombinedSev": {"info": {"actID": [{"id": 1448}, {"id": 1109}, {"id": 1117}]}},
+                           "czhuodong": {"combinedSevday": {"hasGetBox": 1}},
                            "CombinedSevXH": {"CombinedSevXHDay": {"hasGetBox": 1}}})");
     dorv().show(kHeFuView);
-    for (const auto path : {"useGemPanel/txtPoint", "beautyToastPanel/timeBg/txt"}) node<Text>(path).setString("-");
-    run("tap tab1117/icon\nwait 2");
+    const std::string_view clocks[] = {"chongZhiPanel/txtPoint", "useGemPanel/txtPoint", "beautyToastPanel/timeBg/txt"};
+    for (const auto path : clocks) node<Text>(path).setString("-");
+    run("tap tab1109/icon\ntap tab1117/icon\nwait 2");
+    for (const auto path : clocks) EXPECT_EQ(text(path), "-") << path;
     EXPECT_TRUE(node("useGemPanel/txtPoint").isVisible());
-    EXPECT_EQ(text("useGemPanel/txtPoint"), "-");
-    EXPECT_EQ(text("beautyToastPanel/timeBg/txt"), "-");
-    EXPECT_EQ(sent("huodong.hd1117Info"), 0);
-    EXPECT_EQ(deviceStore().getString("zuanshixiaohao"), "");
+    for (const auto request : {"huodong.hd1109Info", "huodong.hd1117Info"}) EXPECT_EQ(sent(request), 0) << request;
+    for (const auto key : {"chongzhibaoxiang", "zuanshixiaohao"}) EXPECT_EQ(deviceStore().getString(key), "") << key;
 }
 
 TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
