@@ -87,6 +87,26 @@ TEST_F(ScrollTest, TakesOverADragFromAChildAndGlidesOn) {
     EXPECT_THAT(events, Contains(ScrollingEnded));
 }
 
+TEST_F(ScrollTest, AControlThatLetsATouchThroughToTheViewCountsItAsMovedOnceTheViewTakesIt) {
+    auto& view = makeView({5000, 500});
+    view.setDirection(ScrollDirection::Horizontal);
+    Layout& button = addButton(scene(), {100, 100});
+    button.setPosition(250, 250);
+    button.setSwallowTouches(false);
+    std::string heard;
+    button.onTouch([&](TouchPhase phase) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            heard += button.touch().staysWithin(15) ? 'T' : '-';
+    });
+
+    // Along the view, up to its threshold and past it, when it takes over short of 15; then across it.
+    for (const Vec2 move : {Vec2(10, 0), Vec2(15, 0), Vec2(-40, 0), Vec2(0, 14), Vec2(0, 15)}) {
+        drag({250, 250}, Vec2(250, 250) + move);
+        wait(3);
+    }
+    EXPECT_EQ(heard, "T--T-");
+}
+
 TEST_F(ScrollTest, StopsAtAnEndOrBouncesBackFromIt) {
     auto& view = makeView({500, 600});
     drag({250, 400}, {250, 100});

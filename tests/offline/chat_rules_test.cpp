@@ -86,5 +86,36 @@ TEST_F(ChatRulesTest, AMessageWhoseAnswerWasLostComesWithTheNext) {
     EXPECT_EQ(state.get(sc::chat.sev).back().msg, "unheard");
 }
 
+TEST_F(ChatRulesTest, ATextAlreadyWrittenForTheReaderComesBackAsItIs) {
+    start("new");
+    struct Case {
+        const char* text;
+        const char* locale;
+        const char* answer;  ///< or null for a refusal
+    };
+    const Case cases[] = {
+        {"See you at the gate, 8 sharp :)", "en", "See you at the gate, 8 sharp :)"},
+        {"Ça va très bien", "fr", "Ça va très bien"},
+        {"Увидимся у ворот", "ru", "Увидимся у ворот"},
+        {"城门见", "zh_tw", "城门见"},
+        {"성문에서 봐요!", "kor", "성문에서 봐요!"},
+        {"Good morning, my lords and ladies!", "zh_cn", "各位领主，早上好！"},
+        {"See you at the gate", "ru", nullptr},
+        {"Увидимся у ворот", "en", nullptr},
+        {"See you at 城门", "en", nullptr},
+        {"See you", "xx", nullptr},
+        {"", "en", nullptr},
+    };
+    for (const Case& one : cases) {
+        const std::string outcome = ask(cs::chat::interpret, {.content = one.text, .lang = one.locale});
+        if (!one.answer) {
+            EXPECT_EQ(outcome, "chat.noTranslation") << one.text << " in " << one.locale;
+            continue;
+        }
+        EXPECT_EQ(outcome, kDone) << one.text;
+        EXPECT_EQ(state.get(sc::chat.interpret).content, one.answer) << one.text;
+    }
+}
+
 }  // namespace
 }  // namespace kingdom::offline

@@ -90,7 +90,9 @@ void Input::takeTouch(const Node& keeper) {
     if (!touch_) return;
     std::vector<Claim> losers;
     for (Claim& claim : std::exchange(claims_, {})) (claim.node == &keeper ? claims_ : losers).push_back(claim);
-    cancel(losers, *touch_);
+    Touch taken = *touch_;
+    taken.taken = true;
+    cancel(losers, taken);
 }
 
 void Input::cancel(const std::vector<Claim>& claims, Touch touch) {

@@ -44,7 +44,8 @@ public:
 
     /// The touch in progress, if any.
     const std::optional<Touch>& touch() const { return touch_; }
-    /// Cancels the touch in progress for the listeners of every node but `keeper`: a drag has become a scroll.
+    /// Cancels the touch in progress for the listeners of every node but `keeper`: a drag has become a scroll. They
+    /// hear it as `taken`.
     void takeTouch(const Node& keeper);
 
     /// While blocked, new touches, the wheel and the back key are refused; a touch in progress finishes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 #include "engine/geometry.h"
@@ -11,8 +12,16 @@ struct Touch {
     Vec2 location;
     Vec2 previous;  ///< at the event before
     Vec2 start;
+    /// Another control has taken it over, as a scroll view takes a drag. Such a touch counts as moved, however short
+    /// its path was when it was taken.
+    bool taken = false;
 
     Vec2 delta() const { return location - previous; }
+    /// Whether it may still be a tap: not taken, and less than `slack` points from its start along either axis.
+    bool staysWithin(float slack) const {
+        const Vec2 moved = location - start;
+        return !taken && std::abs(moved.x) < slack && std::abs(moved.y) < slack;
+    }
 };
 
 /// What a node does with touches; see `Node::addTouchListener`. Every handler is optional.

@@ -101,7 +101,7 @@ public:
             share_ = *share;
             onBubbleTap([this] { visit(); });
         }
-        part<Text>("Text_1").setString(fmt::format("{} {}", lang("act1520_sharePos"), share_.position));
+        part<Text>("Text_1").setString(lang("act1520_sharePos") + share_.position);
         for (const char* name : {"Text_1", "Text_2", "Text_3"}) part<Text>(name).setTextColor(bclr_);
         refreshCountdown();
         if (secondsLeft() > 0)

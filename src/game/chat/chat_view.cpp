@@ -1,10 +1,17 @@
 #include "game/chat/chat_view.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include <fmt/core.h>
+
 #include "base/number.h"
 #include "catalog/lang.h"
 #include "engine/director.h"
 #include "engine/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/activity/activity_ids.h"
 #include "game/activity/activity_proxy.h"
 #include "game/chat/sender_row.h"
@@ -34,6 +41,11 @@ constexpr double kHornItem = 270;
 constexpr Size kBannerPlatePadding{50, 38};  // beside the name, and the plate's whole height
 /// The notice button's title may take more of its button than a button's title usually does.
 constexpr float kNoticeTitleWidth = 180;
+/// The buttons that stand at the top right of a page's list, each on its page.
+constexpr std::pair<ChatPage, std::string_view> kListTopButtons[] = {{ChatPage::World, "blackBtn"},
+                                                                     {ChatPage::Alliance, "newsBtn"}};
+/// Between such a button and the top of the list below it.
+constexpr float kListTopButtonGap = 4;
 
 /// Battle reports are offered during an alliance siege, unless both sieges are still being prepared.
 bool getIsOpenUnionSys() {
@@ -61,6 +73,13 @@ bool mayBatchChat() {
     return member && UnionProxy::isMengZhu(member->post) && switchValue("batchPrivateChat").numberOr(0) > 0;
 }
 
+/// Lowers the top of the list to below the button, so that no message lies under it.
+void endBelow(ScrollView& list, const Node& button) {
+    const Rect box = list.boundingBox();
+    const float top = button.boundingBox().y - kListTopButtonGap;
+    if (top < box.y + box.height) list.setContentSize({box.width, std::max(0.0f, top - box.y)});
+}
+
 void refreshCards(const std::vector<Weak<ChatRow>>& pool, bool onlyTime) {
     for (const Weak<ChatRow>& card : pool) {
         if (card && !onlyTime) card->refreshSeats();
@@ -86,6 +105,7 @@ void ChatView::using_(ChatProxy& chat, FriendProxy& friends, BagProxy& bag) {
     initPages();
     initInput();
     addPageEvents();
+    keepListsClearOfTheirButtons();
     envelopeButton_.emplace(stu_->getChild<Widget>("redBox"));
     mSelectTab(firstPage_, true);
     tabs().mScrollTab(pages().shown());
@@ -203,6 +223,13 @@ void ChatView::mSelectTab(ChatPage page, bool isStrong) {
     showPageControls(page);
     if (page == ChatPage::System) sendPushMesData();
     if (page == ChatPage::Alliance) resetUnionNews();
+}
+
+void ChatView::keepListsClearOfTheirButtons() {
+    for (const auto& [page, name] : kListTopButtons) {
+        if (page == ChatPage::World && !isOpenBlack_) continue;
+        endBelow(stu_->getChild<ScrollView>(fmt::format("scollView{}", static_cast<int>(page))), stu_->getChild(name));
+    }
 }
 
 void ChatView::showPageControls(ChatPage page) {

@@ -41,6 +41,8 @@ private:
 
     /// A strong selection of a page that is locked falls back to the world's.
     void mSelectTab(ChatPage page, bool isStrong = false);
+    /// The page's buttons stand at the top of its list; the list ends below those that are shown.
+    void keepListsClearOfTheirButtons();
     void showPageControls(ChatPage page);
     void resetUnionNews();
     void sendPushMesData();

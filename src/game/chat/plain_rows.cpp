@@ -72,9 +72,13 @@ public:
         label.setString(fmt::format("<div outline=2,#423727>{}</div>", markup()));
         label.setPosition(0, label.height());
         holder.setContentSize(label.contentSize());
-        part("plate").setContentSize(
+        Node& plate = part("plate");
+        plate.setContentSize(
             {std::min(kChatRowWidth, label.width() + kPlateMargin.width), label.height() + kPlateMargin.height});
-        setHeight(label.height() + kPadding);
+        setContentSize({label.width(), label.height() + kPadding});
+        // The list puts each row at its left edge. This one stands in the middle of the list, over its label.
+        setX((kChatRowWidth - width()) / 2);
+        for (Node* centred : {&holder, &plate}) centred->setX(width() / 2);
     }
 
 private:

@@ -1,7 +1,6 @@
 #include "game/servant/hero_drop_down.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/scheduler.h"
 #include "engine/ui/list_view.h"
@@ -37,8 +36,7 @@ void HeroDropDown::meInitServantScoll() {
     for (Widget* opener : openers_) {
         opener->onTouch([this, opener](TouchPhase phase) {
             if (phase != TouchPhase::Ended && phase != TouchPhase::Cancelled) return;
-            const Vec2 moved = opener->touch().location - opener->touch().start;
-            if (std::abs(moved.x) < kTapSlack && std::abs(moved.y) < kTapSlack) fullScreenEvtHd();
+            if (opener->touch().staysWithin(kTapSlack)) fullScreenEvtHd();
         });
     }
     list_.plus({kRowWidth, variant().heroRowHeight}, [this] { return createServantRow(); });

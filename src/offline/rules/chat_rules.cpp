@@ -1,6 +1,8 @@
 // The chat: the channels, private conversations, reports, translation, and the people who keep it all alive.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -106,7 +108,44 @@ void readConversation(Context& context, const SCT_CSfuidtype& params) {
     context.edit(sc::friends.sltip).removeIf([&](const SCT_Ssltip& tip) { return tip.fuid == params.fuid; });
 }
 
-/// The phrase table stands in for a translation service.
+enum class Script { Latin, Cyrillic, Han, Hangul };
+
+/// What the texts of each locale are written in; the others write in Latin letters.
+constexpr std::pair<std::string_view, Script> kScripts[] = {
+    {"ru", Script::Cyrillic}, {"zh_cn", Script::Han}, {"zh_tw", Script::Han}, {"kor", Script::Hangul}};
+constexpr std::string_view kLatinLocales[] = {"de", "en", "es", "fr", "it", "nl", "pl", "pt", "tr", "vn"};
+
+std::optional<Script> scriptOfLocale(std::string_view locale) {
+    for (const auto& [name, script] : kScripts) {
+        if (name == locale) return script;
+    }
+    if (std::find(std::begin(kLatinLocales), std::end(kLatinLocales), locale) != std::end(kLatinLocales))
+        return Script::Latin;
+    return std::nullopt;
+}
+
+/// The script of a letter of those scripts; none for digits, signs, blanks and faces.
+std::optional<Script> scriptOf(char32_t code) {
+    const auto within = [code](char32_t first, char32_t last) { return code >= first && code <= last; };
+    if (within('A', 'Z') || within('a', 'z') || within(0xC0, 0x24F) || within(0x1E00, 0x1EFF)) return Script::Latin;
+    if (within(0x400, 0x4FF)) return Script::Cyrillic;
+    if (within(0x3400, 0x4DBF) || within(0x4E00, 0x9FFF)) return Script::Han;
+    if (within(0x1100, 0x11FF) || within(0x3130, 0x318F) || within(0xAC00, 0xD7AF)) return Script::Hangul;
+    return std::nullopt;
+}
+
+/// Whether every letter of the text is one that the locale writes in. Such a text needs no translation.
+bool isWrittenFor(std::string_view text, std::string_view locale) {
+    const auto wanted = scriptOfLocale(locale);
+    const std::u32string codes = utf8::decode(text);
+    return wanted && std::all_of(codes.begin(), codes.end(), [&](char32_t code) {
+               const auto script = scriptOf(code);
+               return !script || script == wanted;
+           });
+}
+
+/// The phrase table stands in for a translation service. A text that the table does not hold and that is already
+/// written as the reader's language is written comes back as it is.
 void translate(Context& context, const SCT_content& params) {
     const std::string text = params.content.text();
     for (const ValueView phrase : getConf("chatPhrase").items()) {
@@ -118,7 +157,8 @@ void translate(Context& context, const SCT_content& params) {
             return;
         }
     }
-    refuse("chat.noTranslation");
+    require(!text.empty() && isWrittenFor(text, params.lang.text()), "chat.noTranslation");
+    context.reply(sc::chat.interpret).content = text;
 }
 
 /// Whoever has been reported falls silent.

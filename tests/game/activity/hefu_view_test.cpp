@@ -236,6 +236,20 @@ TEST_F(HeFuTest, TheDailyRefreshIsAskedForOnceADayAndAgainAfterAFailure) {
     EXPECT_EQ(deviceStore().getString("chongzhibaoxiang"), "2026-01-08");
 }
 
+TEST_F(HeFuTest, UntilTheServerSaysWhenTheDayEndsNeitherChestClockShowsNorRefreshesNorRunsThePageClocks) {
+    dorv().state().set(R"({"CombinedSev": {"info": {"actID": [{"id": 1448}, {"id": 1109}, {"id": 1117}]}},
+                           "czhuodong": {"combinedSevday": {"hasGetBox": 1}},
+                           "CombinedSevXH": {"CombinedSevXHDay": {"hasGetBox": 1}}})");
+    dorv().show(kHeFuView);
+    const std::string_view clocks[] = {"chongZhiPanel/txtPoint", "useGemPanel/txtPoint", "beautyToastPanel/timeBg/txt"};
+    for (const auto path : clocks) node<Text>(path).setString("-");
+    run("tap tab1109/icon\ntap tab1117/icon\nwait 2");
+    for (const auto path : clocks) EXPECT_EQ(text(path), "-") << path;
+    EXPECT_TRUE(node("useGemPanel/txtPoint").isVisible());
+    for (const auto request : {"huodong.hd1109Info", "huodong.hd1117Info"}) EXPECT_EQ(sent(request), 0) << request;
+    for (const auto key : {"chongzhibaoxiang", "zuanshixiaohao"}) EXPECT_EQ(deviceStore().getString(key), "") << key;
+}
+
 TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
     open({1108}, R"("cbhuodong": {"cbTaskStatus": [{"id": 1108, "taskStatus": [{"id": 2}, {"id": 77}]}]})");
     EXPECT_THAT(column("box2", "mRank/txt"),
@@ -415,11 +429,11 @@ TEST_F(HeFuTest, TheToastsBringTheirOwnBarsAndShowADrawOnlyAfterTheToast) {
     EXPECT_FALSE(node("gTop").isVisible());
     const std::string clock = text("beautyToastPanel/timeBg/txt");
     run("tap btn1\nwait 0.5");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(": 4"));
+    EXPECT_EQ(text("gt1"), lang("newrank.jifeng") + ":4");
     EXPECT_FALSE(dorv().isActivate("game.activity.RewardsPromptView"));
 
     run("expect-view game.activity.RewardsPromptView");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(": 5"));
+    EXPECT_EQ(text("gt1"), lang("newrank.jifeng") + ":5");
     EXPECT_EQ(text("dxVal"), "4");
     EXPECT_EQ(node("barNode/m2").width(), 110);
     EXPECT_TRUE(node("barScroll/eff").isVisible());
@@ -442,7 +456,7 @@ TEST_F(HeFuTest, WithoutGobletsEachDrawOffersWhatItNeedsAndABoughtDrawGoesAhead)
 
     run("tap btn2\nexpect-view game.activity.RewardsPromptView");
     EXPECT_EQ(text("dxVal"), "0");
-    EXPECT_THAT(text("gt1"), testing::EndsWith(": 14"));
+    EXPECT_EQ(text("gt1"), lang("newrank.jifeng") + ":14");
 }
 
 TEST_F(HeFuTest, EveryPageOpensWithoutItsState) {

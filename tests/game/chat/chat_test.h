@@ -23,7 +23,7 @@ protected:
     static constexpr int kPlayer = 1000001;
     static constexpr int kStranger = 77;
 
-    ChatTest() : ClientTest({.scenario = "veteran"}) {
+    explicit ChatTest(ClientOptions options = {.scenario = "veteran"}) : ClientTest(std::move(options)) {
         patchServer(R"({"store": {"chat": {"script": null}}})");
         chat().saveCurUnionNews();
         requests.clear();

@@ -252,6 +252,38 @@ TEST_F(ChatPagesTest, SpeakersTalkAndClaimWhileTheScreenPolls) {
     EXPECT_TRUE(showsText(lang("redEnvelop_claimed", "Gunther", lang("redEnvelope.title"), 1, 5)));
 }
 
+/// Screens of both shapes, the taller with insets.
+struct ChatPageButtonsTest : ChatTest, testing::WithParamInterface<std::pair<Size, Insets>> {
+    ChatPageButtonsTest()
+        : ChatTest({.screen = GetParam().first, .insets = GetParam().second, .scenario = "veteran"}) {}
+};
+
+TEST_P(ChatPageButtonsTest, NoMessageLiesUnderAButtonAtTheTopOfItsPage) {
+    for (const auto& [page, button] : {std::pair(ChatPage::World, "blackBtn"), {ChatPage::Alliance, "newsBtn"}}) {
+        open(page);
+        const Rect listBox = list(page).worldBox();
+        const Rect buttonBox = node(button).worldBox();
+        EXPECT_TRUE(node(button).isShown()) << button;
+        EXPECT_LT(listBox.y + listBox.height, buttonBox.y) << button;
+        EXPECT_GT(listBox.y + listBox.height, buttonBox.y - 10) << "and no lower than need be";
+        dorv().hide(kChatView);
+        step();
+    }
+
+    // Without its button the world page's list reaches up to the tabs, as the system page's does.
+    setSwitches(Value::object());
+    open(ChatPage::World);
+    const Rect world = list(ChatPage::World).worldBox();
+    const Rect system = list(ChatPage::System).worldBox();
+    EXPECT_FALSE(node("blackBtn").isShown());
+    EXPECT_EQ(world.y + world.height, system.y + system.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChatPageButtonsTest,
+                         testing::Values(std::pair(Size{750, 1334}, Insets{}),
+                                         std::pair(Size{750, 1624}, Insets{88, 68})),
+                         [](const auto& info) { return info.param.second.top > 0 ? "TallWithInsets" : "Short"; });
+
 struct ChatPagesInRussianTest : ClientTest {
     ChatPagesInRussianTest() : ClientTest({.locale = "ru", .scenario = "veteran"}) {}
 };

@@ -151,7 +151,7 @@ TEST_F(ChatRowsTest, AnEnvelopeHandsItsKeyBackAsItCame) {
 TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
     const std::string chinese = "把书留给资质最高的英雄，其余的平均升级。";
     openWith({message(1), message(2, chinese)});
-    arrive("club", {message(2, "untouched")});
+    arrive("club", {message(2, "нетронутое")});
     const float before = rows()[0]->height();
     run("tap btnR\nexpect-text Save your books");
     EXPECT_GT(rows()[0]->height(), before);
@@ -159,11 +159,63 @@ TEST_F(ChatRowsTest, ATranslationIsAskedForOnceAndRestacksTheList) {
 
     run("tap btnR");
     EXPECT_EQ(rows()[1]->y(), before);
-    run("tap btnR\ntap tab3\nexpect-text untouched");
+    run("tap btnR\ntap tab3\nexpect-text нетронутое");
     EXPECT_EQ(sent("chat.interpret"), 1);
 
     run("tap btnR\nexpect-key chat.noTranslation");
     EXPECT_EQ(chat().getChatTranInfo(chat().clubMes_1.back(), "world"), nullptr);
+}
+
+TEST_F(ChatRowsTest, ASwipeThatBeginsOnARowsButtonScrollsTheListAndPressesNothing) {
+    setSwitches(Value{{"isPushBadChat", 1}});
+    forgetMessages();
+    arrive("sev", messages(1, 30));
+    open();
+    for (const char* button : {"btnR", "btnBad"}) {
+        // Down the list, which shows older messages, then back.
+        for (const float rise : {-40.0f, -15.0f, 40.0f}) {
+            const float before = list().innerPosition().y;
+            const Vec2 from = find(button)->node->worldBox().center();
+            drag(from, from + Vec2(0, rise), 0.2);
+            wait(1);
+            if (rise < 0) {
+                EXPECT_LT(list().innerPosition().y, before) << button << " by " << rise;
+            }
+        }
+    }
+    EXPECT_EQ(sent("chat.interpret"), 0);
+    EXPECT_FALSE(dorv().isActivate(kChatBadTip));
+}
+
+TEST_F(ChatRowsTest, AClaimLogIsAsWideAsItsLabelAndStandsOverItInTheMiddle) {
+    const auto claim = [](int id, const std::string& name) {
+        return message(id, Value{{"fname", name}, {"num", 12}, {"count", 3}}.dump(), ChatKind::claimLog);
+    };
+    openWith({claim(1, "Odo"), claim(2, std::string(40, 'W'))});
+    ASSERT_EQ(rows().size(), 2u);
+    for (ChatRow* row : rows()) {
+        const Node& label = *UITools::getChild(*row, "Panel_1").children().back();
+        EXPECT_EQ(row->width(), label.width());
+        EXPECT_EQ(row->height(), label.height() + 20);
+        EXPECT_FLOAT_EQ(row->worldBox().x, label.worldBox().x);
+        EXPECT_FLOAT_EQ(row->x() + row->width() / 2, 375);
+        const Rect plate = UITools::getChild(*row, "plate").worldBox();
+        EXPECT_LT(plate.x, row->worldBox().x) << "the outline stands round the label";
+        EXPECT_GT(plate.x + plate.width, row->worldBox().x + row->width());
+    }
+    // From the bottom up: the newest first.
+    EXPECT_LE(rows()[0]->width(), 730);
+    EXPECT_GT(rows()[0]->height(), rows()[1]->height()) << "the long name wraps";
+    EXPECT_LT(rows()[1]->width(), 400);
+}
+
+TEST_F(ChatRowsTest, OnesOwnMessageInTheClientsLanguageTranslatesToItself) {
+    openWith({message(1, "See you at the gate at eight", ChatKind::text, kPlayer)});
+    run("tap btnR\nwait 1");
+    EXPECT_THAT(toasts, IsEmpty());
+    EXPECT_TRUE(showsText("See you at the gate at eight"));
+    ASSERT_NE(chat().getChatTranInfo(chat().publicMes_1.back(), "world"), nullptr);
+    EXPECT_EQ(chat().getChatTranInfo(chat().publicMes_1.back(), "world")->msg, "See you at the gate at eight");
 }
 
 TEST_F(ChatRowsTest, ALateTranslationIsKeptButLeavesARemovedRowAlone) {
@@ -215,6 +267,7 @@ TEST_F(ChatRowsTest, AMapShareLeadsToItsCellWhileTheEventIsOpen) {
                                                        "showTime": "@now-1d"}]}}})");
     openWith({message(1, Value{{"x_y_z", "2_-3_1"}, {"time", now() + 60}}.dump(), ChatKind::mapShare)});
     run("tap tBg1\nwait 2\nexpect-text 00:00:58");
+    EXPECT_EQ(part<Text>("Text_1").string(), lang("act1520_sharePos") + "(1,-3)");
     EXPECT_THAT(visited, IsEmpty());
 
     patchServer(R"({"state": {"huodonglist": {"all": [

@@ -118,6 +118,32 @@ TEST_P(DetailFrameTest, TheListLeadsWithTheShownHeroAndASwitchKeepsOnlyAPageThat
     EXPECT_EQ(figures(), "2_4 3_0 4_0");
 }
 
+TEST_P(DetailFrameTest, ASwipeThatBeginsOnAControlTapsNothingWhateverTookItOver) {
+    open(1);
+    wait(10.5);
+    ASSERT_TRUE(shows("bubble"));
+    const auto swipeFrom = [this](const Node& start, Vec2 move) {
+        const Vec2 from = start.worldBox().center();
+        drag(from, from + move, 0.2);
+        wait(0.8);
+    };
+    // The opener and the bubble let touches through to the carousel, which takes a sideways swipe.
+    const std::pair<const char*, Vec2> onTheCarousel[] = {
+        {"btnList", {15, 0}}, {"btnList", {-40, 0}}, {"bubble", {15, 0}}, {"bubble", {-40, 0}}, {"btnList", {0, -15}}};
+    for (const auto& [start, move] : onTheCarousel) {
+        swipeFrom(node(start), move);
+        EXPECT_FALSE(shows("heroListPanel")) << start << " by " << move.x << ", " << move.y;
+    }
+    EXPECT_EQ(servants().detailId, 1);
+    swipeFrom(node("btnList"), {0, -14});
+    ASSERT_TRUE(shows("heroListPanel")) << "a move that nothing takes is a tap up to 14 points";
+    for (const Vec2 move : {Vec2(0, 40), Vec2(0, -40)}) {
+        swipeFrom(*find("heroCell[2]")->node, move);
+        EXPECT_TRUE(shows("heroListPanel")) << move.y;
+    }
+    EXPECT_EQ(servants().detailId, 1);
+}
+
 TEST_P(DetailFrameTest, TheBubbleShowsFiveSecondsInFifteenAndOpensTheList) {
     open(1);
     std::string seen;

@@ -4,6 +4,7 @@
 
 #include "engine/key_value_store.h"
 #include "game/activity/hefu/page_parts.h"
+#include "protocol/record.h"
 #include "services/shortcuts.h"
 #include "services/time_proxy.h"
 
@@ -57,8 +58,12 @@ void DailyPage::openChest() {
     }));
 }
 
+bool DailyPage::knowsResetTime() const {
+    return block() && wasReceived(*block(), &SCT_scombinedSevday::resetTime);
+}
+
 void DailyPage::dida() {
-    if (!block() || refreshLock_) return;
+    if (!knowsResetTime() || refreshLock_) return;
     const double left = block()->resetTime - screen_.time.getTime();
     hefu::setText(panel(), "baoxiang/txtPoint", ActivityProxy::showTime(left <= kLongestShown ? left : 0));
     refreshOnceADay();

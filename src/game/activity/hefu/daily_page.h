@@ -26,6 +26,8 @@ public:
 
 protected:
     const SCT_scombinedSevday* block() const { return (merge().*params_.block)(); }
+    /// The clock runs only once the server has said when the next day begins.
+    bool knowsResetTime() const;
     /// The sub-tabs, at the one that was selected, and the chest.
     void buildFrame();
     /// The chest's clock.

@@ -37,7 +37,7 @@ private:
     }
 
     void dida() override {
-        if (!block()) return;
+        if (!knowsResetTime()) return;
         for (const auto& pageClock : screen_.mTabParams) pageClock();
         DailyPage::dida();
     }

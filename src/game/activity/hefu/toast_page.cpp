@@ -178,7 +178,7 @@ private:
     void loadBar(bool scrolls) {
         if (chests_.empty()) return;
         const double count = event_.sc_info().sumPlayNum;
-        hefu::setText(panel(), "gt1", lang("servant.amount", lang("newrank.jifeng"), numberText(count)));
+        hefu::setText(panel(), "gt1", lang("newrank.jifeng") + ":" + numberText(count));
         for (Chest& chest : chests_) {
             const TierState reached = event_.phasesStatus(chest.id) ? TierState::Claimed : TierState::Claimable;
             chest.state = count < chest.need ? TierState::Pending : reached;
