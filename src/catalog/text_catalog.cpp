@@ -74,7 +74,10 @@ std::vector<CatalogueFile> findCatalogues(const std::vector<std::string>& dataFo
                 const std::string path = *folder + "/text/" + module + ".json";
                 std::error_code missing;
                 const std::size_t size = std::filesystem::file_size(path, missing);
-                if (missing) continue;
+                if (missing) {
+                    if (entryKindOf(path) == EntryKind::Folder) reportFolderInPlaceOfFile(path);
+                    continue;
+                }
                 if (size > room) {
                     logError("{}: there is no room for its texts", path);
                     continue;

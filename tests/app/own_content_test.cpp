@@ -66,6 +66,20 @@ std::string cutShort(const std::string& packagedPath) {
     return whole.substr(0, whole.size() / 2);
 }
 
+void expectAsPackaged(const Shown& shown, const Shown& packaged) {
+    EXPECT_EQ(shown.home, packaged.home);
+    EXPECT_EQ(shown.hero, packaged.hero);
+    ASSERT_TRUE(shown.homePicture && shown.heroPicture);
+    EXPECT_EQ(shown.homePicture->pixels, packaged.homePicture->pixels);
+    EXPECT_EQ(shown.heroPicture->pixels, packaged.heroPicture->pixels);
+}
+
+/// How many lines of the log begin with `start`.
+long linesStarting(const LogCapture& log, const std::string& start) {
+    return std::count_if(log.lines().begin(), log.lines().end(),
+                         [&](const std::string& line) { return line.starts_with(start); });
+}
+
 TEST(OwnContent, BrokenFilesOfOnesOwnLeaveTheScreensAsPackagedAndAreNamedOnce) {
     const TempDir clean;
     const Shown packaged = tour(clean.path());
@@ -85,22 +99,33 @@ TEST(OwnContent, BrokenFilesOfOnesOwnLeaveTheScreensAsPackagedAndAreNamedOnce) {
     }
 
     const LogCapture log;
-    const Shown shown = tour(own.path());
-    EXPECT_EQ(shown.home, packaged.home);
-    EXPECT_EQ(shown.hero, packaged.hero);
-    ASSERT_TRUE(shown.homePicture && shown.heroPicture);
-    EXPECT_EQ(shown.homePicture->pixels, packaged.homePicture->pixels);
-    EXPECT_EQ(shown.heroPicture->pixels, packaged.heroPicture->pixels);
+    expectAsPackaged(tour(own.path()), packaged);
 
     EXPECT_THAT(log.missing(), IsEmpty());
     for (const std::string& file : {layout, picture, std::string("conf/heroes.json")}) {
-        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                                [&](const std::string& line) { return line.starts_with(own.path(file)); }),
-                  1)
-            << file;
+        EXPECT_EQ(linesStarting(log, own.path(file)), 1) << file;
     }
     EXPECT_THAT(log.lines(), Contains(AllOf(HasSubstr("/assetsRes/effect/spine/menke"), HasSubstr(" is broken"))));
     EXPECT_THAT(log.lines(), Each(HasSubstr(own.path())));
+}
+
+TEST(OwnContent, AFolderWhereAFileOfOnesOwnShouldBeIsNamedOnceAndThePackagedFileServes) {
+    const TempDir clean;
+    const Shown packaged = tour(clean.path());
+
+    const TempDir own;
+    const std::string places[] = {"layouts/home/homeView.json", "assetsRes/res/ui/icon/scroll.png", "conf/heroes.json",
+                                  "text/language_en.json", "text/language3_en.json"};
+    for (const std::string& place : places) own.write(place + "/inside.txt", "a file in the folder");
+
+    const LogCapture log;
+    expectAsPackaged(tour(own.path()), packaged);
+
+    EXPECT_THAT(log.missing(), IsEmpty());
+    for (const std::string& place : places) {
+        EXPECT_EQ(linesStarting(log, own.path(place) + " is a folder where a file should be"), 1) << place;
+    }
+    EXPECT_EQ(log.lines().size(), std::size(places));
 }
 
 /// The built-in server, whose figures are as large as `figureBytes` in each file.
