@@ -102,6 +102,10 @@ TexturePtr TextureCache::load(std::string_view path) {
     return textures_[std::string(path)] = std::move(texture);
 }
 
+bool TextureCache::canShow(std::string_view path) {
+    return files_.exists(path) && load(path);
+}
+
 void TextureCache::remove(std::string_view path) {
     textures_.erase(std::string(path));
 }
