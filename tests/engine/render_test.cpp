@@ -256,6 +256,7 @@ TEST_F(RenderTest, APictureThatDeclaresTooManyPixelsIsSetAsideFromItsHeaderAlone
         {"progressive JPEG", huge::jpeg(0xC2), declares},
         {"lossless JPEG", huge::jpeg(0xC3), declares},
         {"arithmetic JPEG", huge::jpeg(0xC9), declares},
+        {"JPEG with a fill byte", huge::jpegBehindAFillByte(), declares},
         {"SVG", huge::svg(), unknown},
         {"GIF", huge::gif(), unknown},
         {"BMP", huge::bmp(), unknown},
@@ -264,7 +265,7 @@ TEST_F(RenderTest, APictureThatDeclaresTooManyPixelsIsSetAsideFromItsHeaderAlone
     const Size packagedSize = TextureCache(director.files()).load(packaged)->size();
     for (const auto& [format, content, fault] : cases) {
         SCOPED_TRACE(format);
-        EXPECT_LT(content.size(), 500u);
+        EXPECT_LT(content.size(), 50'000u);
         dir.write(packaged, content);
         dir.write("art/own.png", content);
         log.clear();

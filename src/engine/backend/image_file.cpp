@@ -41,30 +41,42 @@ std::optional<Declared> readPngSize(SDL_RWops* file) {
     return Declared{Format::Png, width, SDL_ReadBE32(file)};
 }
 
-/// Every start-of-frame marker, of any coding, declares the size: 0xFFC0 to 0xFFCF but for the tables that share
-/// the range. Reading only the common ones would let a file declare its true size in another and be taken by a
-/// later, smaller one.
-bool isFrameHeader(Uint16 marker) {
-    constexpr Uint16 kFirstFrame = 0xFFC0;
-    constexpr Uint16 kLastFrame = 0xFFCF;
-    constexpr Uint16 kHuffmanTables = 0xFFC4;
-    constexpr Uint16 kReserved = 0xFFC8;
-    constexpr Uint16 kArithmeticTables = 0xFFCC;
+constexpr Uint8 kMarkerStart = 0xFF;
+
+/// Every start-of-frame marker, of any coding, declares the size: 0xC0 to 0xCF but for the tables that share the
+/// range. Reading only the common ones would let a file declare its true size in another and be taken by a later,
+/// smaller one.
+bool isFrameHeader(Uint8 marker) {
+    constexpr Uint8 kFirstFrame = 0xC0;
+    constexpr Uint8 kLastFrame = 0xCF;
+    constexpr Uint8 kHuffmanTables = 0xC4;
+    constexpr Uint8 kReserved = 0xC8;
+    constexpr Uint8 kArithmeticTables = 0xCC;
     return marker >= kFirstFrame && marker <= kLastFrame && marker != kHuffmanTables && marker != kReserved &&
            marker != kArithmeticTables;
 }
 
-/// Walks the segments up to the frame header.
+/// The code of the marker that stands next, after any fill bytes; 0 where no marker stands. The decoder skips fill
+/// bytes too, and a walk that did not would take the wrong bytes for the next segment's length.
+Uint8 nextMarker(SDL_RWops* file) {
+    if (SDL_ReadU8(file) != kMarkerStart) return 0;
+    Uint8 code = SDL_ReadU8(file);  // 0 at the end of the file
+    while (code == kMarkerStart) code = SDL_ReadU8(file);
+    return code;
+}
+
+/// Walks the segments up to the frame header, as the decoder does.
 std::optional<Declared> readJpegSize(SDL_RWops* file) {
-    constexpr Uint16 kStartOfImage = 0xFFD8;
-    constexpr Uint16 kFirstSegment = 0xFFC0;  // what lies below is no marker with a length
+    constexpr Uint16 kStartOfImage = 0xFFD8;  // first, with no fill bytes before it
+    constexpr Uint8 kFirstSegment = 0xC0;     // what lies below is no marker with a length
     constexpr int kLengthBytes = 2;
 
     if (SDL_ReadBE16(file) != kStartOfImage) return std::nullopt;
     while (true) {
-        const Uint16 marker = SDL_ReadBE16(file);  // 0 at the end of the file
+        const Uint8 marker = nextMarker(file);
+        if (marker < kFirstSegment) return std::nullopt;
         const Uint16 length = SDL_ReadBE16(file);
-        if (marker < kFirstSegment || length < kLengthBytes) return std::nullopt;
+        if (length < kLengthBytes) return std::nullopt;
         if (isFrameHeader(marker)) break;
         if (SDL_RWseek(file, length - kLengthBytes, RW_SEEK_CUR) < 0) return std::nullopt;
     }

@@ -33,6 +33,25 @@ std::string pngChunk(const std::string& kind, const std::string& data) {
     return bigEndian(data.size(), 4) + kind + data + bigEndian(crc32(kind + data), 4);
 }
 
+std::string jpegFrame(std::uint8_t marker, std::uint32_t side) {
+    using namespace std::string_literals;
+    return "\xFF"s + static_cast<char>(marker) + "\0\x0B\x08"s + bigEndian(side, 2) + bigEndian(side, 2) +
+           "\x01\x01\x11\0"s;
+}
+
+/// The frame header follows an application segment and the quantisation table, and the tables and the scan follow it.
+std::string jpegAround(const std::string& frame, const std::string& data) {
+    using namespace std::string_literals;
+    const std::string application = "\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0"s;
+    const std::string quantisation = "\xFF\xDB\0\x43\0"s + std::string(64, '\x01');
+    const auto huffman = [](char tableClass) {
+        return "\xFF\xC4\0\x14"s + tableClass + "\x01"s + std::string(16, '\0');
+    };
+    const std::string scan = "\xFF\xDA\0\x08\x01\x01\0\0\x3F\0"s;
+    return "\xFF\xD8"s + application + quantisation + frame + huffman('\0') + huffman('\x10') + scan + data +
+           "\xFF\xD9"s;
+}
+
 }  // namespace
 
 std::string png() {
@@ -43,19 +62,20 @@ std::string png() {
            pngChunk("IDAT", rows) + pngChunk("IEND", "");
 }
 
-/// The frame header follows an application segment and the quantisation table, and the tables and the scan follow it.
 std::string jpeg(std::uint8_t frameMarker) {
-    using namespace std::string_literals;
-    const std::string application = "\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0"s;
-    const std::string frame = "\xFF"s + static_cast<char>(frameMarker) + "\0\x0B\x08"s + bigEndian(kSide, 2) +
-                              bigEndian(kSide, 2) + "\x01\x01\x11\0"s;
-    const std::string quantisation = "\xFF\xDB\0\x43\0"s + std::string(64, '\x01');
-    const auto huffman = [](char tableClass) {
-        return "\xFF\xC4\0\x14"s + tableClass + "\x01"s + std::string(16, '\0');
-    };
-    const std::string scan = "\xFF\xDA\0\x08\x01\x01\0\0\x3F\0"s;
-    return "\xFF\xD8"s + application + quantisation + frame + huffman('\0') + huffman('\x10') + scan +
-           std::string(64, '\0') + "\xFF\xD9"s;
+    return jpegAround(jpegFrame(frameMarker, kSide), std::string(64, '\0'));
+}
+
+std::string jpegBehindAFillByte() {
+    constexpr std::uint8_t kBaseline = 0xC0;
+    const std::string start = jpegAround("\xFF" + jpegFrame(kBaseline, kSide), "");
+    // The walk reads the marker 0xFFFF where the fill byte stands, and 0xC000 for its length.
+    const std::size_t fill = start.find("\xFF\xFF\xC0");
+    constexpr std::size_t kMisreadLength = 0xC000;
+    const std::size_t decoy = fill + 2 + kMisreadLength;
+    std::string file = start.substr(0, start.size() - 2);  // without its end marker
+    file.resize(decoy, '\0');
+    return file + jpegFrame(kBaseline, 1) + "\xFF\xD9";
 }
 
 std::string svg() {
