@@ -107,7 +107,9 @@ void Client::releaseUnusedArt() {
 void Client::tellOfStorageProblems() {
     if (const auto problem = director_->store().takeProblem()) hub_->command(GameKey::TIP, messageOf(*problem));
     if (!server_) return;
-    if (const auto textKey = server_->takeProblem()) hub_->command(GameKey::TIP, lang(*textKey));
+    if (const auto problem = server_->takeProblem()) {
+        hub_->command(GameKey::TIP, lang(problem->textKey, breakableAfterSlashes(problem->path)));
+    }
 }
 
 }  // namespace kingdom

@@ -14,13 +14,14 @@
 #include "base/number.h"
 #include "base/string_tools.h"
 #include "catalog/locales.h"
+#include "engine/render/image.h"
 #include "protocol/http_transport.h"
 
 namespace kingdom {
 namespace {
 
-constexpr double kSmallestSide = 100;  // pixels
-constexpr double kLargestSide = 8192;
+constexpr double kSmallestSide = 100;             // pixels
+constexpr double kLargestSide = Image::kMaxSide;  // so that a screenshot is a picture the client reads
 constexpr double kTallestAspect = 3;
 constexpr double kLargestInset = 300;  // design points
 constexpr double kMostEvents = 1e15;   // a double still counts them one by one
@@ -78,7 +79,8 @@ void addClientOptions(CLI::App& app, ClientOptions& options) {
     addOption(app, "--locale", "CODE", "The language: " + localeCodes(), "one of " + localeCodes(),
               [&](const std::string& code) { return findLocale(options.locale = code) != nullptr; });
     addOption(app, "--size", "WxH", "The screen in pixels",
-              "WIDTHxHEIGHT such as 750x1624, each from 100 to 8192 and at most three times as high as wide",
+              fmt::format("WIDTHxHEIGHT such as 750x1624, each from {} to {} and at most three times as high as wide",
+                          kSmallestSide, kLargestSide),
               [&](const std::string& text) {
                   const auto size = readPair(text, 'x', kSmallestSide, kLargestSide);
                   if (size) options.screen = {size->x, size->y};

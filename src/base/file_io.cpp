@@ -61,6 +61,21 @@ bool isFile(const std::string& path) {
     return fs::is_regular_file(path, ignored);
 }
 
+EntryKind entryKindOf(const std::string& path) {
+    std::error_code ignored;
+    switch (fs::status(path, ignored).type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::none: return EntryKind::None;
+        case fs::file_type::regular: return EntryKind::File;
+        case fs::file_type::directory: return EntryKind::Folder;
+        default: return EntryKind::Other;
+    }
+}
+
+void reportFolderInPlaceOfFile(const std::string& path) {
+    logWarning("{} is a folder where a file should be, so it is passed over", path);
+}
+
 std::optional<std::string> readFile(const std::string& path) {
     if (!isFile(path)) return std::nullopt;
     const std::ifstream file(path, std::ios::binary);

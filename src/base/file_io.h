@@ -8,6 +8,12 @@ namespace kingdom {
 
 bool isFile(const std::string& path);
 
+enum class EntryKind { None, File, Folder, Other };
+/// What stands at `path`, from one look at the disk.
+EntryKind entryKindOf(const std::string& path);
+/// The line for a folder that stands where a file of one's own should be, and which is therefore passed over.
+void reportFolderInPlaceOfFile(const std::string& path);
+
 /// The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 

@@ -15,6 +15,10 @@ namespace {
 
 /// The object that a file holds; null, after a report, when it holds none.
 std::shared_ptr<Value> readObject(const std::string& path) {
+    if (entryKindOf(path) == EntryKind::Folder) {
+        reportFolderInPlaceOfFile(path);
+        return nullptr;
+    }
     const auto content = readFile(path);
     const ParsedValue parsed = content ? parseValue(*content) : ParsedValue{nullptr, "cannot be read"};
     if (parsed.view().isObject()) return parsed.value;
@@ -118,7 +122,7 @@ std::vector<std::string> ConfRegistry::tableNames() {
 void ConfRegistry::Folder::open() {
     opened = true;
     const std::string listPath = path + std::string(kTableListName);
-    const auto list = isFile(listPath) ? readObject(listPath) : nullptr;
+    const auto list = entryKindOf(listPath) != EntryKind::None ? readObject(listPath) : nullptr;
     if (!list) {
         for (const std::string& module : modulesIn(path)) readModule(module);
         return;

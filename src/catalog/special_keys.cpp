@@ -21,7 +21,7 @@ std::string shortNumber(const TextCatalog& texts, double number) {
     const double size = std::floor(std::abs(number));
     if (!(size >= kShortenedFrom) || std::isinf(size)) return numberText(std::trunc(number));
 
-    const std::string unitList = lang("format.numberUnits");
+    const std::string unitList = lang(kNumberUnitsKey);
     const auto units = split(unitList, ',');
     const double step = texts.locale().eastAsian ? 10000 : 1000;
     std::size_t unit = 0;
@@ -57,6 +57,23 @@ struct SpecialKey {
 constexpr SpecialKey kSpecialKeys[] = {{"parseNum", shortNumber}, {"time", duration}, {"dateDiff", timeSince}};
 
 }  // namespace
+
+std::string faultOfNumberUnits(std::string_view units) {
+    const std::vector<std::string_view> words = split(units, ',');
+    for (auto word = words.begin(); word != words.end(); ++word) {
+        const std::string_view unit = trimmed(*word);
+        const auto position = word - words.begin() + 1;
+        if (unit.empty()) return fmt::format("its unit {} is blank", position);
+        // After the digits, a digit or sign would read as part of the number.
+        if (unit.find_first_of("0123456789+-") != std::string_view::npos) {
+            return fmt::format("its unit \"{}\" holds a digit or a sign", unit);
+        }
+        if (std::any_of(words.begin(), word, [unit](std::string_view before) { return trimmed(before) == unit; })) {
+            return fmt::format("its unit \"{}\" stands for two sizes", unit);
+        }
+    }
+    return "";
+}
 
 std::optional<std::string> formatSpecialKey(const TextCatalog& texts, std::string_view key, const TextValue& value) {
     for (const SpecialKey& special : kSpecialKeys) {

@@ -13,6 +13,7 @@
 #include "base/large_pages.h"
 #include "base/log.h"
 #include "base/value.h"
+#include "catalog/special_keys.h"
 
 namespace kingdom {
 namespace {
@@ -46,6 +47,12 @@ Entry entryAt(std::string_view entries, std::size_t offset) {
     return {{key, sizes.key}, {key + sizes.key, sizes.text}};
 }
 
+/// What keeps a text from serving under its key, for the few keys whose texts have a form of their own; empty when
+/// nothing does. One that fails is left out, so that the text of an earlier file, such as the packaged one, serves.
+std::string faultOfText(const Entry& entry) {
+    return entry.key == kNumberUnitsKey ? faultOfNumberUnits(entry.text) : "";
+}
+
 struct CatalogueFile {
     std::string path;
     std::string_view rootKey;
@@ -67,7 +74,10 @@ std::vector<CatalogueFile> findCatalogues(const std::vector<std::string>& dataFo
                 const std::string path = *folder + "/text/" + module + ".json";
                 std::error_code missing;
                 const std::size_t size = std::filesystem::file_size(path, missing);
-                if (missing) continue;
+                if (missing) {
+                    if (entryKindOf(path) == EntryKind::Folder) reportFolderInPlaceOfFile(path);
+                    continue;
+                }
                 if (size > room) {
                     logError("{}: there is no room for its texts", path);
                     continue;
@@ -148,6 +158,10 @@ private:
             return simdjson::SUCCESS;
         }
         SIMDJSON_TRY(parser_.unescape(written, free).get(entry.text));
+        if (const std::string fault = faultOfText(entry); !fault.empty()) {
+            logError("{}: the entry \"{}\" is set aside, since {}", file.path, entry.key, fault);
+            return simdjson::SUCCESS;
+        }
 
         const EntrySizes sizes{static_cast<std::uint32_t>(entry.key.size()),
                                static_cast<std::uint32_t>(entry.text.size())};

@@ -35,7 +35,9 @@ std::optional<std::string> Files::fullPath(std::string_view path, const Check& c
     std::optional<std::string> found;  // checked only once it is known that another file lies behind it
     for (const std::string& folder : folders_) {
         std::string place = joined(folder, path);
-        if (!isFile(place)) continue;
+        const EntryKind kind = entryKindOf(place);
+        if (kind == EntryKind::Folder && reportedFolders_.insert(place).second) reportFolderInPlaceOfFile(place);
+        if (kind != EntryKind::File) continue;
         if (!check) return place;
         if (found) {
             const std::string fault = check(*found);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@ namespace kingdom {
 /// A path that is absolute, or that could climb out of a folder through "..", names no file.
 ///
 /// A file that stands in for another, such as one of the player's own, can be checked before it wins: one that
-/// fails gives one log line that names it and what is wrong, and the next file at that path serves instead.
+/// fails gives one log line that names it and what is wrong, and the next file at that path serves instead. So does a
+/// folder that stands where a file should be.
 class Files {
 public:
     /// What keeps a file from serving; empty when nothing does.
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] bool write(std::string_view path, std::string_view content) const;
 
 private:
-    std::vector<std::string> folders_;  // in search order; the first is the writable one
+    std::vector<std::string> folders_;               // in search order; the first is the writable one
+    mutable std::set<std::string> reportedFolders_;  // each is passed over with one line, however often it is met
 };
 
 /// The path of `name` in the folder that holds the file `path`.

@@ -58,14 +58,15 @@ std::string writeGroup(const World& world, int group) {
 
 }  // namespace
 
-SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes) const {
+SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes) {
     if (!isFile(path_)) return Loaded::NoFile;
     const ParsedValue save = parseValue(readFile(path_).value_or(""));
     std::string defect = defectOf(save, shapes);
     if (defect.empty()) defect = readState(world.state(), save.view()["state"].json());
     if (!defect.empty()) {
         world.state().reset();
-        return setAside(path_, defect) ? Loaded::SetAside : Loaded::Stuck;
+        setAsideAt_ = setAside(path_, defect).value_or("");
+        return setAsideAt_.empty() ? Loaded::Stuck : Loaded::SetAside;
     }
     world.stores() = std::move((*save.value)["store"]);
     return Loaded::Yes;

@@ -25,7 +25,9 @@ public:
 
     /// The world stays empty unless the answer is `Yes`. A save whose state or stores hold a value of another kind than
     /// its field's, or whose player has no id, is damaged.
-    Loaded load(World& world, const StoreShapes& shapes) const;
+    Loaded load(World& world, const StoreShapes& shapes);
+    /// Where the last damaged file was moved; empty when none was.
+    const std::string& setAsideAt() const { return setAsideAt_; }
 
     /// Writes the whole world atomically. The lists name what has changed since the last call or `forget`.
     [[nodiscard]] bool save(const World& world, const Places& changedFields,
@@ -35,6 +37,7 @@ public:
 
 private:
     std::string path_;
+    std::string setAsideAt_;
     std::map<int, std::string> groups_;
     std::map<std::string, std::string, std::less<>> stores_;
 };

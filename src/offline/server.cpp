@@ -43,7 +43,8 @@ public:
             const SaveFile::Loaded loaded = save_->load(world_, rules_.storeShapes());
             if (loaded == SaveFile::Loaded::Yes) return "";
             if (loaded == SaveFile::Loaded::Stuck) return save_->path() + " is damaged and cannot be moved aside";
-            if (loaded == SaveFile::Loaded::SetAside) problem_ = kSaveDamaged;
+            if (loaded == SaveFile::Loaded::SetAside)
+                problem_ = Problem{std::string(kSaveDamaged), save_->setAsideAt()};
         }
         std::string error = loadScenario(world_, options_.scenario, scenarios, scenarioTime(), rules_.storeShapes());
         if (!error.empty() || world_.state().has(sc::user.user)) return error;
@@ -88,7 +89,7 @@ public:
     }
 
     void setHostility(double share) override { hostile_.setShare(share); }
-    std::optional<std::string> takeProblem() override { return std::exchange(problem_, std::nullopt); }
+    std::optional<Problem> takeProblem() override { return std::exchange(problem_, std::nullopt); }
     const StateTree& state() const override { return world_.state(); }
     Rulebook& rules() override { return rules_; }
 
@@ -168,7 +169,7 @@ private:
     Rulebook rules_ = makeRulebook();
     World world_;
     std::optional<SaveFile> save_;
-    std::optional<std::string> problem_;
+    std::optional<Problem> problem_;
     std::string token_;
     ClientView client_;
     HostileAnswers hostile_{random_};

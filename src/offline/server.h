@@ -42,8 +42,12 @@ public:
 
     virtual ~Server() = default;
 
-    /// The catalogue key of something that the player should be told, once: that a damaged save was set aside.
-    virtual std::optional<std::string> takeProblem() = 0;
+    /// Something that the player should be told, once: that a damaged save was set aside.
+    struct Problem {
+        std::string textKey;  ///< of the message, whose one value is `path`
+        std::string path;     ///< where the damaged file now lies
+    };
+    virtual std::optional<Problem> takeProblem() = 0;
 
     /// Spoils this share of the answers from now on, from 0 to 1, as a hostile server would (see hostile_answers.h).
     virtual void setHostility(double share) = 0;

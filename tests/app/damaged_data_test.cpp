@@ -15,6 +15,7 @@
 namespace kingdom {
 namespace {
 
+using testing::HasSubstr;
 using testing::Not;
 
 /// A data folder that outlives each client on it, as a device's does, with files edited by hand in between.
@@ -57,15 +58,18 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         edited[Value::json_pointer(place)] = Value::parse(value);
         const std::string text = edited.dump(2);
         folder.write("server/veteran.json", text);
+        const std::string aside = fmt::format("{}.damaged-{}", savePath(), ++setAside);
+        const auto message = [&] { return lang("server.saveDamaged", breakableAfterSlashes(aside)); };
         {
             const Game game(options());
-            EXPECT_TRUE(game.showsText(lang("server.saveDamaged")));
+            EXPECT_THAT(message(), HasSubstr(breakableAfterSlashes(aside))) << "it says where the old file lies";
+            EXPECT_TRUE(game.showsText(message()));
             EXPECT_EQ(dorv().state().get(sc::user.user).coin, coins);
             EXPECT_EQ(dorv().state().get(sc::hero.heroList).size(), heroes);
         }
-        EXPECT_EQ(readFile(fmt::format("{}.damaged-{}", savePath(), ++setAside)), text) << "byte for byte";
+        EXPECT_EQ(readFile(aside), text) << "byte for byte";
         const Game again(options());
-        EXPECT_FALSE(again.showsText(lang("server.saveDamaged"))) << "the new game's save loads";
+        EXPECT_FALSE(again.showsText(message())) << "the new game's save loads";
     }
 }
 

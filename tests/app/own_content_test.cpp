@@ -1,6 +1,7 @@
 // Content that is not the package's: the player's own files in the data folder, and figures that the server sends.
 
 #include <filesystem>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -16,6 +17,7 @@
 #include "shell/figures/figure_downloads.h"
 #include "support/app/game.h"
 #include "support/base/log_capture.h"
+#include "support/engine/huge_pictures.h"
 #include "support/offline/loopback_listener.h"
 
 namespace kingdom {
@@ -66,6 +68,20 @@ std::string cutShort(const std::string& packagedPath) {
     return whole.substr(0, whole.size() / 2);
 }
 
+void expectAsPackaged(const Shown& shown, const Shown& packaged) {
+    EXPECT_EQ(shown.home, packaged.home);
+    EXPECT_EQ(shown.hero, packaged.hero);
+    ASSERT_TRUE(shown.homePicture && shown.heroPicture);
+    EXPECT_EQ(shown.homePicture->pixels, packaged.homePicture->pixels);
+    EXPECT_EQ(shown.heroPicture->pixels, packaged.heroPicture->pixels);
+}
+
+/// How many lines of the log begin with `start`.
+long linesStarting(const LogCapture& log, const std::string& start) {
+    return std::count_if(log.lines().begin(), log.lines().end(),
+                         [&](const std::string& line) { return line.starts_with(start); });
+}
+
 TEST(OwnContent, BrokenFilesOfOnesOwnLeaveTheScreensAsPackagedAndAreNamedOnce) {
     const TempDir clean;
     const Shown packaged = tour(clean.path());
@@ -85,55 +101,75 @@ TEST(OwnContent, BrokenFilesOfOnesOwnLeaveTheScreensAsPackagedAndAreNamedOnce) {
     }
 
     const LogCapture log;
-    const Shown shown = tour(own.path());
-    EXPECT_EQ(shown.home, packaged.home);
-    EXPECT_EQ(shown.hero, packaged.hero);
-    ASSERT_TRUE(shown.homePicture && shown.heroPicture);
-    EXPECT_EQ(shown.homePicture->pixels, packaged.homePicture->pixels);
-    EXPECT_EQ(shown.heroPicture->pixels, packaged.heroPicture->pixels);
+    expectAsPackaged(tour(own.path()), packaged);
 
     EXPECT_THAT(log.missing(), IsEmpty());
     for (const std::string& file : {layout, picture, std::string("conf/heroes.json")}) {
-        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                                [&](const std::string& line) { return line.starts_with(own.path(file)); }),
-                  1)
-            << file;
+        EXPECT_EQ(linesStarting(log, own.path(file)), 1) << file;
     }
     EXPECT_THAT(log.lines(), Contains(AllOf(HasSubstr("/assetsRes/effect/spine/menke"), HasSubstr(" is broken"))));
     EXPECT_THAT(log.lines(), Each(HasSubstr(own.path())));
 }
 
-/// The built-in server, whose figures are as large as `figureBytes` in each file.
-class LargeFigures final : public Endpoint {
+TEST(OwnContent, AFolderWhereAFileOfOnesOwnShouldBeIsNamedOnceAndThePackagedFileServes) {
+    const TempDir clean;
+    const Shown packaged = tour(clean.path());
+
+    const TempDir own;
+    const std::string places[] = {"layouts/home/homeView.json", "assetsRes/res/ui/icon/scroll.png", "conf/heroes.json",
+                                  "text/language_en.json", "text/language3_en.json"};
+    for (const std::string& place : places) own.write(place + "/inside.txt", "a file in the folder");
+
+    const LogCapture log;
+    expectAsPackaged(tour(own.path()), packaged);
+
+    EXPECT_THAT(log.missing(), IsEmpty());
+    for (const std::string& place : places) {
+        EXPECT_EQ(linesStarting(log, own.path(place) + " is a folder where a file should be"), 1) << place;
+    }
+    EXPECT_EQ(log.lines().size(), std::size(places));
+}
+
+/// The built-in server, whose figure files are what `figureFile` makes of the path and of what it would send.
+class ServedFigures final : public Endpoint {
 public:
-    explicit LargeFigures(std::size_t figureBytes) : figureBytes_(figureBytes) {}
+    using FigureFile = std::function<std::string(std::string_view path, std::optional<std::string> served)>;
+
+    explicit ServedFigures(FigureFile figureFile) : figureFile_(std::move(figureFile)) {}
 
     std::string answer(std::string_view request) override { return server_->answer(request); }
     std::optional<std::string> file(std::string_view path) override {
-        if (!path.starts_with("figures/")) return server_->file(path);
-        return std::string(figureBytes_, '{');
+        std::optional<std::string> served = server_->file(path);
+        if (!path.starts_with("figures/")) return served;
+        return figureFile_(path, std::move(served));
     }
 
 private:
-    std::size_t figureBytes_;
+    FigureFile figureFile_;
     SteppedClocks clocks_;
     Random random_{1};
     std::unique_ptr<offline::Server> server_ = offline::Server::open({.scenario = "veteran"}, clocks_, random_).server;
 };
 
-TEST(OwnContent, ADownloadedFigureKeepsToOneLimitForAllItsFiles) {
-    const LogCapture log;
-    LargeFigures line(kLargestFigureBytes / 2);
-    const LoopbackListener listener(line);
-    Game game({.serverUrl = listener.url()});
+/// What becomes of the figure of a hero that the package lacks, which `game` downloads from its server.
+std::vector<FigureState> downloadFigure(Game& game) {
     std::vector<FigureState> states;
     const ServantVO* unpackaged = dorv().getProxy<ServantProxy>().getServantById(8).get();
-    ASSERT_TRUE(unpackaged);
+    EXPECT_TRUE(unpackaged);
+    if (!unpackaged) return states;
     UICommon::setMenKeDongHuaTEM(&game.canvas().add(), unpackaged, 1, false,
                                  [&](Node&, FigureState state) { states.push_back(state); });
     game.settle();
+    return states;
+}
 
-    EXPECT_THAT(states, testing::ElementsAre(FigureState::DownloadFailed));
+TEST(OwnContent, ADownloadedFigureKeepsToOneLimitForAllItsFiles) {
+    const LogCapture log;
+    ServedFigures line([](std::string_view, auto) { return std::string(kLargestFigureBytes / 2, '{'); });
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+
+    EXPECT_THAT(downloadFigure(game), testing::ElementsAre(FigureState::DownloadFailed));
     std::uintmax_t kept = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(game.dir.path())) {
         if (file.is_regular_file() && file.path().string().find("servant8") != std::string::npos) {
@@ -142,6 +178,23 @@ TEST(OwnContent, ADownloadedFigureKeepsToOneLimitForAllItsFiles) {
     }
     EXPECT_LE(kept, kLargestFigureBytes);
     EXPECT_THAT(log.lines(), Contains(HasSubstr("not kept")));
+}
+
+TEST(OwnContent, ADownloadedFigureWhosePictureDeclaresTooManyPixelsIsNotShownAndNamed) {
+    const LogCapture log;
+    std::vector<std::string> pictures;
+    ServedFigures line([&](std::string_view path, std::optional<std::string> served) {
+        if (!path.ends_with(".png")) return served.value_or("");
+        pictures.emplace_back(path);
+        return huge::png();
+    });
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+
+    EXPECT_THAT(downloadFigure(game), testing::ElementsAre(FigureState::DownloadFailed));
+    ASSERT_THAT(pictures, testing::SizeIs(1));
+    EXPECT_THAT(log.lines(), Contains(AllOf(HasSubstr(pictures.front().substr(pictures.front().rfind('/'))),
+                                            HasSubstr("declares 50000 x 50000 pixels"))));
 }
 
 }  // namespace

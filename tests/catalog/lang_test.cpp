@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/paths.h"
 #include "base/temp_dir.h"
 #include "catalog/catalog.h"
 #include "support/base/log_capture.h"
@@ -104,6 +105,41 @@ TEST(Lang, AMalformedCatalogueIsReportedWithItsPlaceAndTheOthersLoad) {
                     HasSubstr("language5_en.json"), HasSubstr("language6_en.json"), HasSubstr("language7_en.json")));
     EXPECT_EQ(lang("d"), "Dé\n");
     EXPECT_FALSE(hasText("a"));
+}
+
+TEST(Lang, OwnNumberUnitsThatWouldPrintNumbersWronglyGiveWayToThePackagedOnes) {
+    const TempDir own;
+    const std::string file = own.path("text/language_en.json");
+    const auto ownUnits = [&](std::string_view units) {
+        own.write("text/language_en.json", fmt::format(R"({{"en": {{"format.numberUnits": "{}"}}}})", units));
+    };
+    const struct {
+        const char* units;
+        const char* fault;
+    } broken[] = {
+        {"", "unit 1 is blank"},
+        {",", "unit 1 is blank"},
+        {"K, ,B,T", "unit 2 is blank"},
+        {"K,M,B,", "unit 4 is blank"},
+        {"K,M,K,T", "\"K\" stands for two sizes"},
+        {"K, M,M ,T", "\"M\" stands for two sizes"},
+        {"K,0M,B,T", "\"0M\" holds a digit or a sign"},
+        {"K,M,-B,T", "\"-B\" holds a digit or a sign"},
+    };
+    for (const auto& [units, fault] : broken) {
+        SCOPED_TRACE(units);
+        ownUnits(units);
+        const LogCapture log;
+        Catalog catalog(*findLocale("en"), {own.path(), packagedDataDir()});
+        EXPECT_EQ(lang("parseNum", 52e6), "52M");
+        EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr(file), HasSubstr(fault))));
+    }
+
+    ownUnits(" thousand, million, billion, trillion");
+    const LogCapture log;
+    Catalog catalog(*findLocale("en"), {own.path(), packagedDataDir()});
+    EXPECT_EQ(lang("parseNum", 52e6), "52 million");
+    EXPECT_THAT(log.lines(), IsEmpty());
 }
 
 TEST(Lang, AFullContentPackLoads) {

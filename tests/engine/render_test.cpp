@@ -9,11 +9,13 @@
 #include "engine/render/shader.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
+#include "support/engine/huge_pictures.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -241,15 +243,54 @@ TEST_F(RenderTest, AnOwnPictureThatCannotBeDecodedGivesWayToThePackagedOne) {
     EXPECT_EQ(TextureCache(director.files()).load(path)->size(), Size(3, 4));
 }
 
+TEST_F(RenderTest, APictureThatDeclaresTooManyPixelsIsSetAsideFromItsHeaderAlone) {
+    const std::string declares = "declares 50000 x 50000 pixels, more than 8192 a side";
+    const std::string unknown = "no PNG or JPEG";
+    const struct {
+        std::string_view format;
+        std::string content;
+        std::string fault;
+    } cases[] = {
+        {"PNG", huge::png(), declares},
+        {"baseline JPEG", huge::jpeg(0xC0), declares},
+        {"progressive JPEG", huge::jpeg(0xC2), declares},
+        {"lossless JPEG", huge::jpeg(0xC3), declares},
+        {"arithmetic JPEG", huge::jpeg(0xC9), declares},
+        {"JPEG with a fill byte", huge::jpegBehindAFillByte(), declares},
+        {"SVG", huge::svg(), unknown},
+        {"GIF", huge::gif(), unknown},
+        {"BMP", huge::bmp(), unknown},
+    };
+    const std::string packaged = "assetsRes/res/user/newFrame/0.png";
+    const Size packagedSize = TextureCache(director.files()).load(packaged)->size();
+    for (const auto& [format, content, fault] : cases) {
+        SCOPED_TRACE(format);
+        EXPECT_LT(content.size(), 50'000u);
+        dir.write(packaged, content);
+        dir.write("art/own.png", content);
+        log.clear();
+
+        const TexturePtr texture = TextureCache(director.files()).load(packaged);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->size(), packagedSize);
+        EXPECT_FALSE(texture->image().isEmpty());
+        // One of one's own that nothing stands behind shows nothing, as a missing one does.
+        EXPECT_FALSE(TextureCache(director.files()).load("art/own.png"));
+        EXPECT_FALSE(readImage(dir.path("art/own.png")));
+        EXPECT_THAT(log.lines(), ElementsAre(AllOf(HasSubstr(dir.path(packaged) + " is broken"), HasSubstr(fault)),
+                                             AllOf(HasSubstr("art/own.png cannot be decoded"), HasSubstr(fault))));
+    }
+}
+
 TEST_F(RenderTest, AJpegsSizeIsReadFromItsHeader) {
     using namespace std::string_literals;
     const TempDir folder;
     const std::string path = folder.path() + "/head.jpg";
     const std::string start = "\xFF\xD8\xFF\xE0\0\4ab"s;
     ASSERT_TRUE(writeFileAtomically(path, start + "\xFF\xC0\0\x11\x08\x01\x02\0\x30"s));
-    EXPECT_EQ(readImageSize(path), Size(48, 258));
+    EXPECT_EQ(readImageHeader(path).size, Size(48, 258));
     ASSERT_TRUE(writeFileAtomically(path, start));
-    EXPECT_EQ(readImageSize(path), std::nullopt);
+    EXPECT_EQ(readImageHeader(path).size, std::nullopt);
 }
 
 TEST_F(RenderTest, SheetsGiveNamedFramesAndBadOnesNone) {

@@ -264,9 +264,13 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
         SCOPED_TRACE(damaged);
         folder.write("server/new.json", damaged);
         start();
-        EXPECT_EQ(server->takeProblem(), "server.saveDamaged");
+        const auto problem = server->takeProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->textKey, "server.saveDamaged");
         EXPECT_FALSE(server->takeProblem());
-        EXPECT_EQ(readFile(folder.path("server/new.json.damaged-" + std::to_string(++count))), damaged);
+        const std::string setAside = folder.path("server/new.json.damaged-" + std::to_string(++count));
+        EXPECT_EQ(problem->path, setAside);
+        EXPECT_EQ(readFile(setAside), damaged);
         EXPECT_NE(state.get(sc::user.user).name, "") << "the scenario serves";
     }
 }

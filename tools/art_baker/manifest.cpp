@@ -11,7 +11,6 @@ namespace kingdom::art {
 namespace {
 
 constexpr std::string_view kPaletteFile = "palette.art";
-constexpr int kLongestSide = 4096;
 
 constexpr std::pair<std::string_view, Job::Kind> kKinds[] = {
     {"picture", Job::Kind::Picture}, {"text", Job::Kind::Text},   {"sound", Job::Kind::Sound},

@@ -7,6 +7,9 @@
 
 namespace kingdom::art {
 
+/// The longest side of a baked picture, packed or not: the most that phones draw.
+inline constexpr int kLongestSide = 4096;
+
 /// The size of a picture in pixels, and the rectangle of the drawing that fills it.
 struct Viewport {
     int width = 0;

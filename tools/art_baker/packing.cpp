@@ -12,7 +12,6 @@ namespace kingdom::art {
 namespace {
 
 constexpr int kGap = 2;  // keeps filtering from mixing neighbours
-constexpr int kLongestSide = 4096;
 
 struct Cell {
     const Part* part;

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/core.h>
 
 #include "base/log.h"
 
@@ -14,45 +15,93 @@ namespace kingdom {
 namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using File = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
+
+enum class Format { Png, Jpeg };
+
+/// A size as a header declares it, before it is checked.
+struct Declared {
+    Format format;
+    Uint32 width = 0;
+    Uint32 height = 0;
+};
 
 /// The signature and the start of the header chunk; width and height follow.
 constexpr std::string_view kPngStart{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
 
-bool isAllowed(Size size) {
-    return !size.isEmpty() && size.width <= Image::kMaxSide && size.height <= Image::kMaxSide;
+File openFile(const std::string& path) {
+    return {SDL_RWFromFile(path.c_str(), "rb"), SDL_RWclose};
 }
 
-std::optional<Size> readPngSize(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return std::nullopt;
+std::optional<Declared> readPngSize(SDL_RWops* file) {
     std::array<char, kPngStart.size()> start{};
-    SDL_RWread(file, start.data(), 1, start.size());
-    const Uint32 width = SDL_ReadBE32(file);
-    const Uint32 height = SDL_ReadBE32(file);
-    SDL_RWclose(file);
+    if (SDL_RWread(file, start.data(), 1, start.size()) != start.size()) return std::nullopt;
     if (std::string_view(start.data(), start.size()) != kPngStart) return std::nullopt;
-    return Size{width, height};
+    const Uint32 width = SDL_ReadBE32(file);
+    return Declared{Format::Png, width, SDL_ReadBE32(file)};
 }
 
-/// Walks the segments up to the frame header.
-std::optional<Size> readJpegSize(const std::string& path) {
-    constexpr Uint16 kStartOfImage = 0xFFD8;
-    constexpr Uint16 kBaselineFrame = 0xFFC0;
-    constexpr Uint16 kProgressiveFrame = 0xFFC2;
+constexpr Uint8 kMarkerStart = 0xFF;
+
+/// Every start-of-frame marker, of any coding, declares the size: 0xC0 to 0xCF but for the tables that share the
+/// range. Reading only the common ones would let a file declare its true size in another and be taken by a later,
+/// smaller one.
+bool isFrameHeader(Uint8 marker) {
+    constexpr Uint8 kFirstFrame = 0xC0;
+    constexpr Uint8 kLastFrame = 0xCF;
+    constexpr Uint8 kHuffmanTables = 0xC4;
+    constexpr Uint8 kReserved = 0xC8;
+    constexpr Uint8 kArithmeticTables = 0xCC;
+    return marker >= kFirstFrame && marker <= kLastFrame && marker != kHuffmanTables && marker != kReserved &&
+           marker != kArithmeticTables;
+}
+
+/// The code of the marker that stands next, after any fill bytes; 0 where no marker stands. The decoder skips fill
+/// bytes too, and a walk that did not would take the wrong bytes for the next segment's length.
+Uint8 nextMarker(SDL_RWops* file) {
+    if (SDL_ReadU8(file) != kMarkerStart) return 0;
+    Uint8 code = SDL_ReadU8(file);  // 0 at the end of the file
+    while (code == kMarkerStart) code = SDL_ReadU8(file);
+    return code;
+}
+
+/// Walks the segments up to the frame header, as the decoder does.
+std::optional<Declared> readJpegSize(SDL_RWops* file) {
+    constexpr Uint16 kStartOfImage = 0xFFD8;  // first, with no fill bytes before it
+    constexpr Uint8 kFirstSegment = 0xC0;     // what lies below is no marker with a length
     constexpr int kLengthBytes = 2;
 
-    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> file(SDL_RWFromFile(path.c_str(), "rb"), SDL_RWclose);
-    if (!file || SDL_ReadBE16(file.get()) != kStartOfImage) return std::nullopt;
+    if (SDL_ReadBE16(file) != kStartOfImage) return std::nullopt;
     while (true) {
-        const Uint16 marker = SDL_ReadBE16(file.get());  // 0 at the end of the file
-        const Uint16 length = SDL_ReadBE16(file.get());
-        if (marker < kBaselineFrame || length < kLengthBytes) return std::nullopt;
-        if (marker <= kProgressiveFrame) break;
-        if (SDL_RWseek(file.get(), length - kLengthBytes, RW_SEEK_CUR) < 0) return std::nullopt;
+        const Uint8 marker = nextMarker(file);
+        if (marker < kFirstSegment) return std::nullopt;
+        const Uint16 length = SDL_ReadBE16(file);
+        if (length < kLengthBytes) return std::nullopt;
+        if (isFrameHeader(marker)) break;
+        if (SDL_RWseek(file, length - kLengthBytes, RW_SEEK_CUR) < 0) return std::nullopt;
     }
-    SDL_ReadU8(file.get());  // bits a sample
-    const Uint16 height = SDL_ReadBE16(file.get());
-    return Size{SDL_ReadBE16(file.get()), height};
+    SDL_ReadU8(file);  // bits a sample
+    const Uint16 height = SDL_ReadBE16(file);
+    return Declared{Format::Jpeg, SDL_ReadBE16(file), height};
+}
+
+/// Leaves the file at its start, for the decoder.
+std::optional<Declared> readDeclared(SDL_RWops* file) {
+    for (const auto readHeader : {readPngSize, readJpegSize}) {
+        const std::optional<Declared> declared = readHeader(file);
+        if (SDL_RWseek(file, 0, RW_SEEK_SET) < 0) return std::nullopt;
+        if (declared) return declared;
+    }
+    return std::nullopt;
+}
+
+/// What keeps a picture of that header from being decoded; empty when nothing does.
+std::string faultOf(const std::optional<Declared>& declared) {
+    if (!declared) return "it is no PNG or JPEG picture";
+    if (declared->width == 0 || declared->height == 0) return "its header declares no pixels";
+    if (declared->width <= Image::kMaxSide && declared->height <= Image::kMaxSide) return "";
+    return fmt::format("it declares {} x {} pixels, more than {} a side", declared->width, declared->height,
+                       Image::kMaxSide);
 }
 
 Color straightened(Color color) {
@@ -63,18 +112,22 @@ Color straightened(Color color) {
 
 }  // namespace
 
-std::optional<Size> readImageSize(const std::string& path) {
-    for (const auto readHeader : {readPngSize, readJpegSize}) {
-        if (const std::optional<Size> size = readHeader(path)) return isAllowed(*size) ? size : std::nullopt;
-    }
-    const std::optional<Image> image = readImage(path);
-    if (!image) return std::nullopt;
-    return Size{image->width, image->height};
+ImageHeader readImageHeader(const std::string& path) {
+    const File file = openFile(path);
+    if (!file) return {std::nullopt, "it cannot be read"};
+    const std::optional<Declared> declared = readDeclared(file.get());
+    std::string fault = faultOf(declared);
+    if (!fault.empty()) return {std::nullopt, std::move(fault)};
+    return {Size(declared->width, declared->height), ""};
 }
 
 std::optional<Image> readImage(const std::string& path) {
-    const Surface loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
-    if (!loaded || !isAllowed({loaded->w, loaded->h})) return std::nullopt;
+    const File file = openFile(path);
+    const std::optional<Declared> declared = file ? readDeclared(file.get()) : std::nullopt;
+    if (!faultOf(declared).empty()) return std::nullopt;
+    const Surface loaded(declared->format == Format::Png ? IMG_LoadPNG_RW(file.get()) : IMG_LoadJPG_RW(file.get()),
+                         SDL_FreeSurface);
+    if (!loaded || Size(loaded->w, loaded->h) != Size(declared->width, declared->height)) return std::nullopt;
     const Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
     if (!rgba) return std::nullopt;
 

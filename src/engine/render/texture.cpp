@@ -83,20 +83,27 @@ TexturePtr TextureCache::load(std::string_view path) {
     // A file that failed is tried again, since it may have been downloaded since.
     std::optional<Image> decoded;  // of the file that passed the check, if one was checked
     const std::optional<std::string> fullPath = files_.fullPath(path, [&decoded](const std::string& place) {
+        ImageHeader header = readImageHeader(place);
+        if (!header.size) return std::move(header.fault);
         decoded = readImage(place);
-        return decoded ? "" : "it is no picture that can be decoded";
+        return std::string(decoded ? "" : "it is no picture that can be decoded");
     });
-    const std::optional<Size> size = fullPath && !decoded ? readImageSize(*fullPath) : std::nullopt;
+    const ImageHeader header = fullPath && !decoded ? readImageHeader(*fullPath) : ImageHeader{};
     TexturePtr texture;
     if (decoded) {
         texture = std::make_shared<Texture>(std::string(path), *fullPath, std::move(*decoded));
-    } else if (fullPath && size) {
-        texture = std::make_shared<Texture>(std::string(path), *fullPath, *size);
+    } else if (header.size) {
+        texture = std::make_shared<Texture>(std::string(path), *fullPath, *header.size);
     } else if (known == textures_.end()) {
         logLine(fullPath ? LogLevel::Missing : absentFileLevel(path),
-                fmt::format("Picture {} {}", path, fullPath ? "cannot be decoded" : "is missing"));
+                fullPath ? fmt::format("Picture {} cannot be decoded: {}", path, header.fault)
+                         : fmt::format("Picture {} is missing", path));
     }
     return textures_[std::string(path)] = std::move(texture);
+}
+
+bool TextureCache::canShow(std::string_view path) {
+    return files_.exists(path) && load(path);
 }
 
 void TextureCache::remove(std::string_view path) {

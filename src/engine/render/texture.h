@@ -71,6 +71,9 @@ public:
     /// Null when the file is missing or no picture, which is logged the first time. A picture that stands in for
     /// another, such as one of the player's own, is decoded at once, and the other serves when it cannot be.
     TexturePtr load(std::string_view path);
+    /// Whether `path` names a picture that loads, for a caller that shows a default in place of one that does not.
+    /// A file that cannot be decoded is logged as `load` logs it; a missing one is not logged.
+    bool canShow(std::string_view path);
     /// Forgets a file, so that the next `load` reads it again.
     void remove(std::string_view path);
     /// Forgets the textures that nothing else holds.

@@ -10,6 +10,7 @@
 #include "engine/animation/particle_system.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "gameui/figures/art_paths.h"
@@ -33,7 +34,7 @@ public:
 };
 
 bool textureExists(std::string_view path, LogLevel level = LogLevel::Missing) {
-    if (Director::current().files().exists(path)) return true;
+    if (Director::current().textures().canShow(path)) return true;
     logLine(std::min(level, absentFileLevel(path)), fmt::format("Texture file {} does not exist", path));
     return false;
 }
@@ -117,7 +118,7 @@ std::unique_ptr<ImageView> createImage(std::string_view path, std::optional<int>
 }
 
 std::unique_ptr<ImageView> getThingIcon(std::string_view path) {
-    return Director::current().files().exists(path) ? createImage(path) : createImage(getDefaultIconUrl());
+    return Director::current().textures().canShow(path) ? createImage(path) : createImage(getDefaultIconUrl());
 }
 
 std::unique_ptr<FrameAnimation> loadArmatureM(std::string_view path, std::string_view name) {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/director.h"
-#include "engine/files.h"
+#include "engine/render/texture.h"
 #include "engine/ui/image_view.h"
 #include "gameui/figures/art_paths.h"
 #include "gameui/figures/portraits.h"
@@ -100,7 +100,7 @@ double skinIdOf(const ServantVO& hero, const DressVO* dressVO) {
 
 /// The card art has half the size of the plain figure, which stands in where there is none.
 CardFigure classicFigure(std::string cardArt, std::string plainArt, Vec2 position, float scale) {
-    if (Director::current().files().exists(cardArt)) return {std::move(cardArt), position, 2 * scale};
+    if (Director::current().textures().canShow(cardArt)) return {std::move(cardArt), position, 2 * scale};
     return {std::move(plainArt), position, scale};
 }
 

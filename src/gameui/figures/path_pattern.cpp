@@ -5,7 +5,7 @@
 
 #include "base/paths.h"
 #include "engine/director.h"
-#include "engine/files.h"
+#include "engine/render/texture.h"
 
 namespace kingdom::UICommon {
 
@@ -66,7 +66,7 @@ std::string MountPath::operator()(const ArtId& id) const {
 
 std::string FramePath::operator()(const ArtId& id) const {
     std::string path = artPath(pattern, id.asId());
-    return Director::current().files().exists(path) ? path : artPath(pattern, 0);
+    return Director::current().textures().canShow(path) ? path : artPath(pattern, 0);
 }
 
 std::string ChildPath::operator()(const ArtId& id, double sex) const {

@@ -3,7 +3,7 @@
 #include "engine/action/actions.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/director.h"
-#include "engine/files.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "gameui/common/resources.h"
 #include "gameui/figures/art_paths.h"
@@ -61,7 +61,7 @@ void showFullFigure(ImageView& target, const std::string& path, const DressVO* s
 void showBackground(ImageView* target, const DressVO* skin, FixedPath defaultPath,
                     std::string (*skinPath)(const DressVO&)) {
     if (!target) return;
-    const bool hasOwn = skin && Director::current().files().exists(skinPath(*skin));
+    const bool hasOwn = skin && Director::current().textures().canShow(skinPath(*skin));
     loadExternalTexture(target, hasOwn ? skinPath(*skin) : defaultPath());
     target->setUsesPictureSize(true);
 }

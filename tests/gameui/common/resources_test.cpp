@@ -6,6 +6,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "gameui/figures/art_paths.h"
+#include "support/engine/huge_pictures.h"
 #include "support/gameui/toolkit_test.h"
 
 namespace kingdom::UICommon {
@@ -36,6 +37,19 @@ TEST_F(ResourcesTest, AMissingFileHidesAnImageUntilTheNextGoodOne) {
     loadExternalTextureNormal(&button, "none.png");
     EXPECT_TRUE(button.isVisible());
     EXPECT_EQ(getThingIcon("none.png")->texturePath(), "assetsRes/res/material/material63.png");
+}
+
+TEST_F(ResourcesTest, APictureThatCannotBeDecodedIsTakenForAMissingOne) {
+    dir.write("huge.png", huge::png());
+    ImageView image(kCoin);
+    loadExternalTexture(&image, "huge.png");
+    EXPECT_FALSE(image.isVisible());
+    EXPECT_EQ(image.texturePath(), kCoin);
+    EXPECT_EQ(getThingIcon("huge.png")->texturePath(), getDefaultIconUrl());
+    // A frame that the package lacks, of one's own, gives way to the default frame.
+    dir.write("assetsRes/res/user/newFrame/7.png", huge::png());
+    EXPECT_EQ(getUserFrame(ArtId(7)), "assetsRes/res/user/newFrame/0.png");
+    EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("Picture huge.png cannot be decoded: it declares")));
 }
 
 TEST_F(ResourcesTest, APictureForAnIdThatIsNoneHidesAsAMissingOneButMissesNothing) {
