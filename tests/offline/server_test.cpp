@@ -355,6 +355,10 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
         {R"("state": {"user": {"user": {"bmap": 2147483647}}})", R"(state "user.user.bmap" is no count)"},
         {R"("state": {"user": {"user": {"smap": -1e308}}})", R"(state "user.user.smap" is no count)"},
         {R"("state": {"user": {"user": {"smap": 1e308}}})", R"(state "user.user.smap" is no count)"},
+        // A level to which adding one adds nothing, which levelling ten times over would never get past.
+        {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
+        {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},
+        {R"("state": {"huodonglist": {"all": [{"id": 1, "eTime": 1e308}]}})", R"(].eTime" is no time stamp)"},
     };
     for (const auto& [part, place] : cases) {
         SCOPED_TRACE(part);

@@ -142,6 +142,7 @@ void claimTask(Context& context, const SCT_Cdo& params) {
 }  // namespace
 
 void addRealmRules(Rulebook& rules) {
+    rules.declareNumber<SCT_zwCdNum>("type", whole::count(kPetitions));  // which of the petitions is offered
     rules.declareStore(kDeedStore, shape::mapOf(shape::number()));
     rules.at(Moment::Login, [](Context& context) {
         context.send(sc::jingYing);
