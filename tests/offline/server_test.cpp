@@ -145,9 +145,10 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     dataDir = folder.path();
     start("new", kPurse);
     const std::string saved = readFile(folder.path("server/new.json")).value();
-    // Values that their shape refuses, a field that it does not name, at the top or deeper, and a store without one to
-    // check it by.
+    // Values that their shape refuses, a field that it does not name, at the top or deeper, a store without one to
+    // check it by, and a number of the state beyond its range.
     for (const Rulebook::Hook write : {+[](Context& context) { context.store("clock")["day"] = "today"; },
+                                       +[](Context& context) { context.edit(sc::user.user).bmap = 2147483647; },
                                        +[](Context& context) { context.store("test")["claimed"] = 1; },
                                        +[](Context& context) { context.store("test")["unnamed"] = true; },
                                        +[](Context& context) { context.store("chat")["reply"]["unnamed"] = true; },
@@ -164,6 +165,7 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("test.unnamed" has no shape)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("chat.reply.unnamed" has no shape)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"(the store "unshaped" has no shape)")));
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("user.user.bmap" is no count)")));
 }
 
 TEST_F(BuiltInServer, AFieldThatTheClientLacksComesWholeAndRepliesAreNotKept) {
