@@ -35,19 +35,20 @@ void addPageBefore(const Context& context, const Channel& channel, double id, bo
 
 /// An entry of a log, or a line of the script that becomes one.
 StoreShape entryShape() {
-    // The card of a red envelope, and of the line that logs a claim on one.
-    const StoreShape claim = shape::fields({{"id", shape::number()}, {"total", shape::number()}});
+    // The card of a red envelope, and of the line that logs a claim on one. Its gems and shares are counted out.
+    const StoreShape gems = shape::whole(whole::count());
+    const StoreShape claim = shape::fields({{"id", shape::number()}, {"total", gems}});
     const StoreShape card = shape::fields({{"key", shape::numberOrText()},
                                            {"status", shape::number()},
-                                           {"total", shape::number()},
-                                           {"num", shape::number()},
+                                           {"total", gems},
+                                           {"num", shape::whole(whole::count())},
                                            {"content", shape::listOf(claim)},
                                            {"fname", shape::text()},
                                            {"count", shape::number()}});
     return shape::fields({{"id", shape::number()},
                           {"uid", shape::number()},
                           {"type", shape::number()},
-                          {"time", shape::number()},
+                          {"time", shape::whole(whole::timeStamp)},
                           {"msg", shape::text()},
                           {"phrase", shape::number()},
                           {"locale", shape::text()},
@@ -64,11 +65,11 @@ StoreShape chatStoreShape() {
                           {kCrossChannel.name, log},
                           {"people", shape::listOf(shape::record<SCT_fUserInfo>())},
                           {"script", log},
-                          {"turn", shape::number()},
-                          {"nextSpeech", shape::number()},
+                          {"turn", shape::whole(whole::count())},
+                          {"nextSpeech", shape::whole(whole::timeStamp)},
                           {"replies", shape::listOf(shape::number())},
-                          {"reply", shape::fields({{"uid", shape::number()}, {"at", shape::number()}})},
-                          {"lastEnvelope", shape::number()}});
+                          {"reply", shape::fields({{"uid", shape::number()}, {"at", shape::whole(whole::timeStamp)}})},
+                          {"lastEnvelope", shape::whole(whole::count())}});
 }
 
 double playerUid(const Context& context) {

@@ -54,16 +54,17 @@ void saveFailLog(Context& context, const SCT_saveFailLog& params) {
     require(params.GamesType == kStickman);
     const std::string reason = std::to_string(requiredWhole(params.FailureMode, 1, kFailureModes));
     const std::string level = std::to_string(requiredRow("gameBoxGuan", params.StageID)["id"].intOr(0));
-    const int before = context.stored(kStore)["failures"][level][reason].intOr(0);
-    context.store(kStore)["failures"][level][reason] = before + 1;
+    const double before = context.stored(kStore)["failures"][level][reason].numberOr(0);
+    context.store(kStore)["failures"][level][reason] = whole::addedTo(before, 1);
 }
 
 }  // namespace
 
 void addGameBoxRules(Rulebook& rules) {
-    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(shape::number()))},
+    const StoreShape count = shape::whole(whole::count());
+    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(count))},
                                               {"guidePoint", shape::number()},
-                                              {"guideTaps", shape::number()}}));
+                                              {"guideTaps", count}}));
     rules.at(Moment::Login, [](Context& context) { context.send(sc::smallGame); });
     rules.on(cs::user::getMatchManRwd,
              [](Context& context, const SCT_paramsId& level) { passLevel(context, level.id); });
@@ -80,8 +81,8 @@ void addGameBoxRules(Rulebook& rules) {
         context.store(kStore)["guidePoint"] = point.id;
     });
     rules.on(cs::user::saveNewGuideUiLog, [](Context& context, const RecordList<SCT_saveNewGuideUiLog>& taps) {
-        context.store(kStore)["guideTaps"] =
-            context.stored(kStore)["guideTaps"].numberOr(0) + static_cast<double>(taps.size());
+        const double before = context.stored(kStore)["guideTaps"].numberOr(0);
+        context.store(kStore)["guideTaps"] = whole::addedTo(before, static_cast<double>(taps.size()));
     });
 }
 
