@@ -9,6 +9,7 @@
 #include "base/string_tools.h"
 #include "base/utf8.h"
 #include "engine/director.h"
+#include "engine/text/segments.h"
 #include "gameui/common/formats.h"
 #include "gameui/kit/tools.h"
 #include "services/time_proxy.h"
@@ -35,11 +36,11 @@ bool ChatMessage::isEnvelope() const {
 }
 
 std::string shownName(std::string_view name) {
-    return tools::filterSpecChars(utf8::repaired(utf8::prefix(name, kMaxName)));
+    return tools::filterSpecChars(utf8::repaired(segments::wholeClusters(name, kMaxName)));
 }
 
 std::string shownText(std::string_view text) {
-    return utf8::without(utf8::repaired(utf8::prefix(text, kMaxText)), utf8::isSteering);
+    return utf8::without(utf8::repaired(segments::wholeClusters(text, kMaxText)), utf8::isSteering);
 }
 
 std::string bigFaceCode(double id) {
