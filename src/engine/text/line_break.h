@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/segments.h"
+#include "engine/backend/segments.h"
 
 namespace kingdom {
 

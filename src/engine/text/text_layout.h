@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/segments.h"
 #include "engine/text/font.h"
-#include "engine/text/segments.h"
 
 namespace kingdom {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/utf8.h"
+#include "engine/backend/segments.h"
 #include "engine/director.h"
 #include "engine/render/draw_list.h"
-#include "engine/text/segments.h"
 
 namespace kingdom {
 

@@ -1,4 +1,4 @@
-#include "engine/text/segments.h"
+#include "engine/backend/segments.h"
 
 #include <unicode/ubrk.h>
 
