@@ -101,7 +101,7 @@ TEST(LineBreaks, EndLinesBetweenWordsOfEveryScript) {
 
 TEST(LineBreaks, CutALongWordOnlyBetweenClusters) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"ab", {"a", "b"}},
+        {"ab\r\n", {"a", "b", "\r\n"}},
         {"Vie\u0323\u0302t", {"V", "i", "e\u0323\u0302", "t"}},
         {"किताब", {"कि", "ता", "ब"}},
         {"👨‍👩‍👧🇩🇪🇩", {"👨‍👩‍👧", "🇩🇪", "🇩"}},

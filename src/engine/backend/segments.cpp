@@ -71,12 +71,31 @@ void forEachBoundary(UBreakIteratorType type, std::u32string_view text, Mark mar
     }
 }
 
+bool within(char32_t code, char32_t first, char32_t last) {
+    return code >= first && code <= last;
+}
+
+/// A character that is a cluster of its own whatever stands beside it: no mark, joiner, selector or half of a pair
+/// (a carriage return, a regional indicator, a Korean jamo). Most texts hold nothing else, and are spared the
+/// cluster rules, which take longer than those of lines.
+bool standsAlone(char32_t code) {
+    return (code < 0x300 && code != U'\r')   // Latin; the combining marks begin at U+0300
+           || within(code, 0x400, 0x482)     // Cyrillic letters, before its combining marks
+           || within(code, 0x3001, 0x3011)   // Chinese punctuation, before the tone marks
+           || within(code, 0x4E00, 0x9FFF)   // ideographs
+           || within(code, 0xFF01, 0xFF5E);  // full-width forms of ASCII
+}
+
 }  // namespace
 
 void findBoundaries(std::u32string_view text, std::vector<Boundary>& boundaries) {
     boundaries.assign(text.size(), Boundary::Inside);
     if (text.empty()) return;
-    forEachBoundary(UBRK_CHARACTER, text, [&](std::size_t index) { boundaries[index] = Boundary::Cluster; });
+    if (std::ranges::all_of(text, standsAlone)) {
+        std::ranges::fill(boundaries, Boundary::Cluster);
+    } else {
+        forEachBoundary(UBRK_CHARACTER, text, [&](std::size_t index) { boundaries[index] = Boundary::Cluster; });
+    }
     // A line never ends inside a cluster, whatever the line rules make of its parts.
     forEachBoundary(UBRK_LINE, text, [&](std::size_t index) {
         if (boundaries[index] == Boundary::Cluster) boundaries[index] = Boundary::Line;
