@@ -119,12 +119,6 @@ std::size_t nextCluster(std::u32string_view text, std::size_t index) {
     return end;
 }
 
-bool isClusterStart(std::u32string_view text, std::size_t index) {
-    bool starts = index == 0 || index >= text.size();
-    forEachBoundary(UBRK_CHARACTER, text, [&](std::size_t boundary) { starts = starts || boundary == index; });
-    return starts;
-}
-
 std::string_view wholeClusters(std::string_view text, std::size_t characters) {
     const std::u32string codes = utf8::decode(text);
     if (codes.size() <= characters) return text;

@@ -23,8 +23,6 @@ void findBoundaries(std::u32string_view text, std::vector<Boundary>& boundaries)
 std::size_t previousCluster(std::u32string_view text, std::size_t index);
 /// The end of the cluster that holds `index`, or the text's length.
 std::size_t nextCluster(std::u32string_view text, std::size_t index);
-/// Whether `index` starts a cluster or is the end of the text.
-bool isClusterStart(std::u32string_view text, std::size_t index);
 
 /// The longest start of a UTF-8 `text` that holds at most `characters` code points and no part of a cluster.
 std::string_view wholeClusters(std::string_view text, std::size_t characters);

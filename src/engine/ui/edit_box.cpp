@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/utf8.h"
 #include "engine/backend/segments.h"
@@ -199,9 +200,12 @@ std::size_t EditBox::indexNearest(Vec2 point) const {
         const Vec2 offset = caretAt(index).center() - point;
         return std::pair(std::abs(offset.y), std::abs(offset.x));  // the line first
     };
+    std::vector<segments::Boundary> boundaries;
+    segments::findBoundaries(characters_, boundaries);
     std::size_t nearest = 0;
     for (std::size_t index = 1; index <= characters_.size(); ++index) {
-        if (segments::isClusterStart(characters_, index) && distanceTo(index) < distanceTo(nearest)) nearest = index;
+        const bool between = index == characters_.size() || boundaries[index] != segments::Boundary::Inside;
+        if (between && distanceTo(index) < distanceTo(nearest)) nearest = index;
     }
     return nearest;
 }
