@@ -63,7 +63,7 @@ TEST_F(TextTest, WrapsWhereTheScriptAllows) {
     EXPECT_THAT(wrap("天下英。雄", "天下英"), ElementsAre("天下", "英。雄"));
     EXPECT_THAT(wrap("天下（英雄", "天下英"), ElementsAre("天下", "（英雄"));
     EXPECT_THAT(wrap("우리 왕국의", "우리 왕국"), ElementsAre("우리 ", "왕국의"));
-    EXPECT_THAT(wrap("👨‍👩‍👧👨‍👩‍👧", "👨‍👩‍"),
+    EXPECT_THAT(wrap("👨‍👩‍👧👨‍👩‍👧", "👨"),
                 ElementsAre("👨‍👩‍👧", "👨‍👩‍👧"));
     EXPECT_THAT(wrap(breakableAfterSlashes("/a/bb/ccc.json"), "/a/bb/ccc.jso"),
                 ElementsAre(breakableAfterSlashes("/a/bb/"), "ccc.json"));
