@@ -63,8 +63,51 @@ TEST_F(TextTest, WrapsWhereTheScriptAllows) {
     EXPECT_THAT(wrap("天下英。雄", "天下英"), ElementsAre("天下", "英。雄"));
     EXPECT_THAT(wrap("天下（英雄", "天下英"), ElementsAre("天下", "（英雄"));
     EXPECT_THAT(wrap("우리 왕국의", "우리 왕국"), ElementsAre("우리 ", "왕국의"));
+    EXPECT_THAT(wrap("👨‍👩‍👧👨‍👩‍👧", "👨"),
+                ElementsAre("👨‍👩‍👧", "👨‍👩‍👧"));
     EXPECT_THAT(wrap(breakableAfterSlashes("/a/bb/ccc.json"), "/a/bb/ccc.jso"),
                 ElementsAre(breakableAfterSlashes("/a/bb/"), "ccc.json"));
+}
+
+/// `text` cut wherever `findLineBreaks` lets a line end, or wherever any cut is allowed with `clusters`.
+std::vector<std::string> piecesOf(std::string_view text, bool clusters = false) {
+    const std::u32string codes = utf8::decode(text);
+    std::vector<segments::Boundary> breaks;
+    findLineBreaks(codes, breaks);
+    const segments::Boundary cut = clusters ? segments::Boundary::Cluster : segments::Boundary::Line;
+    std::vector<std::string> pieces;
+    for (std::size_t index = 0; index < codes.size(); ++index) {
+        if (index == 0 || breaks[index] >= cut) pieces.emplace_back();
+        utf8::append(pieces.back(), codes[index]);
+    }
+    return pieces;
+}
+
+TEST(LineBreaks, EndLinesBetweenWordsOfEveryScript) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"well-known 10-20 -5", {"well-", "known ", "10-20 ", "-5"}},
+        {"100 % (oui) non !", {"100 % ", "(oui) ", "non !"}},
+        {"天下英。雄ー「王」", {"天", "下", "英。", "雄ー", "「王」"}},
+        {"우리 왕국의", {"우리 ", "왕국의"}},
+        {"สวัสดีครับ", {"สวัสดี", "ครับ"}},  // by a dictionary of Thai words, as it has no blanks
+        {"مرحبا 2024 بالعالم", {"مرحبا ", "2024 ", "بالعالم"}},
+        {"שלום, עולם", {"שלום, ", "עולם"}},
+        {"Vie\u0323\u0302t Nam", {"Vie\u0323\u0302t ", "Nam"}},
+        {"a\uFFFCb \uFFFC。", {"a", "\uFFFC", "b ", "\uFFFC。"}},
+        {"👨‍👩‍👧👍🏽🇩🇪🇫🇷❤️", {"👨‍👩‍👧", "👍🏽", "🇩🇪", "🇫🇷", "❤️"}},
+    };
+    for (const auto& [text, pieces] : cases) EXPECT_EQ(piecesOf(text), pieces) << text;
+}
+
+TEST(LineBreaks, CutALongWordOnlyBetweenClusters) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ab\r\n", {"a", "b", "\r\n"}},
+        {"Vie\u0323\u0302t", {"V", "i", "e\u0323\u0302", "t"}},
+        {"किताब", {"कि", "ता", "ब"}},
+        {"👨‍👩‍👧🇩🇪🇩", {"👨‍👩‍👧", "🇩🇪", "🇩"}},
+        {"a\u0301\u0301\r\n", {"a\u0301\u0301", "\r\n"}},
+    };
+    for (const auto& [text, clusters] : cases) EXPECT_EQ(piecesOf(text, true), clusters) << text;
 }
 
 TEST_F(TextTest, IsMeasuredAfterEachChange) {

@@ -5,6 +5,7 @@
 #include "engine/ui/check_box.h"
 #include "engine/ui/edit_box.h"
 #include "engine/ui/progress.h"
+#include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
@@ -15,6 +16,7 @@ using testing::HasSubstr;
 
 constexpr Color kRed{255, 0, 0};
 constexpr Color kGreen{0, 255, 0};
+constexpr float kEditPadding = 8;  // between an edit box's side and its text
 
 class WidgetTest : public StageTest {
 protected:
@@ -163,6 +165,40 @@ TEST_F(WidgetTest, EditBoxEditsByCharacterWithinItsLimit) {
     tap({10, 10});
     EXPECT_EQ(box.shownText(), "王国b");
     EXPECT_THAT(events, ElementsAre(Began, Changed, Ended));
+}
+
+TEST_F(WidgetTest, EditBoxMovesAndDeletesByWhatReadsAsOneCharacter) {
+    auto& box = centred<EditBox>(Size(280, 40));
+    tap(box);
+    input().textTyped("👨‍👩‍👧🇩🇪e\u0301");
+    input().keyPressed(Key::Backspace);
+    EXPECT_EQ(box.text(), "👨‍👩‍👧🇩🇪");
+    input().keyPressed(Key::Left);
+    input().keyPressed(Key::Backspace);
+    EXPECT_EQ(box.text(), "🇩🇪");
+    input().keyPressed(Key::Right);
+    input().textTyped("x");
+    input().keyPressed(Key::Home);
+    input().keyPressed(Key::Delete);
+    EXPECT_EQ(box.text(), "x");
+
+    // The limit counts code points, and what would pass it is left out whole.
+    box.setMaxLength(5);
+    box.setText("ab👨‍👩‍👧");
+    EXPECT_EQ(box.text(), "ab");
+    input().textTyped("🇩🇪🇫🇷");
+    EXPECT_EQ(box.text(), "ab🇩🇪");
+    input().textTyped("e\u0301");
+    EXPECT_EQ(box.text(), "ab🇩🇪");
+    input().textTyped("\u0301");
+    EXPECT_EQ(box.text(), "ab🇩🇪\u0301");
+
+    // A tap places the caret between clusters only: after the flag, not between its two letters.
+    box.setText("🇩🇪🇩🇪");
+    const float letter = Text("🇩", box.style()).width();
+    tap({150 - box.width() / 2 + kEditPadding + 1.4f * letter, 150});
+    input().keyPressed(Key::Backspace);
+    EXPECT_EQ(box.text(), "🇩🇪");
 }
 
 TEST_F(WidgetTest, EditBoxKeepsTheEndOfALongTextInViewAndInsideItself) {

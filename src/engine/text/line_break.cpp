@@ -8,11 +8,15 @@ namespace kingdom {
 
 namespace {
 
+using segments::Boundary;
+
 constexpr char32_t kZeroWidthSpace = 0x200B;
 constexpr char32_t kIdeographicSpace = 0x3000;
 // They would colour the emoji before them; drawn one by one, they would be swatches beside it.
 constexpr char32_t kFirstSkinTone = 0x1F3FB;
 constexpr char32_t kLastSkinTone = 0x1F3FF;
+// Stricter than Unicode's rules, which let a line start with a blank's "%" or "!" and a Chinese line with some of
+// these marks.
 constexpr std::u32string_view kNeverStartsLine = U"!%),.:;?]}’”…‰、。々〉》」』】〕〗ー・！％），．：；？］｝～";
 constexpr std::u32string_view kNeverEndsLine = U"([{‘“〈《「『【〔〖（［｛￥";
 
@@ -20,19 +24,22 @@ bool within(char32_t code, char32_t first, char32_t last) {
     return code >= first && code <= last;
 }
 
-/// Characters that are a word of their own.
-bool standsAlone(char32_t code) {
-    return within(code, 0x2E80, 0x312F)       // radicals, punctuation, kana, bopomofo
-           || within(code, 0x3190, 0x9FFF)    // ideographs
-           || within(code, 0xF900, 0xFAFF)    // compatibility ideographs
-           || within(code, 0xFE30, 0xFE4F)    // vertical forms
-           || within(code, 0xFF00, 0xFFEF)    // full-width forms
-           || within(code, 0x1F000, 0x3FFFF)  // emoji and the rarer ideographs
-           || code == kInlineObject;
+/// Letters of Korean, whose words Unicode's rules would break between any two syllables.
+bool isHangul(char32_t code) {
+    return within(code, 0x1100, 0x11FF)      // jamo
+           || within(code, 0x3130, 0x318F)   // compatibility jamo
+           || within(code, 0xA960, 0xA97F)   // extended jamo A
+           || within(code, 0xAC00, 0xD7FF);  // syllables and extended jamo B
 }
 
-bool isDigit(char32_t code) {
-    return within(code, U'0', U'9');
+bool never(std::u32string_view marks, char32_t code) {
+    return marks.find(code) != std::u32string_view::npos;
+}
+
+bool keepsTogether(std::u32string_view text, std::size_t index) {
+    const char32_t before = text[index - 1];
+    const char32_t after = text[index];
+    return never(kNeverStartsLine, after) || never(kNeverEndsLine, before) || (isHangul(before) && isHangul(after));
 }
 
 }  // namespace
@@ -48,12 +55,11 @@ bool isInvisible(char32_t code) {
            within(code, kFirstSkinTone, kLastSkinTone);
 }
 
-bool canBreakBetween(char32_t before, char32_t after) {
-    if (isBreakingSpace(after)) return false;
-    const bool afterDash = (before == U'-' || before == U'–' || before == U'—') && !isDigit(after);
-    if (!isBreakingSpace(before) && !afterDash && !standsAlone(before) && !standsAlone(after)) return false;
-    return kNeverStartsLine.find(after) == std::u32string_view::npos &&
-           kNeverEndsLine.find(before) == std::u32string_view::npos;
+void findLineBreaks(std::u32string_view text, std::vector<Boundary>& breaks) {
+    segments::findBoundaries(text, breaks);
+    for (std::size_t index = 1; index < text.size(); ++index) {
+        if (breaks[index] == Boundary::Line && keepsTogether(text, index)) breaks[index] = Boundary::Cluster;
+    }
 }
 
 std::string breakableAfterSlashes(std::string_view path) {

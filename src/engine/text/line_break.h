@@ -2,6 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/backend/segments.h"
 
 namespace kingdom {
 
@@ -14,10 +17,12 @@ bool isBreakingSpace(char32_t code);
 /// Control characters, joiners, variation selectors and the skin tones of emoji: they are neither drawn nor measured.
 bool isInvisible(char32_t code);
 
-/// Whether a line may end between the two characters: after blanks and hyphens, around pictures and between
-/// Chinese or Japanese characters, but not before closing punctuation or after an opening one.
-/// Korean is written with blanks and breaks at them.
-bool canBreakBetween(char32_t before, char32_t after);
+/// Where lines may end in `text`, one boundary for each character: the one before it. Lines end by Unicode's rules
+/// (after blanks and hyphens, around pictures, between Chinese or Japanese characters and between the words of Thai),
+/// never inside a cluster, never after opening punctuation and never before closing punctuation, not even after a
+/// blank ("non !").
+/// Korean is written with blanks and breaks at them only.
+void findLineBreaks(std::u32string_view text, std::vector<segments::Boundary>& breaks);
 
 /// A path that may end a line after each slash, for a message that shows it: a long one then wraps between folders
 /// rather than inside a name.

@@ -9,6 +9,8 @@ namespace kingdom {
 
 namespace {
 
+using segments::Boundary;
+
 /// A text must fit a box of its own measured width, whatever the rounding.
 constexpr float kTolerance = 0.01f;
 
@@ -30,22 +32,32 @@ void appendGlyphs(std::vector<PlacedGlyph>& glyphs, const TextRun& run, std::uin
     }
 }
 
+void findBreaks(TextLayout& layout) {
+    thread_local std::u32string codes;
+    codes.clear();
+    for (const PlacedGlyph& glyph : layout.glyphs) codes += glyph.code;
+    findLineBreaks(codes, layout.breaks);
+}
+
 /// Places the glyphs of the line that starts at `first` and gives its end.
 std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow) {
     std::vector<PlacedGlyph>& glyphs = layout.glyphs;
     std::size_t lastBreak = first;
+    std::size_t lastCluster = first;
     float x = 0;
     for (std::size_t index = first; index < glyphs.size(); ++index) {
         PlacedGlyph& glyph = glyphs[index];
         glyph.x = x;
         if (glyph.code == U'\n') return index + 1;
         if (flow.wrapWidth > 0 && index > first) {
-            if (canBreakBetween(glyphs[index - 1].code, glyph.code)) lastBreak = index;
+            if (layout.breaks[index] == Boundary::Line) lastBreak = index;
+            if (layout.breaks[index] != Boundary::Inside) lastCluster = index;
             const bool takesRoom = glyph.advance > 0 && !isBreakingSpace(glyph.code);
-            if (takesRoom && x + glyph.advance > flow.wrapWidth + kTolerance) {
+            // A cluster wider than the whole line stays whole and overflows it.
+            if (takesRoom && x + glyph.advance > flow.wrapWidth + kTolerance && lastCluster > first) {
                 if (lastBreak > first) return lastBreak;
                 layout.splitsWord = true;
-                return index;
+                return lastCluster;
             }
         }
         if (glyph.advance > 0) x += glyph.advance + flow.charSpacing;
@@ -93,6 +105,7 @@ void TextLayout::build(std::span<const TextRun> runs, const TextFlow& flow) {
     splitsWord = false;
 
     for (std::uint32_t index = 0; index < runs.size(); ++index) appendGlyphs(glyphs, runs[index], index);
+    if (flow.wrapWidth > 0) findBreaks(*this);
     for (std::size_t first = 0; first < glyphs.size(); first = lines.back().end) {
         addLine(*this, {.first = first, .end = fillLine(*this, first, flow)}, runs, flow);
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/segments.h"
 #include "engine/text/font.h"
 
 namespace kingdom {
@@ -48,6 +49,7 @@ struct TextLine {
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
     std::vector<TextLine> lines;
+    std::vector<segments::Boundary> breaks;  ///< before each glyph; only for a wrapped text
     float width = 0;
     float height = 0;
     bool splitsWord = false;  ///< a word was wider than the wrap width

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/utf8.h"
+#include "engine/backend/segments.h"
 #include "engine/director.h"
 #include "engine/render/draw_list.h"
 
@@ -32,8 +34,7 @@ std::string EditBox::text() const {
 }
 
 void EditBox::setText(std::string_view text) {
-    std::u32string characters = utf8::decode(displayable(text));
-    if (maxLength() > 0 && characters.size() > maxLength()) characters.resize(maxLength());
+    std::u32string characters = utf8::decode(withinLimit(displayable(text), 0));
     if (characters == characters_) return;
     characters_ = std::move(characters);
     moveCaret(characters_.size());
@@ -103,10 +104,13 @@ void EditBox::notify(EditEvent event) {
     if (isAlive()) callHandler(editHandler_, event);
 }
 
+std::string EditBox::withinLimit(std::string_view text, std::size_t kept) const {
+    if (maxLength() == 0) return std::string(text);
+    return std::string(segments::wholeClusters(text, maxLength() - std::min(maxLength(), kept)));
+}
+
 void EditBox::insert(std::string_view typed) {
-    std::u32string added = utf8::decode(typed);
-    std::erase_if(added, utf8::isControl);
-    if (maxLength() > 0) added.resize(std::min(added.size(), maxLength() - std::min(maxLength(), characters_.size())));
+    const std::u32string added = utf8::decode(withinLimit(utf8::without(typed, utf8::isControl), characters_.size()));
     composition_.clear();
     characters_.insert(caret_, added);
     moveCaret(caret_ + added.size());
@@ -121,10 +125,10 @@ void EditBox::compose(std::string_view composition) {
 void EditBox::press(Key key) {
     if (!composition_.empty()) return;  // the keys are the input method's
     switch (key) {
-        case Key::Backspace: return caret_ > 0 ? erase(caret_ - 1) : void();
-        case Key::Delete: return erase(caret_);
-        case Key::Left: return moveCaret(caret_ > 0 ? caret_ - 1 : 0);
-        case Key::Right: return moveCaret(caret_ + 1);
+        case Key::Backspace: return erase(segments::previousCluster(characters_, caret_), caret_);
+        case Key::Delete: return erase(caret_, segments::nextCluster(characters_, caret_));
+        case Key::Left: return moveCaret(segments::previousCluster(characters_, caret_));
+        case Key::Right: return moveCaret(segments::nextCluster(characters_, caret_));
         case Key::Home: return moveCaret(0);
         case Key::End: return moveCaret(characters_.size());
         case Key::Enter: notify(EditEvent::Return); return endEditing();
@@ -132,10 +136,10 @@ void EditBox::press(Key key) {
     }
 }
 
-void EditBox::erase(std::size_t index) {
-    if (index >= characters_.size()) return;
-    characters_.erase(index, 1);
-    moveCaret(index);
+void EditBox::erase(std::size_t first, std::size_t end) {
+    if (first >= end) return;
+    characters_.erase(first, end - first);
+    moveCaret(first);
     notify(EditEvent::Changed);
 }
 
@@ -196,9 +200,12 @@ std::size_t EditBox::indexNearest(Vec2 point) const {
         const Vec2 offset = caretAt(index).center() - point;
         return std::pair(std::abs(offset.y), std::abs(offset.x));  // the line first
     };
+    std::vector<segments::Boundary> boundaries;
+    segments::findBoundaries(characters_, boundaries);
     std::size_t nearest = 0;
     for (std::size_t index = 1; index <= characters_.size(); ++index) {
-        if (distanceTo(index) < distanceTo(nearest)) nearest = index;
+        const bool between = index == characters_.size() || boundaries[index] != segments::Boundary::Inside;
+        if (between && distanceTo(index) < distanceTo(nearest)) nearest = index;
     }
     return nearest;
 }

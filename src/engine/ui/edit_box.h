@@ -24,7 +24,8 @@ public:
     std::string text() const;
     /// Sends no event. The caret goes to the end, unless the text is the same.
     void setText(std::string_view text);
-    /// In characters; 0 for no limit.
+    /// In characters (code points), though the caret moves and deletes by the clusters that a reader sees as one
+    /// character. 0 for no limit.
     std::size_t maxLength() const { return options_.maxLength; }
     void setMaxLength(std::size_t characters) { options_.maxLength = characters; }
     /// At first a box that is high enough for two lines wraps its text; a single line scrolls instead.
@@ -64,10 +65,13 @@ private:
         bool singleLine = false;
     };
 
+    /// What of `text` fits beside `kept` characters: whole clusters only, so that no emoji or accent is cut.
+    std::string withinLimit(std::string_view text, std::size_t kept) const;
     void insert(std::string_view typed);
     void compose(std::string_view composition);
     void press(Key key);
-    void erase(std::size_t index);
+    /// The characters from `first` to `end`, `end` excluded.
+    void erase(std::size_t first, std::size_t end);
     void moveCaret(std::size_t index);
     void notify(EditEvent event);
 

@@ -8,6 +8,7 @@
 #include "base/number.h"
 #include "base/string_tools.h"
 #include "base/utf8.h"
+#include "engine/backend/segments.h"
 #include "engine/director.h"
 #include "gameui/common/formats.h"
 #include "gameui/kit/tools.h"
@@ -35,11 +36,11 @@ bool ChatMessage::isEnvelope() const {
 }
 
 std::string shownName(std::string_view name) {
-    return tools::filterSpecChars(utf8::repaired(utf8::prefix(name, kMaxName)));
+    return tools::filterSpecChars(utf8::repaired(segments::wholeClusters(name, kMaxName)));
 }
 
 std::string shownText(std::string_view text) {
-    return utf8::without(utf8::repaired(utf8::prefix(text, kMaxText)), utf8::isSteering);
+    return utf8::without(utf8::repaired(segments::wholeClusters(text, kMaxText)), utf8::isSteering);
 }
 
 std::string bigFaceCode(double id) {

@@ -110,6 +110,19 @@ TEST_F(ChatInputTest, TheBarRisesForTypingAndForTheEmojiPanel) {
     EXPECT_THAT(order, ElementsAre(1, 3, 4, 9, 11, 29, 2, 5, 6, 7, 8, 10));
 }
 
+TEST_F(ChatInputTest, CountsCodePointsAndTakesWholeEmojiOnly) {
+    open();
+    box().beginEditing();
+    type(std::string(146, 'm'));
+    type("👨‍👩‍👧");  // five code points: one more than there is room for
+    run("expect-text 146/150");
+    type("🇩🇪");
+    run("expect-text 148/150");
+    director().input().keyPressed(Key::Backspace);
+    run("expect-text 146/150");
+    EXPECT_EQ(box().text(), std::string(146, 'm'));
+}
+
 TEST_F(ChatInputTest, EmojiPagesSnapToTheNearest) {
     open();
     run("tap emojiBtn\nwait 0.3");

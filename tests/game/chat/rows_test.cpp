@@ -59,6 +59,14 @@ TEST_F(ChatRowsTest, NoMessageOrNameTurnsItsTextRoundOrBreaksIt) {
     EXPECT_TRUE(showsText("Odo"));
 }
 
+TEST(ChatTexts, AreCutOnlyBetweenWholeCharacters) {
+    const std::string name(23, 'n');
+    EXPECT_EQ(shownName(name + "🇩🇪"), name);
+    EXPECT_EQ(shownName(name.substr(1) + "🇩🇪"), name.substr(1) + "🇩🇪");
+    const std::string text(596, 't');
+    EXPECT_EQ(shownText(text + "👨‍👩‍👧"), text);
+}
+
 TEST_F(ChatRowsTest, ACardThatCannotBeReadIsInert) {
     const std::string deep = R"({"cpoto":1,"x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string wrongKinds =
