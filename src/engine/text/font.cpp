@@ -14,6 +14,9 @@ namespace {
 /// The system's Latin faces are wide; condensed, they leave room for long translations.
 constexpr float kLatinWidthFactor = 0.88f;
 
+/// Words kept shaped; past this many the cache starts afresh, so that a long chat does not grow it for ever.
+constexpr std::size_t kMaxShapedWords = 8192;
+
 /// Colour pictures for what phone keyboards type as pictures.
 const FontQuery kEmojiQuery{.family = "Noto Color Emoji", .colored = true};
 
@@ -51,9 +54,26 @@ const Glyph& Font::glyph(char32_t code) {
     return entry->second;
 }
 
+const FontFace* Font::pictureFace() {
+    return cache_->systemFace(kEmojiQuery);
+}
+
+void Font::noteMissing(char32_t code) {
+    cache_->noteMissing(code);
+}
+
+std::uint32_t Font::generation() const {
+    return cache_->generation_;
+}
+
+std::span<const ShapedGlyph> Font::shaped(const FontFace& face, std::u32string_view word, bool rightToLeft) {
+    return cache_->shaped(face, word, rightToLeft);
+}
+
 void FontCache::setLocale(std::string_view locale) {
     locale_ = locale;
     for (auto& [name, font] : fonts_) font.glyphs_.clear();
+    ++generation_;
 
     // Opening one of these large faces takes longer than a frame, so it is not left to the first screen that needs it.
     if (!locale.starts_with("zh") && locale != "kor") return;
@@ -95,8 +115,25 @@ Glyph FontCache::findGlyph(const Font& font, char32_t code) {
         glyph = glyphIn(systemFace({.family = "DejaVu Sans", .bold = font.bold_, .character = code}), code);
     if (glyph.face) return glyph;
 
-    if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));
+    noteMissing(code);
     return latin ? Glyph{latin, 0, latin->advance(0)} : Glyph{};
+}
+
+void FontCache::noteMissing(char32_t code) {
+    if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));
+}
+
+std::span<const ShapedGlyph> FontCache::shaped(const FontFace& face, std::u32string_view word, bool rightToLeft) {
+    const FontFace* const address = &face;
+    wordKey_.assign(reinterpret_cast<const char*>(&address), sizeof address);
+    wordKey_ += rightToLeft ? '<' : '>';
+    wordKey_.append(reinterpret_cast<const char*>(word.data()), word.size() * sizeof(char32_t));
+    if (const auto known = shapedWords_.find(wordKey_); known != shapedWords_.end()) return known->second;
+
+    if (shapedWords_.size() >= kMaxShapedWords) shapedWords_.clear();
+    std::vector<ShapedGlyph>& glyphs = shapedWords_[wordKey_];
+    face.shape(word, rightToLeft, glyphs);
+    return glyphs;
 }
 
 const FontFace* FontCache::systemFace(const FontQuery& query, float widthFactor) {

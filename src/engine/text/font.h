@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,16 @@ public:
     static constexpr float kDescent = 0.25f;
 
     const Glyph& glyph(char32_t code);
+    /// The face of colour pictures, for a character that asks to be shown as one; null when there is none.
+    const FontFace* pictureFace();
+    /// Tells, once for each character, that a text shows the empty box for it.
+    void noteMissing(char32_t code);
+    /// Changes when the fonts' characters may have moved to other faces.
+    std::uint32_t generation() const;
+
+    /// The glyphs of a word in one face and direction, as `FontFace::shape` gives them. Words recur, in a chat as on
+    /// a screen, so their shapes are kept. Valid until the next call.
+    std::span<const ShapedGlyph> shaped(const FontFace& face, std::u32string_view word, bool rightToLeft);
 
 private:
     friend class FontCache;
@@ -67,6 +78,8 @@ private:
     };
 
     Glyph findGlyph(const Font& font, char32_t code);
+    std::span<const ShapedGlyph> shaped(const FontFace& face, std::u32string_view word, bool rightToLeft);
+    void noteMissing(char32_t code);
     const FontFace* systemFace(const FontQuery& query, float widthFactor = 1);
     const FontFace* open(const FontLocation& location, float widthFactor);
 
@@ -78,6 +91,9 @@ private:
     StringMap<const FontFace*> facesByQuery_;
     std::vector<OpenFace> faces_;
     std::unordered_set<char32_t> missing_;
+    std::uint32_t generation_ = 1;
+    StringMap<std::vector<ShapedGlyph>> shapedWords_;
+    std::string wordKey_;  // kept for its memory
 };
 
 }  // namespace kingdom
