@@ -132,7 +132,12 @@ TEST_F(ShapingTest, ACharacterNoFontHasIsOneBoxForItsCluster) {
     EXPECT_EQ(layout.drawn[1].glyph.index, 0u);
     EXPECT_GT(layout.glyphs[1].advance, 0);
     layOut("\U0010FFFD\U0010FFFD");
-    EXPECT_THAT(log.missing(), ElementsAre(HasSubstr("U+10FFFD")));
+    EXPECT_THAT(log.missing(), ElementsAre(HasSubstr("U+10FFFD")));  // once, and not for its marks
+
+    // A skin tone or a mark that the letter's face lacks is no box: it shows as itself, or not at all.
+    log.clear();
+    for (const DrawnGlyph& glyph : layOut("a🏽 今\u0301 a\u20E3").drawn) EXPECT_NE(glyph.glyph.index, 0u);
+    EXPECT_THAT(log.lines(), IsEmpty());
 }
 
 TEST_F(ShapingTest, KeptShapesServeAnotherSizeButNotAnotherText) {

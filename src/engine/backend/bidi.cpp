@@ -21,9 +21,13 @@ bool mayTurn(char32_t code) {
 
 }  // namespace
 
+bool mayRunRightToLeft(std::u32string_view text) {
+    return std::any_of(text.begin(), text.end(), mayTurn);
+}
+
 void resolveLevels(std::u32string_view paragraph, std::vector<std::uint8_t>& levels) {
     levels.assign(paragraph.size(), 0);
-    if (std::none_of(paragraph.begin(), paragraph.end(), mayTurn)) return;
+    if (!mayRunRightToLeft(paragraph)) return;
 
     const auto length = static_cast<FriBidiStrIndex>(paragraph.size());
     const auto* text = reinterpret_cast<const FriBidiChar*>(paragraph.data());

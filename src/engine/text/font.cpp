@@ -49,7 +49,10 @@ Glyph glyphIn(const FontFace* face, char32_t code) {
 }  // namespace
 
 const Glyph& Font::glyph(char32_t code) {
+    const bool ascii = code < asciiGlyphs_.size();
+    if (ascii && asciiGlyphs_[code]) return *asciiGlyphs_[code];
     const auto [entry, isNew] = glyphs_.try_emplace(code);
+    if (ascii) asciiGlyphs_[code] = &entry->second;
     if (isNew && !isInvisible(code)) entry->second = cache_->findGlyph(*this, code == U'\t' ? U' ' : code);
     return entry->second;
 }
@@ -72,7 +75,10 @@ std::span<const ShapedGlyph> Font::shaped(const FontFace& face, std::u32string_v
 
 void FontCache::setLocale(std::string_view locale) {
     locale_ = locale;
-    for (auto& [name, font] : fonts_) font.glyphs_.clear();
+    for (auto& [name, font] : fonts_) {
+        font.glyphs_.clear();
+        font.asciiGlyphs_.fill(nullptr);
+    }
     ++generation_;
 
     // Opening one of these large faces takes longer than a frame, so it is not left to the first screen that needs it.
@@ -123,15 +129,17 @@ void FontCache::noteMissing(char32_t code) {
     if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));
 }
 
+std::size_t FontCache::WordHash::operator()(const WordView& word) const {
+    return std::hash<std::u32string_view>{}(word.text) ^ std::hash<const void*>{}(word.face) ^ word.rightToLeft;
+}
+
 std::span<const ShapedGlyph> FontCache::shaped(const FontFace& face, std::u32string_view word, bool rightToLeft) {
-    const FontFace* const address = &face;
-    wordKey_.assign(reinterpret_cast<const char*>(&address), sizeof address);
-    wordKey_ += rightToLeft ? '<' : '>';
-    wordKey_.append(reinterpret_cast<const char*>(word.data()), word.size() * sizeof(char32_t));
-    if (const auto known = shapedWords_.find(wordKey_); known != shapedWords_.end()) return known->second;
+    const WordView key{&face, rightToLeft, word};
+    if (const auto known = shapedWords_.find(key); known != shapedWords_.end()) return known->second;
 
     if (shapedWords_.size() >= kMaxShapedWords) shapedWords_.clear();
-    std::vector<ShapedGlyph>& glyphs = shapedWords_[wordKey_];
+    std::vector<ShapedGlyph>& glyphs =
+        shapedWords_.try_emplace(Word{&face, rightToLeft, std::u32string(word)}).first->second;
     face.shape(word, rightToLeft, glyphs);
     return glyphs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,7 +53,9 @@ private:
     const FontFace* ownFace_ = nullptr;
     bool bold_ = false;
     bool serif_ = false;
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    /// The first characters, which most texts are made of, without a search. Null until asked for.
+    std::array<const Glyph*, 128> asciiGlyphs_{};
+    std::unordered_map<char32_t, Glyph> glyphs_;  // its entries stay where they are, for those pointers
 };
 
 /// The fonts in use. Faces are opened when a character first needs them and stay for the cache's life.
@@ -71,6 +74,31 @@ public:
 
 private:
     friend class Font;
+
+    /// A word as shaped in a face and direction, looked up without copying it.
+    struct WordView {
+        const FontFace* face;
+        bool rightToLeft;
+        std::u32string_view text;
+
+        friend bool operator==(const WordView&, const WordView&) = default;
+    };
+    struct Word {
+        const FontFace* face;
+        bool rightToLeft;
+        std::u32string text;
+
+        // Implicit, so that the map's hash and comparison see a kept word as a view.
+        operator WordView() const { return {face, rightToLeft, text}; }
+    };
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(const WordView& word) const;
+    };
+    struct WordEqual {
+        using is_transparent = void;
+        bool operator()(const WordView& left, const WordView& right) const { return left == right; }
+    };
 
     struct OpenFace {
         FontLocation location;
@@ -92,8 +120,7 @@ private:
     std::vector<OpenFace> faces_;
     std::unordered_set<char32_t> missing_;
     std::uint32_t generation_ = 1;
-    StringMap<std::vector<ShapedGlyph>> shapedWords_;
-    std::string wordKey_;  // kept for its memory
+    std::unordered_map<Word, std::vector<ShapedGlyph>, WordHash, WordEqual> shapedWords_;
 };
 
 }  // namespace kingdom

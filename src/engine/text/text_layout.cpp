@@ -10,6 +10,17 @@ namespace kingdom {
 
 namespace {
 
+/// What shaping and placing work in. Texts are laid out one at a time, on the one thread that draws, so every
+/// layout shares it and none allocates it anew.
+struct Scratch {
+    std::u32string codes;  ///< the characters of every run, a tab as a blank
+    std::vector<std::uint32_t> runs;
+    std::vector<const FontFace*> faces;
+    std::vector<std::uint8_t> levels;
+    std::vector<std::size_t> order;
+};
+Scratch scratch;
+
 /// A text must fit a box of its own measured width, whatever the rounding.
 constexpr float kTolerance = 0.01f;
 
@@ -20,6 +31,12 @@ constexpr char32_t kParagraphSeparator = 0x2029;
 /// Line feeds and the other controls: they end a stretch of shaping and show nothing.
 bool isControl(char32_t code) {
     return (code < U' ' && code != U'\t') || (code >= 0x7F && code <= 0x9F);
+}
+
+/// Joiners, variation selectors and tags show nothing themselves: they tell the face what to show.
+bool onlySteers(char32_t code) {
+    const auto within = [code](char32_t first, char32_t last) { return code >= first && code <= last; };
+    return code == kJoiner || within(0xFE00, 0xFE0F) || within(0xE0020, 0xE007F) || within(0xE0100, 0xE01EF);
 }
 
 bool endsParagraph(char32_t code) {
@@ -94,6 +111,7 @@ void TextLayout::build(std::span<const TextRun> runs, const TextFlow& flow) {
     if (!isShaped(runs)) shape(runs);
     lines.clear();
     drawn.clear();
+    drawn.reserve(pieces_.size());
     width = height = 0;
     splitsWord = false;
 
@@ -134,41 +152,46 @@ void TextLayout::addLine(TextLine line, std::span<const TextRun> runs, const Tex
 void TextLayout::placeLine(TextLine& line, std::span<const TextRun> runs, float charSpacing) {
     std::size_t textEnd = line.end;
     while (textEnd > line.first && hangsAtEnd(glyphs[textEnd - 1].code)) --textEnd;
-    order_.clear();
-    bool turns = false;
-    for (std::size_t index = line.first; index < line.end; ++index) {
-        if (!glyphs[index].startsCluster) continue;
-        order_.push_back(index);
-        turns |= index < textEnd && glyphs[index].level > 0;
-    }
-    if (turns) {
-        const auto hanging = std::partition_point(order_.begin(), order_.end(),
-                                                  [textEnd](std::size_t index) { return index < textEnd; });
-        reverseByLevels(std::span(order_.begin(), hanging), glyphs);
-    }
-
+    const auto first = glyphs.begin() + static_cast<std::ptrdiff_t>(line.first);
+    const bool turns = std::any_of(first, glyphs.begin() + static_cast<std::ptrdiff_t>(textEnd),
+                                   [](const PlacedGlyph& glyph) { return glyph.level > 0; });
     line.firstDrawn = drawn.size();
     float x = 0;
-    for (const std::size_t index : order_) {
-        PlacedGlyph& glyph = glyphs[index];
-        for (std::size_t member = index; member < line.end && (member == index || !glyphs[member].startsCluster);
-             ++member) {
-            glyphs[member].x = x;
+    if (!turns) {
+        // Left to right throughout, so the clusters are seen in the text's order.
+        for (std::size_t index = line.first; index < line.end; ++index) {
+            if (glyphs[index].startsCluster) x = placeCluster(index, line.end, x, runs, charSpacing);
         }
-        const float size = runs[glyph.run].size;
-        const Shaped& shaped = shaped_[index];
-        float pen = x;
-        for (std::uint32_t piece = shaped.firstPiece; piece < shaped.firstPiece + shaped.pieceCount; ++piece) {
-            const Piece& drawnPiece = pieces_[piece];
-            drawn.push_back({.glyph = drawnPiece.glyph,
-                             .character = static_cast<std::uint32_t>(index),
-                             .x = pen + drawnPiece.xOffset * size,
-                             .y = drawnPiece.yOffset * size});
-            pen += drawnPiece.advance * size;
+    } else {
+        scratch.order.clear();
+        for (std::size_t index = line.first; index < line.end; ++index) {
+            if (glyphs[index].startsCluster) scratch.order.push_back(index);
         }
-        if (glyph.advance > 0) x += glyph.advance + charSpacing;
+        const auto hanging = std::partition_point(scratch.order.begin(), scratch.order.end(),
+                                                  [textEnd](std::size_t index) { return index < textEnd; });
+        reverseByLevels(std::span(scratch.order.begin(), hanging), glyphs);
+        for (const std::size_t index : scratch.order) x = placeCluster(index, line.end, x, runs, charSpacing);
     }
     line.endDrawn = drawn.size();
+}
+
+float TextLayout::placeCluster(std::size_t index, std::size_t lineEnd, float x, std::span<const TextRun> runs,
+                               float charSpacing) {
+    const PlacedGlyph& glyph = glyphs[index];
+    for (std::size_t member = index; member < lineEnd && (member == index || !glyphs[member].startsCluster); ++member) {
+        glyphs[member].x = x;
+    }
+    const float size = runs[glyph.run].size;
+    const Shaped& shaped = shaped_[index];
+    float pen = x;
+    for (const Piece& piece : std::span(pieces_).subspan(shaped.firstPiece, shaped.pieceCount)) {
+        drawn.push_back({.glyph = {piece.face, piece.index, piece.advance},
+                         .character = static_cast<std::uint32_t>(index),
+                         .x = pen + piece.xOffset * size,
+                         .y = piece.yOffset * size});
+        pen += piece.advance * size;
+    }
+    return glyph.advance > 0 ? x + glyph.advance + charSpacing : x;
 }
 
 bool TextLayout::isShaped(std::span<const TextRun> runs) const {
@@ -186,18 +209,17 @@ bool TextLayout::isShaped(std::span<const TextRun> runs) const {
 }
 
 void TextLayout::shape(std::span<const TextRun> runs) {
-    glyphs.clear();
-    shaped_.clear();
-    pieces_.clear();
-    codes_.clear();
+    scratch.codes.clear();
+    scratch.runs.clear();
     keyText_.clear();
     keyRuns_.clear();
+    keyRuns_.reserve(runs.size());
     for (std::uint32_t index = 0; index < runs.size(); ++index) {
         const TextRun& run = runs[index];
         keyRuns_.push_back({run.font, run.font ? run.text.size() : 0});
         if (!run.font) {
-            glyphs.push_back({.code = kInlineObject, .run = index});
-            codes_ += kInlineObject;
+            scratch.codes += kInlineObject;
+            scratch.runs.push_back(index);
             continue;
         }
         keyText_ += run.text;
@@ -205,112 +227,135 @@ void TextLayout::shape(std::span<const TextRun> runs) {
         for (std::size_t offset = 0; offset < run.text.size();) {
             const utf8::Character character = utf8::decode(run.text, offset);
             offset += character.size;
-            glyphs.push_back({.code = character.code, .run = index});
-            // A tab is as wide as a blank.
-            codes_ += character.code == U'\t' ? U' ' : character.code;
+            scratch.codes += character.code;
+            scratch.runs.push_back(index);
         }
     }
-    shaped_.resize(glyphs.size());
+
+    glyphs.clear();
+    glyphs.reserve(scratch.codes.size());
+    for (std::size_t index = 0; index < scratch.codes.size(); ++index) {
+        glyphs.push_back({.code = scratch.codes[index], .run = scratch.runs[index]});
+        // A tab is as wide as a blank.
+        if (scratch.codes[index] == U'\t') scratch.codes[index] = U' ';
+    }
+    shaped_.assign(glyphs.size(), {});
+    pieces_.clear();
+    pieces_.reserve(glyphs.size());
     resolveDirections();
     chooseFaces(runs);
 
     for (std::size_t first = 0; first < glyphs.size();) {
         std::size_t end = first + 1;
         const auto sameStretch = [&](std::size_t index) {
-            return glyphs[index].run == glyphs[first].run && faces_[index] == faces_[first] &&
+            return glyphs[index].run == glyphs[first].run && scratch.faces[index] == scratch.faces[first] &&
                    glyphs[index].level == glyphs[first].level;
         };
         while (end < glyphs.size() && sameStretch(end)) ++end;
-        if (faces_[first]) shapeStretch(*runs[glyphs[first].run].font, first, end);
+        if (scratch.faces[first]) shapeStretch(*runs[glyphs[first].run].font, first, end);
         first = end;
     }
 }
 
 void TextLayout::resolveDirections() {
-    for (std::size_t first = 0; first < codes_.size();) {
+    if (!mayRunRightToLeft(scratch.codes)) return;  // as most texts are, and every level is 0 already
+    for (std::size_t first = 0; first < scratch.codes.size();) {
         std::size_t end = first;
-        while (end < codes_.size() && !endsParagraph(codes_[end])) ++end;
-        end = std::min(end + 1, codes_.size());  // the separator belongs to its paragraph
-        resolveLevels(std::u32string_view(codes_).substr(first, end - first), levels_);
-        for (std::size_t index = first; index < end; ++index) glyphs[index].level = levels_[index - first];
+        while (end < scratch.codes.size() && !endsParagraph(scratch.codes[end])) ++end;
+        end = std::min(end + 1, scratch.codes.size());  // the separator belongs to its paragraph
+        resolveLevels(std::u32string_view(scratch.codes).substr(first, end - first), scratch.levels);
+        for (std::size_t index = first; index < end; ++index) glyphs[index].level = scratch.levels[index - first];
         first = end;
     }
 }
 
 void TextLayout::chooseFaces(std::span<const TextRun> runs) {
-    faces_.assign(glyphs.size(), nullptr);
+    scratch.faces.assign(glyphs.size(), nullptr);
     for (std::size_t index = 0; index < glyphs.size(); ++index) {
         Font* font = runs[glyphs[index].run].font;
-        const char32_t code = codes_[index];
+        const char32_t code = scratch.codes[index];
         if (!font || isControl(code)) continue;
         const bool sameRun = index > 0 && glyphs[index - 1].run == glyphs[index].run;
-        // A mark or a joiner is shaped with what it belongs to.
-        if (sameRun && faces_[index - 1] && continuesCluster(code)) {
-            faces_[index] = faces_[index - 1];
+        // A mark or a joiner is shaped with what it belongs to, unless that face lacks a mark that another has.
+        const FontFace* previous = sameRun ? scratch.faces[index - 1] : nullptr;
+        if (previous && continuesCluster(code) && (onlySteers(code) || previous->glyphIndex(code) != 0)) {
+            scratch.faces[index] = scratch.faces[index - 1];
             continue;
         }
         // A character that asks to be a picture, or that a joiner ties to a picture, is taken from the colour face.
-        const bool asksForPicture = index + 1 < codes_.size() && codes_[index + 1] == kPictureSelector;
-        const bool joinsPicture = sameRun && index > 1 && codes_[index - 1] == kJoiner && faces_[index - 1] &&
-                                  faces_[index - 1] == font->pictureFace();
+        const bool asksForPicture = index + 1 < scratch.codes.size() && scratch.codes[index + 1] == kPictureSelector;
+        const bool joinsPicture = previous && scratch.codes[index - 1] == kJoiner && previous == font->pictureFace();
         if (asksForPicture || joinsPicture) {
             const FontFace* pictures = font->pictureFace();
             if (pictures && pictures->glyphIndex(code) != 0) {
-                faces_[index] = pictures;
+                scratch.faces[index] = pictures;
                 continue;
             }
         }
-        faces_[index] = font->glyph(code).face;
+        scratch.faces[index] = font->glyph(code).face;
     }
 }
 
 void TextLayout::shapeStretch(Font& font, std::size_t first, std::size_t end) {
-    const FontFace& face = *faces_[first];
+    const FontFace& face = *scratch.faces[first];
     const bool rightToLeft = glyphs[first].level % 2 == 1;
     // Shaped word by word, a word taking the blanks after it, since words recur and their shapes are kept.
     for (std::size_t word = first; word < end;) {
         std::size_t wordEnd = word;
-        while (wordEnd < end && codes_[wordEnd] != U' ') ++wordEnd;
-        while (wordEnd < end && codes_[wordEnd] == U' ') ++wordEnd;
+        while (wordEnd < end && scratch.codes[wordEnd] != U' ') ++wordEnd;
+        while (wordEnd < end && scratch.codes[wordEnd] == U' ') ++wordEnd;
         const std::span<const ShapedGlyph> shapes =
-            font.shaped(face, std::u32string_view(codes_).substr(word, wordEnd - word), rightToLeft);
-
-        for (std::size_t index = word; index < wordEnd; ++index) glyphs[index].startsCluster = false;
-        for (std::size_t piece = 0; piece < shapes.size();) {
-            std::size_t pieceEnd = piece + 1;
-            while (pieceEnd < shapes.size() && shapes[pieceEnd].cluster == shapes[piece].cluster) ++pieceEnd;
-            keepCluster(word + shapes[piece].cluster, shapes.subspan(piece, pieceEnd - piece), font);
-            piece = pieceEnd;
-        }
-        // Characters before the first that shaping kept, such as a lone joiner, are a cluster with nothing to show.
-        glyphs[word].startsCluster = true;
+            font.shaped(face, std::u32string_view(scratch.codes).substr(word, wordEnd - word), rightToLeft);
+        keepWord(word, wordEnd, face, shapes, font);
         word = wordEnd;
     }
 }
 
-void TextLayout::keepCluster(std::size_t character, std::span<const ShapedGlyph> shapes, Font& font) {
-    const FontFace& face = *faces_[character];
-    glyphs[character].startsCluster = true;
-    Shaped& shaped = shaped_[character];
-    shaped.firstPiece = static_cast<std::uint32_t>(pieces_.size());
-    const bool missing =
-        std::any_of(shapes.begin(), shapes.end(), [](const ShapedGlyph& shape) { return shape.index == 0; });
-    if (missing) {
-        // One empty box for the whole cluster, however many of its characters the face lacks.
-        font.noteMissing(codes_[character]);
-        const float advance = face.advance(0);
-        pieces_.push_back({.glyph = {&face, 0, advance}, .advance = advance});
-        shaped.advance = advance;
-    } else {
-        for (const ShapedGlyph& shape : shapes) {
-            pieces_.push_back({.glyph = {&face, shape.index, shape.advance},
-                               .advance = shape.advance,
-                               .xOffset = shape.xOffset,
-                               .yOffset = shape.yOffset});
-            shaped.advance += shape.advance;
+void TextLayout::keepWord(std::size_t first, std::size_t end, const FontFace& face, std::span<const ShapedGlyph> shapes,
+                          Font& font) {
+    for (std::size_t index = first; index < end; ++index) glyphs[index].startsCluster = false;
+    // Characters before the first that shaping kept, such as a lone joiner, are a cluster with nothing to show.
+    glyphs[first].startsCluster = true;
+
+    const auto base = static_cast<std::uint32_t>(pieces_.size());
+    pieces_.resize(base + shapes.size());
+    bool missing = false;
+    for (std::uint32_t index = 0; index < shapes.size(); ++index) {
+        const ShapedGlyph& shape = shapes[index];
+        pieces_[base + index] = {&face, shape.index, shape.advance, shape.xOffset, shape.yOffset};
+        const std::size_t character = first + shape.cluster;
+        Shaped& cluster = shaped_[character];
+        if (!glyphs[character].startsCluster || cluster.pieceCount == 0) {
+            glyphs[character].startsCluster = true;
+            cluster = {.firstPiece = base + index};
         }
+        cluster.advance += shape.advance;
+        ++cluster.pieceCount;
+        missing |= shape.index == 0;
     }
-    shaped.pieceCount = static_cast<std::uint32_t>(pieces_.size()) - shaped.firstPiece;
+    if (missing) [[unlikely]] {
+        for (std::size_t index = first; index < end; ++index) markMissing(index, end, font);
+    }
+}
+
+void TextLayout::markMissing(std::size_t character, std::size_t wordEnd, Font& font) {
+    Shaped& cluster = shaped_[character];
+    const auto pieces = std::span(pieces_).subspan(cluster.firstPiece, cluster.pieceCount);
+    if (!glyphs[character].startsCluster ||
+        std::none_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.index == 0; })) {
+        return;
+    }
+    // One empty box for the whole cluster, however many of its characters the face lacks.
+    const FontFace& face = *pieces[0].face;
+    std::size_t end = character + 1;
+    while (end < wordEnd && !glyphs[end].startsCluster) ++end;
+    const auto codes = std::u32string_view(scratch.codes).substr(character, end - character);
+    const auto lacking =
+        std::find_if(codes.begin(), codes.end(), [&face](char32_t code) { return face.glyphIndex(code) == 0; });
+    font.noteMissing(lacking != codes.end() ? *lacking : codes.front());
+    cluster.advance = face.advance(0);
+    cluster.pieceCount = 1;
+    pieces[0] = {&face, 0, cluster.advance};
 }
 
 const TextLine& TextLayout::lineOf(std::size_t index) const {

@@ -86,7 +86,8 @@ private:
     };
     /// A glyph of a cluster, in ems.
     struct Piece {
-        Glyph glyph;
+        const FontFace* face = nullptr;
+        std::uint32_t index = 0;
         float advance = 0;
         float xOffset = 0;
         float yOffset = 0;
@@ -102,20 +103,20 @@ private:
     void resolveDirections();
     void chooseFaces(std::span<const TextRun> runs);
     void shapeStretch(Font& font, std::size_t first, std::size_t end);
-    void keepCluster(std::size_t character, std::span<const ShapedGlyph> shapes, Font& font);
+    void keepWord(std::size_t first, std::size_t end, const FontFace& face, std::span<const ShapedGlyph> shapes,
+                  Font& font);
+    void markMissing(std::size_t character, std::size_t wordEnd, Font& font);
     void addLine(TextLine line, std::span<const TextRun> runs, const TextFlow& flow);
     void placeLine(TextLine& line, std::span<const TextRun> runs, float charSpacing);
+    /// Places the cluster that starts at `index` with its pen at `x`, and gives the pen after it.
+    float placeCluster(std::size_t index, std::size_t lineEnd, float x, std::span<const TextRun> runs,
+                       float charSpacing);
 
     std::vector<Shaped> shaped_;
     std::vector<Piece> pieces_;
     std::string keyText_;
     std::vector<RunKey> keyRuns_;
     std::uint32_t keyGeneration_ = 0;
-    // Scratch, kept for its memory.
-    std::u32string codes_;
-    std::vector<const FontFace*> faces_;
-    std::vector<std::uint8_t> levels_;
-    std::vector<std::size_t> order_;
 };
 
 }  // namespace kingdom
