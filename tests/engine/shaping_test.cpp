@@ -148,6 +148,13 @@ TEST_F(ShapingTest, KeptShapesServeAnotherSizeButNotAnotherText) {
     EXPECT_NE(layOut("iiii ii").width, small);
     EXPECT_EQ(layOut("iiii ii").drawn.size(), 7u);
 
+    // A word too long to keep is shaped all the same, each time.
+    const std::string longWord(60, 'o');
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(layOut(longWord).drawn.size(), 60u);
+        EXPECT_NEAR(layOut(longWord).width, 60 * layOut("o").width, 0.1f);
+    }
+
     // Kerning pulls a pair together, as the face asks.
     EXPECT_LT(layOut("AV").width, layOut("A").width + layOut("V").width);
 }

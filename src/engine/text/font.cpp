@@ -14,8 +14,12 @@ namespace {
 /// The system's Latin faces are wide; condensed, they leave room for long translations.
 constexpr float kLatinWidthFactor = 0.88f;
 
-/// Words kept shaped; past this many the cache starts afresh, so that a long chat does not grow it for ever.
+/// Words kept shaped; past this many, or this many glyphs in all, the cache starts afresh, so that a long chat does
+/// not grow it for ever.
 constexpr std::size_t kMaxShapedWords = 8192;
+constexpr std::size_t kMaxShapedGlyphs = 1 << 17;
+/// A longer word, such as a line of Chinese, which has no blanks, seldom comes again and is not kept.
+constexpr std::size_t kLongestKeptWord = 48;
 
 /// Colour pictures for what phone keyboards type as pictures.
 const FontQuery kEmojiQuery{.family = "Noto Color Emoji", .colored = true};
@@ -137,10 +141,19 @@ std::span<const ShapedGlyph> FontCache::shaped(const FontFace& face, std::u32str
     const WordView key{&face, rightToLeft, word};
     if (const auto known = shapedWords_.find(key); known != shapedWords_.end()) return known->second;
 
-    if (shapedWords_.size() >= kMaxShapedWords) shapedWords_.clear();
+    if (word.size() > kLongestKeptWord) {
+        unkeptWord_.clear();
+        face.shape(word, rightToLeft, unkeptWord_);
+        return unkeptWord_;
+    }
+    if (shapedWords_.size() >= kMaxShapedWords || shapedGlyphs_ >= kMaxShapedGlyphs) {
+        shapedWords_.clear();
+        shapedGlyphs_ = 0;
+    }
     std::vector<ShapedGlyph>& glyphs =
         shapedWords_.try_emplace(Word{&face, rightToLeft, std::u32string(word)}).first->second;
     face.shape(word, rightToLeft, glyphs);
+    shapedGlyphs_ += glyphs.size();
     return glyphs;
 }
 

@@ -121,6 +121,8 @@ private:
     std::unordered_set<char32_t> missing_;
     std::uint32_t generation_ = 1;
     std::unordered_map<Word, std::vector<ShapedGlyph>, WordHash, WordEqual> shapedWords_;
+    std::size_t shapedGlyphs_ = 0;         // in all the kept words
+    std::vector<ShapedGlyph> unkeptWord_;  // the last word too long to keep
 };
 
 }  // namespace kingdom
