@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
@@ -60,6 +61,23 @@ TEST_F(ShapingTest, EmojiSequencesAreOnePictureAFaceWide) {
                   1);
     }
     EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST_F(ShapingTest, AHeartThatAsksToBeAPictureIsDrawnInItsOwnRed) {
+    auto& text = scene().add<Text>("❤️", TextStyle{.fontSize = 40, .color = {0, 0, 255}});
+    text.setPosition(150, 100);
+    const Image image = pixels();
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color pixel = image.colorAt({x, y});
+            red += pixel.r > 180 && pixel.g < 90 && pixel.b < 90;
+            blue += pixel.b > 180 && pixel.r < 90 && pixel.g < 90;
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(blue, 0);
 }
 
 TEST_F(ShapingTest, RightToLeftScriptsAreSeenBackwardsAndArabicJoins) {
