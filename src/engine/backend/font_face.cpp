@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_ADVANCES_H
 #include FT_FREETYPE_H
+#include <hb.h>
 
 namespace kingdom {
 
@@ -84,6 +86,43 @@ GlyphBitmap scaled(const GlyphBitmap& source, float scale) {
     return result;
 }
 
+/// One buffer serves every face: shaping is done on the drawing thread, a run at a time.
+hb_buffer_t* sharedBuffer() {
+    static const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
+                                                                                   hb_buffer_destroy);
+    return buffer.get();
+}
+
+/// Common and inherited characters, such as blanks, digits and marks, take the script of what stands around them.
+bool isNeutral(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+/// The end of the stretch from `first` that is in one script, and that script.
+std::pair<std::size_t, hb_script_t> scriptRunFrom(std::u32string_view text, std::size_t first) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_script_t script = HB_SCRIPT_COMMON;
+    std::size_t end = first;
+    for (; end < text.size(); ++end) {
+        const hb_script_t own = hb_unicode_script(unicode, text[end]);
+        if (isNeutral(own)) continue;
+        if (!isNeutral(script) && own != script) break;
+        script = own;
+    }
+    return {end, script};
+}
+
+/// Reverses the order of the clusters, keeping the order of the glyphs within each.
+void reverseClusters(std::span<ShapedGlyph> glyphs) {
+    std::reverse(glyphs.begin(), glyphs.end());
+    for (auto first = glyphs.begin(); first != glyphs.end();) {
+        const auto end = std::find_if(first, glyphs.end(),
+                                      [first](const ShapedGlyph& glyph) { return glyph.cluster != first->cluster; });
+        std::reverse(first, end);
+        first = end;
+    }
+}
+
 bool hasColors(FcPattern* font) {
     FcBool colored = FcFalse;
     return FcPatternGetBool(font, FC_COLOR, 0, &colored) == FcResultMatch && colored;
@@ -102,6 +141,15 @@ std::unique_ptr<FontFace> FontFace::open(const FontLocation& location, float wid
     font->widthFactor_ = widthFactor;
     if (FT_Init_FreeType(&font->library_) != 0) return nullptr;
     if (FT_New_Face(font->library_, location.path.c_str(), location.index, &font->face_) != 0) return nullptr;
+    hb_blob_t* file = hb_blob_create_from_file_or_fail(location.path.c_str());
+    if (!file) return nullptr;
+    hb_face_t* shaperFace = hb_face_create(file, static_cast<unsigned>(location.index));
+    hb_blob_destroy(file);
+    font->shaper_ = hb_font_create(shaperFace);
+    hb_face_destroy(shaperFace);
+    // In the face's own units, which `shape` divides into ems.
+    const auto unitsPerEm = static_cast<int>(hb_face_get_upem(hb_font_get_face(font->shaper_)));
+    hb_font_set_scale(font->shaper_, unitsPerEm, unitsPerEm);
     if (FT_IS_SCALABLE(font->face_) && font->face_->units_per_EM != 0) return font;
 
     // A face of pictures comes in fixed sizes, of which the largest is scaled to each size of text.
@@ -113,6 +161,7 @@ std::unique_ptr<FontFace> FontFace::open(const FontLocation& location, float wid
 }
 
 FontFace::~FontFace() {
+    if (shaper_) hb_font_destroy(shaper_);
     if (library_) FT_Done_FreeType(library_);  // closes the face too
 }
 
@@ -134,6 +183,39 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
     FT_Vector units{};
     if (!FT_HAS_KERNING(face_) || FT_Get_Kerning(face_, left, right, FT_KERNING_UNSCALED, &units) != 0) return 0;
     return widthFactor_ * static_cast<float>(units.x) / static_cast<float>(face_->units_per_EM);
+}
+
+void FontFace::shape(std::u32string_view text, bool rightToLeft, std::vector<ShapedGlyph>& glyphs) const {
+    const float unitsPerEm = static_cast<float>(hb_face_get_upem(hb_font_get_face(shaper_)));
+    const float across = widthFactor_ / unitsPerEm;
+    hb_buffer_t* buffer = sharedBuffer();
+    for (std::size_t first = 0; first < text.size();) {
+        const auto [end, script] = scriptRunFrom(text, first);
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(buffer, script);
+        hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+        // The rest of the text is context, so that letters at the edges of a script's stretch keep their forms.
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()),
+                            static_cast<unsigned>(first), static_cast<int>(end - first));
+        hb_shape(shaper_, buffer, nullptr, 0);
+
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        // Right to left, the glyphs come in the order they are seen; clusters are turned back into the text's order,
+        // each keeping its glyphs left to right.
+        const std::size_t start = glyphs.size();
+        for (unsigned index = 0; index < count; ++index) {
+            glyphs.push_back({.index = infos[index].codepoint,
+                              .cluster = infos[index].cluster,
+                              .advance = static_cast<float>(positions[index].x_advance) * across,
+                              .xOffset = static_cast<float>(positions[index].x_offset) * across,
+                              .yOffset = static_cast<float>(positions[index].y_offset) / unitsPerEm});
+        }
+        if (rightToLeft) reverseClusters(std::span(glyphs).subspan(start));
+        first = end;
+    }
 }
 
 GlyphBitmap FontFace::rasterise(std::uint32_t glyph, float pixelSize) const {
@@ -174,6 +256,21 @@ GlyphBitmap FontFace::rasterisePicture(std::uint32_t glyph, float pixelSize) con
         }
     }
     return scaled(picture, pixelSize / pictureSize_);
+}
+
+bool continuesCluster(char32_t code) {
+    constexpr char32_t kJoiner = 0x200D;
+    constexpr char32_t kKeycap = 0x20E3;
+    const auto within = [code](char32_t first, char32_t last) { return code >= first && code <= last; };
+    if (code < 0x300) return false;
+    if (code == kJoiner || code == kKeycap || within(0xFE00, 0xFE0F) || within(0xE0100, 0xE01EF)) return true;
+    if (within(0x1F3FB, 0x1F3FF) || within(0xE0020, 0xE007F)) return true;  // skin tones, the tags of flags
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), code)) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+        default: return false;
+    }
 }
 
 /// Holds the font folders only. The desktop's substitution rules are left out: they are slow to read, and a

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+struct hb_font_t;
 
 namespace kingdom {
 
@@ -32,6 +34,15 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> colors;
 };
 
+/// A glyph as shaping chose and placed it, in ems.
+struct ShapedGlyph {
+    std::uint32_t index = 0;    ///< 0, the face's empty box, where the face lacks a character
+    std::uint32_t cluster = 0;  ///< the first of the characters that it shows, counted from the start of the text
+    float advance = 0;
+    float xOffset = 0;  ///< from the pen
+    float yOffset = 0;  ///< up from the baseline
+};
+
 /// The outlines of one typeface, or the colour pictures of an emoji face. Measures are unhinted and in ems, so they
 /// hold for every size.
 class FontFace {
@@ -50,6 +61,10 @@ public:
     std::uint32_t glyphIndex(char32_t code) const;
     float advance(std::uint32_t glyph) const;
     float kerning(std::uint32_t left, std::uint32_t right) const;
+    /// Appends the glyphs of `text`, all of it in one direction, with its joins, ligatures, marks and kerning. They
+    /// go cluster by cluster in the text's order, and within a cluster from left to right. Joiners,
+    /// selectors and the other invisible characters give no glyph.
+    void shape(std::u32string_view text, bool rightToLeft, std::vector<ShapedGlyph>& glyphs) const;
     GlyphBitmap rasterise(std::uint32_t glyph, float pixelSize) const;
 
 private:
@@ -59,9 +74,14 @@ private:
 
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
+    hb_font_t* shaper_ = nullptr;  // reads the same file, for its substitution and positioning tables
     float widthFactor_ = 1;
     float pictureSize_ = 0;  ///< of a colour face: the pixels to the em of its pictures, which are scaled from there
 };
+
+/// Whether the character belongs with the one before it rather than starting a character of its own: a combining
+/// mark, a joiner, a variation selector, a skin tone, a tag or a keycap's frame. It takes the font of the one before.
+bool continuesCluster(char32_t code);
 
 /// What to look for among the installed fonts. The nearest match is taken.
 struct FontQuery {

@@ -14,6 +14,13 @@ namespace {
 /// The system's Latin faces are wide; condensed, they leave room for long translations.
 constexpr float kLatinWidthFactor = 0.88f;
 
+/// Words kept shaped; past this many, or this many glyphs in all, the cache starts afresh, so that a long chat does
+/// not grow it for ever.
+constexpr std::size_t kMaxShapedWords = 8192;
+constexpr std::size_t kMaxShapedGlyphs = 1 << 17;
+/// A longer word, such as a line of Chinese, which has no blanks, seldom comes again and is not kept.
+constexpr std::size_t kLongestKeptWord = 48;
+
 /// Colour pictures for what phone keyboards type as pictures.
 const FontQuery kEmojiQuery{.family = "Noto Color Emoji", .colored = true};
 
@@ -46,14 +53,37 @@ Glyph glyphIn(const FontFace* face, char32_t code) {
 }  // namespace
 
 const Glyph& Font::glyph(char32_t code) {
+    const bool ascii = code < asciiGlyphs_.size();
+    if (ascii && asciiGlyphs_[code]) return *asciiGlyphs_[code];
     const auto [entry, isNew] = glyphs_.try_emplace(code);
+    if (ascii) asciiGlyphs_[code] = &entry->second;
     if (isNew && !isInvisible(code)) entry->second = cache_->findGlyph(*this, code == U'\t' ? U' ' : code);
     return entry->second;
 }
 
+const FontFace* Font::pictureFace() {
+    return cache_->systemFace(kEmojiQuery);
+}
+
+void Font::noteMissing(char32_t code) {
+    cache_->noteMissing(code);
+}
+
+std::uint32_t Font::generation() const {
+    return cache_->generation_;
+}
+
+std::span<const ShapedGlyph> Font::shaped(const FontFace& face, std::u32string_view word, bool rightToLeft) {
+    return cache_->shaped(face, word, rightToLeft);
+}
+
 void FontCache::setLocale(std::string_view locale) {
     locale_ = locale;
-    for (auto& [name, font] : fonts_) font.glyphs_.clear();
+    for (auto& [name, font] : fonts_) {
+        font.glyphs_.clear();
+        font.asciiGlyphs_.fill(nullptr);
+    }
+    ++generation_;
 
     // Opening one of these large faces takes longer than a frame, so it is not left to the first screen that needs it.
     if (!locale.starts_with("zh") && locale != "kor") return;
@@ -95,8 +125,36 @@ Glyph FontCache::findGlyph(const Font& font, char32_t code) {
         glyph = glyphIn(systemFace({.family = "DejaVu Sans", .bold = font.bold_, .character = code}), code);
     if (glyph.face) return glyph;
 
-    if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));
+    noteMissing(code);
     return latin ? Glyph{latin, 0, latin->advance(0)} : Glyph{};
+}
+
+void FontCache::noteMissing(char32_t code) {
+    if (missing_.insert(code).second) logMissing("no font has a glyph for U+{:04X}", static_cast<unsigned>(code));
+}
+
+std::size_t FontCache::WordHash::operator()(const WordView& word) const {
+    return std::hash<std::u32string_view>{}(word.text) ^ std::hash<const void*>{}(word.face) ^ word.rightToLeft;
+}
+
+std::span<const ShapedGlyph> FontCache::shaped(const FontFace& face, std::u32string_view word, bool rightToLeft) {
+    const WordView key{&face, rightToLeft, word};
+    if (const auto known = shapedWords_.find(key); known != shapedWords_.end()) return known->second;
+
+    if (word.size() > kLongestKeptWord) {
+        unkeptWord_.clear();
+        face.shape(word, rightToLeft, unkeptWord_);
+        return unkeptWord_;
+    }
+    if (shapedWords_.size() >= kMaxShapedWords || shapedGlyphs_ >= kMaxShapedGlyphs) {
+        shapedWords_.clear();
+        shapedGlyphs_ = 0;
+    }
+    std::vector<ShapedGlyph>& glyphs =
+        shapedWords_.try_emplace(Word{&face, rightToLeft, std::u32string(word)}).first->second;
+    face.shape(word, rightToLeft, glyphs);
+    shapedGlyphs_ += glyphs.size();
+    return glyphs;
 }
 
 const FontFace* FontCache::systemFace(const FontQuery& query, float widthFactor) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +35,16 @@ public:
     static constexpr float kDescent = 0.25f;
 
     const Glyph& glyph(char32_t code);
+    /// The face of colour pictures, for a character that asks to be shown as one; null when there is none.
+    const FontFace* pictureFace();
+    /// Tells, once for each character, that a text shows the empty box for it.
+    void noteMissing(char32_t code);
+    /// Changes when the fonts' characters may have moved to other faces.
+    std::uint32_t generation() const;
+
+    /// The glyphs of a word in one face and direction, as `FontFace::shape` gives them. Words recur, in a chat as on
+    /// a screen, so their shapes are kept. Valid until the next call.
+    std::span<const ShapedGlyph> shaped(const FontFace& face, std::u32string_view word, bool rightToLeft);
 
 private:
     friend class FontCache;
@@ -41,7 +53,9 @@ private:
     const FontFace* ownFace_ = nullptr;
     bool bold_ = false;
     bool serif_ = false;
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    /// The first characters, which most texts are made of, without a search. Null until asked for.
+    std::array<const Glyph*, 128> asciiGlyphs_{};
+    std::unordered_map<char32_t, Glyph> glyphs_;  // its entries stay where they are, for those pointers
 };
 
 /// The fonts in use. Faces are opened when a character first needs them and stay for the cache's life.
@@ -61,12 +75,39 @@ public:
 private:
     friend class Font;
 
+    /// A word as shaped in a face and direction, looked up without copying it.
+    struct WordView {
+        const FontFace* face;
+        bool rightToLeft;
+        std::u32string_view text;
+
+        friend bool operator==(const WordView&, const WordView&) = default;
+    };
+    struct Word {
+        const FontFace* face;
+        bool rightToLeft;
+        std::u32string text;
+
+        // Implicit, so that the map's hash and comparison see a kept word as a view.
+        operator WordView() const { return {face, rightToLeft, text}; }
+    };
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(const WordView& word) const;
+    };
+    struct WordEqual {
+        using is_transparent = void;
+        bool operator()(const WordView& left, const WordView& right) const { return left == right; }
+    };
+
     struct OpenFace {
         FontLocation location;
         std::unique_ptr<FontFace> face;
     };
 
     Glyph findGlyph(const Font& font, char32_t code);
+    std::span<const ShapedGlyph> shaped(const FontFace& face, std::u32string_view word, bool rightToLeft);
+    void noteMissing(char32_t code);
     const FontFace* systemFace(const FontQuery& query, float widthFactor = 1);
     const FontFace* open(const FontLocation& location, float widthFactor);
 
@@ -78,6 +119,10 @@ private:
     StringMap<const FontFace*> facesByQuery_;
     std::vector<OpenFace> faces_;
     std::unordered_set<char32_t> missing_;
+    std::uint32_t generation_ = 1;
+    std::unordered_map<Word, std::vector<ShapedGlyph>, WordHash, WordEqual> shapedWords_;
+    std::size_t shapedGlyphs_ = 0;         // in all the kept words
+    std::vector<ShapedGlyph> unkeptWord_;  // the last word too long to keep
 };
 
 }  // namespace kingdom

@@ -46,11 +46,12 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     for (const Layer layer : {Layer::Shadow, Layer::Outline, Layer::Fill}) {
         for (const TextLine& line : layout.lines) {
             const Vec2 pen = placement.penOf(layout, line);
-            for (std::size_t index = line.first; index < line.end; ++index) {
-                const PlacedGlyph& placed = layout.glyphs[index];
-                const TextStyle& style = styles[placed.run];
-                const Color fill = index < colors.size() ? colors[index].value_or(style.color) : style.color;
-                add(layer, placed.glyph, pen + Vec2(placed.x, 0), style, fill);
+            for (std::size_t index = line.firstDrawn; index < line.endDrawn; ++index) {
+                const DrawnGlyph& drawn = layout.drawn[index];
+                const TextStyle& style = styles[layout.glyphs[drawn.character].run];
+                const std::size_t character = drawn.character;
+                const Color fill = character < colors.size() ? colors[character].value_or(style.color) : style.color;
+                add(layer, drawn.glyph, pen + Vec2(drawn.x, drawn.y), style, fill);
             }
         }
     }

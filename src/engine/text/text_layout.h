@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,27 +28,45 @@ struct TextFlow {
     float charSpacing = 0;  ///< between characters
 };
 
+/// A character in its place. The first character of a cluster (a letter with its marks, a flag, a family) holds the
+/// cluster's whole advance; the others stand at its place with none, and a line never breaks before them.
 struct PlacedGlyph {
     char32_t code = 0;
     std::uint32_t run = 0;
-    Glyph glyph;
-    float x = 0;  ///< of the pen, from the start of its line
+    float x = 0;  ///< of the pen, from the left of its line
     float advance = 0;
+    std::uint8_t level = 0;  ///< of embedding: odd where the text runs right to left
+    bool startsCluster = true;
+};
+
+/// A glyph to draw, in the order in which it is seen.
+struct DrawnGlyph {
+    Glyph glyph;
+    std::uint32_t character = 0;  ///< the first of those it shows
+    float x = 0;                  ///< from the left of its line
+    float y = 0;                  ///< up from the baseline
 };
 
 struct TextLine {
-    std::size_t first = 0;  ///< its glyphs, `end` excluded
+    std::size_t first = 0;  ///< its characters, `end` excluded
     std::size_t end = 0;
+    std::size_t firstDrawn = 0;  ///< its glyphs to draw, `endDrawn` excluded
+    std::size_t endDrawn = 0;
     float width = 0;
     float top = 0;  ///< like `baseline`, measured down from the top of the text
     float baseline = 0;
     float height = 0;
 };
 
-/// Runs broken into lines and measured. There is one glyph for every character, blanks and line feeds included,
-/// so a character's position is its glyph's index. An empty text has no lines.
+/// Runs shaped, broken into lines, put in the order in which they are read and measured. There is one placed glyph
+/// for every character, blanks and line feeds included, so a character's position is its glyph's index; what is
+/// drawn is in `drawn`. An empty text has no lines.
+///
+/// Shaping is in ems and kept until the runs' texts or fonts change, so a text laid out again at another size or
+/// width, as fitting does, is only measured again.
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
+    std::vector<DrawnGlyph> drawn;
     std::vector<TextLine> lines;
     std::vector<segments::Boundary> breaks;  ///< before each glyph; only for a wrapped text
     float width = 0;
@@ -59,6 +78,47 @@ struct TextLayout {
 
     /// The line that holds the character `index`; the last one for an index past the end. There must be a line.
     const TextLine& lineOf(std::size_t index) const;
+
+private:
+    /// What shaping gave a character, in ems: a cluster's first holds its advance and its glyphs.
+    struct Shaped {
+        float advance = 0;
+        std::uint32_t firstPiece = 0;
+        std::uint32_t pieceCount = 0;
+    };
+    /// A glyph of a cluster, in ems.
+    struct Piece {
+        const FontFace* face = nullptr;
+        std::uint32_t index = 0;
+        float advance = 0;
+        float xOffset = 0;
+        float yOffset = 0;
+    };
+    /// What the kept shapes were made from.
+    struct RunKey {
+        const Font* font = nullptr;
+        std::size_t length = 0;
+    };
+
+    bool isShaped(std::span<const TextRun> runs) const;
+    void shape(std::span<const TextRun> runs);
+    void resolveDirections();
+    void chooseFaces(std::span<const TextRun> runs);
+    void shapeStretch(Font& font, std::size_t first, std::size_t end);
+    void keepWord(std::size_t first, std::size_t end, const FontFace& face, std::span<const ShapedGlyph> shapes,
+                  Font& font);
+    void markMissing(std::size_t character, std::size_t wordEnd, Font& font);
+    void addLine(TextLine line, std::span<const TextRun> runs, const TextFlow& flow);
+    void placeLine(TextLine& line, std::span<const TextRun> runs, float charSpacing);
+    /// Places the cluster that starts at `index` with its pen at `x`, and gives the pen after it.
+    float placeCluster(std::size_t index, std::size_t lineEnd, float x, std::span<const TextRun> runs,
+                       float charSpacing);
+
+    std::vector<Shaped> shaped_;
+    std::vector<Piece> pieces_;
+    std::string keyText_;
+    std::vector<RunKey> keyRuns_;
+    std::uint32_t keyGeneration_ = 0;
 };
 
 }  // namespace kingdom
