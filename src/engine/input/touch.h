@@ -25,7 +25,8 @@ struct Touch {
         reach = {std::max(reach.x, std::abs(to.x - start.x)), std::max(reach.y, std::abs(to.y - start.y))};
     }
     /// Whether it may still be a tap: it is less than `slack` points from its start along either axis. One that was
-    /// taken over must never have gone that far, for then whatever took it has really scrolled.
+    /// taken over must never have gone that far, for then whatever took it has really scrolled; a control that lost
+    /// it asks at its end (`Input::followToEnd`), since when taken it has seldom gone far yet.
     bool staysWithin(float slack) const {
         const Vec2 moved = location - start;
         const bool near = std::abs(moved.x) < slack && std::abs(moved.y) < slack;
