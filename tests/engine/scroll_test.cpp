@@ -87,24 +87,37 @@ TEST_F(ScrollTest, TakesOverADragFromAChildAndGlidesOn) {
     EXPECT_THAT(events, Contains(ScrollingEnded));
 }
 
-TEST_F(ScrollTest, AControlThatLetsATouchThroughToTheViewCountsItAsMovedOnceTheViewTakesIt) {
+TEST_F(ScrollTest, AControlThatLosesATouchToTheViewJudgesItWhereTheFingerIsLifted) {
     auto& view = makeView({5000, 500});
     view.setDirection(ScrollDirection::Horizontal);
     Layout& button = addButton(scene(), {100, 100});
     button.setPosition(250, 250);
     button.setSwallowTouches(false);
     std::string heard;
+    const auto judge = [&](const Touch& touch) { heard += touch.staysWithin(15) ? 'T' : '-'; };
     button.onTouch([&](TouchPhase phase) {
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
-            heard += button.touch().staysWithin(15) ? 'T' : '-';
+        if (phase != TouchPhase::Ended && phase != TouchPhase::Cancelled) return;
+        if (!button.touch().taken) return judge(button.touch());
+        input().followToEnd(judge);
     });
 
-    // Along the view, up to its threshold and past it, when it takes over short of 15; then across it.
-    for (const Vec2 move : {Vec2(10, 0), Vec2(15, 0), Vec2(-40, 0), Vec2(0, 14), Vec2(0, 15)}) {
+    // Along the view, short of its threshold, then past it: it takes over short of 15, but the lift is 15 or 40
+    // away. A diagonal of 14 by 14 is taken too and is still a tap. Then across the view, which never takes it.
+    for (const Vec2 move : {Vec2(10, 0), Vec2(15, 0), Vec2(-40, 0), Vec2(14, 14), Vec2(0, 14), Vec2(0, 15)}) {
         drag({250, 250}, Vec2(250, 250) + move);
         wait(3);
     }
-    EXPECT_EQ(heard, "T--T-");
+    EXPECT_EQ(heard, "T--TT-");
+
+    // Out 40 and back: the view has really scrolled, though the finger is lifted where it came down.
+    heard.clear();
+    input().touchBegan({250, 250});
+    for (const float x : {260.0f, 290.0f, 260.0f, 250.0f}) {
+        input().touchMoved({x, 250});
+        step();
+    }
+    input().touchEnded({250, 250});
+    EXPECT_EQ(heard, "-");
 }
 
 TEST_F(ScrollTest, StopsAtAnEndOrBouncesBackFromIt) {

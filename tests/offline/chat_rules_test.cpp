@@ -119,6 +119,8 @@ TEST_F(ChatRulesTest, ATextAlreadyWrittenForTheReaderComesBackAsItIs) {
         {"Увидимся у ворот", "ru", "Увидимся у ворот"},
         {"城门见", "zh_tw", "城门见"},
         {"성문에서 봐요!", "kor", "성문에서 봐요!"},
+        {"Привет, VIP! Ждём Gunther", "ru", "Привет, VIP! Ждём Gunther"},
+        {"明天 OK", "zh_cn", "明天 OK"},
         {"Good morning, my lords and ladies!", "zh_cn", "各位领主，早上好！"},
         {"See you at the gate", "ru", nullptr},
         {"Увидимся у ворот", "en", nullptr},

@@ -63,7 +63,7 @@ void Input::touchBegan(Vec2 location) {
 
 void Input::touchMoved(Vec2 location) {
     if (!touch_ || location == touch_->location) return;
-    touch_->previous = std::exchange(touch_->location, location);
+    touch_->moveTo(location);
     const Touch touch = *touch_;
     for (const Claim& claim : std::vector(claims_)) {
         const bool kept = std::any_of(claims_.begin(), claims_.end(),
@@ -74,25 +74,36 @@ void Input::touchMoved(Vec2 location) {
 
 void Input::touchEnded(Vec2 location) {
     if (!touch_) return;
-    const Touch touch{location, touch_->location, touch_->start};
-    touch_.reset();
+    Touch touch = *std::exchange(touch_, std::nullopt);
+    touch.moveTo(location);
     for (const Claim& claim : std::exchange(claims_, {})) {
         if (!claim.isValid()) continue;
         notify(claim.node->isInScene() ? claim.listener->ended : claim.listener->cancelled, touch);
     }
+    finish(touch);
 }
 
 void Input::touchCancelled() {
-    if (const auto touch = std::exchange(touch_, std::nullopt)) cancel(std::exchange(claims_, {}), *touch);
+    const auto touch = std::exchange(touch_, std::nullopt);
+    if (!touch) return;
+    cancel(std::exchange(claims_, {}), *touch);
+    finish(*touch);
+}
+
+void Input::finish(const Touch& touch) {
+    for (const auto& follower : std::exchange(followers_, {})) follower(touch);
+}
+
+void Input::followToEnd(std::function<void(const Touch&)> handler) {
+    if (touch_ && handler) followers_.push_back(std::move(handler));
 }
 
 void Input::takeTouch(const Node& keeper) {
     if (!touch_) return;
     std::vector<Claim> losers;
     for (Claim& claim : std::exchange(claims_, {})) (claim.node == &keeper ? claims_ : losers).push_back(claim);
-    Touch taken = *touch_;
-    taken.taken = true;
-    cancel(losers, taken);
+    touch_->taken = true;
+    cancel(losers, *touch_);
 }
 
 void Input::cancel(const std::vector<Claim>& claims, Touch touch) {

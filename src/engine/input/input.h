@@ -47,6 +47,9 @@ public:
     /// Cancels the touch in progress for the listeners of every node but `keeper`: a drag has become a scroll. They
     /// hear it as `taken`.
     void takeTouch(const Node& keeper);
+    /// Calls `handler` once, when the touch in progress ends or is cancelled, with its last position: a control that
+    /// lost the touch may still judge it by where the finger was lifted. Without a touch, nothing is called.
+    void followToEnd(std::function<void(const Touch&)> handler);
 
     /// While blocked, new touches, the wheel and the back key are refused; a touch in progress finishes.
     void setTouchBlocked(bool blocked) { blocked_ = blocked; }
@@ -77,6 +80,7 @@ private:
     };
 
     static void collect(Node& node, Vec2 location, std::vector<Claim>& found);
+    void finish(const Touch& touch);
     std::vector<Claim> listenersAt(Vec2 location) const;
     void cancel(const std::vector<Claim>& claims, Touch touch);
     void goBack();
@@ -85,6 +89,7 @@ private:
     Node& scene_;
     std::optional<Touch> touch_;
     std::vector<Claim> claims_;
+    std::vector<std::function<void(const Touch&)>> followers_;  // of the touch in progress, to its end
     bool blocked_ = false;
     std::vector<BackHandler> backHandlers_;
     Weak<Node> focus_;

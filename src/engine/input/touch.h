@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/geometry.h"
 
@@ -12,15 +14,23 @@ struct Touch {
     Vec2 location;
     Vec2 previous;  ///< at the event before
     Vec2 start;
-    /// Another control has taken it over, as a scroll view takes a drag. Such a touch counts as moved, however short
-    /// its path was when it was taken.
+    /// The farthest it has been from its start along each axis, in points.
+    Vec2 reach;
+    /// A control has taken it over, as a scroll view takes a drag.
     bool taken = false;
 
     Vec2 delta() const { return location - previous; }
-    /// Whether it may still be a tap: not taken, and less than `slack` points from its start along either axis.
+    void moveTo(Vec2 to) {
+        previous = std::exchange(location, to);
+        reach = {std::max(reach.x, std::abs(to.x - start.x)), std::max(reach.y, std::abs(to.y - start.y))};
+    }
+    /// Whether it may still be a tap: it is less than `slack` points from its start along either axis. One that was
+    /// taken over must never have gone that far, for then whatever took it has really scrolled; a control that lost
+    /// it asks at its end (`Input::followToEnd`), since when taken it has seldom gone far yet.
     bool staysWithin(float slack) const {
         const Vec2 moved = location - start;
-        return !taken && std::abs(moved.x) < slack && std::abs(moved.y) < slack;
+        const bool near = std::abs(moved.x) < slack && std::abs(moved.y) < slack;
+        return near && (!taken || (reach.x < slack && reach.y < slack));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/director.h"
+#include "engine/input/input.h"
 #include "engine/scheduler.h"
 #include "engine/ui/list_view.h"
 #include "game/servant/hero_carousel.h"
@@ -36,10 +38,16 @@ void HeroDropDown::meInitServantScoll() {
     for (Widget* opener : openers_) {
         opener->onTouch([this, opener](TouchPhase phase) {
             if (phase != TouchPhase::Ended && phase != TouchPhase::Cancelled) return;
-            if (opener->touch().staysWithin(kTapSlack)) fullScreenEvtHd();
+            if (!opener->touch().taken) return tapIfStill(opener->touch());
+            // The carousel beneath has taken the finger; where it is lifted decides.
+            Director::current().input().followToEnd(whileAlive(node(), [this](const Touch& end) { tapIfStill(end); }));
         });
     }
     list_.plus({kRowWidth, variant().heroRowHeight}, [this] { return createServantRow(); });
+}
+
+void HeroDropDown::tapIfStill(const Touch& touch) {
+    if (touch.staysWithin(kTapSlack)) fullScreenEvtHd();
 }
 
 void HeroDropDown::fullScreenEvtHd() {

@@ -8,6 +8,7 @@
 namespace kingdom {
 
 class ListView;
+struct Touch;
 
 /// The sliding list of all owned heroes as cards, the shown one first. A tap on a card turns the carousel.
 class HeroDropDown : DetailPart {
@@ -25,6 +26,8 @@ public:
 private:
     using HeroRow = std::vector<ServantPtr>;
 
+    /// A touch on an opener that ends less than 15 points from where it began, along either axis, toggles the list.
+    void tapIfStill(const Touch& touch);
     std::vector<ServantPtr> getRenSortList() const;
     void updateClickScorll();
     std::unique_ptr<Node> createServantRow();

@@ -134,14 +134,25 @@ std::optional<Script> scriptOf(char32_t code) {
     return std::nullopt;
 }
 
-/// Whether every letter of the text is one that the locale writes in. Such a text needs no translation.
+/// Whether the text is already written as the locale writes: in its letters, but for the Latin words (names, "VIP",
+/// "OK") that a chat in any script borrows. A text of borrowed words alone is not.
 bool isWrittenFor(std::string_view text, std::string_view locale) {
     const auto wanted = scriptOfLocale(locale);
-    const std::u32string codes = utf8::decode(text);
-    return wanted && std::all_of(codes.begin(), codes.end(), [&](char32_t code) {
-               const auto script = scriptOf(code);
-               return !script || script == wanted;
-           });
+    if (!wanted) return false;
+    bool own = false;
+    bool borrowed = false;
+    for (const char32_t code : utf8::decode(text)) {
+        const auto script = scriptOf(code);
+        if (!script) continue;
+        if (script == wanted) {
+            own = true;
+        } else if (script == Script::Latin) {
+            borrowed = true;
+        } else {
+            return false;
+        }
+    }
+    return own || !borrowed;
 }
 
 /// The phrase table stands in for a translation service. A text that the table does not hold and that is already

@@ -252,7 +252,7 @@ TEST_F(ChatPagesTest, SpeakersTalkAndClaimWhileTheScreenPolls) {
     EXPECT_TRUE(showsText(lang("redEnvelop_claimed", "Gunther", lang("redEnvelope.title"), 1, 5)));
 }
 
-/// Screens of both shapes, the taller with insets.
+/// Screens of both shapes, with and without insets.
 struct ChatPageButtonsTest : ChatTest, testing::WithParamInterface<std::pair<Size, Insets>> {
     ChatPageButtonsTest()
         : ChatTest({.screen = GetParam().first, .insets = GetParam().second, .scenario = "veteran"}) {}
@@ -281,8 +281,12 @@ TEST_P(ChatPageButtonsTest, NoMessageLiesUnderAButtonAtTheTopOfItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ChatPageButtonsTest,
                          testing::Values(std::pair(Size{750, 1334}, Insets{}),
+                                         std::pair(Size{750, 1334}, Insets{88, 68}),
                                          std::pair(Size{750, 1624}, Insets{88, 68})),
-                         [](const auto& info) { return info.param.second.top > 0 ? "TallWithInsets" : "Short"; });
+                         [](const auto& info) {
+                             const std::string shape = info.param.first.height > 1334 ? "Tall" : "Short";
+                             return shape + (info.param.second.top > 0 ? "WithInsets" : "");
+                         });
 
 struct ChatPagesInRussianTest : ClientTest {
     ChatPagesInRussianTest() : ClientTest({.locale = "ru", .scenario = "veteran"}) {}

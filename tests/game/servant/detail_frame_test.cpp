@@ -135,6 +135,10 @@ TEST_P(DetailFrameTest, ASwipeThatBeginsOnAControlTapsNothingWhateverTookItOver)
         EXPECT_FALSE(shows("heroListPanel")) << start << " by " << move.x << ", " << move.y;
     }
     EXPECT_EQ(servants().detailId, 1);
+    swipeFrom(node("btnList"), {14, -14});
+    EXPECT_TRUE(shows("heroListPanel")) << "the carousel takes a diagonal, but it is lifted within 14 points";
+    swipeFrom(node("btnList"), {0, -14});
+    EXPECT_FALSE(shows("heroListPanel"));
     swipeFrom(node("btnList"), {0, -14});
     ASSERT_TRUE(shows("heroListPanel")) << "a move that nothing takes is a tap up to 14 points";
     for (const Vec2 move : {Vec2(0, 40), Vec2(0, -40)}) {
