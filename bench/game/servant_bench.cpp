@@ -34,16 +34,17 @@ void servantOpen(benchmark::State& state) {
 BENCHMARK(servantOpen)->Name("Screen/Open/servant")->Unit(benchmark::kMillisecond);
 
 /// While a finger drags the carousel to and fro.
-void servantFrame(benchmark::State& state) {
-    Game game({.scenario = "veteran"});
-    gatherHeroes(game);
+ScreenFrames servantFrames() {
+    auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
+    gatherHeroes(*game);
     dorv().command(ServantCommand::showDetail, kShownHero);
-    Input& input = game.director().input();
+    Input& input = game->director().input();
     input.touchBegan({375, 900});
-    int frame = 0;
-    measureFrame(state, game, [&] { input.touchMoved({75 + std::abs(++frame % 120 - 60) * 10, 900}); });
+    return {std::move(game), [&input, frame = 0]() mutable {
+                input.touchMoved({75 + std::abs(++frame % ScreenFrames::kRound - ScreenFrames::kRound / 2) * 10, 900});
+            }};
 }
-BENCHMARK(servantFrame)->Name("Screen/Frame/servant")->Unit(benchmark::kMillisecond);
+const bool registered = registerScreenFrame("servant", {servantFrames});
 
 }  // namespace
 }  // namespace kingdom

@@ -32,17 +32,18 @@ void stickmanOpen(benchmark::State& state) {
 BENCHMARK(stickmanOpen)->Name("Screen/Open/stickman")->Unit(benchmark::kMillisecond);
 
 /// While a finger drags the map to and fro.
-void stickmanFrame(benchmark::State& state) {
-    Game game({.scenario = "veteran"});
-    reachLargestLevel(game);
+ScreenFrames stickmanFrames() {
+    auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
+    reachLargestLevel(*game);
     dorv().show(kGameStickmanMainView);
-    Input& input = game.director().input();
+    Input& input = game->director().input();
     input.touchBegan({375, 700});
-    game.wait(0.5);
-    int frame = 0;
-    measureFrame(state, game, [&] { input.touchMoved({75 + std::abs(++frame % 120 - 60) * 10, 700}); });
+    game->wait(0.5);
+    return {std::move(game), [&input, frame = 0]() mutable {
+                input.touchMoved({75 + std::abs(++frame % ScreenFrames::kRound - ScreenFrames::kRound / 2) * 10, 700});
+            }};
 }
-BENCHMARK(stickmanFrame)->Name("Screen/Frame/stickman")->Unit(benchmark::kMillisecond);
+const bool registered = registerScreenFrame("stickman", {stickmanFrames});
 
 }  // namespace
 }  // namespace kingdom
