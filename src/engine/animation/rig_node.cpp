@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "engine/director.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scheduler.h"
@@ -117,6 +118,14 @@ void RigNode::tick(double dt) {
         handler(std::string(clip->name));
         if (!self) return;
     }
+    if (poseIsStale_ && isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform())) updatePose();
+}
+
+bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
+    const float reach = rig_->reach;
+    if (!std::isfinite(reach)) return true;
+    const Rect reached = (nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach));
+    return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
 }
 
 void RigNode::updatePose() {
@@ -138,6 +147,8 @@ void RigNode::updatePose() {
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {
+    // Every part would be dropped as out of view.
+    if (!canMeet(list.clip(), state.transform)) return;
     updatePose();
     const Affine rigToWorld = state.transform * rigToNode_;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {

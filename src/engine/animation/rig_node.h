@@ -12,6 +12,8 @@ namespace kingdom {
 
 /// What the skeletal player and the frame-animation player share: it plays a rig's clips on tracks and draws the pose.
 /// Time passes while the node is in the scene, visible or not. A clip that has ended holds its last pose.
+/// The pose is worked out in the update, and only for a figure that can be seen: drawing reads it, and works it out
+/// only when something changed it since. A figure out of view is neither posed nor drawn.
 class RigNode : public Node {
 public:
     /// Told the name of an animation that has played to its end; one that loops never does.
@@ -76,6 +78,8 @@ private:
 
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
     void updatePose();
+    /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
+    bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
 
     std::shared_ptr<const Rig> rig_;
     Affine rigToNode_;
