@@ -110,7 +110,7 @@ inline bool registerScreenFrame(const std::string& name, ScreenSetup setup) {
         const ScreenFrames frames = setup.setup();
         measureFrame(state, *frames.game, frames.stir);
     });
-    frame->Unit(benchmark::kMillisecond);
+    frame->Unit(benchmark::kMicrosecond);
     if (setup.iterations > 0) frame->Iterations(setup.iterations);
     for (const ScreenMeasure& measure : screenMeasures()) measure(name, setup);
     return true;

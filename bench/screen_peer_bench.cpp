@@ -208,7 +208,7 @@ const bool registered = addScreenMeasure([](const std::string& name, const Scree
     auto* peer =
         benchmark::RegisterBenchmark(("Screen/PeerFrame/" + name).c_str(),
                                      [setup, name](benchmark::State& state) { peerScreenFrame(state, name, setup); });
-    peer->Unit(benchmark::kMillisecond);
+    peer->Unit(benchmark::kMicrosecond);
     // As many frames as ours where ours fixes the number, so that both go the same way through the screen.
     if (setup.iterations > 0) peer->Iterations(setup.iterations);
 });

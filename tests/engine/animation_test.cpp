@@ -94,15 +94,26 @@ TEST_F(AnimationTest, TracksCombineAndABoneCarriesItsChildren) {
 }
 
 TEST_F(AnimationTest, AFigureLeftUnposedOutOfViewShowsItsPoseOnceBack) {
-    SkeletonAnimation& man = skeleton();
-    man.setAnimation(0, "walk", true);
-    man.setPosition({-1000, kFoot.y});
-    wait(0.5);
-    // Brought back after the update, so that only drawing can catch up.
-    man.setPosition(kFoot);
-    EXPECT_NEAR(walked(), 60, 0.01);
-    wait(0.25);
-    EXPECT_NEAR(walked(), 90, 0.01);
+    // Drawn out of view or not drawn at all, it is not posed in the update.
+    for (const bool drawnMeanwhile : {false, true}) {
+        SCOPED_TRACE(drawnMeanwhile ? "drawn meanwhile" : "not drawn meanwhile");
+        SkeletonAnimation& man = skeleton();
+        man.setAnimation(0, "walk", true);
+        EXPECT_NEAR(walked(), 0, 0.01);
+        man.setPosition({-1000, kFoot.y});
+        for (int frame = 0; frame < 30; ++frame) {
+            step();
+            if (drawnMeanwhile) {
+                EXPECT_THAT(director.buildDrawList().quads(), IsEmpty());
+            }
+        }
+        // Brought back after the update, so that only drawing can catch up.
+        man.setPosition(kFoot);
+        EXPECT_NEAR(walked(), 60, 0.01);
+        wait(0.25);
+        EXPECT_NEAR(walked(), 90, 0.01);
+        man.removeFromParent();
+    }
 }
 
 TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {

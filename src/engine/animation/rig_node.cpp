@@ -118,7 +118,15 @@ void RigNode::tick(double dt) {
         handler(std::string(clip->name));
         if (!self) return;
     }
-    if (poseIsStale_ && isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform())) updatePose();
+    if (poseIsStale_ && canBeSeen()) updatePose();
+    drawnSinceTick_ = false;
+}
+
+bool RigNode::canBeSeen() const {
+    // A figure that showed in the last frame most likely shows in the next. One that did not is posed by drawing, if
+    // it comes to be drawn.
+    if (drawnSinceTick_) return seenWhenDrawn_;
+    return isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform());
 }
 
 bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
@@ -147,8 +155,10 @@ void RigNode::updatePose() {
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {
+    drawnSinceTick_ = true;
+    seenWhenDrawn_ = canMeet(list.clip(), state.transform);
     // Every part would be dropped as out of view.
-    if (!canMeet(list.clip(), state.transform)) return;
+    if (!seenWhenDrawn_) return;
     updatePose();
     const Affine rigToWorld = state.transform * rigToNode_;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
