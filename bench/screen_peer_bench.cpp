@@ -121,17 +121,27 @@ public:
     PeerContext(const PeerContext&) = delete;
     PeerContext& operator=(const PeerContext&) = delete;
 
-    /// Draws the frame's quads, run by run: each texture pushed once for its run, each run's quads reserved at once.
+    /// Draws the frame's quads, run by run: a texture or clip pushed where it changes, each run's quads reserved at
+    /// once.
     const ImDrawData& draw(const PeerFrame& frame) {
         ImGui::NewFrame();
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
+        const PeerRun* last = nullptr;
         for (const PeerRun& run : frame.runs) {
             const int commands = list.CmdBuffer.Size;
-            list.PushClipRect({run.clip.x, run.clip.y}, {run.clip.z, run.clip.w});
-            list.PushTextureID(run.texture);
+            if (!last || !sameClip(run.clip, last->clip)) {
+                if (last) list.PopClipRect();
+                list.PushClipRect({run.clip.x, run.clip.y}, {run.clip.z, run.clip.w});
+            }
+            if (!last || run.texture != last->texture) {
+                if (last) list.PopTextureID();
+                list.PushTextureID(run.texture);
+            }
             // Ours breaks a batch for its blending, shader or stencil too, which a program of the library would do
             // with a command of its own.
             if (list.CmdBuffer.Size == commands && list.CmdBuffer.back().ElemCount > 0) list.AddDrawCmd();
+            last = &run;
+
             const auto count = static_cast<int>(run.quads.size());
             list.PrimReserve(count * kIndicesPerQuad, count * kVerticesPerQuad);
             for (const PeerQuad& quad : run.quads) {
@@ -141,6 +151,8 @@ public:
                     writeGeneral(list, frame.general[quad.general]);
                 }
             }
+        }
+        if (last) {
             list.PopTextureID();
             list.PopClipRect();
         }
@@ -149,6 +161,9 @@ public:
     }
 
 private:
+    static bool sameClip(const ImVec4& one, const ImVec4& other) {
+        return one.x == other.x && one.y == other.y && one.z == other.z && one.w == other.w;
+    }
     static void writeGeneral(ImDrawList& list, const GeneralQuad& quad) {
         const auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
         for (const ImDrawIdx index : {0, 1, 2, 0, 2, 3}) list.PrimWriteIdx(static_cast<ImDrawIdx>(first + index));
