@@ -26,6 +26,7 @@ struct Rig {
     struct Part {
         Rect region;  ///< of the texture
         Rect place;   ///< in the resting figure
+        Rect uv;      ///< the region in fractions of the texture's size, once it has a texture
     };
 
     struct Bone {

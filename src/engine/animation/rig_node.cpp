@@ -160,6 +160,8 @@ void RigNode::draw(DrawList& list, const DrawState& state) {
     // Every part would be dropped as out of view.
     if (!seenWhenDrawn_) return;
     updatePose();
+    const Texture& texture = *rig_->texture;
+    if (texture.size().isEmpty()) return;
     const Affine rigToWorld = state.transform * rigToNode_;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
@@ -172,7 +174,7 @@ void RigNode::draw(DrawList& list, const DrawState& state) {
         slotState.color = state.color.withAlpha(static_cast<float>(state.color.a) * std::min(values[Rig::Alpha], 1.0f));
         if (slot.additive) slotState.blend = kAdditiveBlend;
         const Rig::Part& part = rig_->parts[shown];
-        list.addPicture(slotState, *rig_->texture, part.region, part.place);
+        list.addMappedPicture(slotState, texture, part.uv, part.place);
     }
 }
 
