@@ -55,7 +55,7 @@ inline void countDrawn(benchmark::State& state, std::size_t quads, std::size_t b
 /// A screen made ready for its frames to be measured: the client with the screen open, and what changes before each
 /// frame (a finger that moves, say), which may be empty. The frame of the benchmark is `stir` and then `runFrame`.
 struct ScreenFrames {
-    /// Frames after which `stir` begins again: a finger's to and fro, say.
+    /// Frames after which the frames come round again, or near enough: a finger's to and fro, say.
     static constexpr int kRound = 120;
 
     std::unique_ptr<Game> game;

@@ -2,6 +2,7 @@
 // only.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
+/// Of a round of the screen's frames, for the peer to draw in turn.
+constexpr int kKeptFrames = 120;
 
 ImVec2 imVec(Vec2 point) {
     return {point.x, point.y};
@@ -189,10 +192,14 @@ void peerScreenFrame(benchmark::State& state, const std::string& name, const Scr
     const ScreenFrames frames = setup.setup();
     runFrame(*frames.game);
 
+    // Evenly over the round, and no more than that many, so that the frames kept stay in the cache as the things that
+    // a program draws would.
     std::vector<PeerFrame> round;
     std::vector<std::pair<std::size_t, std::size_t>> ours;
+    const int every = std::max(1, frames.round / kKeptFrames);
     for (int frame = 0; frame < frames.round; ++frame) {
         const DrawList& list = frames.next();
+        if (frame % every != 0) continue;
         round.push_back(peerFrameOf(list));
         ours.emplace_back(list.quads().size(), list.batches().size());
     }

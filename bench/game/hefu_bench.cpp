@@ -7,6 +7,8 @@ namespace kingdom {
 namespace {
 
 constexpr int kWheelRestart = 180;  // frames
+/// Frames after which the wheel's frames come round again, or near enough: each turn ends otherwise.
+constexpr int kWheelRound = kWheelRestart * 8;
 
 void openEvent(Game& game) {
     dorv().command(ActivityCommand::openActView, MergeId::event, MergeId::event);
@@ -31,7 +33,7 @@ ScreenFrames hefuFrames() {
             [frame = 0]() mutable {
                 if (frame++ % kWheelRestart == 0) dorv().getProxy<ActivityProxy>().update(testWin);
             },
-            kWheelRestart};
+            kWheelRound};
 }
 const bool registered = registerScreenFrame("hefu", {hefuFrames});
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::size_t kHeroes = 200;
 constexpr double kShownHero = 2;
+/// Frames after which the carousel's frames come round again, or near enough: its figures move on their own.
+constexpr int kCarouselRound = ScreenFrames::kRound * 10;
 
 /// The added heroes stand far from the shown one, so they need no art.
 void gatherHeroes(Game& game) {
@@ -40,9 +42,11 @@ ScreenFrames servantFrames() {
     dorv().command(ServantCommand::showDetail, kShownHero);
     Input& input = game->director().input();
     input.touchBegan({375, 900});
-    return {std::move(game), [&input, frame = 0]() mutable {
+    return {std::move(game),
+            [&input, frame = 0]() mutable {
                 input.touchMoved({75 + std::abs(++frame % ScreenFrames::kRound - ScreenFrames::kRound / 2) * 10, 900});
-            }};
+            },
+            kCarouselRound};
 }
 const bool registered = registerScreenFrame("servant", {servantFrames});
 
