@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/director.h"
+#include "engine/input/input.h"
 #include "engine/render/draw_list.h"
 #include "support/app/game.h"
 
@@ -67,6 +69,19 @@ struct ScreenFrames {
         return runFrame(*game);
     }
 };
+
+/// A finger put down at that height, and a stir that drags it across the screen and back once a round, 10 points a
+/// frame.
+inline std::function<void()> fingerToAndFro(Input& input, float height) {
+    constexpr float kMiddle = 375;
+    constexpr float kLeftmost = 75;
+    constexpr float kPointsPerFrame = 10;
+    input.touchBegan({kMiddle, height});
+    return [&input, height, frame = 0]() mutable {
+        const int fromTurn = std::abs(++frame % ScreenFrames::kRound - ScreenFrames::kRound / 2);
+        input.touchMoved({kLeftmost + static_cast<float>(fromTurn) * kPointsPerFrame, height});
+    };
+}
 
 /// How to make a screen ready, and how many frames to measure where the number matters: 0 leaves it to the library.
 struct ScreenSetup {

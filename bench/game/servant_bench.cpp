@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "engine/input/input.h"
 #include "screen_bench.h"
 #include "services/commands/servant_command.h"
 #include "services/commands/servant_detail_command.h"
@@ -11,6 +10,7 @@ namespace {
 
 constexpr std::size_t kHeroes = 200;
 constexpr double kShownHero = 2;
+constexpr float kFingerHeight = 900;  // on the carousel
 /// Frames after which the carousel's frames come round again, or near enough: its figures move on their own.
 constexpr int kCarouselRound = ScreenFrames::kRound * 10;
 
@@ -40,13 +40,8 @@ ScreenFrames servantFrames() {
     auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
     gatherHeroes(*game);
     dorv().command(ServantCommand::showDetail, kShownHero);
-    Input& input = game->director().input();
-    input.touchBegan({375, 900});
-    return {std::move(game),
-            [&input, frame = 0]() mutable {
-                input.touchMoved({75 + std::abs(++frame % ScreenFrames::kRound - ScreenFrames::kRound / 2) * 10, 900});
-            },
-            kCarouselRound};
+    std::function<void()> drag = fingerToAndFro(game->director().input(), kFingerHeight);
+    return {std::move(game), std::move(drag), kCarouselRound};
 }
 const bool registered = registerScreenFrame("servant", {servantFrames});
 

@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "engine/input/input.h"
 #include "game/gameStickman/game_stickman_proxy.h"
 #include "screen_bench.h"
 #include "services/commands/game_box_command.h"
@@ -8,6 +7,8 @@
 
 namespace kingdom {
 namespace {
+
+constexpr float kFingerHeight = 700;  // on the map
 
 /// The last of the levels with the most boxes becomes the current one.
 void reachLargestLevel(Game& game) {
@@ -36,12 +37,9 @@ ScreenFrames stickmanFrames() {
     auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
     reachLargestLevel(*game);
     dorv().show(kGameStickmanMainView);
-    Input& input = game->director().input();
-    input.touchBegan({375, 700});
+    std::function<void()> drag = fingerToAndFro(game->director().input(), kFingerHeight);
     game->wait(0.5);
-    return {std::move(game), [&input, frame = 0]() mutable {
-                input.touchMoved({75 + std::abs(++frame % ScreenFrames::kRound - ScreenFrames::kRound / 2) * 10, 700});
-            }};
+    return {std::move(game), std::move(drag)};
 }
 const bool registered = registerScreenFrame("stickman", {stickmanFrames});
 
