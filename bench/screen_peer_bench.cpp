@@ -57,10 +57,10 @@ struct PeerRun {
 struct PeerFrame {
     std::vector<PeerRun> runs;
     std::vector<GeneralQuad> general;
-    std::size_t quads = 0;
 };
 
-/// What `PrimRectUV` writes for the corner, the opposite one and their coordinates, as a quad of ours goes round.
+/// Whether the quad is what `PrimRectUV` writes for its first and third corners and their coordinates: an upright box
+/// of one colour, whose corners go round as ours do.
 bool isUprightBox(const Quad& quad) {
     const Vertex& low = quad[0];
     const Vertex& high = quad[2];
@@ -79,7 +79,6 @@ ImTextureID textureId(const DrawList::Batch& batch) {
 
 PeerFrame peerFrameOf(const DrawList& list) {
     PeerFrame frame;
-    frame.quads = list.quads().size();
     for (const DrawList::Batch& batch : list.batches()) {
         const Rect& clip = batch.mask.clip;
         PeerRun& run =
