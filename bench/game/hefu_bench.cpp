@@ -6,6 +6,10 @@
 namespace kingdom {
 namespace {
 
+constexpr int kWheelRestart = 180;  // frames
+/// Frames after which the wheel's frames come round again, or near enough: each turn ends otherwise.
+constexpr int kWheelRound = kWheelRestart * 8;
+
 void openEvent(Game& game) {
     dorv().command(ActivityCommand::openActView, MergeId::event, MergeId::event);
     game.settle();
@@ -21,16 +25,17 @@ void hefuOpen(benchmark::State& state) {
 BENCHMARK(hefuOpen)->Name("Screen/Open/hefu")->Unit(benchmark::kMillisecond);
 
 /// While the wheel runs: it is sent off again before it can stop.
-void hefuFrame(benchmark::State& state) {
-    Game game({.scenario = "veteran"});
-    openEvent(game);
-    game.run("tap tab1112/icon\ntap btnBuyTen\nwait 2");
-    int frame = 0;
-    measureFrame(state, game, [&frame] {
-        if (frame++ % 180 == 0) dorv().getProxy<ActivityProxy>().update(testWin);
-    });
+ScreenFrames hefuFrames() {
+    auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
+    openEvent(*game);
+    game->run("tap tab1112/icon\ntap btnBuyTen\nwait 2");
+    return {std::move(game),
+            [frame = 0]() mutable {
+                if (frame++ % kWheelRestart == 0) dorv().getProxy<ActivityProxy>().update(testWin);
+            },
+            kWheelRound};
 }
-BENCHMARK(hefuFrame)->Name("Screen/Frame/hefu")->Unit(benchmark::kMillisecond);
+const bool registered = registerScreenFrame("hefu", {hefuFrames});
 
 }  // namespace
 }  // namespace kingdom

@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "engine/input/input.h"
 #include "screen_bench.h"
 #include "services/commands/servant_command.h"
 #include "services/commands/servant_detail_command.h"
@@ -11,6 +10,9 @@ namespace {
 
 constexpr std::size_t kHeroes = 200;
 constexpr double kShownHero = 2;
+constexpr float kFingerHeight = 900;  // on the carousel
+/// Frames after which the carousel's frames come round again, or near enough: its figures move on their own.
+constexpr int kCarouselRound = ScreenFrames::kRound * 10;
 
 /// The added heroes stand far from the shown one, so they need no art.
 void gatherHeroes(Game& game) {
@@ -34,16 +36,14 @@ void servantOpen(benchmark::State& state) {
 BENCHMARK(servantOpen)->Name("Screen/Open/servant")->Unit(benchmark::kMillisecond);
 
 /// While a finger drags the carousel to and fro.
-void servantFrame(benchmark::State& state) {
-    Game game({.scenario = "veteran"});
-    gatherHeroes(game);
+ScreenFrames servantFrames() {
+    auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
+    gatherHeroes(*game);
     dorv().command(ServantCommand::showDetail, kShownHero);
-    Input& input = game.director().input();
-    input.touchBegan({375, 900});
-    int frame = 0;
-    measureFrame(state, game, [&] { input.touchMoved({75 + std::abs(++frame % 120 - 60) * 10, 900}); });
+    std::function<void()> drag = fingerToAndFro(game->director().input(), kFingerHeight);
+    return {std::move(game), std::move(drag), kCarouselRound};
 }
-BENCHMARK(servantFrame)->Name("Screen/Frame/servant")->Unit(benchmark::kMillisecond);
+const bool registered = registerScreenFrame("servant", {servantFrames});
 
 }  // namespace
 }  // namespace kingdom

@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "engine/input/input.h"
 #include "game/gameStickman/game_stickman_proxy.h"
 #include "screen_bench.h"
 #include "services/commands/game_box_command.h"
@@ -8,6 +7,8 @@
 
 namespace kingdom {
 namespace {
+
+constexpr float kFingerHeight = 700;  // on the map
 
 /// The last of the levels with the most boxes becomes the current one.
 void reachLargestLevel(Game& game) {
@@ -32,17 +33,15 @@ void stickmanOpen(benchmark::State& state) {
 BENCHMARK(stickmanOpen)->Name("Screen/Open/stickman")->Unit(benchmark::kMillisecond);
 
 /// While a finger drags the map to and fro.
-void stickmanFrame(benchmark::State& state) {
-    Game game({.scenario = "veteran"});
-    reachLargestLevel(game);
+ScreenFrames stickmanFrames() {
+    auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
+    reachLargestLevel(*game);
     dorv().show(kGameStickmanMainView);
-    Input& input = game.director().input();
-    input.touchBegan({375, 700});
-    game.wait(0.5);
-    int frame = 0;
-    measureFrame(state, game, [&] { input.touchMoved({75 + std::abs(++frame % 120 - 60) * 10, 700}); });
+    std::function<void()> drag = fingerToAndFro(game->director().input(), kFingerHeight);
+    game->wait(0.5);
+    return {std::move(game), std::move(drag)};
 }
-BENCHMARK(stickmanFrame)->Name("Screen/Frame/stickman")->Unit(benchmark::kMillisecond);
+const bool registered = registerScreenFrame("stickman", {stickmanFrames});
 
 }  // namespace
 }  // namespace kingdom

@@ -4,6 +4,11 @@
 namespace kingdom {
 namespace {
 
+/// Until what shows once after the login has gone, so that every round of frames is alike.
+constexpr double kSettling = 60;  // seconds
+/// Frames of the drifting scenery's slowest round, or near enough.
+constexpr int kHomeRound = 1800;
+
 void openHome(benchmark::State& state) {
     Game game({.scenario = "veteran"});
     measureOpen(
@@ -11,11 +16,13 @@ void openHome(benchmark::State& state) {
 }
 BENCHMARK(openHome)->Name("Screen/Open/home")->Unit(benchmark::kMillisecond);
 
-void frameHome(benchmark::State& state) {
-    Game game({.scenario = "veteran"});
-    measureFrame(state, game);
+/// The veteran's home screen, as it stands after the login.
+ScreenFrames homeFrames() {
+    auto game = std::make_unique<Game>(ClientOptions{.scenario = "veteran"});
+    game->wait(kSettling);
+    return {std::move(game), {}, kHomeRound};
 }
-BENCHMARK(frameHome)->Name("Screen/Frame/home")->Unit(benchmark::kMillisecond);
+const bool registered = registerScreenFrame("home", {homeFrames});
 
 }  // namespace
 }  // namespace kingdom

@@ -1,4 +1,7 @@
+#include <cmath>
 #include <filesystem>
+
+#include <fmt/core.h>
 
 #include "base/paths.h"
 #include "base/string_tools.h"
@@ -88,6 +91,29 @@ TEST_F(AnimationTest, TracksCombineAndABoneCarriesItsChildren) {
     man.clearTracks();
     wait(0.1);
     EXPECT_NEAR(walked(), 90, 0.01);
+}
+
+TEST_F(AnimationTest, AFigureLeftUnposedOutOfViewShowsItsPoseOnceBack) {
+    // Drawn out of view or not drawn at all, it is not posed in the update.
+    for (const bool drawnMeanwhile : {false, true}) {
+        SCOPED_TRACE(drawnMeanwhile ? "drawn meanwhile" : "not drawn meanwhile");
+        SkeletonAnimation& man = skeleton();
+        man.setAnimation(0, "walk", true);
+        EXPECT_NEAR(walked(), 0, 0.01);
+        man.setPosition({-1000, kFoot.y});
+        for (int frame = 0; frame < 30; ++frame) {
+            step();
+            if (drawnMeanwhile) {
+                EXPECT_THAT(director.buildDrawList().quads(), IsEmpty());
+            }
+        }
+        // Brought back after the update, so that only drawing can catch up.
+        man.setPosition(kFoot);
+        EXPECT_NEAR(walked(), 60, 0.01);
+        wait(0.25);
+        EXPECT_NEAR(walked(), 90, 0.01);
+        man.removeFromParent();
+    }
 }
 
 TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
@@ -298,6 +324,52 @@ TEST_F(ParticleTest, BadFilesAreLoggedAndWildNumbersAreHeld) {
 }
 
 using PackagedAnimations = StageTest;
+
+/// A stage so wide that nothing of a figure in its middle is dropped as out of view.
+class PackagedFigures : public StageTest {
+protected:
+    static constexpr float kSide = 20000;
+    static constexpr Vec2 kMiddle{kSide / 2, kSide / 2};
+
+    PackagedFigures() : StageTest({kSide, kSide}) {}
+
+    /// Plays each animation of the figure through, and gives the first corner of a part beyond its reach.
+    std::string firstBeyondReach(const std::string& skeleton, const std::string& atlas) {
+        constexpr double kStep = 1.0 / 30;
+        const RigPtr rig = director.animations().skeleton(skeleton, atlas);
+        if (!rig) return skeleton + " does not load";
+        SkeletonAnimation& figure = scene().addChild(SkeletonAnimation::create(skeleton, atlas));
+        figure.setPosition(kMiddle);
+        std::string found;
+        for (const Rig::Clip& clip : rig->clips) {
+            figure.setAnimation(0, clip.name, true);
+            for (double time = 0; time <= clip.duration && found.empty(); time += kStep) {
+                for (const Quad& quad : director.buildDrawList().quads()) {
+                    for (const Vertex& corner : quad) {
+                        const Vec2 away = corner.position - kMiddle;
+                        if (std::hypot(away.x, away.y) > rig->reach)
+                            found = fmt::format("{} \"{}\" at {:.2f} s", skeleton, clip.name, time);
+                    }
+                }
+                wait(kStep);
+            }
+        }
+        figure.removeFromParent();
+        return found;
+    }
+};
+
+TEST_F(PackagedFigures, NoPartOfAnyPoseLiesBeyondItsFiguresReach) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packagedDataDir())) {
+        const std::filesystem::path atlas = entry.path().lexically_relative(packagedDataDir());
+        const std::string skeleton = std::filesystem::path(atlas).replace_extension(".json");
+        if (atlas.extension() != ".atlas" || !std::filesystem::exists(packagedDataDir() + "/" + skeleton)) continue;
+        EXPECT_EQ(firstBeyondReach(skeleton, atlas.string()), "");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
 
 TEST_F(PackagedAnimations, EveryOneLoads) {
     int loaded = 0;

@@ -9,6 +9,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using enum ScrollEvent;
 
 class ScrollTest : public StageTest {
@@ -222,6 +223,33 @@ TEST_F(ScrollTest, RecyclingListMakesOnlyTheRowsInView) {
     list.add<Layout>(Size(500, 40)).setTag(9);
     step();
     EXPECT_EQ(std::pair(rowAt(480), rowAt(450)), std::pair(9, -1));
+}
+
+TEST_F(ScrollTest, RecyclingListSetsTheRowAboutToComeIntoViewBeforeItShows) {
+    auto& list = makeView<ListView>();
+    list.plus({500, 100}, [] { return std::make_unique<Layout>(Size(500, 100)); });
+    std::vector<std::size_t> setInView;
+    std::size_t set = 0;
+    list.upList(100, [&](Node& row, std::size_t index) {
+        const Rect shown = list.worldBox();
+        const Rect box = row.worldBox();
+        ++set;
+        if (std::min(shown.top(), box.top()) > std::max(shown.y, box.y)) setInView.push_back(index);
+    });
+    // Down the list, and back up once the list has turned: the first move either way may find the row unset.
+    for (const float move : {30.0f, -30.0f}) {
+        SCOPED_TRACE(move > 0 ? "down" : "up");
+        list.scrollTo(list.innerPosition() + Vec2(0, move), 0);
+        step();
+        setInView.clear();
+        set = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            list.scrollTo(list.innerPosition() + Vec2(0, move), 0);
+            step();
+        }
+        EXPECT_GT(set, 10u);
+        EXPECT_THAT(setInView, IsEmpty());
+    }
 }
 
 TEST_F(ScrollTest, PageViewRestsExactlyOnAPage) {

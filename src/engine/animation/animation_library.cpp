@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "engine/animation/rig.h"
 #include "engine/files.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 
 namespace kingdom {
@@ -76,7 +77,14 @@ RigPtr AnimationLibrary::load(std::string_view path, std::string_view atlasPath)
 
     const std::string picture = withEnding(atlasPath, ".png");
     parsed.rig->texture = textures_.load(picture);
-    if (parsed.rig->texture) return std::make_shared<const Rig>(std::move(*parsed.rig));
+    if (parsed.rig->texture) {
+        // Once, rather than for every part drawn.
+        const Texture& texture = *parsed.rig->texture;
+        if (!texture.size().isEmpty()) {
+            for (Rig::Part& part : parsed.rig->parts) part.uv = DrawList::uvOf(texture, part.region);
+        }
+        return std::make_shared<const Rig>(std::move(*parsed.rig));
+    }
     textures_.remove(picture);  // the cache has logged the failure, and would remember it
     return nullptr;
 }

@@ -15,6 +15,7 @@ using Ease = Rig::Timeline::Ease;
 
 constexpr double kLargestNumber = 1e6;
 constexpr double kShortestClip = 0.001;
+constexpr float kReachRounding = 1e-3f;
 
 struct Channel {
     std::string_view name;
@@ -28,6 +29,50 @@ constexpr Channel kChannels[] = {
     {"scale", false, Rig::ScaleX},  {"scale", false, Rig::ScaleY}, {"scaleX", false, Rig::ScaleX},
     {"scaleY", false, Rig::ScaleY}, {"alpha", true, Rig::Alpha},   {"part", true, Rig::ShownPart},
 };
+
+/// The largest size of each bone's numbers over the rest poses and every key, which the eases never go beyond.
+std::vector<float> largestValues(const Rig& rig) {
+    std::vector<float> largest(rig.restPose.size(), 0);
+    const auto widen = [&](std::size_t value, float number) {
+        largest[value] = std::max(largest[value], std::abs(number));
+    };
+    for (std::size_t value = 0; value < rig.restPose.size(); ++value) widen(value, rig.restPose[value]);
+    for (const auto& [name, pose] : rig.skins) {
+        for (std::size_t value = 0; value < pose.size(); ++value) widen(value, pose[value]);
+    }
+    for (const Rig::Clip& clip : rig.clips) {
+        for (const Rig::Timeline& timeline : clip.timelines) {
+            for (const Rig::Timeline::Key& key : timeline.keys) widen(timeline.target, key.value);
+        }
+    }
+    return largest;
+}
+
+/// A bone places a point p of the resting figure at pivot + (x, y) + turned and scaled (p - pivot), so no farther
+/// from the origin than |pivot| + |x| + |y| + scale (|p| + |pivot|); and then its parent places that point.
+float reachOf(const Rig& rig) {
+    const std::vector<float> largest = largestValues(rig);
+    const auto placedBy = [&](int bone, float distance) {
+        for (; bone != Rig::kNone; bone = rig.bones[bone].parent) {
+            const float* values = &largest[rig.boneValues(bone)];
+            const float pivot = std::hypot(rig.bones[bone].pivot.x, rig.bones[bone].pivot.y);
+            const float scale = std::max(values[Rig::ScaleX], values[Rig::ScaleY]);
+            distance = pivot + values[Rig::X] + values[Rig::Y] + scale * (distance + pivot);
+        }
+        return distance;
+    };
+    // A slot may show any part, so each is taken at the distance of the farthest corner of any.
+    float part = 0;
+    for (const Rig::Part& shown : rig.parts) {
+        const Rect& place = shown.place;
+        part = std::max({part, std::hypot(place.x, place.y), std::hypot(place.right(), place.y),
+                         std::hypot(place.x, place.top()), std::hypot(place.right(), place.top())});
+    }
+    float reach = 0;
+    for (const Rig::Slot& slot : rig.slots) reach = std::max(reach, placedBy(slot.bone, part));
+    // Room for the rounding of the transforms, which may carry a corner a little past the bound.
+    return reach * (1 + kReachRounding) + 1;
+}
 
 /// Keeps the first fault and reads on with harmless values, so that no step needs to test the one before.
 class RigReader {
@@ -49,6 +94,7 @@ public:
         for (const ValueView clip : skeleton["animations"].items()) readClip(clip);
         if (rig_.clips.empty()) fail("there are no animations");
         if (!error_.empty()) return {std::nullopt, error_};
+        rig_.reach = reachOf(rig_);
         return {std::move(rig_), {}};
     }
 

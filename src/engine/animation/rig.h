@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct Rig {
     struct Part {
         Rect region;  ///< of the texture
         Rect place;   ///< in the resting figure
+        Rect uv;      ///< the region in fractions of the texture's size, once it has a texture
     };
 
     struct Bone {
@@ -71,6 +73,9 @@ struct Rig {
     std::vector<Clip> clips;
     std::vector<float> restPose;
     StringMap<std::vector<float>> skins;  ///< the rest pose in each skin
+    /// How far from the origin a part of any pose may lie at the most, so that a figure out of view needs no pose.
+    /// A rig read from files has it; for any other it is unbounded.
+    float reach = std::numeric_limits<float>::infinity();
 };
 
 /// A rig without its texture, or a message that says what is wrong with the files.

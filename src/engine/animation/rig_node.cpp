@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "engine/director.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scheduler.h"
@@ -117,6 +118,22 @@ void RigNode::tick(double dt) {
         handler(std::string(clip->name));
         if (!self) return;
     }
+    if (poseIsStale_ && canBeSeen()) updatePose();
+    drawnSinceTick_ = false;
+}
+
+bool RigNode::canBeSeen() const {
+    // A figure that showed in the last frame most likely shows in the next. One that did not is posed by drawing, if
+    // it comes to be drawn.
+    if (drawnSinceTick_) return seenWhenDrawn_;
+    return isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform());
+}
+
+bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
+    const float reach = rig_->reach;
+    if (!std::isfinite(reach)) return true;
+    const Rect reached = (nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach));
+    return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
 }
 
 void RigNode::updatePose() {
@@ -138,7 +155,13 @@ void RigNode::updatePose() {
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {
+    drawnSinceTick_ = true;
+    seenWhenDrawn_ = canMeet(list.clip(), state.transform);
+    // Every part would be dropped as out of view.
+    if (!seenWhenDrawn_) return;
     updatePose();
+    const Texture& texture = *rig_->texture;
+    if (texture.size().isEmpty()) return;
     const Affine rigToWorld = state.transform * rigToNode_;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
@@ -151,7 +174,7 @@ void RigNode::draw(DrawList& list, const DrawState& state) {
         slotState.color = state.color.withAlpha(static_cast<float>(state.color.a) * std::min(values[Rig::Alpha], 1.0f));
         if (slot.additive) slotState.blend = kAdditiveBlend;
         const Rig::Part& part = rig_->parts[shown];
-        list.addPicture(slotState, *rig_->texture, part.region, part.place);
+        list.addMappedPicture(slotState, texture, part.uv, part.place);
     }
 }
 

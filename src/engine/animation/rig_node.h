@@ -12,6 +12,10 @@ namespace kingdom {
 
 /// What the skeletal player and the frame-animation player share: it plays a rig's clips on tracks and draws the pose.
 /// Time passes while the node is in the scene, visible or not. A clip that has ended holds its last pose.
+/// The pose is worked out in the update, and only for a figure that can be seen: one that showed when it was last
+/// drawn, or, when it has not been drawn since the last update, one that lies in view. Drawing reads the pose, and
+/// works it out only when it is not up to date, as after a change since the update. A figure out of view is neither
+/// posed nor drawn.
 class RigNode : public Node {
 public:
     /// Told the name of an animation that has played to its end; one that loops never does.
@@ -76,6 +80,9 @@ private:
 
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
     void updatePose();
+    /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
+    bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
+    bool canBeSeen() const;
 
     std::shared_ptr<const Rig> rig_;
     Affine rigToNode_;
@@ -86,6 +93,8 @@ private:
     Completion onComplete_;
 
     bool poseIsStale_ = true;
+    bool drawnSinceTick_ = false;
+    bool seenWhenDrawn_ = false;  ///< whether the last drawing found it in the clip
     std::vector<float> pose_;
     std::vector<Affine> boneTransforms_;  // from the resting figure to the posed one
 };

@@ -110,18 +110,31 @@ void ListView::showRowsInView() {
     const auto end =
         std::min(rowCount_, static_cast<std::size_t>(std::max(0.0f, std::ceil((scrolled + view) / rowStep()))));
     slots_.resize(std::max(slots_.size(), static_cast<std::size_t>(view / rowStep()) + 2));
+    const std::size_t ahead = rowAhead(first, end, scrolled);
 
     for (std::size_t place = 0; place < slots_.size(); ++place) {
         Slot& slot = slots_[place];
         if (slot.index >= first && slot.index < end && slot.index % slots_.size() == place) continue;
+        if (slot.index == ahead && ahead % slots_.size() == place) continue;
         slot.index = kNoRow;
         if (slot.row) slot.row->setVisible(false);
     }
-    // The caller's code may change the list under this loop.
-    for (std::size_t index = first; index < std::min(end, rowCount_) && isAlive(); ++index) showRow(index);
+    // The caller's code may change the list under these loops.
+    const std::size_t slotCount = slots_.size();
+    for (std::size_t index = first; index < std::min(end, rowCount_) && isAlive(); ++index) showRow(index, true);
+    if (ahead != kNoRow && ahead < rowCount_ && slots_.size() == slotCount && isAlive()) showRow(ahead, false);
 }
 
-void ListView::showRow(std::size_t index) {
+std::size_t ListView::rowAhead(std::size_t first, std::size_t end, float scrolled) {
+    const bool forward = scrolled >= lastScrolled_;
+    lastScrolled_ = scrolled;
+    // Its slot is free only while the rows in view leave one over.
+    if (end <= first || end - first >= slots_.size()) return kNoRow;
+    if (forward) return end < rowCount_ ? end : kNoRow;
+    return first > 0 ? first - 1 : kNoRow;
+}
+
+void ListView::showRow(std::size_t index, bool shown) {
     Slot& slot = slots_[index % slots_.size()];
     if (!slot.row) {
         std::unique_ptr<Node> made = makeRow_();
@@ -132,9 +145,8 @@ void ListView::showRow(std::size_t index) {
     Node& row = *slot.row;
     const Vec2 corner = cornerAt(static_cast<float>(index) * rowStep(), rowSize_);
     row.setPosition(corner + Vec2(rowSize_.width * row.anchor().x, rowSize_.height * row.anchor().y));
-    if (std::exchange(slot.index, index) == index) return;
-    row.setVisible(true);
-    callHandler(setData_, row, index);
+    row.setVisible(shown);
+    if (std::exchange(slot.index, index) != index) callHandler(setData_, row, index);
 }
 
 }  // namespace kingdom

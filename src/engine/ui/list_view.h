@@ -9,7 +9,9 @@
 namespace kingdom {
 
 /// A scroll view that lines its children up from the top, or from the left, and sizes its inner area to them.
-/// After `plus` and `upList` it recycles instead: only the rows in view exist, however long the list is.
+/// After `plus` and `upList` it recycles instead: only the rows in view exist, however long the list is, and a slot
+/// that they leave over holds the row about to come into view, the way the list last moved, set but hidden, so that
+/// the frame that shows it need not set it.
 class ListView : public ScrollView {
 public:
     /// Where an item stands across the list. `Start` is the left of a vertical list and the top of a horizontal one.
@@ -43,7 +45,7 @@ public:
         const auto kept = std::make_shared<std::vector<Data>>(std::move(rows));
         upList(kept->size(), [kept, setData](Node& row, std::size_t index) { setData(row, (*kept)[index]); });
     }
-    /// The node that shows an item; null for a recycled row that is out of view.
+    /// The node that shows an item; null for a recycled row that is neither in view nor about to come into view.
     Node* itemAt(std::size_t index);
 
 protected:
@@ -69,7 +71,10 @@ private:
     /// A recycling list that the caller has emptied shows no rows, and is a plain one again once it is given children.
     void dropRemovedRows();
     void showRowsInView();
-    void showRow(std::size_t index);
+    /// The row next to those in view from `first` to `end`, the way the list last moved, when a slot is free for it.
+    std::size_t rowAhead(std::size_t first, std::size_t end, float scrolled);
+    /// Places the row, shows or hides it, and sets it when it was showing another.
+    void showRow(std::size_t index, bool shown);
 
     float spacing_ = 0;
     Gravity gravity_ = Gravity::Center;
@@ -80,6 +85,7 @@ private:
     std::function<void(Node&, std::size_t)> setData_;
     std::size_t rowCount_ = 0;
     std::vector<Slot> slots_;  // row i is shown by slot i modulo their number
+    float lastScrolled_ = 0;   // how far the list had been scrolled the last time its rows were shown
 };
 
 }  // namespace kingdom

@@ -81,10 +81,21 @@ void MessageList::showRowsInView() {
     }
 }
 
-void MessageList::buildNextRow() {
+auto MessageList::nextToBuild() -> Entries::iterator {
+    const auto isPlaceholder = [](const Entry& entry) { return !entry.row; };
     const auto [first, last] = entriesInView();
-    const auto placeholder = std::find_if(first, last, [](const Entry& entry) { return !entry.row; });
-    if (placeholder == last) return;
+    if (const auto inView = std::find_if(first, last, isPlaceholder); inView != last) return inView;
+
+    // Not below the view: a row there that is higher than its placeholder would push up what shows.
+    const float ahead = -view_.innerPosition().y + 2 * view_.height();
+    const auto next = std::find_if(last, entries_.end(),
+                                   [&](const Entry& entry) { return entry.y >= ahead || isPlaceholder(entry); });
+    return next != entries_.end() && next->y < ahead ? next : entries_.end();
+}
+
+void MessageList::buildNextRow() {
+    const auto placeholder = nextToBuild();
+    if (placeholder == entries_.end()) return;
 
     std::unique_ptr<ChatRow> built = getItem(context_, placeholder->message);
     ChatRow& row = *built;

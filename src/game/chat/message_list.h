@@ -13,8 +13,9 @@ namespace kingdom {
 class ScrollView;
 
 /// The rows of one page, the newest at the bottom. A message is first a placeholder, a gap of a fixed height, and
-/// gets its row when it comes into view. Only the rows in view are in the scene, so a frame costs the same however
-/// long the list is.
+/// gets its row when it comes into view, or a little before: a frame that builds no row in view builds the next one
+/// above the view, where the list goes as it is scrolled back, so that the row is there when it comes into view.
+/// Only the rows in view are in the scene, so a frame costs the same however long the list is.
 class MessageList {
 public:
     static constexpr float kPlaceholderHeight = 100;
@@ -33,7 +34,8 @@ public:
     /// Adds a placeholder for each message that it has not seen. False when nothing has been handed over since the last
     /// time.
     bool loadScrollView();
-    /// Builds the lowest placeholder in view, if there is one.
+    /// Builds one row, if any is to be built: the lowest placeholder in view, or else the nearest above the view
+    /// within a view's height. One a frame, so that no frame waits on more than one row.
     void buildNextRow();
 
     /// Takes these messages' rows out for good. The client's notice stays, whichever message it follows.
@@ -61,6 +63,7 @@ private:
     void moveAll();
     void updateItemH(const ChatRow& row);
     std::pair<Entries::iterator, Entries::iterator> entriesInView();
+    Entries::iterator nextToBuild();
     void showRowsInView();
     void dispose(ChatRow& row);
 

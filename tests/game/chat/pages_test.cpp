@@ -63,6 +63,29 @@ TEST_F(ChatPagesTest, BuildsOneRowAFrameFromTheBottomAndOnlyThoseInView) {
     EXPECT_FALSE(find("jump/red"));
 }
 
+TEST_F(ChatPagesTest, RowsAboutToComeIntoViewAreBuiltAheadOfTheFrameThatShowsThem) {
+    forgetMessages();
+    setSwitches(Value::object());
+    arrive("sev", messages(1, 300));
+    dorv().show(kChatView);
+    wait(2);
+
+    // Back through the history, looked at before each frame, when only rows built ahead can fill the view.
+    ScrollView& view = list();
+    for (int frame = 0; frame < 120; ++frame) {
+        view.scrollTo(view.innerPosition() - Vec2(0, 30), 0);
+        const std::vector<ChatRow*> shown = rows();
+        ASSERT_FALSE(shown.empty());
+        float reached = -view.innerPosition().y;
+        for (const ChatRow* row : shown) {
+            ASSERT_LE(row->y(), reached) << "a placeholder shows below message " << row->mData()->id;
+            reached = row->y() + row->height();
+        }
+        ASSERT_GE(reached, view.height() - view.innerPosition().y) << "a placeholder shows at the top";
+        step();
+    }
+}
+
 TEST_F(ChatPagesTest, OthersMessagesWaitBehindTheJumpButton) {
     forgetMessages();
     arrive("sev", messages(1, 2));
