@@ -51,4 +51,9 @@ std::int64_t toInt64(double number) {
     return narrowed<std::int64_t>(number);
 }
 
+std::string outOfRange(std::string_view place, const WholeRange& range) {
+    return fmt::format("\"{}\" is no {} from {} to {}", place, range.what, numberText(range.least),
+                       numberText(range.most));
+}
+
 }  // namespace kingdom

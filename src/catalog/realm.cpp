@@ -16,6 +16,14 @@ constexpr double kWorstLosses = 0.2;  // of the enemy's number
 constexpr double kGuardForce = 200;   // of the royal guard, which charges with the heroes
 constexpr double kDamagePerForce = 100;
 
+/// Held to what can be counted with, so that no chapter or stage that a save or an answer gives overflows.
+int heldChapter(int chapter) {
+    return std::clamp(chapter, 0, campaign::kMostChapters);
+}
+int heldStages(int stages) {
+    return std::clamp(stages, 0, campaign::kMostStages);
+}
+
 }  // namespace
 
 Stock Stock::at(double now) const {
@@ -47,11 +55,11 @@ double affairExperience(double level) {
 namespace campaign {
 
 int stopsTaken(int chapter, int stagesWon) {
-    return std::clamp(stagesWon / kStagesPerStop - (chapter - 1) * kStops, 0, kStops);
+    return std::clamp(heldStages(stagesWon) / kStagesPerStop - (heldChapter(chapter) - 1) * kStops, 0, kStops);
 }
 
 int endOfStop(int stagesWon) {
-    return (stagesWon / kStagesPerStop + 1) * kStagesPerStop;
+    return (heldStages(stagesWon) / kStagesPerStop + 1) * kStagesPerStop;
 }
 
 double stageLosses(ValueView stage, double force) {
@@ -60,7 +68,7 @@ double stageLosses(ValueView stage, double force) {
 }
 
 double chargeLosses(int chapter, double force) {
-    return stageLosses(getConf("smallPve", "id", chapter * kStagesPerChapter), force);
+    return stageLosses(getConf("smallPve", "id", heldChapter(chapter) * kStagesPerChapter), force);
 }
 
 double chargeDamage(double force) {

@@ -52,6 +52,10 @@ namespace campaign {
 inline constexpr int kStagesPerStop = 8;
 inline constexpr int kStops = 5;
 inline constexpr int kStagesPerChapter = kStagesPerStop * kStops;
+/// Far beyond any table's, and few enough that the stages of so many chapters are counted in an `int` with room to
+/// spare. A player's progress beyond them is damage; these functions hold what they are given to them.
+inline constexpr int kMostChapters = 1'000'000;
+inline constexpr int kMostStages = kMostChapters * kStagesPerChapter;
 
 /// The stops of this chapter that lie behind a player who has won `stagesWon` stages in all; `kStops` opens the boss.
 int stopsTaken(int chapter, int stagesWon);

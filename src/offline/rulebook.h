@@ -55,6 +55,12 @@ public:
     void onGrant(int kind, Giver giver) { givers_[kind] = std::move(giver); }
     /// What the feature's store holds. A rule may write only to a store that has a shape, and only what fits it.
     void declareStore(std::string_view feature, StoreShape shape) { storeShapes_.declare(feature, std::move(shape)); }
+    /// A number of the state that the rules count with, and its range; a save or scenario that holds another is
+    /// damaged.
+    template <class Record>
+    void declareNumber(std::string_view field, const WholeRange& range) {
+        storeShapes_.declareNumber<Record>(field, range);
+    }
 
     /// Null when there is none.
     const Rule* find(const RequestName& request) const;

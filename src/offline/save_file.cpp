@@ -34,12 +34,14 @@ bool holdsAPlayer(const StateTree& state) {
 
 /// Fills the tree, and gives why it cannot be trusted, or "". This client writes every value in its field's own kind,
 /// so one of another kind was edited by hand; read on, the field would keep its default and the next save would write
-/// that over the player's progress.
-std::string readState(StateTree& state, std::string_view json) {
+/// that over the player's progress. A number beyond what the rules can count with was edited by hand as well.
+std::string readState(StateTree& state, std::string_view json, const StoreShapes& shapes) {
     const auto applied = state.apply(json, /*whole=*/true);
     if (!applied) return "its state cannot be read";
     if (applied->mismatches > 0) return fmt::format("its values include {} of the wrong kind", applied->mismatches);
-    return holdsAPlayer(state) ? "" : "its player has no id";
+    if (!holdsAPlayer(state)) return "its player has no id";
+    const std::string misfit = shapes.fitState(state);
+    return misfit.empty() ? "" : "its state " + misfit;
 }
 
 std::string writeGroup(const World& world, int group) {
@@ -62,7 +64,7 @@ SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes) const {
     if (!isFile(path_)) return Loaded::NoFile;
     const ParsedValue save = parseValue(readFile(path_).value_or(""));
     std::string defect = defectOf(save, shapes);
-    if (defect.empty()) defect = readState(world.state(), save.view()["state"].json());
+    if (defect.empty()) defect = readState(world.state(), save.view()["state"].json(), shapes);
     if (!defect.empty()) {
         world.state().reset();
         return setAside(path_, defect) ? Loaded::SetAside : Loaded::Stuck;

@@ -88,6 +88,13 @@ Places applyPart(World& world, const Value& part) {
     return applied ? Places(applied->arrived.begin(), applied->arrived.end()) : Places();
 }
 
+/// A save that held it would be set aside as damaged. The state is checked once all parts lie over each other, since a
+/// later part may mend what an earlier one holds.
+std::string stateMisfit(const World& world, const StoreShapes& shapes) {
+    const std::string misfit = shapes.fitState(world.state());
+    return misfit.empty() ? "" : "the state " + misfit;
+}
+
 /// The packaged scenarios' names, in order, for a message.
 std::string packagedNames(const std::string& packagedFolder) {
     std::vector<std::string> names;
@@ -142,7 +149,7 @@ std::string loadScenario(World& world, const std::string& scenario, const std::s
     try {
         const fs::path folder = isPackaged(scenario, packagedFolder) ? packagedFolder : "";
         load(world, folder / scenario, packagedFolder, time, shapes, kMaxBases);
-        return "";
+        return stateMisfit(world, shapes);
     } catch (const BadScenario& fault) {
         return fault.message;
     }
@@ -152,7 +159,7 @@ std::string applyScenarioPart(World& world, std::string_view json, const Scenari
                               Places& named) {
     try {
         named.merge(applyPart(world, *parsePart(json, time, shapes)));
-        return "";
+        return stateMisfit(world, shapes);
     } catch (const BadScenario& fault) {
         return fault.message;
     }

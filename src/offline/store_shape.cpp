@@ -9,6 +9,7 @@
 #include "base/number.h"
 #include "protocol/codec.h"
 #include "protocol/descriptor.h"
+#include "protocol/state_tree.h"
 
 namespace kingdom::offline {
 namespace {
@@ -37,6 +38,9 @@ std::string StoreShape::fit(Value& value, const std::string& path) const {
     switch (kind_) {
         case Kind::Anything: return "";
         case Kind::Number: return becomeNumber(value) ? "" : misfit(path, "number");
+        case Kind::Whole:
+            if (!becomeNumber(value)) return misfit(path, "number");
+            return range_.holds(value.get<double>()) ? "" : outOfRange(path, range_);
         case Kind::Text: return value.is_string() ? "" : misfit(path, "text");
         case Kind::Flag: return value.is_boolean() ? "" : misfit(path, "flag");
         case Kind::NumberOrText: return value.is_number() || value.is_string() ? "" : misfit(path, "number or text");
@@ -129,6 +133,54 @@ std::string StoreShapes::fitWritten(std::string_view feature, Value& store, Valu
     if (!shape) return fmt::format("the store \"{}\" has no shape", feature);
     std::string unnamed = shape->unnamedChange(store, before, std::string(feature));
     return unnamed.empty() ? fit(feature, store) : unnamed;
+}
+
+void StoreShapes::declareNumber(const tolmData::RecordType& record, std::string_view field, const WholeRange& range) {
+    const tolmData::Field* found = record.find(field);
+    if (!found || found->type != tolmData::TYPE::Number) {
+        logError("SCT_{} has no number \"{}\" to give a range", record.name, field);
+        return;
+    }
+    numbers_.insert_or_assign(found, range);
+}
+
+std::string StoreShapes::fitState(const StateTree& state) const {
+    if (numbers_.empty()) return "";
+    for (int group = 0; group < std::ssize(tolmData::stateRootType().fields); ++group) {
+        const tolmData::Field& field = tolmData::groupAt(group);
+        std::string place;
+        const WholeRange* range = misfitIn(*field.record, state.address({group}), place);
+        if (range) return outOfRange(fmt::format("{}.{}", field.name, place), *range);
+    }
+    return "";
+}
+
+/// Gives the range that the first number below `record` lies outside, and its place in `place`, or null. The place
+/// is put together on the way out, so a state that fits costs no texts.
+const WholeRange* StoreShapes::misfitIn(const tolmData::RecordType& type, const void* record,
+                                        std::string& place) const {
+    using tolmData::TYPE;
+    for (const tolmData::Field& field : type.fields) {
+        const WholeRange* range = nullptr;
+        if (field.type == TYPE::Number) {
+            const auto found = numbers_.find(&field);
+            if (found == numbers_.end() || found->second.holds(tolmData::as<double>(field.in(record)))) continue;
+            place = field.name;
+            return &found->second;
+        }
+        if (field.type == TYPE::Record) {
+            range = misfitIn(*field.record, field.in(record), place);
+            if (range) place = fmt::format("{}.{}", field.name, place);
+        } else if (field.type == TYPE::RecordList) {
+            const auto& rows = tolmData::as<RecordListBase>(field.in(record)).rows();
+            for (std::size_t index = 0; index < rows.size() && !range; ++index) {
+                range = misfitIn(*field.record, rows[index].get(), place);
+                if (range) place = fmt::format("{}[{}].{}", field.name, index, place);
+            }
+        }
+        if (range) return range;
+    }
+    return nullptr;
 }
 
 }  // namespace kingdom::offline

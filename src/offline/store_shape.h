@@ -8,15 +8,28 @@
 #include <utility>
 #include <vector>
 
+#include "base/number.h"
 #include "base/value.h"
 #include "protocol/record.h"
+
+namespace kingdom {
+class StateTree;
+}  // namespace kingdom
+
+namespace kingdom::tolmData {
+struct Field;
+}  // namespace kingdom::tolmData
 
 /// What a feature's private store holds, field by field. A rule reads its store with defaults of its own, so a value of
 /// another kind would be taken for the default and written back over what it held: a store that does not fit its shape
 /// is damage. Each feature declares its store's shape once, beside its rules (`Rulebook::declareStore`):
 ///
+///   const StoreShape count = shape::whole(whole::count());
 ///   rules.declareStore("gameBox", shape::fields({{"guideTaps", shape::number()},
-///                                                {"failures", shape::mapOf(shape::mapOf(shape::number()))}}));
+///                                                {"failures", shape::mapOf(shape::mapOf(count))}}));
+///
+/// A number that a rule counts with or loops over is `whole`, within a range: one outside it, however well-formed,
+/// would overflow an `int` or keep a loop from ending, so it is damage as a value of the wrong kind is.
 ///
 /// A field or entry that is absent or null is one that the rule starts afresh. Fields that the shape does not name,
 /// left by an older version, are kept as they are. The server keeps no store that a rule has left out of its shape, nor
@@ -25,12 +38,13 @@ namespace kingdom::offline {
 
 class StoreShape {
 public:
-    enum class Kind { Anything, Number, Text, Flag, NumberOrText, Record, Fields, Map, List, OneOrList };
+    enum class Kind { Anything, Number, Whole, Text, Flag, NumberOrText, Record, Fields, Map, List, OneOrList };
     using Field = std::pair<std::string, StoreShape>;
 
     /// The helpers in `shape` below read better.
     explicit StoreShape(Kind kind) : kind_(kind) {}
     explicit StoreShape(const tolmData::RecordType& record) : kind_(Kind::Record), record_(&record) {}
+    explicit StoreShape(const WholeRange& range) : kind_(Kind::Whole), range_(range) {}
     StoreShape(Kind kind, StoreShape element);
     explicit StoreShape(std::initializer_list<Field> fields);
 
@@ -50,11 +64,12 @@ private:
 
     Kind kind_;
     const tolmData::RecordType* record_ = nullptr;
+    WholeRange range_;  ///< of a whole number
     std::shared_ptr<const std::vector<Field>> fields_;
     std::shared_ptr<const StoreShape> element_;  ///< of a map or a list
 };
 
-/// The shapes of the stores, by feature.
+/// The shapes of the stores, by feature, and the ranges of the numbers in the state tree that rules count with.
 class StoreShapes {
 public:
     /// One declaration to a store; a second one is logged, and the first one holds.
@@ -71,8 +86,24 @@ public:
     /// would go unchecked when the save is loaded.
     std::string fitWritten(std::string_view feature, Value& store, ValueView before) const;
 
+    /// A number of the state that a rule counts with or loops over: every record of type `Record`, wherever it lies in
+    /// the tree, must hold a whole number within `range` in `field`. The state is checked for kinds as it is read, and
+    /// for these ranges once it has been:
+    ///
+    ///   rules.declareNumber<SCT_UserInfo>("bmap", whole::count(campaign::kMostChapters));
+    template <class Record>
+    void declareNumber(std::string_view field, const WholeRange& range) {
+        declareNumber(Record::kType, field, range);
+    }
+    void declareNumber(const tolmData::RecordType& record, std::string_view field, const WholeRange& range);
+    /// Gives the first place of the state, such as "user.user.bmap", whose number lies outside its range, or "".
+    std::string fitState(const StateTree& state) const;
+
 private:
+    const WholeRange* misfitIn(const tolmData::RecordType& type, const void* record, std::string& place) const;
+
     std::map<std::string, StoreShape, std::less<>> shapes_;
+    std::map<const tolmData::Field*, WholeRange> numbers_;
 };
 
 /// The parts that shapes are made of.
@@ -83,6 +114,10 @@ inline StoreShape anything() {
 }
 inline StoreShape number() {
     return StoreShape(StoreShape::Kind::Number);
+}
+/// A whole number within `range`, such as `whole::count()` or `whole::period`.
+inline StoreShape whole(const WholeRange& range) {
+    return StoreShape(range);
 }
 inline StoreShape text() {
     return StoreShape(StoreShape::Kind::Text);

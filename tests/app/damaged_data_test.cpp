@@ -42,6 +42,14 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         {"/store/activities/upcoming/1771/eTime", "[1]"},
         {"/store/chat/sev/0/card", R"({"content": [{"id": 1000101, "total": "a few"}]})"},
         {"/store/guide/storyRewarded", "1"},
+        // Numbers of the right kind and an impossible size: a period that cannot move the clock, a day that never
+        // ends, a count that would overflow when it is added to.
+        {"/store/activities/every/1329", "1e-7"},
+        {"/store/clock/day", "1e308"},
+        {"/store/gameBox", R"({"failures": {"12": {"2": 2147483648}}})"},
+        {"/store/chat/sev/0/card", R"({"key": 1, "num": 5, "total": -1e308})"},
+        {"/state/user/user/bmap", "2147483647"},
+        {"/state/user/user/smap", "-1e308"},
         // Well-formed, but emptied: the player's record without an id is no player's.
         {"/state/user/user", "{}"},
     };

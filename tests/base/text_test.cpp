@@ -66,6 +66,20 @@ TEST(Numbers, NarrowAndDivideWithoutUndefinedResults) {
     EXPECT_EQ(flooredMod(5, 0), 0);
 }
 
+TEST(Numbers, AWholeRangeHoldsOnlyWholeNumbersWithinIt) {
+    const double nan = std::nan("");
+    for (const double inside : {0.0, 1.0, whole::kMostInt}) EXPECT_TRUE(whole::count().holds(inside)) << inside;
+    for (const double outside : {-1.0, 1e-9, 0.5, whole::kMostInt + 1, 9007199254740992.0, 1e308, -1e308, nan}) {
+        EXPECT_FALSE(whole::count().holds(outside)) << outside;
+    }
+    EXPECT_FALSE(whole::period.holds(1e-7));
+    EXPECT_FALSE(whole::period.holds(0));
+    EXPECT_TRUE(whole::timeStamp.holds(whole::kLatestTime));
+    EXPECT_EQ(wholeWithin(12, whole::count(12)), 12);
+    EXPECT_EQ(wholeWithin(13, whole::count(12)), std::nullopt);
+    EXPECT_EQ(outOfRange("clock.day", whole::day), R"("clock.day" is no day from 0 to 2932896)");
+}
+
 TEST(Values, WrongKindsAndAbsentFieldsReadAsNothing) {
     const ParsedValue parsed = parseValue(R"({"rwd": [{"count": 3}], "off": false, "zero": 0})");
     const ValueView row = parsed.view();

@@ -54,6 +54,26 @@ TEST_F(ChatRulesTest, AnEnvelopePaysOutExactlyWhatWasPutIn) {
     EXPECT_EQ(ask(cs::huodong2::hd1309resetMsg, posting), "redEnvelope.gone");
 }
 
+TEST_F(ChatRulesTest, AnEnvelopeOverdrawnByHandGrantsNothing) {
+    start("veteran");
+    const SCT_UserInfo& player = state.get(sc::user.user);
+    // Each claim is a count that an `int` holds; together they are beyond one, and beyond what was put in.
+    const Value claims =
+        Value::parse(R"([{"id": 1000101, "total": 2147483647}, {"id": 1000102, "total": 2147483647}])");
+    const Value card{{"key", 1}, {"status", 2}, {"total", 100}, {"num", 5}, {"content", claims}};
+    const Value entry{{"id", 1}, {"uid", player.uid}, {"type", 1309}, {"card", card}};
+    ASSERT_EQ(server->patch(Value{{"store", {{"chat", {{"sev", {entry}}}}}}}.dump()), "");
+
+    const double gems = player.cash;
+    EXPECT_EQ(ask(cs::huodong2::hd1309getRewards, {.uid = player.uid, .key = 1, .type = 1}), "redEnvelope.gone");
+    EXPECT_EQ(ask(cs::huodong2::hd1309Info, {.uid = player.uid, .key = 1, .type = 1}), kDone);
+    EXPECT_EQ(state.get(sc::redEnvelope.info).status, 1) << "used up";
+    clocks.device += 3600;
+    EXPECT_EQ(ask(cs::user::adok), kDone) << "the speakers pass it by";
+    EXPECT_EQ(player.cash, gems);
+    server->act([](Context& context) { EXPECT_EQ(context.stored("chat")["sev"][0]["card"]["content"].size(), 2u); });
+}
+
 TEST_F(ChatRulesTest, AnEnvelopePostedAgainToAFullLogLeavesItsOldPlace) {
     constexpr std::size_t kFull = 300;
     constexpr std::size_t kPlace = 5;

@@ -1,5 +1,7 @@
 #include "catalog/realm.h"
 
+#include <limits>
+
 #include "offline/refusal.h"
 #include "protocol/records/management.h"
 #include "protocol/records/task.h"
@@ -23,6 +25,18 @@ TEST(Stock, RegainsATurnEachPeriodUpToItsMaximum) {
     EXPECT_EQ(stock.at(1130).next, 1180);
     EXPECT_EQ(stock.at(9000).num, 3);
     EXPECT_EQ(stock.at(9000).next, 0);
+}
+
+TEST(Campaign, StopsHoldWhatTheyAreGivenWithoutOverflowing) {
+    using namespace campaign;
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    EXPECT_EQ(stopsTaken(kMost, kMost), kStops);
+    EXPECT_EQ(stopsTaken(kLeast, kMost), kStops);
+    EXPECT_EQ(stopsTaken(1, kLeast), 0);
+    EXPECT_EQ(endOfStop(kMost), kMostStages + kStagesPerStop);
+    EXPECT_EQ(endOfStop(kLeast), kStagesPerStop);
+    EXPECT_EQ(chargeLosses(kMost, 0), 0) << "no such chapter";
 }
 
 TEST_F(RealmRules, ALevyUsesATurnAndFinishesTheFirstTaskWhichIsClaimedOnce) {

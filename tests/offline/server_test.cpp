@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -327,6 +328,48 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
           {R"({"store": {"clock": {"day": "x"}}})", R"(the store "clock.day" is no number)"}}) {
         EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
     }
+}
+
+TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
+    const auto errorOf = [&](const std::string& text) {
+        return Server::open({.scenario = folder.write("mine.json", text)}, clocks, random).error;
+    };
+    // A period too short to move the clock would hold the first request in a loop; a day beyond any date would keep
+    // a new day from ever coming; a count at the top of an `int` would overflow when it is added to.
+    const struct {
+        const char* part;
+        const char* place;
+    } cases[] = {
+        {R"("store": {"activities": {"every": {"1329": 1e-7}}})", R"(store "activities.every.1329" is no period)"},
+        {R"("store": {"activities": {"every": {"1329": 0}}})", R"(store "activities.every.1329" is no period)"},
+        {R"("store": {"activities": {"every": {"1329": -1}}})", R"(store "activities.every.1329" is no period)"},
+        {R"("store": {"activities": {"every": {"1329": "NaN"}}})", R"(store "activities.every.1329" is no number)"},
+        {R"("store": {"clock": {"day": 1e308}})", R"(store "clock.day" is no day from 0 to 2932896)"},
+        {R"("store": {"clock": {"day": 1e-9}})", R"(store "clock.day" is no day)"},
+        {R"("store": {"gameBox": {"failures": {"12": {"2": 2147483648}}}})", R"("gameBox.failures.12.2" is no count)"},
+        {R"("store": {"gameBox": {"failures": {"1": {"2": 9007199254740992}}}})", R"("gameBox.failures.1.2" is no)"},
+        {R"("store": {"chat": {"sev": [{"type": 1309, "card": {"key": 1, "num": -1e308, "total": 100}}]}})",
+         R"(store "chat.sev[0].card.num" is no count)"},
+        {R"("store": {"chat": {"sev": [{"type": 1309, "card": {"key": 1, "num": 5, "total": -1e308}}]}})",
+         R"(store "chat.sev[0].card.total" is no count)"},
+        {R"("state": {"user": {"user": {"bmap": 2147483647}}})", R"(state "user.user.bmap" is no count)"},
+        {R"("state": {"user": {"user": {"smap": -1e308}}})", R"(state "user.user.smap" is no count)"},
+        {R"("state": {"user": {"user": {"smap": 1e308}}})", R"(state "user.user.smap" is no count)"},
+    };
+    for (const auto& [part, place] : cases) {
+        SCOPED_TRACE(part);
+        EXPECT_THAT(errorOf(fmt::format(R"({{"basedOn": "veteran", {}}})", part)), HasSubstr(place));
+    }
+    EXPECT_THAT(errorOf(R"({"store": {"clock": {"day": 1e308}}})"), HasSubstr("mine.json"));
+    EXPECT_EQ(errorOf(R"({"basedOn": "veteran", "store": {"activities": {"every": {"1329": "86400"}}}})"), "")
+        << "a number spelt as a text is read";
+}
+
+TEST_F(BuiltInServer, AFullCountOfFailuresStaysFull) {
+    start("new", R"({"store": {"gameBox": {"failures": {"1": {"2": 2147483647}}}}})");
+    EXPECT_EQ(ask(cs::user::saveFailLog, {.GamesType = 3, .FailureMode = 2, .StageID = 1}), kDone);
+    server->act(
+        [](Context& context) { EXPECT_EQ(context.stored("gameBox")["failures"]["1"]["2"].number(), 2147483647); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/clocks.h"
+#include "base/log.h"
 #include "base/number.h"
 #include "offline/goods.h"
 #include "offline/rulebook.h"
@@ -46,6 +47,7 @@ namespace {
 
 constexpr std::string_view kStore = "activities";
 constexpr std::string_view kEnded = "activity.end";
+constexpr int kMostPasses = 4;  // of `followClock`, which needs two
 
 /// When it leaves the list; 0 for one that stays.
 double leavingTime(const SCT_Shdallinfo& activity) {
@@ -128,11 +130,19 @@ void planBoss(Context& context, const StateKey<Boss>& key) {
     context.edit(key).cd.next += std::ceil((context.now() - start) / kSecondsPerDay) * kSecondsPerDay;
 }
 
+/// Brings the list up to date. After a long absence an activity may have opened and ended unseen, and its next round
+/// may be open: a pass opens what is due and moves what has ended to its first round that is not over, so the second
+/// pass finds nothing more to retire. A round that still has not moved past the clock after that is one that no pass
+/// can move, and it waits for the next request rather than holding up this one.
 void followClock(Context& context) {
-    // After a long absence an activity may have opened and ended unseen, and its next round may be open.
-    do {
+    for (int pass = 1;; ++pass) {
         openDue(context);
-    } while (retireEnded(context));
+        if (!retireEnded(context)) break;
+        if (pass == kMostPasses) {
+            logError("The activities still end again after {} passes; the rest waits for the next request", pass);
+            break;
+        }
+    }
     startCountdowns(context);
     dropDeadGifts(context);
     planBoss(context, sc::wordboss.menggu);
@@ -212,7 +222,7 @@ void payWeeklyCard(Context& context) {
 
 void addActivityRules(Rulebook& rules) {
     rules.declareStore(kStore, shape::fields({{"upcoming", shape::mapOf(shape::record<SCT_Shdallinfo>())},
-                                              {"every", shape::mapOf(shape::number())}}));
+                                              {"every", shape::mapOf(shape::whole(whole::period))}}));
     rules.at(Moment::BeforeRequest, followClock);
     rules.at(Moment::Login, sendOffers);
     addVisitRules(rules);

@@ -81,6 +81,9 @@ void chargeBoss(Context& context, const SCT_Cspvb& params) {
 }  // namespace
 
 void addCampaignRules(Rulebook& rules) {
+    // The stage after the last one won, and the stages of a stop, are counted in an `int`.
+    rules.declareNumber<SCT_UserInfo>("bmap", whole::count(kMostChapters));
+    rules.declareNumber<SCT_UserInfo>("smap", whole::count(kMostStages));
     rules.on(cs::user::pve, fightStop);
     rules.on(cs::user::pvb, chargeBoss);
 }

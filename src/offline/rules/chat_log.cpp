@@ -35,12 +35,13 @@ void addPageBefore(const Context& context, const Channel& channel, double id, bo
 
 /// An entry of a log, or a line of the script that becomes one.
 StoreShape entryShape() {
-    // The card of a red envelope, and of the line that logs a claim on one.
-    const StoreShape claim = shape::fields({{"id", shape::number()}, {"total", shape::number()}});
+    // The card of a red envelope, and of the line that logs a claim on one. Its gems and shares are counted out.
+    const StoreShape gems = shape::whole(whole::count());
+    const StoreShape claim = shape::fields({{"id", shape::number()}, {"total", gems}});
     const StoreShape card = shape::fields({{"key", shape::numberOrText()},
                                            {"status", shape::number()},
-                                           {"total", shape::number()},
-                                           {"num", shape::number()},
+                                           {"total", gems},
+                                           {"num", shape::whole(whole::count())},
                                            {"content", shape::listOf(claim)},
                                            {"fname", shape::text()},
                                            {"count", shape::number()}});

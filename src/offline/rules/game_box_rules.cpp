@@ -1,5 +1,7 @@
 // The mini-game box: the stickman levels, their chests and maidens, and the logs of failed attempts and of the guide.
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "catalog/conf.h"
@@ -54,14 +56,15 @@ void saveFailLog(Context& context, const SCT_saveFailLog& params) {
     require(params.GamesType == kStickman);
     const std::string reason = std::to_string(requiredWhole(params.FailureMode, 1, kFailureModes));
     const std::string level = std::to_string(requiredRow("gameBoxGuan", params.StageID)["id"].intOr(0));
-    const int before = context.stored(kStore)["failures"][level][reason].intOr(0);
-    context.store(kStore)["failures"][level][reason] = before + 1;
+    const double before = context.stored(kStore)["failures"][level][reason].numberOr(0);
+    context.store(kStore)["failures"][level][reason] =
+        std::min(before + 1, whole::kMostInt);  // a full count stays full
 }
 
 }  // namespace
 
 void addGameBoxRules(Rulebook& rules) {
-    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(shape::number()))},
+    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(shape::whole(whole::count())))},
                                               {"guidePoint", shape::number()},
                                               {"guideTaps", shape::number()}}));
     rules.at(Moment::Login, [](Context& context) { context.send(sc::smallGame); });

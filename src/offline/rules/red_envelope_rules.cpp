@@ -26,6 +26,7 @@ constexpr int kClaimed = 3;
 constexpr int kWorld = 1;
 constexpr int kAlliance = 2;
 constexpr std::size_t kChangesKept = 15;
+constexpr std::string_view kGone = "redEnvelope.gone";
 
 const Channel& channelOf(int code) {
     return code == kAlliance ? kAllianceChannel : kWorldChannel;
@@ -56,6 +57,20 @@ int sharesLeft(ValueView card) {
     return card["num"].intOr(0) - static_cast<int>(card["content"].size());
 }
 
+/// What the claims have left of the gems. Each count is a whole number within an `int`, but their sum need not be,
+/// and claims edited by hand may have taken more than there was.
+double gemsLeft(ValueView card) {
+    double gems = card["total"].numberOr(0);
+    for (const ValueView claim : card["content"].items()) gems -= claim["total"].numberOr(0);
+    return gems;
+}
+
+/// A share is at least a gem, so an envelope that has less left than a gem a share is used up.
+bool canShare(ValueView card) {
+    const int shares = sharesLeft(card);
+    return shares >= 1 && gemsLeft(card) >= shares;
+}
+
 /// An envelope's place in the log of a channel.
 struct Place {
     int channel;
@@ -71,7 +86,7 @@ Place locate(const Context& context, const Posting& posting) {
         const ValueView entry = place.entry(context);
         if (isEnvelopeOf(entry, posting.uid) && isKeyOf(entry["card"], posting.key)) return place;
     }
-    refuse("redEnvelope.gone");
+    refuse(kGone);
 }
 
 void replyInfo(Context& context, ValueView entry) {
@@ -85,7 +100,7 @@ void replyInfo(Context& context, ValueView entry) {
             .num = card["num"].numberOr(0),
             .total = card["total"].numberOr(0),
             .userInfo = {.uid = sender.uid, .name = sender.name}};
-    info.status = sharesLeft(card) <= 0 ? kUsedUp : hasClaimed(card, playerUid(context)) ? kClaimed : kOpen;
+    info.status = !canShare(card) ? kUsedUp : hasClaimed(card, playerUid(context)) ? kClaimed : kOpen;
     for (const ValueView claim : card["content"].items()) {
         const double uid = claim["id"].numberOr(0);
         info.content.add(
@@ -95,9 +110,9 @@ void replyInfo(Context& context, ValueView entry) {
 
 /// About an even share on average, and never so much that a later claim would get nothing.
 int drawShare(Context& context, ValueView card) {
-    int gems = card["total"].intOr(0);
-    for (const ValueView claim : card["content"].items()) gems -= claim["total"].intOr(0);
+    require(canShare(card), kGone);
     const int shares = sharesLeft(card);
+    const int gems = toInt(gemsLeft(card));
     return shares == 1 ? gems : context.random().between(1, std::min(gems / shares * 2 - 1, gems - shares + 1));
 }
 
@@ -107,7 +122,7 @@ Value claim(Context& context, Place place, double uid) {
     Value& card = place.log(context)[place.index]["card"];
     if (!card["content"].is_array()) card["content"] = Value::array();
     card["content"].push_back({{"id", uid}, {"total", share}});
-    card["status"] = sharesLeft(card) > 0 ? kOpen : kUsedUp;
+    card["status"] = canShare(card) ? kOpen : kUsedUp;
 
     Value entry = place.log(context)[place.index];
     const SCT_ChatMsgInfo changed = messageOf(context, entry);
@@ -139,7 +154,7 @@ void sendEnvelope(Context& context, const SCT_hd1309sendParams& params) {
 void claimForPlayer(Context& context, const Posting& posting) {
     const Place place = locate(context, posting);
     require(!hasClaimed(place.entry(context)["card"], playerUid(context)), kAlreadyClaimed);
-    require(sharesLeft(place.entry(context)["card"]) > 0, "redEnvelope.gone");
+    require(canShare(place.entry(context)["card"]), kGone);
     const Value entry = claim(context, place, playerUid(context));
     grant(context, {.id = ItemId::cash, .count = entry["card"]["content"].back()["total"].get<double>()});
     replyInfo(context, entry);
@@ -148,7 +163,7 @@ void claimForPlayer(Context& context, const Posting& posting) {
 void postAgain(Context& context, const Posting& posting) {
     const Place place = locate(context, posting);
     require(posting.uid == playerUid(context));
-    require(sharesLeft(place.entry(context)["card"]) > 0, "redEnvelope.gone");
+    require(canShare(place.entry(context)["card"]), kGone);
     Value& log = place.log(context);
     // The old entry stays until the new one has its id, which would otherwise be used twice. Posting may drop the
     // oldest entries of a full log, which moves it up.
@@ -167,7 +182,7 @@ void claimForSpeaker(Context& context, double uid) {
             const Place place{channel, index};
             const ValueView entry = place.entry(context);
             if (!isEnvelopeOf(entry, playerUid(context))) continue;
-            if (sharesLeft(entry["card"]) <= 0 || hasClaimed(entry["card"], uid)) continue;
+            if (!canShare(entry["card"]) || hasClaimed(entry["card"], uid)) continue;
             claim(context, place, uid);
             return;
         }

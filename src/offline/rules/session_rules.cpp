@@ -46,7 +46,7 @@ void addSessionRules(Rulebook& rules) {
     rules.on(cs::user::adok, [](Context&) {});
 
     // The day of the last request, by which the next one tells that a new day has come.
-    rules.declareStore(kClockStore, shape::fields({{"day", shape::number()}}));
+    rules.declareStore(kClockStore, shape::fields({{"day", shape::whole(whole::day)}}));
     // Each switch is what the scenario gave it: a flag, a number, or a list of server ids and ranges.
     rules.declareStore(Context::kSwitchStore, shape::mapOf(shape::anything()));
     rules.at(Moment::BeforeRequest, keepTime);
