@@ -46,6 +46,19 @@ TEST_F(ServicesTest, ALateAnswerSetsTheClockBackOnlyByWhatItsTravelLeavesOver) {
     }
 }
 
+TEST_F(ServicesTest, AServerClockOffTheCalendarLeavesTheClockAsItWas) {
+    auto& time = dorv().getProxy<TimeProxy>();
+    const double before = time.getTime();
+    for (const double broken : {-1.0, 1e-9, 9007199254740992.0, 1e308, -1e308}) {
+        receiveServerTime(broken);
+        EXPECT_NEAR(time.getTime(), before, 1) << broken;
+    }
+    receiveServerTime(before + 100);
+    EXPECT_EQ(time.getTime(), before + 100);
+    EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("\"system.sys.time\" is no time stamp")));
+    log.clear();
+}
+
 TEST_F(ServicesTest, CountdownsTickOnceASecondAndAnAlarmRingsOnce) {
     auto& time = dorv().getProxy<TimeProxy>();
     int ticks = 0;
