@@ -49,6 +49,14 @@ bool isRawKey(std::string_view text) {
     return std::all_of(parts.begin(), parts.end(), beginsWithLetter);
 }
 
+/// Whether a missing picture or texture is named after the largest `int`: of the impossible numbers that a hostile
+/// server sends and an edited save holds, the only one that is written as an id, and for which no art is made. The
+/// client hides such a picture as it should, and the art lacks nothing.
+bool namesArtOfTheLargestInt(std::string_view message) {
+    const bool isArt = message.starts_with("Texture file ") || message.starts_with("Picture ");
+    return isArt && message.find("2147483647.png") != std::string_view::npos;
+}
+
 /// What the player should never see, or "".
 std::string wrongOnScreen(const Driver& driver) {
     if (!dorv().isActivate(kLoginView) && !hasAccount(dorv().state())) return "the game was entered without an account";
@@ -250,7 +258,7 @@ MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed,
     MonkeyRun run(driver, seed);
     // The unreliable line fills the log with warnings, and they are no faults.
     const LogSink sink([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Missing) run.fault(std::string(message));
+        if (level == LogLevel::Missing && !namesArtOfTheLargestInt(message)) run.fault(std::string(message));
     });
     const std::uint64_t stretch = events / (restarts + 1);
     for (std::uint64_t restart = 0; restart < restarts; ++restart) {
