@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,11 @@ inline constexpr WholeRange timeStamp{0, kLatestTime, "time stamp"};
 inline constexpr WholeRange day{0, kLatestDay, "day"};
 /// Seconds after which something comes round again. A shorter one would not move the clock.
 inline constexpr WholeRange period{1, kLatestTime, "period in seconds"};
+
+/// `count` with `more` added, held at the top of `count()`: a count that is full stays full, and reads again.
+inline double addedTo(double count, double more) {
+    return std::min(count + more, kMostInt);
+}
 
 }  // namespace whole
 

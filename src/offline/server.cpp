@@ -122,7 +122,7 @@ private:
             work();
             Places changed = world_.changedFields();
             const std::set<std::string> stores = world_.changedStores();
-            require(storesFit(stores) && saveChanges(changed, stores), kNotSaved);
+            require(storesFit(stores) && stateFits(changed) && saveChanges(changed, stores), kNotSaved);
             return {.fields = std::move(changed)};
         } catch (const Refused& refused) {
             textKey = refused.textKey;
@@ -145,6 +145,14 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// The same for a number of the state beyond what the rules can count with.
+    bool stateFits(const Places& fields) {
+        const std::string misfit = rules_.storeShapes().fitChanged(world_.state(), fields);
+        if (misfit.empty()) return true;
+        logError("The built-in server would keep a state that it could not load again: {}", misfit);
+        return false;
     }
 
     bool saveChanges(const Places& fields, const std::set<std::string>& stores) {

@@ -145,14 +145,30 @@ void StoreShapes::declareNumber(const tolmData::RecordType& record, std::string_
 }
 
 std::string StoreShapes::fitState(const StateTree& state) const {
-    if (numbers_.empty()) return "";
     for (int group = 0; group < std::ssize(tolmData::stateRootType().fields); ++group) {
-        const tolmData::Field& field = tolmData::groupAt(group);
-        std::string place;
-        const WholeRange* range = misfitIn(*field.record, state.address({group}), place);
-        if (range) return outOfRange(fmt::format("{}.{}", field.name, place), *range);
+        std::string wrong = fitGroup(state, group);
+        if (!wrong.empty()) return wrong;
     }
     return "";
+}
+
+std::string StoreShapes::fitChanged(const StateTree& state, const std::set<StatePlace>& changed) const {
+    int checked = -1;
+    for (const StatePlace place : changed) {
+        if (place.group == checked) continue;
+        checked = place.group;
+        std::string wrong = fitGroup(state, checked);
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+std::string StoreShapes::fitGroup(const StateTree& state, int group) const {
+    if (numbers_.empty()) return "";
+    const tolmData::Field& field = tolmData::groupAt(group);
+    std::string place;
+    const WholeRange* range = misfitIn(*field.record, state.address({group}), place);
+    return range ? outOfRange(fmt::format("{}.{}", field.name, place), *range) : "";
 }
 
 /// Gives the range that the first number below `record` lies outside, and its place in `place`, or null. The place

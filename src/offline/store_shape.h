@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,8 +99,11 @@ public:
     void declareNumber(const tolmData::RecordType& record, std::string_view field, const WholeRange& range);
     /// Gives the first place of the state, such as "user.user.bmap", whose number lies outside its range, or "".
     std::string fitState(const StateTree& state) const;
+    /// The same for the groups of the state that hold `changed`, which a rule has written.
+    std::string fitChanged(const StateTree& state, const std::set<StatePlace>& changed) const;
 
 private:
+    std::string fitGroup(const StateTree& state, int group) const;
     const WholeRange* misfitIn(const tolmData::RecordType& type, const void* record, std::string& place) const;
 
     std::map<std::string, StoreShape, std::less<>> shapes_;

@@ -145,9 +145,10 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     dataDir = folder.path();
     start("new", kPurse);
     const std::string saved = readFile(folder.path("server/new.json")).value();
-    // Values that their shape refuses, a field that it does not name, at the top or deeper, and a store without one to
-    // check it by.
+    // Values that their shape refuses, a field that it does not name, at the top or deeper, a store without one to
+    // check it by, and a number of the state beyond its range.
     for (const Rulebook::Hook write : {+[](Context& context) { context.store("clock")["day"] = "today"; },
+                                       +[](Context& context) { context.edit(sc::user.user).bmap = 2147483647; },
                                        +[](Context& context) { context.store("test")["claimed"] = 1; },
                                        +[](Context& context) { context.store("test")["unnamed"] = true; },
                                        +[](Context& context) { context.store("chat")["reply"]["unnamed"] = true; },
@@ -164,6 +165,7 @@ TEST_F(BuiltInServer, AStoreThatWouldNotLoadAgainIsNeverKept) {
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("test.unnamed" has no shape)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("chat.reply.unnamed" has no shape)")));
     EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"(the store "unshaped" has no shape)")));
+    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr(R"("user.user.bmap" is no count)")));
 }
 
 TEST_F(BuiltInServer, AFieldThatTheClientLacksComesWholeAndRepliesAreNotKept) {
@@ -352,9 +354,16 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
          R"(store "chat.sev[0].card.num" is no count)"},
         {R"("store": {"chat": {"sev": [{"type": 1309, "card": {"key": 1, "num": 5, "total": -1e308}}]}})",
          R"(store "chat.sev[0].card.total" is no count)"},
+        {R"("store": {"mainTask": {"1": -1}})", R"(store "mainTask.1" is no count)"},
+        {R"("store": {"chat": {"nextSpeech": 1e308}})", R"(store "chat.nextSpeech" is no time stamp)"},
+        {R"("store": {"mergeEvent": {"chests": {"1109": {"id": 1e308}}}})", R"("mergeEvent.chests.1109.id" is no)"},
         {R"("state": {"user": {"user": {"bmap": 2147483647}}})", R"(state "user.user.bmap" is no count)"},
         {R"("state": {"user": {"user": {"smap": -1e308}}})", R"(state "user.user.smap" is no count)"},
         {R"("state": {"user": {"user": {"smap": 1e308}}})", R"(state "user.user.smap" is no count)"},
+        // A level to which adding one adds nothing, which levelling ten times over would never get past.
+        {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
+        {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},
+        {R"("state": {"huodonglist": {"all": [{"id": 1, "eTime": 1e308}]}})", R"(].eTime" is no time stamp)"},
     };
     for (const auto& [part, place] : cases) {
         SCOPED_TRACE(part);

@@ -221,6 +221,9 @@ void payWeeklyCard(Context& context) {
 }  // namespace
 
 void addActivityRules(Rulebook& rules) {
+    for (const std::string_view time : {"sTime", "eTime", "showTime", "yueTime"}) {
+        rules.declareNumber<SCT_Shdallinfo>(time, whole::timeStamp);
+    }
     rules.declareStore(kStore, shape::fields({{"upcoming", shape::mapOf(shape::record<SCT_Shdallinfo>())},
                                               {"every", shape::mapOf(shape::whole(whole::period))}}));
     rules.at(Moment::BeforeRequest, followClock);

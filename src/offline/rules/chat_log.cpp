@@ -48,7 +48,7 @@ StoreShape entryShape() {
     return shape::fields({{"id", shape::number()},
                           {"uid", shape::number()},
                           {"type", shape::number()},
-                          {"time", shape::number()},
+                          {"time", shape::whole(whole::timeStamp)},
                           {"msg", shape::text()},
                           {"phrase", shape::number()},
                           {"locale", shape::text()},
@@ -65,11 +65,11 @@ StoreShape chatStoreShape() {
                           {kCrossChannel.name, log},
                           {"people", shape::listOf(shape::record<SCT_fUserInfo>())},
                           {"script", log},
-                          {"turn", shape::number()},
-                          {"nextSpeech", shape::number()},
+                          {"turn", shape::whole(whole::count())},
+                          {"nextSpeech", shape::whole(whole::timeStamp)},
                           {"replies", shape::listOf(shape::number())},
-                          {"reply", shape::fields({{"uid", shape::number()}, {"at", shape::number()}})},
-                          {"lastEnvelope", shape::number()}});
+                          {"reply", shape::fields({{"uid", shape::number()}, {"at", shape::whole(whole::timeStamp)}})},
+                          {"lastEnvelope", shape::whole(whole::count())}});
 }
 
 double playerUid(const Context& context) {

@@ -1,7 +1,5 @@
 // The mini-game box: the stickman levels, their chests and maidens, and the logs of failed attempts and of the guide.
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "catalog/conf.h"
@@ -57,16 +55,16 @@ void saveFailLog(Context& context, const SCT_saveFailLog& params) {
     const std::string reason = std::to_string(requiredWhole(params.FailureMode, 1, kFailureModes));
     const std::string level = std::to_string(requiredRow("gameBoxGuan", params.StageID)["id"].intOr(0));
     const double before = context.stored(kStore)["failures"][level][reason].numberOr(0);
-    context.store(kStore)["failures"][level][reason] =
-        std::min(before + 1, whole::kMostInt);  // a full count stays full
+    context.store(kStore)["failures"][level][reason] = whole::addedTo(before, 1);
 }
 
 }  // namespace
 
 void addGameBoxRules(Rulebook& rules) {
-    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(shape::whole(whole::count())))},
+    const StoreShape count = shape::whole(whole::count());
+    rules.declareStore(kStore, shape::fields({{"failures", shape::mapOf(shape::mapOf(count))},
                                               {"guidePoint", shape::number()},
-                                              {"guideTaps", shape::number()}}));
+                                              {"guideTaps", count}}));
     rules.at(Moment::Login, [](Context& context) { context.send(sc::smallGame); });
     rules.on(cs::user::getMatchManRwd,
              [](Context& context, const SCT_paramsId& level) { passLevel(context, level.id); });
@@ -83,8 +81,8 @@ void addGameBoxRules(Rulebook& rules) {
         context.store(kStore)["guidePoint"] = point.id;
     });
     rules.on(cs::user::saveNewGuideUiLog, [](Context& context, const RecordList<SCT_saveNewGuideUiLog>& taps) {
-        context.store(kStore)["guideTaps"] =
-            context.stored(kStore)["guideTaps"].numberOr(0) + static_cast<double>(taps.size());
+        const double before = context.stored(kStore)["guideTaps"].numberOr(0);
+        context.store(kStore)["guideTaps"] = whole::addedTo(before, static_cast<double>(taps.size()));
     });
 }
 

@@ -205,6 +205,8 @@ void setBadges(Context& context) {
 
 void addDrawRules(Rulebook& rules) {
     using namespace cs::huodong;
+    // The tier claimed last, after which `claimAllTasks` looks for the next one until none is due.
+    rules.declareNumber<SCT_WTasks>("rwd", whole::count());
     onInfo(rules, hd1112Info, MergeId::wheel, sc::CombinedSevZP);
     rules.on(hd1112turnRwd, turnWheel);
     rules.on(hd1112PhasesRwd, claimWheelChest);

@@ -40,9 +40,10 @@ void buyGift(Context& context, const SCT_hd1114buyGift& params) {
 /// The store holds `peak`, the most of the ranking race's quantity that the player has had, and `chests`, the contents
 /// of the daily chests by the id of their page: a reward or a list of them, as in a table.
 StoreShape storeShape() {
-    const StoreShape reward = shape::fields({{"kind", shape::number()},
-                                             {"id", shape::number()},
-                                             {"itemid", shape::number()},
+    // The kind and id of a thing become an `int` on their way to the player.
+    const StoreShape reward = shape::fields({{"kind", shape::whole(whole::count())},
+                                             {"id", shape::whole(whole::count())},
+                                             {"itemid", shape::whole(whole::count())},
                                              {"count", shape::number()},
                                              {"type", shape::text()}});
     return shape::fields({{"peak", shape::number()}, {"chests", shape::mapOf(shape::oneOrListOf(reward))}});

@@ -34,7 +34,7 @@ std::string deedKey(MainTaskType type) {
 
 void countDeed(Context& context, MainTaskType type) {
     const double before = context.stored(kDeedStore)[deedKey(type)].numberOr(0);
-    context.store(kDeedStore)[deedKey(type)] = before + 1;
+    context.store(kDeedStore)[deedKey(type)] = whole::addedTo(before, 1);
 }
 
 template <class Record>
@@ -142,7 +142,8 @@ void claimTask(Context& context, const SCT_Cdo& params) {
 }  // namespace
 
 void addRealmRules(Rulebook& rules) {
-    rules.declareStore(kDeedStore, shape::mapOf(shape::number()));
+    rules.declareNumber<SCT_zwCdNum>("type", whole::count(kPetitions));  // which of the petitions is offered
+    rules.declareStore(kDeedStore, shape::mapOf(shape::whole(whole::count())));
     rules.at(Moment::Login, [](Context& context) {
         context.send(sc::jingYing);
         context.send(sc::task.tmain);
