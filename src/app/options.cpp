@@ -25,6 +25,7 @@ constexpr double kLargestSide = Image::kMaxSide;  // so that a screenshot is a p
 constexpr double kTallestAspect = 3;
 constexpr double kLargestInset = 300;  // design points
 constexpr double kMostEvents = 1e15;   // a double still counts them one by one
+constexpr int kMostRestarts = 1000;    // each one reads and writes the whole save
 
 /// Two numbers within a range, such as "750x1624".
 std::optional<Vec2> readPair(std::string_view text, char separator, double lowest, double highest) {
@@ -116,6 +117,15 @@ void addDriveOptions(CLI::App& app, ClientOptions& client, DriveOptions& drive) 
                   return whole;
               })
         ->excludes(script);
+    addOption(app, "--restarts", "R",
+              "With --monkey: quit and start again R times, each time with a number of the save edited",
+              fmt::format("a whole number from 1 to {}", kMostRestarts),
+              [&](const std::string& text) {
+                  const auto restarts = readUnsigned(text);
+                  if (restarts && *restarts >= 1 && *restarts <= kMostRestarts) drive.monkeyRestarts = *restarts;
+                  return drive.monkeyRestarts > 0;
+              })
+        ->excludes(script);
     addOption(app, "--seed", "S", "Of all random numbers",
               fmt::format("a whole number from 0 to {}", std::numeric_limits<std::uint64_t>::max()),
               [&](const std::string& text) {
@@ -124,7 +134,8 @@ void addDriveOptions(CLI::App& app, ClientOptions& client, DriveOptions& drive) 
                   return seed.has_value();
               });
     app.add_flag("--hostile", drive.hostileServer,
-                 "Let the built-in server spoil a third of its answers: wrong kinds, missing records, another answer");
+                 "Let the built-in server spoil a third of its answers: wrong kinds, impossible numbers, missing "
+                 "records, another answer");
     app.add_flag("--strict", drive.strict, "Fail on a missing text key, glyph, picture, layout node or command");
     app.callback([&] {
         if (drive.script.empty() && drive.monkeyEvents == 0) throw CLI::RequiredError("A script or --monkey");

@@ -23,6 +23,7 @@ struct ClientOptions {
 struct DriveOptions {
     std::string script;  ///< "-" is standard input
     std::uint64_t monkeyEvents = 0;
+    std::uint64_t monkeyRestarts = 0;  ///< with an edited save each time
     bool strict = false;
     bool hostileServer = false;
 };

@@ -1,5 +1,7 @@
 #include "offline/hostile_answers.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@ using nlohmann::json;
 constexpr std::string_view kBareAnswer = R"({"ok":true})";
 constexpr double kTextForNumber = 7;
 constexpr std::size_t kLongKeyCharacters = 4000;
+constexpr double kLargestExactWhole = 9007199254740992;  // 2^53
 
 /// A value inside the state of an answer, and where it sits.
 struct Spot {
@@ -64,9 +67,9 @@ public:
     void run() {
         using Way = void (Spoiler::*)();
         static constexpr Way kWays[] = {
-            &Spoiler::bare,          &Spoiler::anotherAnswer,  &Spoiler::dropRecord,
-            &Spoiler::numberAsText,  &Spoiler::textAsNumber,   &Spoiler::listForRecord,
-            &Spoiler::recordForList, &Spoiler::unknownRefusal, &Spoiler::endSession,
+            &Spoiler::bare,         &Spoiler::anotherAnswer,  &Spoiler::dropRecord,    &Spoiler::numberAsText,
+            &Spoiler::textAsNumber, &Spoiler::listForRecord,  &Spoiler::recordForList, &Spoiler::unknownRefusal,
+            &Spoiler::endSession,   &Spoiler::impossibleSize,
         };
         (this->*kWays[random_.next() % std::size(kWays)])();
     }
@@ -88,6 +91,10 @@ private:
     void textAsNumber() {
         change([](const Spot& spot) { return spot.value->is_string(); },
                [](const Spot& spot) { *spot.value = kTextForNumber; });
+    }
+    void impossibleSize() {
+        change([](const Spot& spot) { return spot.value->is_number(); },
+               [this](const Spot& spot) { *spot.value = impossibleNumber(random_); });
     }
     void listForRecord() {
         change([](const Spot& spot) { return spot.value->is_object(); },
@@ -119,6 +126,16 @@ private:
 };
 
 }  // namespace
+
+json impossibleNumber(Random& random) {
+    const std::size_t choice = random.next() % (std::size(kImpossibleNumbers) + 1);
+    if (choice == std::size(kImpossibleNumbers)) return kNotANumberText;
+    const double number = kImpossibleNumbers[choice];
+    // Written as a server or a hand writes a whole number, with no decimal point: "2147483647", not "2147483647.0".
+    if (number == std::trunc(number) && std::abs(number) <= kLargestExactWhole)
+        return static_cast<std::int64_t>(number);
+    return number;
+}
 
 std::string HostileAnswers::spoil(std::string answer) {
     if (share_ <= 0) return answer;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/number.h"
+#include "base/whole_number.h"
 #include "catalog/conf.h"
 #include "catalog/lang.h"
 #include "protocol/records/mini_games.h"
@@ -49,7 +49,10 @@ std::string GameBoxProxy::curGameName() const {
 }
 
 int GameBoxProxy::getCurGuan(int ty) const {
-    return ty == kStickman ? toInt(std::max(progress().floor, 0.0) + 1) : 1;
+    if (ty != kStickman) return 1;
+    // Past the table is past its last level, as when all are cleared; a floor that is no count is none won.
+    const int won = intWithin(progress().floor, whole::count(), "smallGame.MatchManInfo.floor").value_or(0);
+    return std::min(won, lastGuan()) + 1;
 }
 
 int GameBoxProxy::lastGuan() const {

@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/weak.h"
+#include "base/whole_number.h"
 #include "catalog/lang.h"
 #include "catalog/locales.h"
 #include "engine/director.h"
@@ -114,7 +115,8 @@ void installLogin(Hub& hub) {
     hub.define(LoginCommand::enter, signIn);
     hub.state().subscribe(sc::system.his_server_list, hub, [&hub] { learnServer(hub); });
     hub.state().subscribe(sc::system.sys, hub, [&clock = hub.state().get(sc::system.sys)] {
-        if (clock.nextTime > clock.time) askForNewDayAt(clock.nextTime);
+        const auto midnight = wholeWithin(clock.nextTime, whole::timeStamp, "system.sys.nextTime");
+        if (midnight && *midnight > clock.time) askForNewDayAt(*midnight);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "base/clocks.h"
+#include "base/whole_number.h"
 #include "catalog/conf.h"
 #include "protocol/network.h"
 #include "protocol/records/login.h"
@@ -47,7 +48,8 @@ double PlayerProxy::uid() const {
 }
 
 double PlayerProxy::level() const {
-    return user() ? user()->level : 0;
+    // Gates and yields are reckoned from it; a level that is no count opens nothing, as an unknown player's.
+    return user() ? intWithin(user()->level, whole::count(), "user.user.level").value_or(0) : 0;
 }
 
 ValueView PlayerProxy::getUserFrameConf(double id) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/clocks.h"
+#include "base/whole_number.h"
 #include "catalog/lang.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
@@ -53,7 +54,10 @@ void TimeProxy::checkTime(Alarm alarm) {
 }
 
 void TimeProxy::learnTime() {
-    const double answered = dorv().state().get(sc::system.sys).time;
+    // A server's clock before 1970 or past the calendar's end is broken, and the clock stays as it was.
+    const auto time = wholeWithin(dorv().state().get(sc::system.sys).time, whole::timeStamp, "system.sys.time");
+    if (!time) return;
+    const double answered = *time;
     // The answer has been on its way since then, so the server's clock now reads at most this much.
     const double latest = answered + dorv().network().answerTravel();
     const double now = getTime();

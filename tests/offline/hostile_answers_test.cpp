@@ -45,6 +45,10 @@ TEST(HostileAnswers, SpoilEveryAnswerInEachWayAndStillWriteJson) {
         {"a list for a record", [](const json& spoiled) { return at(spoiled, "/set/user/user").is_array(); }},
         {"a record for a list", [](const json& spoiled) { return at(spoiled, "/set/user/heroes").is_object(); }},
         {"a record left out", [](const json& spoiled) { return at(spoiled, "/set/user/user").size() == 1; }},
+        {"the id too large to count",
+         [](const json& spoiled) { return at(spoiled, "/set/user/heroes/0/id") == 1e308; }},
+        {"the uid a sliver", [](const json& spoiled) { return at(spoiled, "/set/user/user/uid") == 1e-9; }},
+        {"the uid not a number", [](const json& spoiled) { return at(spoiled, "/set/user/user/uid") == "NaN"; }},
     };
 
     Random random(3);

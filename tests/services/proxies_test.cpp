@@ -8,7 +8,9 @@
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
+#include "services/huaan_proxy.h"
 #include "services/mark_proxy.h"
+#include "services/player_proxy.h"
 #include "services/switch_proxy.h"
 #include "services/time_proxy.h"
 #include "support/app/client_test.h"
@@ -44,6 +46,32 @@ TEST_F(ServicesTest, ALateAnswerSetsTheClockBackOnlyByWhatItsTravelLeavesOver) {
         wait(9);
         EXPECT_NEAR(time.getTime(), serversClock(), 1) << "a clock " << ahead << " s ahead";
     }
+}
+
+TEST_F(ServicesTest, AServerClockOffTheCalendarLeavesTheClockAsItWas) {
+    auto& time = dorv().getProxy<TimeProxy>();
+    const double before = time.getTime();
+    for (const double broken : {-1.0, 1e-9, 9007199254740992.0, 1e308, -1e308}) {
+        receiveServerTime(broken);
+        EXPECT_NEAR(time.getTime(), before, 1) << broken;
+    }
+    receiveServerTime(before + 100);
+    EXPECT_EQ(time.getTime(), before + 100);
+    EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("\"system.sys.time\" is no time stamp")));
+    log.clear();
+}
+
+TEST_F(ServicesTest, APlayerLevelThatIsNoCountOpensNothingAndYieldsWhatLevelZeroDoes) {
+    const auto& huaan = dorv().getProxy<HuaanProxy>();
+    for (const char* level : {"-1", "1e-9", "9007199254740992", "1e308", "-1e308"}) {
+        dorv().state().update(fmt::format(R"({{"user": {{"user": {{"level": {}}}}}}})", level));
+        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 0) << level;
+        EXPECT_EQ(huaan.yield(ItemId::coin), levyYield(ItemId::coin, 0, attributesOf(dorv().state().get(sc::user.ep))))
+            << level;
+    }
+    dorv().state().update(R"({"user": {"user": {"level": 2147483647}}})");
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 2147483647);
+    log.clear();  // each told of
 }
 
 TEST_F(ServicesTest, CountdownsTickOnceASecondAndAnAlarmRingsOnce) {

@@ -58,6 +58,25 @@ TEST_F(GameBox, TheCurrentLevelStandsWhereTheGuidePoints) {
     EXPECT_EQ(placeOf("wifeBox/rbm"), Rect(35, 210, 129, 160));
 }
 
+TEST_F(GameBox, AFloorPastTheTableIsAllClearedAndOneThatIsNoCountIsNoneWon) {
+    const GameBoxProxy& box = dorv().getProxy<GameBoxProxy>();
+    const struct {
+        const char* floor;
+        int current;
+    } cases[] = {{"2147483647", box.lastGuan() + 1},
+                 {"9007199254740992", 1},
+                 {"1e308", 1},
+                 {"-1", 1},
+                 {"1e-9", 1},
+                 {"-1e308", 1}};
+    for (const auto& [floor, current] : cases) {
+        SCOPED_TRACE(floor);
+        patchServer(fmt::format(R"({{"state": {{"smallGame": {{"MatchManInfo": {{"floor": {}}}}}}}}})", floor));
+        EXPECT_EQ(box.getCurGuan(GameBoxProxy::kStickman), current);
+    }
+    log.clear();  // each told of
+}
+
 TEST_F(GameBox, ALevelWaitsForItsMainTask) {
     stand(3, 1, 4);
     run(R"(open game.gameBox.GameBoxListView

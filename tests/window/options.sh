@@ -30,6 +30,10 @@ expect 2 "can be made and written" "" kingdom --data-dir /proc/1
 expect 2 "can be made and written" "" kingdom --data-dir "$data/file"
 expect 2 "can be made and written" "" drive --data-dir "$data/file/below" -
 expect 2 "can be made and written" "" drive --data-dir "" -
+for restarts in 0 1001 -1; do
+    expect 2 "whole number from 1 to 1000" "" drive --monkey 5 --restarts "$restarts"
+done
+expect 2 "excludes" "" drive --restarts 2 -
 for seed in -1 "" 1.5 18446744073709551616 " 3" 0x10; do
     expect 2 "whole number from 0 to 18446744073709551615" "" drive --seed "$seed" --monkey 1
 done

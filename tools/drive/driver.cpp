@@ -44,6 +44,12 @@ std::string Driver::start(const ClientOptions& options) {
     return "";
 }
 
+std::string Driver::restart(const std::function<void()>& meanwhile) {
+    client_.reset();
+    if (meanwhile) meanwhile();
+    return start(ClientOptions(options_));
+}
+
 void Driver::frame(double seconds) {
     // Another server lives in real time, and its answers must not take longer on our clock than they really do.
     if (!client_->line() && client_->hub().network().pending() > 0) {

@@ -23,9 +23,10 @@ public:
 
     /// Starts a client, in place of the running one, and runs it through its login. Gives what went wrong, or "".
     std::string start(const ClientOptions& options);
-    /// Quits and starts again on the same data folder.
-    std::string restart() { return start(ClientOptions(options_)); }
+    /// Quits and starts again on the same data folder. `meanwhile` runs between the two, when no client is running.
+    std::string restart(const std::function<void()>& meanwhile = {});
 
+    const ClientOptions& options() const { return options_; }
     Client& client() const { return *client_; }
     SteppedClocks& clocks() { return clocks_; }
 

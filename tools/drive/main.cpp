@@ -30,8 +30,9 @@ int runScript(Driver& driver, std::istream& script, const std::string& missing) 
     return 0;
 }
 
-int playAtRandom(Driver& driver, std::uint64_t events, std::uint64_t seed) {
-    const MonkeyReport report = runMonkey(driver, events, seed);
+int playAtRandom(Driver& driver, const DriveOptions& drive, std::uint64_t seed) {
+    const std::uint64_t events = drive.monkeyEvents;
+    const MonkeyReport report = runMonkey(driver, events, seed, drive.monkeyRestarts);
     const std::vector<std::string> defined = dorv().definedViews();
     for (const std::string& view : defined) {
         if (!report.views.contains(view)) std::cerr << "not reached: " << view << '\n';
@@ -52,7 +53,8 @@ int drive(ClientOptions options, const DriveOptions& drive) {
     std::optional<TempDir> scratch;
     if (options.dataDir.empty()) {
         options.dataDir = scratch.emplace().path();
-        options.savesGame = drive.monkeyEvents == 0;  // only a script can restart and read the save
+        // Only a script and a monkey that restarts read the save again.
+        options.savesGame = drive.monkeyEvents == 0 || drive.monkeyRestarts > 0;
     }
 
     std::string missing;
@@ -67,7 +69,7 @@ int drive(ClientOptions options, const DriveOptions& drive) {
     if (const std::string error = driver.start(options); !error.empty()) return fail(error, kExitBadOptions);
     if (!missing.empty()) return fail("at the start: " + missing);
 
-    if (drive.monkeyEvents > 0) return playAtRandom(driver, drive.monkeyEvents, options.seed);
+    if (drive.monkeyEvents > 0) return playAtRandom(driver, drive, options.seed);
     return runScript(driver, file.is_open() ? file : std::cin, missing);
 }
 

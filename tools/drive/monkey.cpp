@@ -5,14 +5,18 @@
 
 #include <fmt/format.h>
 
+#include "base/file_io.h"
 #include "base/log.h"
+#include "base/paths.h"
 #include "base/string_tools.h"
 #include "catalog/lang.h"
 #include "catalog/text_key.h"
 #include "drive/driver.h"
+#include "drive/save_edits.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/ui/widget.h"
+#include "offline/scenario.h"
 #include "protocol/in_process_transport.h"
 #include "services/login.h"
 #include "shell/login/login_view.h"
@@ -45,6 +49,14 @@ bool isRawKey(std::string_view text) {
     return std::all_of(parts.begin(), parts.end(), beginsWithLetter);
 }
 
+/// Whether a missing picture or texture is named after the largest `int`: of the impossible numbers that a hostile
+/// server sends and an edited save holds, the only one that is written as an id, and for which no art is made. The
+/// client hides such a picture as it should, and the art lacks nothing.
+bool namesArtOfTheLargestInt(std::string_view message) {
+    const bool isArt = message.starts_with("Texture file ") || message.starts_with("Picture ");
+    return isArt && message.find("2147483647.png") != std::string_view::npos;
+}
+
 /// What the player should never see, or "".
 std::string wrongOnScreen(const Driver& driver) {
     if (!dorv().isActivate(kLoginView) && !hasAccount(dorv().state())) return "the game was entered without an account";
@@ -59,7 +71,7 @@ std::string wrongOnScreen(const Driver& driver) {
     return "";
 }
 
-class Monkey : public Tracked {
+class Monkey {
 public:
     Monkey(Driver& driver, std::uint64_t seed) : driver_(driver), random_(seed) {}
 
@@ -172,39 +184,89 @@ private:
     std::map<std::string, int, std::less<>> taps_;  // by `Control::key`
 };
 
+/// Owns the subscription to one client's toasts.
+struct ToastWatch : Tracked {};
+
+/// Plays the stretches of a run and keeps its report. Each stretch plays on a client of its own.
+class MonkeyRun {
+public:
+    MonkeyRun(Driver& driver, std::uint64_t seed) : driver_(driver), monkey_(driver, seed), edits_(~seed) {}
+
+    void play(std::uint64_t events) {
+        Director& director = driver_.client().director();
+        // The player is told of a save that fails, and what the game had acknowledged may then be lost.
+        const std::set<std::string> failedSaves{lang("server.notSaved"), lang("settings.notSaved")};
+        ToastWatch watch;
+        dorv().getProxy<PopupProxy>().subscribe(watch, showTip, [&](const std::string& toast) {
+            if (failedSaves.contains(toast)) fault("a save failed: " + toast);
+        });
+        driver_.setLine(LineConditions::unreliable());
+        for (const std::uint64_t last = event_ + events; event_ < last;) {
+            ++event_;
+            monkey_.act();
+            director.buildDrawList();
+            if (event_ % kEventsPerPicture == 0) director.capture();
+            if (const std::string wrong = wrongOnScreen(driver_); !wrong.empty()) fault(wrong);
+            if (event_ % 2 == 0 && !monkey_.outlastBlock()) {
+                fault(fmt::format("touches stay blocked in {}", dorv().viewPool().back()));
+            }
+        }
+        const auto& shown = dorv().everShown();
+        report_.views.insert(shown.begin(), shown.end());
+    }
+
+    /// Quits, changes a number of the save as a player with a text editor might, and starts again. The game must
+    /// either set the save aside, tell the player and keep the file as it was left, or play on with it.
+    void restartWithEditedSave() {
+        const std::string save = savePath();
+        std::optional<SaveEdit> edit;
+        const std::string error = driver_.restart([&] { edit = editSave(save, edits_); });
+        if (!edit) return fault("there was no save to edit at " + save);
+        const std::string edited = fmt::format("{} set to {}", edit->place, edit->value);
+        printLogLine(LogLevel::Info, fmt::format("event {}: the save's {}", event_, edited));
+        if (!error.empty()) return fault(fmt::format("the game did not start with {}: {}", edited, error));
+        if (!driver_.showsText(lang("server.saveDamaged"))) return;
+        const std::string setAside = fmt::format("{}.damaged-{}", save, ++setAside_);
+        if (readFile(setAside) != edit->text)
+            fault(fmt::format("with {}, {} is not the save as it was left", edited, setAside));
+    }
+
+    void fault(const std::string& what) {
+        if (report_.faults.insert(what).second)
+            printLogLine(LogLevel::Error, fmt::format("event {}: {}", event_, what));
+    }
+
+    MonkeyReport& report() { return report_; }
+
+private:
+    std::string savePath() const {
+        const ClientOptions& options = driver_.options();
+        return options.dataDir + "/server/" + offline::saveNameOf(options.scenario, packagedDataDir() + "/scenarios");
+    }
+
+    Driver& driver_;
+    Monkey monkey_;
+    Random edits_;  ///< apart from the monkey's, so that editing the save leaves the play as it was
+    MonkeyReport report_;
+    std::uint64_t event_ = 0;
+    int setAside_ = 0;  ///< saves set aside so far, which numbers the next one
+};
+
 }  // namespace
 
-MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed) {
-    MonkeyReport report;
-    std::uint64_t event = 0;
-    const auto fault = [&](const std::string& what) {
-        if (report.faults.insert(what).second) printLogLine(LogLevel::Error, fmt::format("event {}: {}", event, what));
-    };
+MonkeyReport runMonkey(Driver& driver, std::uint64_t events, std::uint64_t seed, std::uint64_t restarts) {
+    MonkeyRun run(driver, seed);
     // The unreliable line fills the log with warnings, and they are no faults.
     const LogSink sink([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Missing) fault(std::string(message));
+        if (level == LogLevel::Missing && !namesArtOfTheLargestInt(message)) run.fault(std::string(message));
     });
-
-    Director& director = driver.client().director();
-    Monkey monkey(driver, seed);
-    // The player is told of a save that fails, and what the game had acknowledged may then be lost.
-    const std::set<std::string> failedSaves{lang("server.notSaved"), lang("settings.notSaved")};
-    dorv().getProxy<PopupProxy>().subscribe(monkey, showTip, [&](const std::string& toast) {
-        if (failedSaves.contains(toast)) fault("a save failed: " + toast);
-    });
-    driver.setLine(LineConditions::unreliable());
-    while (++event <= events) {
-        monkey.act();
-        director.buildDrawList();
-        if (event % kEventsPerPicture == 0) director.capture();
-        if (const std::string wrong = wrongOnScreen(driver); !wrong.empty()) fault(wrong);
-        if (event % 2 == 0 && !monkey.outlastBlock()) {
-            fault(fmt::format("touches stay blocked in {}", dorv().viewPool().back()));
-        }
+    const std::uint64_t stretch = events / (restarts + 1);
+    for (std::uint64_t restart = 0; restart < restarts; ++restart) {
+        run.play(stretch);
+        run.restartWithEditedSave();
     }
-    const auto& shown = dorv().everShown();
-    report.views.insert(shown.begin(), shown.end());
-    return report;
+    run.play(events - stretch * restarts);
+    return std::move(run.report());
 }
 
 }  // namespace kingdom

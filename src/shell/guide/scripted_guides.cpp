@@ -1,5 +1,6 @@
 #include "shell/guide/scripted_guides.h"
 
+#include "base/whole_number.h"
 #include "catalog/guide_progress.h"
 #include "engine/director.h"
 #include "game/activity/activity_proxy.h"
@@ -63,7 +64,8 @@ ScriptedGuides::ScriptedGuides() : guide_(dorv().getProxy<GuideProxy>()) {
 }
 
 void ScriptedGuides::enterServer() {
-    guide_.gnew = toInt(dorv().state().get(sc::user.guide).gnew);
+    const double saved = dorv().state().get(sc::user.guide).gnew;
+    guide_.gnew = intWithin(saved, kGuideProgress, "user.guide.gnew").value_or(kPastEveryGuide);
     guide_.isOpenGameGuide = dorv().getProxy<GameBoxProxy>().getGameGuideTy() != 0 ? 1 : 0;
     guide_.tables().mInitGuideChange();
     scheduler().cancel(resend_);

@@ -278,6 +278,17 @@ TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
     }
 }
 
+TEST_F(HeFuTest, APrizeTitleThatNamesNoPictureShowsNone) {
+    for (const char* id : {"0", "-1", "2147483647", "1e-9"}) {
+        SCOPED_TRACE(id);
+        open({1108}, fmt::format(R"("cbhuodong": {{"combinedSev": {{"cfg": {{"rwd": [
+            {{"rand": {{"rs": 1, "re": 1}}, "member": [{{"kind": 10, "id": {}, "count": 1}}, {{"id": 77}}]}}]}}}}}})",
+                                 id));
+        EXPECT_THAT(column("box2", "mRank/txt"), ElementsAre("No. 1"));
+        EXPECT_THAT(log.missing(), testing::IsEmpty());
+    }
+}
+
 TEST_F(HeFuTest, WithoutTasksTheRankingOpensOnTheBoardAndItsEndFetchesTheResultOnce) {
     open({1108}, R"("huodonglist": {"all": [{"id": 1108, "eTime": "@now+5s"}]},
                     "cbhuodong": {"cbTask": [], "combinedSev": {"cfg": {"info": {"eTime": "@now+5s"}}}})");

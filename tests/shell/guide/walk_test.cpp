@@ -43,7 +43,7 @@ protected:
     /// A new account on a server with these switches.
     void begin(std::string_view scenario, std::string_view switches = "{}", std::string_view state = "{}") {
         options.scenario = dir.path() + "/start.json";
-        options.dataDir = dir.path() + "/player";
+        if (options.dataDir.empty()) options.dataDir = dir.path() + "/player";
         const auto part = fmt::format(R"({{"basedOn": "{}", "switches": {}, "state": {}}})", scenario, switches, state);
         ASSERT_TRUE(writeFileAtomically(options.scenario, part));
         ASSERT_EQ(start(options), "");
@@ -218,6 +218,19 @@ TEST_F(GuideWalk, TheSecondSetResumesAfterEverySavedStep) {
               "10:game6_15 11:game6_15 12:game6_22 13:game6_28 14:game6_29 15:game6_29 16:game6_29 17:game6_29 "
               "18:game6_29 19:game6_29 20:game6_39 21:game6_39 22:game6_45 23:game6_46 24:game6_46 25:game6_46 "
               "26:game6_46 27:game6_46 28:game6_52 29:game6_60 30:game6_61 31: ");
+}
+
+TEST_F(GuideWalk, AProgressThatCannotBeCountedStartsNoGuideAndSavesNoStepOverIt) {
+    for (const char* gnew : {"-1", "1e-9", "40002", "2147483647", "9007199254740992", "1e308", "-1e308"}) {
+        SCOPED_TRACE(gnew);
+        options.dataDir = dir.path() + "/player-" + gnew;  // each a new account
+        begin("new", "{}", fmt::format(R"({{"user": {{"guide": {{"gnew": {}}}}}}})", gnew));
+        wait(3);
+        EXPECT_FALSE(isGuiding());
+        EXPECT_THAT(requests, testing::Not(testing::Contains(testing::StartsWith("guide.guide "))));
+        EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("\"user.guide.gnew\" is no count")));
+        log.clear();
+    }
 }
 
 TEST_F(GuideWalk, AnAccountSavedAtSixIsBroughtToTheBoss) {

@@ -8,6 +8,7 @@
 #include "gameui/common/lists.h"
 #include "gameui/common/resources.h"
 #include "gameui/common/text_fitting.h"
+#include "gameui/figures/path_pattern.h"
 #include "gameui/kit/thing_icon.h"
 #include "protocol/records/event_kit.h"
 #include "protocol/records/ranking.h"
@@ -84,7 +85,9 @@ void showFeatured(Node& item, const Reward& reward) {
     const Thing title = proxy<UniverseProxy>().thingOf(reward);
     setText(item, "name", title.name);
     auto& picture = getChild<ImageView>(item, "mItemBg/sp");
-    UICommon::loadExternalTexture(&picture, fmt::format("assetsRes/res/hefu/title/{}.png", title.icon.value_or(0)));
+    // A title that the tables lack has no picture: it names none, rather than one for 0.
+    const UICommon::ArtId icon(title.icon);
+    UICommon::loadExternalTexture(&picture, UICommon::artPath("hefu/title/{}.png", icon.asId()));
     picture.onClick([title] { dorv().command(GameKey::thingInfo, title); });
     if (Node* sparks = addEffect(getChild(item, "mItemBg"), kFeaturedSparks, {60, 60}, 1)) sparks->setScaleX(-1);
 }
