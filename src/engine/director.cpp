@@ -132,6 +132,10 @@ const DrawList& Director::buildDrawList() {
     return *drawList_;
 }
 
+std::size_t Director::quadsWrittenLastFrame() const {
+    return replayed_ ? frameRecord_->writtenQuads() : drawList_->quads().size();
+}
+
 void Director::checkReplays(bool checks) {
     checksReplays = checks;
 }

@@ -98,11 +98,12 @@ public:
     /// Removes and frees every node now. For shutting down, before the things that nodes refer to go.
     void clearScene();
 
-    /// The scene as it stands, valid until it changes. When nothing but positions changed since the last one, the
-    /// last list is written again in place, as a full rebuild would build it.
+    /// The scene as it stands, valid until it changes. Where only positions and looks changed since the last one,
+    /// the last list is written again in place (`FrameRecord`), as a full rebuild would build it.
     const DrawList& buildDrawList();
-    /// Whether the last list was written again in place.
+    /// Whether the last list was written again in place, and how many of its quads that wrote to.
     bool replayedLastFrame() const { return replayed_; }
+    std::size_t quadsWrittenLastFrame() const;
     /// From now on every director builds each list that it writes again in place a second time, in full, and stops
     /// the program with a message where the two differ. For tests and test runs: it doubles the cost of drawing.
     static void checkReplays(bool checks);

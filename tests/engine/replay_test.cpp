@@ -86,66 +86,100 @@ TEST_F(ReplayTest, AFrameInWhichOnlyPositionsChangedIsWrittenAgainAsARebuildWoul
     EXPECT_EQ(director.buildDrawList().quads().size(), 7u);
 }
 
-TEST_F(ReplayTest, EveryChangeButAMoveIsRebuiltAndOnlyPlainDrawingReplaysAfterIt) {
+TEST_F(ReplayTest, AFrameInWhichNothingChangedWritesNothingAndAChangeWritesItsOwnQuadsAlone) {
+    const Nodes nodes = build();
+    settle(nodes);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+
+    nodes.picture.setOpacity(100);
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+    // The group's picture and its label's two glyphs move with it.
+    nodes.group.setPosition(nodes.group.position() + Vec2(3, 0));
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 3u);
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+}
+
+TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
+    enum class After { Patched, Rebuilt, NotRecorded };
     struct Case {
         const char* change;
         std::function<void(const Nodes&, Director&)> make;
-        bool replaysAfter;  // once the scene has kept still for a frame
+        After after;
     };
     const Case cases[] = {
-        {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, true},
-        {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, true},
-        {"a node detached and added again",
-         [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); }, true},
-        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, true},
-        {"visibility", [](const Nodes& nodes, Director&) { nodes.inner.setVisible(false); }, true},
+        // Written again in the frame of the change.
         {"a tint",
          [](const Nodes& nodes, Director&) {
              nodes.picture.setColor({10, 20, 30});
          },
-         true},
-        {"the opacity", [](const Nodes& nodes, Director&) { nodes.picture.setOpacity(100); }, true},
-        {"the scale", [](const Nodes& nodes, Director&) { nodes.picture.setScale(2, -0.5f); }, true},
+         After::Patched},
+        {"the opacity", [](const Nodes& nodes, Director&) { nodes.inner.setOpacity(100); }, After::Patched},
+        {"no opacity at all", [](const Nodes& nodes, Director&) { nodes.picture.setOpacity(0); }, After::Patched},
+        {"a picture of the same material",
+         [](const Nodes& nodes, Director&) {
+             nodes.picture.setFrame({nodes.picture.texture(), {0, 0, kSide / 2, kSide / 2}});
+         },
+         After::Patched},
+        {"a picture of another material", [](const Nodes& nodes, Director&) { nodes.inner.setTexture("other.png"); },
+         After::Patched},
+        {"a picture hidden", [](const Nodes& nodes, Director&) { nodes.inner.setVisible(false); }, After::Patched},
+        {"a group hidden", [](const Nodes& nodes, Director&) { nodes.group.setVisible(false); }, After::Patched},
+        {"a label hidden", [](const Nodes& nodes, Director&) { nodes.label.setVisible(false); }, After::Patched},
+        {"a label tinted",
+         [](const Nodes& nodes, Director&) {
+             nodes.label.setColor({255, 0, 0});
+         },
+         After::Patched},
+        {"a label faded", [](const Nodes& nodes, Director&) { nodes.innerLabel.setOpacity(40); }, After::Patched},
+        {"the scale", [](const Nodes& nodes, Director&) { nodes.picture.setScale(2, -0.5f); }, After::Patched},
         {"the anchor",
          [](const Nodes& nodes, Director&) {
              nodes.picture.setAnchor({0, 0});
          },
-         true},
+         After::Patched},
         {"the size",
          [](const Nodes& nodes, Director&) {
              nodes.picture.setContentSize({5, 50});
          },
-         true},
-        {"the picture", [](const Nodes& nodes, Director&) { nodes.picture.setTexture("other.png"); }, true},
-        {"a label's text", [](const Nodes& nodes, Director&) { nodes.label.setString("4567"); }, true},
+         After::Patched},
+        {"a label under a scaled parent", [](const Nodes& nodes, Director&) { nodes.group.setScale(2); },
+         After::Patched},
+        // Built anew in the frame of the change, and recorded again.
+        {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, After::Rebuilt},
+        {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, After::Rebuilt},
+        {"a node detached and added again",
+         [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); },
+         After::Rebuilt},
+        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, After::Rebuilt},
+        {"a label's text", [](const Nodes& nodes, Director&) { nodes.label.setString("4567"); }, After::Rebuilt},
         {"a label's colour",
          [](const Nodes& nodes, Director&) {
              nodes.label.setTextColor({255, 0, 0});
          },
-         true},
-        {"the glyph atlas starting afresh",
-         [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, true},
-        // What the record does not follow.
-        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, false},
-        {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, false},
-        {"a tinted label",
+         After::Rebuilt},
+        {"a tint that the group passes on",
          [](const Nodes& nodes, Director&) {
-             nodes.label.setColor({255, 0, 0});
-         },
-         false},
-        {"a label whose parent passes on its tint",
-         [](const Nodes& nodes, Director&) {
-             nodes.group.setOpacity(100);
              nodes.group.setCascadeOpacity(true);
+             nodes.group.setOpacity(100);
          },
-         false},
-        {"a label under a scaled parent", [](const Nodes& nodes, Director&) { nodes.group.setScale(2); }, false},
-        {"the blending", [](const Nodes& nodes, Director&) { nodes.picture.setBlend(kAdditiveBlend); }, false},
-        {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, false},
-        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, false},
-        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, false},
-        {"a node that draws itself",
-         [](const Nodes& nodes, Director&) { nodes.group.add<ColorLayer>(kWhite, Size(5, 5)); }, false},
+         After::Rebuilt},
+        {"the glyph atlas starting afresh",
+         [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, After::Rebuilt},
+        {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Rebuilt},
+        // What the record does not follow.
+        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::NotRecorded},
+        {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::NotRecorded},
+        {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
+        {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::NotRecorded},
+        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::NotRecorded},
+        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::NotRecorded},
+        {"a node that draws itself otherwise",
+         [](const Nodes& nodes, Director&) { nodes.group.add<ColorLayer>(kWhite, Size(5, 5)); }, After::NotRecorded},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);
@@ -156,16 +190,52 @@ TEST_F(ReplayTest, EveryChangeButAMoveIsRebuiltAndOnlyPlainDrawingReplaysAfterIt
         test.make(nodes, director);
         moveAll(nodes, 1);
         EXPECT_EQ(frame(), "");
-        EXPECT_FALSE(director.replayedLastFrame());
-        moveAll(nodes, 1);
-        EXPECT_EQ(frame(), "");
-        moveAll(nodes, 1);
-        EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), test.replaysAfter);
+        EXPECT_EQ(director.replayedLastFrame(), test.after == After::Patched);
+        for (int frames = 0; frames < 2; ++frames) {
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+        }
+        EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);
     }
 }
 
-TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsRebuiltAndOneThatStaysOutReplays) {
+TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollowsIt) {
+    struct Case {
+        const char* hidden;
+        Node& (*of)(const Nodes&);
+        bool patched;
+    };
+    const Case cases[] = {
+        {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true},
+        {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true},
+        // Neither a label's glyphs nor a group's children were drawn to be recorded.
+        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, false},
+        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.hidden);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = test.of(nodes);
+        node.setVisible(false);
+        settle(nodes);
+        // Moved and repainted while hidden, it shows where it now stands and as it now looks.
+        node.setPosition(node.position() + Vec2(7, 3));
+        node.setOpacity(90);
+        EXPECT_EQ(frame(), "");
+        node.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), test.patched);
+        for (const bool visible : {false, true}) {
+            node.setVisible(visible);
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {
     const Nodes nodes = build();
     settle(nodes);
     const Vec2 start = nodes.picture.position();
@@ -175,19 +245,18 @@ TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsRebuiltAndOneThatStaysOutRep
     struct Step {
         Vec2 picture;
         Vec2 label;
-        bool replayed;
         std::size_t quads;
     };
     const Step steps[] = {
-        {{400, 30}, labelStart, false, 6}, {{410, 30}, labelStart, true, 6},           {start, labelStart, false, 7},
-        {start, labelAtEdge, false, 6},    {start, labelAtEdge + Vec2(1, 0), true, 6},
+        {{400, 30}, labelStart, 6}, {{410, 30}, labelStart, 6},           {start, labelStart, 7},
+        {start, labelAtEdge, 6},    {start, labelAtEdge + Vec2(1, 0), 6}, {start, labelStart, 7},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "the picture at " << step.picture << ", the label at " << step.label);
         nodes.picture.setPosition(step.picture);
         nodes.label.setPosition(step.label);
         EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), step.replayed);
+        EXPECT_TRUE(director.replayedLastFrame());
         EXPECT_EQ(director.buildDrawList().quads().size(), step.quads);
     }
 }

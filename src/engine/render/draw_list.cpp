@@ -72,6 +72,7 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
 }
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
+    noteOtherDrawing();
     const Material material = materialOf(state, &texture);
     std::size_t kept = 0;
     for (const Quad& box : boxes) {
@@ -85,6 +86,7 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
+    noteOtherDrawing();
     if (isInvisible(state.color)) return;
     Quad placed = quad;
     for (Vertex& vertex : placed) {
@@ -97,6 +99,40 @@ void DrawList::addQuad(const DrawState& state, const Texture* texture, const Qua
 void DrawList::addTriangle(const DrawState& state, const Texture* texture, const Vertex& a, const Vertex& b,
                            const Vertex& c) {
     addQuad(state, texture, {a, b, c, c});
+}
+
+void DrawList::noteBox(const Affine& transform, const Rect& rect, bool added) {
+    if (!(transform == notes_->transform) || notes_->boxes.size() == BoxNotes::kMost) {
+        notes_->followed = false;
+        return;
+    }
+    if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
+    notes_->boxes.push_back({rect.x, rect.right(), rect.y, rect.top()});
+}
+
+const DrawList::Material& DrawList::materialAt(std::size_t index) const {
+    const auto after = std::upper_bound(batches_.begin(), batches_.end(), index,
+                                        [](std::size_t quad, const Batch& batch) { return quad < batch.firstQuad; });
+    return std::prev(after)->material;
+}
+
+bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count) {
+    if (drawn.quads_.size() != count || next + count > quads_.size()) return false;
+    for (const Batch& batch : drawn.batches_) {
+        for (std::size_t index = batch.firstQuad; index < batch.firstQuad + batch.quadCount; ++index) {
+            if (!(materialAt(next + index) == batch.material)) return false;
+        }
+    }
+    std::copy(drawn.quads_.begin(), drawn.quads_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(next));
+    next += count;
+    return true;
+}
+
+void DrawList::truncate(std::size_t count) {
+    quads_.resize(std::min(count, quads_.size()));
+    while (!batches_.empty() && batches_.back().firstQuad >= quads_.size()) batches_.pop_back();
+    if (!batches_.empty()) batches_.back().quadCount = quads_.size() - batches_.back().firstQuad;
+    maskChanged_ = batches_.empty();
 }
 
 void DrawList::startBatch(const Material& material) {

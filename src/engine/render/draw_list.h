@@ -109,6 +109,25 @@ public:
         float top;
     };
 
+    /// The upright boxes that a node draws itself, noted while a frame is recorded: each one's edges in the node's
+    /// own coordinates, and whether it was added. Drawing of any other kind, or with another transform, leaves them
+    /// not followed.
+    struct BoxNotes {
+        static constexpr std::size_t kMost = 64;  ///< as many as `shown` has bits
+
+        Affine transform;  ///< the node's, to the world
+        std::vector<Edges> boxes;
+        std::uint64_t shown = 0;
+        bool followed = true;
+
+        void start(const Affine& nodeToWorld) {
+            transform = nodeToWorld;
+            boxes.clear();
+            shown = 0;
+            followed = true;
+        }
+    };
+
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
 
@@ -192,6 +211,48 @@ public:
         return {box[0].position.x, box[2].position.x, box[0].position.y, box[2].position.y};
     }
 
+    /// As `redrawMovedBoxes`, for boxes of a node of its own whose edges are in its own coordinates, placed by
+    /// `upright`.
+    bool redrawUprightBoxes(std::size_t& next, const Affine& upright, std::span<const Edges> boxes,
+                            std::uint64_t shown) {
+        for (const Edges& box : boxes) {
+            const Edges edges = placedEdges(upright, box);
+            const bool showing = shows(edges);
+            if (showing != ((shown & 1) != 0)) return false;
+            if (showing) placeCorners(quads_[next++], edges);
+            shown >>= 1;
+        }
+        return true;
+    }
+    /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
+    std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
+        std::uint64_t shown = 0;
+        for (std::size_t index = 0; index < boxes.size(); ++index) {
+            if (shows(placedEdges(upright, boxes[index]))) shown |= std::uint64_t{1} << index;
+        }
+        return shown;
+    }
+    /// Gives the picture at `index` the region `uv` of its texture and the tint `color`, as `addPlainPicture` would.
+    void repaintPlainPicture(std::size_t index, const Rect& uv, Color color) {
+        Quad& quad = quads_[index];
+        const Color drawn = shown(color);
+        quad[0].uv = {uv.x, uv.top()};
+        quad[1].uv = {uv.right(), uv.top()};
+        quad[2].uv = {uv.right(), uv.y};
+        quad[3].uv = uv.origin();
+        for (Vertex& vertex : quad) vertex.color = drawn;
+    }
+    /// The material of the quad at `index`.
+    const Material& materialAt(std::size_t index) const;
+    /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
+    /// steps `next` past them. False, with nothing copied, otherwise.
+    bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
+    /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
+    /// adding goes on from there as it went then. For a list drawn without masks.
+    void truncate(std::size_t count);
+    /// While a node draws its own boxes, for the frame's record; null ends it.
+    void noteBoxes(BoxNotes* notes) { notes_ = notes; }
+
     /// The first way in which the two lists draw otherwise, in words; empty when they draw alike.
     std::string differenceFrom(const DrawList& other) const;
 
@@ -204,6 +265,11 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
+    static Edges placedEdges(const Affine& upright, const Edges& box) {
+        return {upright.a * box.left + upright.tx, upright.a * box.right + upright.tx,
+                upright.d * box.bottom + upright.ty, upright.d * box.top + upright.ty};
+    }
     static Edges edgesOf(const Affine& upright, const Rect& rect) {
         return {upright.a * rect.x + upright.tx, upright.a * rect.right() + upright.tx, upright.d * rect.y + upright.ty,
                 upright.d * rect.top() + upright.ty};
@@ -236,7 +302,10 @@ private:
     /// up give the corners and the box in view.
     void addUpright(const Material& material, const Affine& transform, const Rect& rect, const Rect& uv, Color color) {
         const Edges edges = edgesOf(transform, rect);
-        if (!shows(edges)) return;
+        const bool inView = shows(edges);
+        if (notes_) [[unlikely]]
+            noteBox(transform, rect, inView);
+        if (!inView) return;
         continueBatch(material);
         const Color drawn = shown(color);
         // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
@@ -253,7 +322,14 @@ private:
             return color;
         return color.premultiplied();
     }
+    void noteBox(const Affine& transform, const Rect& rect, bool added);
+    /// Drawing that `BoxNotes` cannot follow.
+    void noteOtherDrawing() {
+        if (notes_) [[unlikely]]
+            notes_->followed = false;
+    }
     void append(const Material& material, const Quad& quad) {
+        noteOtherDrawing();
         continueBatch(material);
         quads_.push_back(quad);
     }
@@ -273,6 +349,7 @@ private:
     std::vector<SavedMask> saved_;
     QuadList quads_;
     std::vector<Batch> batches_;
+    BoxNotes* notes_ = nullptr;
 };
 
 }  // namespace kingdom

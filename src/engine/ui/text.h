@@ -71,6 +71,11 @@ protected:
     bool drawsAsRecorded() const override { return typeid(*this) == typeid(Text); }
 
 private:
+    /// The glyphs are to be made again: what the label draws has changed.
+    void redrawGlyphs() {
+        mesh_.invalidate();
+        noteRedrawn();
+    }
     void measure();
     void layOut(float fontSize);
     Size limit() const;
