@@ -124,6 +124,8 @@ void Director::freeRemovedNodes() {
 const DrawList& Director::buildDrawList() {
     const Rect view{Vec2{}, size()};
     replayed_ = frameRecord_->replay(*drawList_, view);
+    ++framesDrawn_;
+    framesReplayed_ += replayed_ ? 1 : 0;
     if (!replayed_) {
         frameRecord_->rebuild(*drawList_, *scene_, view);
     } else if (checksReplays) {

@@ -1,10 +1,14 @@
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/random.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
@@ -171,15 +175,16 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"the glyph atlas starting afresh",
          [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, After::Rebuilt},
         {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Rebuilt},
+        {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::Rebuilt},
+        {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::Rebuilt},
         // What the record does not follow.
         {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::NotRecorded},
-        {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::NotRecorded},
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
-        {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::NotRecorded},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::NotRecorded},
-        {"a node that draws itself otherwise",
-         [](const Nodes& nodes, Director&) { nodes.group.add<ColorLayer>(kWhite, Size(5, 5)); }, After::NotRecorded},
+        {"a node that draws shapes of its own",
+         [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
+         After::NotRecorded},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);
@@ -197,6 +202,80 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         }
         EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);
     }
+}
+
+TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLooksChange) {
+    struct Case {
+        const char* kind;
+        Node& (*add)(Node& parent);
+        void (*repaint)(Node& node);
+    };
+    const Case cases[] = {
+        {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); },
+         [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
+        {"a picture in nine slices",
+         [](Node& parent) -> Node& {
+             auto& image = parent.add<ImageView>("dot.png");
+             image.setCapInsets(kSliceInThirds);
+             image.setContentSize({60, 45});
+             return image;
+         },
+         [](Node& node) {
+             node.setContentSize({70, 30});
+         }},
+        {"a box with a background",
+         [](Node& parent) -> Node& {
+             auto& box = parent.add<Layout>(Size(50, 30));
+             box.setBackgroundColor({0, 0, 255, 128});
+             box.add<Sprite>("dot.png");
+             return box;
+         },
+         [](Node& node) {
+             static_cast<Layout&>(node).setBackgroundColor({255, 0, 0, 200});
+         }},
+        {"a sprite with a child",
+         [](Node& parent) -> Node& {
+             auto& sprite = parent.add<Sprite>("dot.png");
+             sprite.add<Text>("7");
+             return sprite;
+         },
+         [](Node& node) { node.setOpacity(30); }},
+        {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
+         [](Node& node) {
+             node.setColor({9, 9, 9});
+         }},
+        {"a widget that holds a scaled label",
+         [](Node& parent) -> Node& {
+             auto& widget = parent.add<Widget>();
+             widget.add<Text>("ab").setScale(1.5f);
+             return widget;
+         },
+         [](Node& node) {
+             node.childAt(0).setColor({0, 255, 0});
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = test.add(nodes.group);
+        settle(nodes);
+        test.repaint(node);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    }
+
+    // A node whose boxes grow in number is drawn anew.
+    auto& image = director.scene().add<ImageView>("dot.png");
+    image.setPosition(50, 50);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    image.setCapInsets(kSliceInThirds);
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollowsIt) {
@@ -233,6 +312,56 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
             EXPECT_TRUE(director.replayedLastFrame());
         }
     }
+}
+
+TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
+    // Groups of pictures and labels of which a few change each frame in every way that is patched in place, so that
+    // quads come and go among the batches of two pictures and the glyphs.
+    writePicture("halves.png", Image(2 * kSide, kSide, kWhite));
+    constexpr int kGroups = 3;
+    constexpr int kPerGroup = 12;
+    std::vector<Node*> nodes;
+    for (int group = 0; group < kGroups; ++group) {
+        Node& holder = scene().add();
+        holder.setPosition(40.0f + 90 * group, 20);
+        nodes.push_back(&holder);
+        for (int index = 0; index < kPerGroup; ++index) {
+            Node& node = index % 4 == 3 ? static_cast<Node&>(holder.add<Text>("x" + std::to_string(index)))
+                                        : holder.add<Sprite>(index % 4 == 2 ? "dot.png" : "halves.png");
+            node.setPosition(static_cast<float>(index % 3) * 25, static_cast<float>(index / 3) * 30);
+            nodes.push_back(&node);
+        }
+    }
+    Random random{7};
+    int replayed = 0;
+    constexpr int kFrames = 300;
+    for (int step = 0; step < kFrames; ++step) {
+        for (int change = 0; change < 3; ++change) {
+            Node& node = *nodes[static_cast<std::size_t>(random.between(0, static_cast<int>(nodes.size()) - 1))];
+            auto* sprite = dynamic_cast<Sprite*>(&node);
+            switch (random.between(0, 5)) {
+                case 0: node.setVisible(!node.isVisible()); break;
+                case 1: node.setColor({static_cast<std::uint8_t>(random.between(0, 255)), 128, 255}); break;
+                case 2: node.setOpacity(random.chance(0.3) ? 0 : random.between(1, 255)); break;
+                case 3:
+                    if (sprite) sprite->setTexture(random.chance(0.5) ? "dot.png" : "other.png");
+                    break;
+                case 4:
+                    if (sprite && sprite->texture()->name().ends_with("halves.png")) {
+                        sprite->setFrame({sprite->texture(), {random.chance(0.5) ? kSide : 0.0f, 0, kSide, kSide}});
+                    }
+                    break;
+                default:
+                    // Out of view and back.
+                    node.setPosition(node.position() + Vec2(random.chance(0.5) ? 400.0f : -400.0f, 0));
+                    break;
+            }
+        }
+        for (Node* node : nodes) node->setPosition(node->position() + Vec2(0, step % 2 == 0 ? 1.0f : -1.0f));
+        ASSERT_EQ(frame(), "") << "in frame " << step;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_GT(replayed, kFrames * 9 / 10);
 }
 
 TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {

@@ -232,21 +232,31 @@ public:
         }
         return shown;
     }
-    /// Gives the picture at `index` the region `uv` of its texture and the tint `color`, as `addPlainPicture` would.
-    void repaintPlainPicture(std::size_t index, const Rect& uv, Color color) {
-        Quad& quad = quads_[index];
-        const Color drawn = shown(color);
-        quad[0].uv = {uv.x, uv.top()};
-        quad[1].uv = {uv.right(), uv.top()};
-        quad[2].uv = {uv.right(), uv.y};
-        quad[3].uv = uv.origin();
-        for (Vertex& vertex : quad) vertex.color = drawn;
+    /// Writes to `quad` the quad that `addPlainPicture` would add; false when it would add none.
+    bool plainPictureQuad(Quad& quad, const Rect& uv, const Affine& upright, Size size, Color color) const {
+        if (!canShow(color, size)) return false;
+        const Edges edges = edgesOf(upright, {Vec2{}, size});
+        if (!shows(edges)) return false;
+        writeBox(quad, edges, uv, shown(color));
+        return true;
     }
+    void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }
     /// The material of the quad at `index`.
     const Material& materialAt(std::size_t index) const;
     /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
     /// steps `next` past them. False, with nothing copied, otherwise.
     bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
+    /// Where quads written again in place are to be dropped or added: `removed` quads from `at`, of the list as it
+    /// stood, and `added` quads of `material` before the quad that stood at `at`.
+    struct Edit {
+        std::size_t at;
+        std::size_t removed;
+        std::size_t added;
+        Material material;
+    };
+    /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
+    /// full rebuild would have made them. For a list drawn without masks.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there as it went then. For a list drawn without masks.
     void truncate(std::size_t count);
@@ -308,9 +318,11 @@ private:
         if (!inView) return;
         continueBatch(material);
         const Color drawn = shown(color);
-        // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
-        // pieces to be stored before it can read them back.
-        Quad& quad = quads_.emplace_back();
+        writeBox(quads_.emplace_back(), edges, uv, drawn);
+    }
+    /// Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
+    /// pieces to be stored before it can read them back.
+    static void writeBox(Quad& quad, const Edges& edges, const Rect& uv, Color drawn) {
         quad[0] = {{edges.left, edges.bottom}, {uv.x, uv.top()}, drawn};
         quad[1] = {{edges.right, edges.bottom}, {uv.right(), uv.top()}, drawn};
         quad[2] = {{edges.right, edges.top}, {uv.right(), uv.y}, drawn};
@@ -350,6 +362,15 @@ private:
     QuadList quads_;
     std::vector<Batch> batches_;
     BoxNotes* notes_ = nullptr;
+    /// A run of quads that `applyEdits` keeps: where it stood and where it goes.
+    struct EditRun {
+        std::size_t from;
+        std::size_t to;
+        std::size_t count;
+    };
+    // Kept for their room.
+    std::vector<EditRun> editRuns_;
+    std::vector<Batch> edited_;
 };
 
 }  // namespace kingdom

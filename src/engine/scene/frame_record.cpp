@@ -39,6 +39,8 @@ FrameRecord::FrameRecord() {
 
 bool FrameRecord::replay(DrawList& list, const Rect& view) {
     written_ = 0;
+    edits_.clear();
+    added_.clear();
     if (!holds_ || resets_ != recordedResets_ || !(list.view() == view)) return false;
     holds_ = redraw(list);
     return holds_;
@@ -47,7 +49,7 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
 void FrameRecord::rebuild(DrawList& list, Node& scene, const Rect& view) {
     holds_ = false;
     list.reset(view);
-    const bool records = changes_ == seenChanges_ && changes_ != spoiledChanges_;
+    const bool records = changes_ == seenChanges_ && touches_ != spoiledTouches_;
     if (records) begin();
     scene.visit(list, {});
     if (records) end(list);
@@ -62,6 +64,7 @@ void FrameRecord::begin() {
     notedQuads_ = 0;
     spoiled_ = false;
     recordedResets_ = resets_;
+    recordedTouches_ = touches_;
     recording_ = this;
 }
 
@@ -71,7 +74,7 @@ void FrameRecord::end(const DrawList& list) {
     // one recorded.
     holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
              changes_ == seenChanges_ && resets_ == recordedResets_;
-    if (!holds_) spoiledChanges_ = seenChanges_;
+    if (!holds_) spoiledTouches_ = recordedTouches_;
 }
 
 void FrameRecord::spoil() {
@@ -137,7 +140,7 @@ void FrameRecord::endOwn(DrawList& list) {
 void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn) {
     const std::span<const DrawList::Edges> boxes = mesh.boxEdges();
     if (boxes.size() > kMostBoxes || open_.empty()) return spoil();
-    const std::uint64_t shown = list.shownUpright(drawn, boxes);
+    const std::uint64_t shown = shownOf(groups_[open_.back().group], list, drawn, boxes);
     const std::size_t count = quadsOf(shown);
     if (count != list.quads().size() - notedQuads_) return spoil();
     const auto kept = static_cast<std::uint8_t>(boxes.size());
@@ -234,7 +237,11 @@ bool FrameRecord::redraw(DrawList& list) {
         groupIndex = pass.group;
     }
     written_ += written;
-    return next == list.quads().size();
+    if (pass.adding) return true;
+    if (next != list.quads().size()) return false;
+    pass.next = next;
+    applyEdits(pass);
+    return true;
 }
 
 bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
@@ -268,25 +275,25 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
 void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
     groups_[pass.group - 1].hidden = true;
     Entry* const last = entries_.data() + entry->shown - 1;
-    bool hadQuads = false;
+    std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
         switch (inner->kind) {
             case Kind::Root:
             case Kind::Group: groups_[pass.group++].hidden = true; break;
             case Kind::Picture:
-                hadQuads |= (inner->shown & kDrawn) != 0;
+                quads += inner->shown & kDrawn;
                 inner->shown = (inner->shown & kCannotShow) | kWasHidden;
                 break;
             case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
             case Kind::Label:
-                hadQuads |= inner->shown != 0;
+                quads += quadsOf(inner->shown);
                 inner->shown = 0;
                 break;
             case Kind::Hidden: break;
         }
     }
     entry = last;
-    if (hadQuads) startAdding(pass);
+    if (quads != 0 && !pass.adding) edit(pass, quads, nullptr, {});
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
@@ -294,8 +301,9 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     const Group& group = groups_[entry.group];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
+    const bool wasDrawn = (entry.shown & kDrawn) != 0;
     if (!node.visible_) {
-        if ((entry.shown & kDrawn) != 0) startAdding(pass);
+        if (wasDrawn) edit(pass, 1, nullptr, {});
         entry.shown = (entry.shown & kCannotShow) | kWasHidden;
         return true;
     }
@@ -303,7 +311,6 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
                            (marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0 ||
                            (group.marks & Node::kRepaintedMark) != 0;
     const bool moved = repainted || (marks & Node::kMovedMark) != 0 || (group.marks & Node::kMovedMark) != 0;
-    const bool wasDrawn = (entry.shown & kDrawn) != 0;
     if (!moved && !pass.adding) {
         pass.next += wasDrawn ? 1 : 0;
         return true;
@@ -313,45 +320,49 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     if (!picture.texture || !group.world.isUpright()) return false;
     const Affine toWorld = node.pictureToWorld(group.world);
     const Size size = node.contentSize();
-    if (!repainted && !pass.adding) {
-        // Moved alone: what could not show still cannot.
-        if ((entry.shown & kCannotShow) != 0) return true;
-        const std::size_t index = pass.next;
-        if (pass.list.redrawPlainPicture(pass.next, toWorld, size, wasDrawn)) {
-            written_ += wasDrawn ? 1 : 0;
-            return true;
-        }
-        pass.next = index;
-        startAdding(pass);
-    }
     const Color color = node.drawnColor(group.node->passedOn(group.color));
     const std::uint64_t cannotShow = pass.list.canShow(color, size) ? 0 : kCannotShow;
-    if (!pass.adding) {
-        const std::size_t index = pass.next;
-        if (cannotShow != 0 && !wasDrawn) {
-            entry.shown = cannotShow;
-            return true;
-        }
-        // A quad of another material would begin or end a batch.
-        const bool sameMaterial = !wasDrawn || pass.list.materialAt(index).texture == picture.texture;
-        if (cannotShow == 0 && sameMaterial && pass.list.redrawPlainPicture(pass.next, toWorld, size, wasDrawn)) {
-            if (wasDrawn) {
-                pass.list.repaintPlainPicture(index, picture.uv, color);
-                ++written_;
-            }
-            entry.shown = wasDrawn ? kDrawn : 0;
-            return true;
-        }
-        pass.next = index;
-        startAdding(pass);
+    if (pass.adding) {
+        const std::size_t before = pass.list.quads().size();
+        pass.list.addPlainPicture(*picture.texture, picture.uv, toWorld, size, color);
+        const std::size_t added = pass.list.quads().size() - before;
+        pass.next += added;
+        written_ += added;
+        entry.shown = added | cannotShow;
+        return true;
     }
-    const std::size_t before = pass.list.quads().size();
-    pass.list.addPlainPicture(*picture.texture, picture.uv, toWorld, size, color);
-    const std::size_t added = pass.list.quads().size() - before;
-    pass.next += added;
-    written_ += added;
-    entry.shown = added | cannotShow;
+    Quad quad;
+    const bool drawn = pass.list.plainPictureQuad(quad, picture.uv, toWorld, size, color);
+    entry.shown = (drawn ? kDrawn : 0) | cannotShow;
+    const DrawList::Material material{picture.texture};
+    if (drawn && wasDrawn && pass.list.materialAt(pass.next) == material) {
+        pass.list.replaceQuad(pass.next++, quad);
+        ++written_;
+        return true;
+    }
+    // A quad that comes or goes, or one of another material, which begins or ends a batch.
+    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, drawn ? &quad : nullptr, material);
     return true;
+}
+
+void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
+    edits_.push_back({pass.next, removed, added ? 1u : 0u, material});
+    if (added) {
+        added_.push_back(*added);
+        ++written_;
+    }
+    pass.next += removed;
+}
+
+void FrameRecord::applyEdits(Pass& pass) {
+    std::ptrdiff_t shift = 0;
+    for (const DrawList::Edit& edit : edits_) {
+        shift += static_cast<std::ptrdiff_t>(edit.added) - static_cast<std::ptrdiff_t>(edit.removed);
+    }
+    pass.list.applyEdits(edits_, added_);
+    pass.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pass.next) + shift);
+    edits_.clear();
+    added_.clear();
 }
 
 bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
@@ -364,7 +375,7 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
     drawn.ty = offset.y;
     if (!drawn.isUpright()) return false;
     if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
-        return drawOwnAnew(pass, entry, pass.list.shownUpright(drawn, boxes), nullptr);
+        return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
     }
     if ((group.marks & Node::kMovedMark) == 0) {
         pass.next += quadsOf(entry.shown);
@@ -379,7 +390,7 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
     }
     pass.next = start;
     startAdding(pass);
-    return drawOwnAnew(pass, entry, pass.list.shownUpright(drawn, boxes), nullptr);
+    return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
 }
 
 bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
@@ -439,8 +450,15 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
     return true;
 }
 
+std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, const Affine& drawn,
+                                   std::span<const DrawList::Edges> boxes) {
+    // A label with no opacity at all draws none of its glyphs.
+    return label.color.a == 0 ? 0 : list.shownUpright(drawn, boxes);
+}
+
 void FrameRecord::startAdding(Pass& pass) {
     if (pass.adding) return;
+    applyEdits(pass);
     pass.list.truncate(pass.next);
     pass.adding = true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -33,12 +34,19 @@ public:
     FrameRecord();
 
     /// Called by every change that a node marks as redrawn, and by what reaches every node at once: the glyph atlas
-    /// starting afresh (`noteEveryNode`). A scene that spoiled its record is not recorded again until it is called.
-    static void noteChange() { ++changes_; }
-    static void noteEveryNode() {
+    /// starting afresh (`noteEveryNode`). A frame is recorded only when none came in the frame before it.
+    static void noteChange() {
         ++changes_;
+        ++touches_;
+    }
+    static void noteEveryNode() {
+        noteChange();
         ++resets_;
     }
+    /// Called by a change of a node's looks or visibility, which the record follows. A scene that spoiled its record
+    /// is not recorded again until something changes, of either kind: a label faded out, say, may be followed again
+    /// once it shows.
+    static void noteLooks() { ++touches_; }
 
     /// Writes this frame of `view` into `list`, which holds the frame that was recorded or last replayed. False when
     /// `list` is to be built anew; it may then have been written to.
@@ -123,9 +131,16 @@ private:
     /// `shown` is a label's boxes in view; `kept` is where a node's own boxes are kept, null for a label.
     bool drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept);
     void startAdding(Pass& pass);
+    /// Which of a label's boxes show, placed by `drawn`.
+    static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
+                                 std::span<const DrawList::Edges> boxes);
+    /// Drops `removed` quads where the pass stands, and adds `added` there when it is not null, once the pass is over.
+    void edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material);
+    void applyEdits(Pass& pass);
     DrawState stateOf(const Group& group) const;
 
     static inline std::uint64_t changes_ = 0;
+    static inline std::uint64_t touches_ = 0;
     static inline std::uint64_t resets_ = 0;
     static inline FrameRecord* recording_ = nullptr;
 
@@ -134,7 +149,9 @@ private:
     std::vector<Group> groups_;
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
     DrawList::BoxNotes notes_;
-    DrawList own_;  ///< a node's own drawing, drawn apart to be patched in
+    DrawList own_;                       ///< a node's own drawing, drawn apart to be patched in
+    std::vector<DrawList::Edit> edits_;  ///< where quads come into the list or leave it, as the pass found them
+    std::vector<Quad> added_;
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
     bool spoiled_ = false;
@@ -144,8 +161,9 @@ private:
     std::uint64_t recordedResets_ = 0;
     /// Where the last frame left off, to tell whether the next one has changed only by moves and looks.
     std::uint64_t seenChanges_ = 0;
-    /// The last count at which the scene spoiled a record: it is not recorded again until something changes.
-    std::uint64_t spoiledChanges_ = ~std::uint64_t{0};
+    /// The count of `touches_` at which the scene spoiled a record.
+    std::uint64_t spoiledTouches_ = ~std::uint64_t{0};
+    std::uint64_t recordedTouches_ = 0;
 };
 
 }  // namespace kingdom

@@ -159,8 +159,11 @@ public:
     // Looks
 
     bool isVisible() const { return visible_; }
-    /// The frame's record reads it for every node it holds, so a change needs no mark.
-    void setVisible(bool visible) { visible_ = visible; }
+    /// The frame's record reads it for every node it holds, so a change marks none.
+    void setVisible(bool visible) {
+        if (visible != visible_) FrameRecord::noteLooks();
+        visible_ = visible;
+    }
     /// In the scene and visible, with all its ancestors.
     bool isShown() const;
 
@@ -270,7 +273,11 @@ protected:
     /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
     /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
     /// draws in a way that the record follows says so for itself.
-    virtual bool drawsAsRecorded() const { return typeid(*this) == typeid(Node); }
+    virtual bool drawsAsRecorded() const { return isExactly<Node>(); }
+    template <class T>
+    bool isExactly() const {
+        return typeid(*this) == typeid(T);
+    }
 
     virtual void onEnter() {}
     /// The node leaves the scene, by `detach` or by removal.
@@ -287,6 +294,12 @@ protected:
     void noteRedrawn() {
         marks_ |= kRedrawnMark;
         FrameRecord::noteChange();
+    }
+    /// The same for a change that leaves the node's boxes where they were, such as another picture: they are drawn
+    /// anew and patched in where they are as many, of the same materials.
+    void noteRepainted() {
+        marks_ |= kRepaintedMark;
+        FrameRecord::noteLooks();
     }
 
     /// A kind of node's own per-frame work (inertia, animation), apart from the update that its users set.
@@ -325,7 +338,7 @@ private:
     template <class T>
     void changeDrawing(T& field, const T& value, std::uint8_t marks) {
         marks_ |= marks;
-        if ((marks & kRedrawnMark) != 0) FrameRecord::noteChange();
+        (marks & kRedrawnMark) != 0 ? FrameRecord::noteChange() : FrameRecord::noteLooks();
         field = value;
     }
     /// For a change of the placement other than a move.
@@ -341,7 +354,9 @@ private:
         plainLooks_ = !gray_ && !shader_ && blend_ == Blend{};
     }
     void setTint(Color color) {
-        if (!(color == color_)) marks_ |= kRepaintedMark;
+        if (color == color_) return;
+        marks_ |= kRepaintedMark;
+        FrameRecord::noteLooks();
         color_ = color;
     }
     /// The transform to the world of a child under one whose transform is `parentToWorld`: their product, spared
@@ -406,8 +421,9 @@ private:
     bool cascadesColor_ = false;
     bool cascadesOpacity_ = false;
     bool gray_ = false;
-    bool flippedX_ = false;
-    bool flippedY_ = false;
+    // One byte for both, so that the marks take no room from the fields that follow.
+    bool flippedX_ : 1 = false;
+    bool flippedY_ : 1 = false;
     /// No shader, no grey and the usual blending, so that what the node draws is told apart by its texture alone.
     bool plainLooks_ = true;
     Color color_;
