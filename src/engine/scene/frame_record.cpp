@@ -63,6 +63,7 @@ void FrameRecord::begin() {
     edges_.clear();
     notedQuads_ = 0;
     spoiled_ = false;
+    drawingOwn_ = false;
     recordedResets_ = resets_;
     recordedTouches_ = touches_;
     recording_ = this;
@@ -83,7 +84,8 @@ void FrameRecord::spoil() {
 }
 
 void FrameRecord::openGroup(const Node& node, const DrawState& state) {
-    if (!node.drawsAsRecorded() || node.clipping_ || node.cullsChildren_) return spoil();
+    // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
+    if (!node.drawsAsRecorded() || node.clipping_ || node.cullsChildren_ || drawingOwn_) return spoil();
     node.marks_ = 0;
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
@@ -122,10 +124,12 @@ void FrameRecord::beginOwn(DrawList& list) {
     notes_.start(groups_[open_.back().group].world);
     list.noteBoxes(&notes_);
     labelNoted_ = false;
+    drawingOwn_ = true;
 }
 
 void FrameRecord::endOwn(DrawList& list) {
     list.noteBoxes(nullptr);
+    drawingOwn_ = false;
     if (spoiled_ || labelNoted_) return;
     const std::size_t added = list.quads().size() - notedQuads_;
     if (!notes_.followed || quadsOf(notes_.shown) != added) return spoil();

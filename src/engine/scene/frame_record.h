@@ -154,6 +154,7 @@ private:
     std::vector<Quad> added_;
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
+    bool drawingOwn_ = false;
     bool spoiled_ = false;
     std::size_t written_ = 0;
 
