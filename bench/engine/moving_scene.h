@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,35 @@ inline std::vector<MovingThing> movingScene(int count, Size canvas, Random& rand
         thing.way = Vec2{random.between(-kFarthest, kFarthest), random.between(-kFarthest, kFarthest)};
     }
     return things;
+}
+
+/// The churning scene is the moving scene in which, every frame, a walking hundredth of the things also changes: those
+/// whose index is the frame's, counted modulo `kChurnEvery`. What each changes goes by the hundred that it lies in.
+enum class Churn { Tint, Picture, Visibility };
+inline constexpr int kChurnEvery = 100;
+inline constexpr int kChurnKinds = 3;
+/// Its pictures are one half or the other of a texture twice as wide as high.
+inline constexpr int kChurnTextureWidth = 2 * kMovingPictureSide;
+
+/// A label has no picture to change, and changes its tint instead.
+inline Churn churnOf(int index, bool isLabel) {
+    const auto churn = static_cast<Churn>(index / kChurnEvery % kChurnKinds);
+    return churn == Churn::Picture && isLabel ? Churn::Tint : churn;
+}
+
+/// What the things whose turn it is become in `frame`: each round of `kChurnEvery` frames gives the next tint, the
+/// other half of the texture and the other visibility.
+struct ChurnState {
+    Color tint;
+    bool rightHalf;
+    bool visible;
+};
+/// Frames after which every thing is as it was.
+inline constexpr long kChurnCycle = 2L * kChurnEvery;
+inline ChurnState churnAt(long frame) {
+    static constexpr Color kTints[] = {{255, 200, 200}, {200, 255, 200}, {200, 200, 255}, kWhite};
+    const long round = frame / kChurnEvery;
+    return {kTints[round % std::size(kTints)], round % 2 == 0, round % 2 == 1};
 }
 
 }  // namespace kingdom

@@ -27,15 +27,80 @@ void addMovingScene(Stage& stage, int count) {
 void sceneFrame(benchmark::State& state) {
     Stage stage;
     addMovingScene(stage, static_cast<int>(state.range(0)));
+    std::int64_t replayed = 0;
     for (auto _ : state) {
         stage.step();
         benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
+        replayed += stage.director.replayedLastFrame() ? 1 : 0;
     }
+    state.counters["replayed"] = static_cast<double>(replayed) / static_cast<double>(state.iterations());
     const DrawList& list = stage.director.buildDrawList();
     state.counters["quads"] = static_cast<double>(list.quads().size());
     state.counters["batches"] = static_cast<double>(list.batches().size());
 }
 BENCHMARK(sceneFrame)->Name("Scene/Frame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+Rect leftHalf() {
+    return {0, 0, kMovingPictureSide, kMovingPictureSide};
+}
+
+/// The churning scene: the moving scene's sprites show one half of a wider picture, so that a change of picture
+/// stays within one material. Gives the nodes in the scene's order.
+std::vector<Node*> addChurningScene(Stage& stage, int count) {
+    stage.writePicture("halves.png", Image(kChurnTextureWidth, kMovingPictureSide, kWhite));
+    const TexturePtr halves = stage.director.textures().load("halves.png");
+    std::vector<Node*> nodes;
+    for (const MovingThing& thing : movingScene(count, stage.director.size(), stage.random)) {
+        Node& node = thing.label.empty()
+                         ? static_cast<Node&>(stage.scene().add<Sprite>(SpriteFrame(halves, leftHalf())))
+                         : stage.scene().add<Text>(thing.label);
+        node.setPosition(thing.start);
+        node.runAction(
+            act::repeatForever(act::sequence(act::moveBy(kSwingLeg, thing.way), act::moveBy(kSwingLeg, -thing.way))));
+        nodes.push_back(&node);
+    }
+    stage.director.buildDrawList();
+    return nodes;
+}
+
+/// Makes the changes of `frame` to the things whose turn it is.
+void churn(const std::vector<Node*>& nodes, long frame) {
+    const ChurnState state = churnAt(frame);
+    const Rect half =
+        state.rightHalf ? Rect(kMovingPictureSide, 0, kMovingPictureSide, kMovingPictureSide) : leftHalf();
+    for (auto index = static_cast<std::size_t>(frame % kChurnEvery); index < nodes.size(); index += kChurnEvery) {
+        auto* sprite = dynamic_cast<Sprite*>(nodes[index]);
+        switch (churnOf(static_cast<int>(index), !sprite)) {
+            case Churn::Tint: nodes[index]->setColor(state.tint); break;
+            case Churn::Picture: sprite->setFrame({sprite->texture(), half}); break;
+            case Churn::Visibility: nodes[index]->setVisible(state.visible); break;
+        }
+    }
+}
+
+/// The frame of the moving scene in which a walking hundredth of the nodes also changes tint, picture or visibility.
+void churnFrame(benchmark::State& state) {
+    Stage stage;
+    const std::vector<Node*> nodes = addChurningScene(stage, static_cast<int>(state.range(0)));
+    long frame = 0;
+    std::int64_t replayed = 0;
+    for (auto _ : state) {
+        churn(nodes, frame++);
+        stage.step();
+        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
+        replayed += stage.director.replayedLastFrame() ? 1 : 0;
+    }
+    state.counters["replayed"] = static_cast<double>(replayed) / static_cast<double>(state.iterations());
+    // Counted where the peer counts them: the hidden things are the same at the same point of a round of shows.
+    while (frame % kChurnCycle != 0) {
+        churn(nodes, frame++);
+        stage.step();
+    }
+    const DrawList& list = stage.director.buildDrawList();
+    state.counters["quads"] = static_cast<double>(list.quads().size());
+    state.counters["batches"] = static_cast<double>(list.batches().size());
+}
+BENCHMARK(churnFrame)->Name("Scene/ChurnFrame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 /// The update alone of the frame above: every node's action takes a step.
 void sceneUpdate(benchmark::State& state) {

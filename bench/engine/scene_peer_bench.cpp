@@ -28,11 +28,18 @@ float swingAt(double time) {
     return static_cast<float>(phase < 1 ? phase : 2 - phase);
 }
 
+ImU32 colorOf(Color color) {
+    return IM_COL32(color.r, color.g, color.b, color.a);
+}
+
 /// The library's own state, as a program that draws with it keeps it: one context, with a font atlas made once and no
-/// window, since building draw data needs none.
+/// window, since building draw data needs none. Pictures are drawn as one who cares for speed draws them: their
+/// texture pushed once for each run of them between two labels, and their quads written into room reserved at once.
 class PeerScene {
 public:
-    explicit PeerScene(std::vector<MovingThing> things) : context_(ImGui::CreateContext()), things_(std::move(things)) {
+    /// A churning scene makes the changes of `churnAt` as the engine's does, and shows halves of its picture.
+    PeerScene(std::vector<MovingThing> things, bool churns)
+        : context_(ImGui::CreateContext()), things_(things.begin(), things.end()), churns_(churns) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
@@ -48,7 +55,8 @@ public:
         int height = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         io.Fonts->SetTexID(kGlyphPage);
-        for (MovingThing& thing : things_) {
+        for (Thing& shown : things_) {
+            MovingThing& thing = shown.thing;
             // Centred on their positions, as the engine's labels and pictures are.
             const ImVec2 size = thing.label.empty()
                                     ? ImVec2(kMovingPictureSide, kMovingPictureSide)
@@ -60,47 +68,114 @@ public:
     PeerScene(const PeerScene&) = delete;
     PeerScene& operator=(const PeerScene&) = delete;
 
-    /// Works out where each thing stands now and draws it.
+    /// Makes this frame's changes, works out where each thing stands now and draws it.
     const ImDrawData& frame() {
+        if (churns_) churn();
+        ++frame_;
         time_ += kFrameInterval;
         ImGui::NewFrame();
         ImDrawList& list = *ImGui::GetBackgroundDrawList();
         const float swing = swingAt(time_);
-        for (const MovingThing& thing : things_) {
-            const Vec2 at = thing.start + thing.way * swing;
-            if (thing.label.empty()) {
-                list.AddImage(kPicture, {at.x, at.y}, {at.x + kMovingPictureSide, at.y + kMovingPictureSide});
-            } else {
-                list.AddText(font_, kLabelFontSize, {at.x, at.y}, kOpaqueWhite, thing.label.data(),
+        for (std::size_t first = 0; first < things_.size();) {
+            const Thing& shown = things_[first];
+            if (shown.thing.label.empty()) {
+                first = drawPictures(list, first, swing);
+                continue;
+            }
+            if (shown.visible) {
+                const MovingThing& thing = shown.thing;
+                const Vec2 at = thing.start + thing.way * swing;
+                list.AddText(font_, kLabelFontSize, {at.x, at.y}, shown.tint, thing.label.data(),
                              thing.label.data() + thing.label.size());
             }
+            ++first;
         }
         ImGui::Render();
         return *ImGui::GetDrawData();
     }
+    long frameCount() const { return frame_; }
 
 private:
+    struct Thing {
+        MovingThing thing;
+        ImU32 tint = kOpaqueWhite;
+        bool rightHalf = false;
+        bool visible = true;
+    };
+
+    /// Draws the run of pictures from `first`, and gives the index past it.
+    std::size_t drawPictures(ImDrawList& list, std::size_t first, float swing) {
+        std::size_t end = first;
+        int shown = 0;
+        for (; end < things_.size() && things_[end].thing.label.empty(); ++end) shown += things_[end].visible ? 1 : 0;
+        if (shown == 0) return end;
+        constexpr int kIndicesPerQuad = 6;
+        constexpr int kVerticesPerQuad = 4;
+        list.PushTextureID(kPicture);
+        list.PrimReserve(shown * kIndicesPerQuad, shown * kVerticesPerQuad);
+        for (std::size_t index = first; index < end; ++index) {
+            const Thing& picture = things_[index];
+            if (!picture.visible) continue;
+            const Vec2 at = picture.thing.start + picture.thing.way * swing;
+            const float left = !churns_ ? 0 : picture.rightHalf ? 0.5f : 0;
+            const float right = !churns_ ? 1 : left + 0.5f;
+            list.PrimRectUV({at.x, at.y}, {at.x + kMovingPictureSide, at.y + kMovingPictureSide}, {left, 0}, {right, 1},
+                            picture.tint);
+        }
+        list.PopTextureID();
+        return end;
+    }
+
+    /// The changes of the things whose turn it is, as `Scene/ChurnFrame` makes them.
+    void churn() {
+        const ChurnState state = churnAt(frame_);
+        for (auto index = static_cast<std::size_t>(frame_ % kChurnEvery); index < things_.size();
+             index += kChurnEvery) {
+            Thing& thing = things_[index];
+            switch (churnOf(static_cast<int>(index), !thing.thing.label.empty())) {
+                case Churn::Tint: thing.tint = colorOf(state.tint); break;
+                case Churn::Picture: thing.rightHalf = state.rightHalf; break;
+                case Churn::Visibility: thing.visible = state.visible; break;
+            }
+        }
+    }
+
     ImGuiContext* context_;
     ImFont* font_ = nullptr;
-    std::vector<MovingThing> things_;
+    std::vector<Thing> things_;
+    bool churns_;
+    long frame_ = 0;
     double time_ = 0;
 };
 
-void peerSceneFrame(benchmark::State& state) {
-    Random random{1};
-    PeerScene scene(movingScene(static_cast<int>(state.range(0)), kDesignSize, random));
-    scene.frame();
-
-    for (auto _ : state) benchmark::DoNotOptimize(scene.frame().CmdLists);
-
-    const ImDrawData& drawn = scene.frame();
+/// The counters that show the peer's output to be as large as the engine's.
+void countDrawn(benchmark::State& state, const ImDrawData& drawn) {
     constexpr int kVerticesPerQuad = 4;
     int batches = 0;
     for (int index = 0; index < drawn.CmdListsCount; ++index) batches += drawn.CmdLists[index]->CmdBuffer.Size;
     state.counters["quads"] = static_cast<double>(drawn.TotalVtxCount / kVerticesPerQuad);
     state.counters["batches"] = static_cast<double>(batches);
 }
+
+void peerSceneFrame(benchmark::State& state) {
+    Random random{1};
+    PeerScene scene(movingScene(static_cast<int>(state.range(0)), kDesignSize, random), false);
+    scene.frame();
+    for (auto _ : state) benchmark::DoNotOptimize(scene.frame().CmdLists);
+    countDrawn(state, scene.frame());
+}
 BENCHMARK(peerSceneFrame)->Name("Scene/PeerFrame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// `Scene/ChurnFrame` built by the peer: the same changes, drawn in full each frame as it draws everything.
+void peerChurnFrame(benchmark::State& state) {
+    Random random{1};
+    PeerScene scene(movingScene(static_cast<int>(state.range(0)), kDesignSize, random), true);
+    // The engine's scene is built with one frame drawn before its frames begin, and churns from its first frame.
+    for (auto _ : state) benchmark::DoNotOptimize(scene.frame().CmdLists);
+    while (scene.frameCount() % kChurnCycle != kChurnCycle - 1) scene.frame();
+    countDrawn(state, scene.frame());
+}
+BENCHMARK(peerChurnFrame)->Name("Scene/PeerChurnFrame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kingdom

@@ -124,12 +124,18 @@ void Director::freeRemovedNodes() {
 const DrawList& Director::buildDrawList() {
     const Rect view{Vec2{}, size()};
     replayed_ = frameRecord_->replay(*drawList_, view);
+    ++framesDrawn_;
+    framesReplayed_ += replayed_ ? 1 : 0;
     if (!replayed_) {
         frameRecord_->rebuild(*drawList_, *scene_, view);
     } else if (checksReplays) {
         checkReplay();
     }
     return *drawList_;
+}
+
+std::size_t Director::quadsWrittenLastFrame() const {
+    return replayed_ ? frameRecord_->writtenQuads() : drawList_->quads().size();
 }
 
 void Director::checkReplays(bool checks) {

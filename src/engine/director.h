@@ -98,11 +98,15 @@ public:
     /// Removes and frees every node now. For shutting down, before the things that nodes refer to go.
     void clearScene();
 
-    /// The scene as it stands, valid until it changes. When nothing but positions changed since the last one, the
-    /// last list is written again in place, as a full rebuild would build it.
+    /// The scene as it stands, valid until it changes. Where only positions and looks changed since the last one,
+    /// the last list is written again in place (`FrameRecord`), as a full rebuild would build it.
     const DrawList& buildDrawList();
-    /// Whether the last list was written again in place.
+    /// Whether the last list was written again in place, and how many of its quads that wrote to.
     bool replayedLastFrame() const { return replayed_; }
+    std::size_t quadsWrittenLastFrame() const;
+    /// Lists built since the director began, and how many of them were written again in place.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    std::uint64_t framesReplayed() const { return framesReplayed_; }
     /// From now on every director builds each list that it writes again in place a second time, in full, and stops
     /// the program with a message where the two differ. For tests and test runs: it doubles the cost of drawing.
     static void checkReplays(bool checks);
@@ -141,6 +145,8 @@ private:
     std::unique_ptr<DrawList> drawList_;
     std::unique_ptr<FrameRecord> frameRecord_;
     bool replayed_ = false;
+    std::uint64_t framesDrawn_ = 0;
+    std::uint64_t framesReplayed_ = 0;
     std::unique_ptr<DrawList> checkList_;  ///< made on the first check
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;

@@ -162,6 +162,8 @@ struct Affine {
     std::optional<Affine> inverse() const;
     constexpr bool isUpright() const { return b == 0 && c == 0; }
     constexpr bool onlyMoves() const { return a == 1 && b == 0 && c == 0 && d == 1; }
+
+    bool operator==(const Affine&) const = default;
 };
 
 }  // namespace kingdom

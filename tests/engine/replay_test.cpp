@@ -1,10 +1,14 @@
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/random.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
@@ -86,66 +90,101 @@ TEST_F(ReplayTest, AFrameInWhichOnlyPositionsChangedIsWrittenAgainAsARebuildWoul
     EXPECT_EQ(director.buildDrawList().quads().size(), 7u);
 }
 
-TEST_F(ReplayTest, EveryChangeButAMoveIsRebuiltAndOnlyPlainDrawingReplaysAfterIt) {
+TEST_F(ReplayTest, AFrameInWhichNothingChangedWritesNothingAndAChangeWritesItsOwnQuadsAlone) {
+    const Nodes nodes = build();
+    settle(nodes);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+
+    nodes.picture.setOpacity(100);
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+    // The group's picture and its label's two glyphs move with it.
+    nodes.group.setPosition(nodes.group.position() + Vec2(3, 0));
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 3u);
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+}
+
+TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
+    enum class After { Patched, Rebuilt, NotRecorded };
     struct Case {
         const char* change;
         std::function<void(const Nodes&, Director&)> make;
-        bool replaysAfter;  // once the scene has kept still for a frame
+        After after;
     };
     const Case cases[] = {
-        {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, true},
-        {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, true},
-        {"a node detached and added again",
-         [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); }, true},
-        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, true},
-        {"visibility", [](const Nodes& nodes, Director&) { nodes.inner.setVisible(false); }, true},
+        // Written again in the frame of the change.
         {"a tint",
          [](const Nodes& nodes, Director&) {
              nodes.picture.setColor({10, 20, 30});
          },
-         true},
-        {"the opacity", [](const Nodes& nodes, Director&) { nodes.picture.setOpacity(100); }, true},
-        {"the scale", [](const Nodes& nodes, Director&) { nodes.picture.setScale(2, -0.5f); }, true},
+         After::Patched},
+        {"the opacity", [](const Nodes& nodes, Director&) { nodes.inner.setOpacity(100); }, After::Patched},
+        {"no opacity at all", [](const Nodes& nodes, Director&) { nodes.picture.setOpacity(0); }, After::Patched},
+        {"a picture of the same material",
+         [](const Nodes& nodes, Director&) {
+             nodes.picture.setFrame({nodes.picture.texture(), {0, 0, kSide / 2, kSide / 2}});
+         },
+         After::Patched},
+        {"a picture of another material", [](const Nodes& nodes, Director&) { nodes.inner.setTexture("other.png"); },
+         After::Patched},
+        {"a picture hidden", [](const Nodes& nodes, Director&) { nodes.inner.setVisible(false); }, After::Patched},
+        {"a group hidden", [](const Nodes& nodes, Director&) { nodes.group.setVisible(false); }, After::Patched},
+        {"a label hidden", [](const Nodes& nodes, Director&) { nodes.label.setVisible(false); }, After::Patched},
+        {"a label tinted",
+         [](const Nodes& nodes, Director&) {
+             nodes.label.setColor({255, 0, 0});
+         },
+         After::Patched},
+        {"a label faded", [](const Nodes& nodes, Director&) { nodes.innerLabel.setOpacity(40); }, After::Patched},
+        {"the scale", [](const Nodes& nodes, Director&) { nodes.picture.setScale(2, -0.5f); }, After::Patched},
         {"the anchor",
          [](const Nodes& nodes, Director&) {
              nodes.picture.setAnchor({0, 0});
          },
-         true},
+         After::Patched},
         {"the size",
          [](const Nodes& nodes, Director&) {
              nodes.picture.setContentSize({5, 50});
          },
-         true},
-        {"the picture", [](const Nodes& nodes, Director&) { nodes.picture.setTexture("other.png"); }, true},
-        {"a label's text", [](const Nodes& nodes, Director&) { nodes.label.setString("4567"); }, true},
+         After::Patched},
+        {"a label under a scaled parent", [](const Nodes& nodes, Director&) { nodes.group.setScale(2); },
+         After::Patched},
+        // Built anew in the frame of the change, and recorded again.
+        {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, After::Rebuilt},
+        {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, After::Rebuilt},
+        {"a node detached and added again",
+         [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); },
+         After::Rebuilt},
+        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, After::Rebuilt},
+        {"a label's text", [](const Nodes& nodes, Director&) { nodes.label.setString("4567"); }, After::Rebuilt},
         {"a label's colour",
          [](const Nodes& nodes, Director&) {
              nodes.label.setTextColor({255, 0, 0});
          },
-         true},
-        {"the glyph atlas starting afresh",
-         [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, true},
-        // What the record does not follow.
-        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, false},
-        {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, false},
-        {"a tinted label",
+         After::Rebuilt},
+        {"a tint that the group passes on",
          [](const Nodes& nodes, Director&) {
-             nodes.label.setColor({255, 0, 0});
-         },
-         false},
-        {"a label whose parent passes on its tint",
-         [](const Nodes& nodes, Director&) {
-             nodes.group.setOpacity(100);
              nodes.group.setCascadeOpacity(true);
+             nodes.group.setOpacity(100);
          },
-         false},
-        {"a label under a scaled parent", [](const Nodes& nodes, Director&) { nodes.group.setScale(2); }, false},
-        {"the blending", [](const Nodes& nodes, Director&) { nodes.picture.setBlend(kAdditiveBlend); }, false},
-        {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, false},
-        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, false},
-        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, false},
-        {"a node that draws itself",
-         [](const Nodes& nodes, Director&) { nodes.group.add<ColorLayer>(kWhite, Size(5, 5)); }, false},
+         After::Rebuilt},
+        {"the glyph atlas starting afresh",
+         [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, After::Rebuilt},
+        {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Rebuilt},
+        {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::Rebuilt},
+        {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::Rebuilt},
+        // What the record does not follow.
+        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::NotRecorded},
+        {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
+        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::NotRecorded},
+        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::NotRecorded},
+        {"a node that draws shapes of its own",
+         [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
+         After::NotRecorded},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);
@@ -156,16 +195,176 @@ TEST_F(ReplayTest, EveryChangeButAMoveIsRebuiltAndOnlyPlainDrawingReplaysAfterIt
         test.make(nodes, director);
         moveAll(nodes, 1);
         EXPECT_EQ(frame(), "");
-        EXPECT_FALSE(director.replayedLastFrame());
-        moveAll(nodes, 1);
-        EXPECT_EQ(frame(), "");
-        moveAll(nodes, 1);
-        EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), test.replaysAfter);
+        EXPECT_EQ(director.replayedLastFrame(), test.after == After::Patched);
+        for (int frames = 0; frames < 2; ++frames) {
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+        }
+        EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);
     }
 }
 
-TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsRebuiltAndOneThatStaysOutReplays) {
+TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLooksChange) {
+    struct Case {
+        const char* kind;
+        Node& (*add)(Node& parent);
+        void (*repaint)(Node& node);
+    };
+    const Case cases[] = {
+        {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); },
+         [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
+        {"a picture in nine slices",
+         [](Node& parent) -> Node& {
+             auto& image = parent.add<ImageView>("dot.png");
+             image.setCapInsets(kSliceInThirds);
+             image.setContentSize({60, 45});
+             return image;
+         },
+         [](Node& node) {
+             node.setContentSize({70, 30});
+         }},
+        {"a box with a background",
+         [](Node& parent) -> Node& {
+             auto& box = parent.add<Layout>(Size(50, 30));
+             box.setBackgroundColor({0, 0, 255, 128});
+             box.add<Sprite>("dot.png");
+             return box;
+         },
+         [](Node& node) {
+             static_cast<Layout&>(node).setBackgroundColor({255, 0, 0, 200});
+         }},
+        {"a sprite with a child",
+         [](Node& parent) -> Node& {
+             auto& sprite = parent.add<Sprite>("dot.png");
+             sprite.add<Text>("7");
+             return sprite;
+         },
+         [](Node& node) { node.setOpacity(30); }},
+        {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
+         [](Node& node) {
+             node.setColor({9, 9, 9});
+         }},
+        {"a widget that holds a scaled label",
+         [](Node& parent) -> Node& {
+             auto& widget = parent.add<Widget>();
+             widget.add<Text>("ab").setScale(1.5f);
+             return widget;
+         },
+         [](Node& node) {
+             node.childAt(0).setColor({0, 255, 0});
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = test.add(nodes.group);
+        settle(nodes);
+        test.repaint(node);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    }
+
+    // A node whose boxes grow in number is drawn anew.
+    auto& image = director.scene().add<ImageView>("dot.png");
+    image.setPosition(50, 50);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    image.setCapInsets(kSliceInThirds);
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollowsIt) {
+    struct Case {
+        const char* hidden;
+        Node& (*of)(const Nodes&);
+        bool patched;
+    };
+    const Case cases[] = {
+        {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true},
+        {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true},
+        // Neither a label's glyphs nor a group's children were drawn to be recorded.
+        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, false},
+        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.hidden);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = test.of(nodes);
+        node.setVisible(false);
+        settle(nodes);
+        // Moved and repainted while hidden, it shows where it now stands and as it now looks.
+        node.setPosition(node.position() + Vec2(7, 3));
+        node.setOpacity(90);
+        EXPECT_EQ(frame(), "");
+        node.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), test.patched);
+        for (const bool visible : {false, true}) {
+            node.setVisible(visible);
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
+    // Groups of pictures and labels of which a few change each frame in every way that is patched in place, so that
+    // quads come and go among the batches of two pictures and the glyphs.
+    writePicture("halves.png", Image(2 * kSide, kSide, kWhite));
+    constexpr int kGroups = 3;
+    constexpr int kPerGroup = 12;
+    std::vector<Node*> nodes;
+    for (int group = 0; group < kGroups; ++group) {
+        Node& holder = scene().add();
+        holder.setPosition(40.0f + 90 * group, 20);
+        nodes.push_back(&holder);
+        for (int index = 0; index < kPerGroup; ++index) {
+            Node& node = index % 4 == 3 ? static_cast<Node&>(holder.add<Text>("x" + std::to_string(index)))
+                                        : holder.add<Sprite>(index % 4 == 2 ? "dot.png" : "halves.png");
+            node.setPosition(static_cast<float>(index % 3) * 25, static_cast<float>(index / 3) * 30);
+            nodes.push_back(&node);
+        }
+    }
+    Random random{7};
+    int replayed = 0;
+    constexpr int kFrames = 300;
+    for (int step = 0; step < kFrames; ++step) {
+        for (int change = 0; change < 3; ++change) {
+            Node& node = *nodes[static_cast<std::size_t>(random.between(0, static_cast<int>(nodes.size()) - 1))];
+            auto* sprite = dynamic_cast<Sprite*>(&node);
+            switch (random.between(0, 5)) {
+                case 0: node.setVisible(!node.isVisible()); break;
+                case 1: node.setColor({static_cast<std::uint8_t>(random.between(0, 255)), 128, 255}); break;
+                case 2: node.setOpacity(random.chance(0.3) ? 0 : random.between(1, 255)); break;
+                case 3:
+                    if (sprite) sprite->setTexture(random.chance(0.5) ? "dot.png" : "other.png");
+                    break;
+                case 4:
+                    if (sprite && sprite->texture()->name().ends_with("halves.png")) {
+                        sprite->setFrame({sprite->texture(), {random.chance(0.5) ? kSide : 0.0f, 0, kSide, kSide}});
+                    }
+                    break;
+                default:
+                    // Out of view and back.
+                    node.setPosition(node.position() + Vec2(random.chance(0.5) ? 400.0f : -400.0f, 0));
+                    break;
+            }
+        }
+        for (Node* node : nodes) node->setPosition(node->position() + Vec2(0, step % 2 == 0 ? 1.0f : -1.0f));
+        ASSERT_EQ(frame(), "") << "in frame " << step;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_GT(replayed, kFrames * 9 / 10);
+}
+
+TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {
     const Nodes nodes = build();
     settle(nodes);
     const Vec2 start = nodes.picture.position();
@@ -175,19 +374,18 @@ TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsRebuiltAndOneThatStaysOutRep
     struct Step {
         Vec2 picture;
         Vec2 label;
-        bool replayed;
         std::size_t quads;
     };
     const Step steps[] = {
-        {{400, 30}, labelStart, false, 6}, {{410, 30}, labelStart, true, 6},           {start, labelStart, false, 7},
-        {start, labelAtEdge, false, 6},    {start, labelAtEdge + Vec2(1, 0), true, 6},
+        {{400, 30}, labelStart, 6}, {{410, 30}, labelStart, 6},           {start, labelStart, 7},
+        {start, labelAtEdge, 6},    {start, labelAtEdge + Vec2(1, 0), 6}, {start, labelStart, 7},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "the picture at " << step.picture << ", the label at " << step.label);
         nodes.picture.setPosition(step.picture);
         nodes.label.setPosition(step.label);
         EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), step.replayed);
+        EXPECT_TRUE(director.replayedLastFrame());
         EXPECT_EQ(director.buildDrawList().quads().size(), step.quads);
     }
 }

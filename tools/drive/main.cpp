@@ -37,6 +37,9 @@ int playAtRandom(Driver& driver, const DriveOptions& drive, std::uint64_t seed) 
     for (const std::string& view : defined) {
         if (!report.views.contains(view)) std::cerr << "not reached: " << view << '\n';
     }
+    const Director& director = driver.client().director();
+    std::cout << fmt::format("frames: {} drawn, {} written again in place\n", director.framesDrawn(),
+                             director.framesReplayed());
     std::cout << fmt::format("monkey: {} events, {} of {} views, {} faults\n", events, report.views.size(),
                              defined.size(), report.faults.size());
     return report.faults.empty() ? 0 : 1;

@@ -72,6 +72,7 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
 }
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
+    noteOtherDrawing();
     const Material material = materialOf(state, &texture);
     std::size_t kept = 0;
     for (const Quad& box : boxes) {
@@ -85,6 +86,7 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
+    noteOtherDrawing();
     if (isInvisible(state.color)) return;
     Quad placed = quad;
     for (Vertex& vertex : placed) {
@@ -97,6 +99,113 @@ void DrawList::addQuad(const DrawState& state, const Texture* texture, const Qua
 void DrawList::addTriangle(const DrawState& state, const Texture* texture, const Vertex& a, const Vertex& b,
                            const Vertex& c) {
     addQuad(state, texture, {a, b, c, c});
+}
+
+void DrawList::noteBox(const Affine& transform, const Rect& rect, bool added) {
+    if (!(transform == notes_->transform) || notes_->boxes.size() == BoxNotes::kMost) {
+        notes_->followed = false;
+        return;
+    }
+    if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
+    notes_->boxes.push_back({rect.x, rect.right(), rect.y, rect.top()});
+}
+
+const DrawList::Material& DrawList::materialAt(std::size_t index) const {
+    const auto after = std::upper_bound(batches_.begin(), batches_.end(), index,
+                                        [](std::size_t quad, const Batch& batch) { return quad < batch.firstQuad; });
+    return std::prev(after)->material;
+}
+
+bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count) {
+    if (drawn.quads_.size() != count || next + count > quads_.size()) return false;
+    for (const Batch& batch : drawn.batches_) {
+        for (std::size_t index = batch.firstQuad; index < batch.firstQuad + batch.quadCount; ++index) {
+            if (!(materialAt(next + index) == batch.material)) return false;
+        }
+    }
+    std::copy(drawn.quads_.begin(), drawn.quads_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(next));
+    next += count;
+    return true;
+}
+
+void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added) {
+    if (edits.empty()) return;
+    // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
+    // first quad of the batch that the first edit falls in, or follows.
+    const std::size_t first = edits.front().at;
+    const auto kept = std::lower_bound(batches_.begin(), batches_.end(), first, [](const Batch& batch, std::size_t at) {
+        return batch.firstQuad + batch.quadCount < at;
+    });
+    const std::size_t keptBatches = static_cast<std::size_t>(kept - batches_.begin());
+    std::vector<EditRun>& runs = editRuns_;
+    runs.clear();
+    std::size_t from = kept == batches_.end() ? first : kept->firstQuad;
+    std::size_t to = from;
+    for (const Edit& edit : edits) {
+        runs.push_back({from, to, edit.at - from});
+        to += edit.at - from + edit.added;
+        from = edit.at + edit.removed;
+    }
+    runs.push_back({from, to, quads_.size() - from});
+    const std::size_t size = to + quads_.size() - from;
+
+    // Those that go back first, from the front, and then those that go on, from the back: neither overwrites quads
+    // that are still to be moved.
+    const auto move = [this](const EditRun& run) {
+        std::memmove(&quads_[run.to], &quads_[run.from], run.count * sizeof(Quad));
+    };
+    if (size > quads_.size()) quads_.resize(size);
+    for (const EditRun& run : runs) {
+        if (run.to < run.from && run.count != 0) move(run);
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (run->to > run->from && run->count != 0) move(*run);
+    }
+    std::size_t taken = 0;
+    for (std::size_t index = 0; index < edits.size(); ++index) {
+        const std::size_t at = runs[index].to + runs[index].count;
+        std::copy_n(added.begin() + static_cast<std::ptrdiff_t>(taken), edits[index].added,
+                    quads_.begin() + static_cast<std::ptrdiff_t>(at));
+        taken += edits[index].added;
+    }
+
+    // The batches again, as adding the quads one by one would merge them.
+    // Those that follow are made anew in `edited_`, the first of them merged into the last kept one where alike.
+    edited_.clear();
+    const auto extend = [&](const Material& material, std::size_t count) {
+        if (count == 0) return;
+        Batch* last = !edited_.empty() ? &edited_.back() : keptBatches != 0 ? &batches_[keptBatches - 1] : nullptr;
+        if (!last || !(last->material == material)) {
+            const std::size_t start = last ? last->firstQuad + last->quadCount : 0;
+            last = &edited_.emplace_back(Batch{material, mask_, start, 0});
+        }
+        last->quadCount += count;
+    };
+    auto batch = kept;
+    const auto keep = [&](const EditRun& run) {
+        for (std::size_t quad = run.from; quad < run.from + run.count;) {
+            while (batch->firstQuad + batch->quadCount <= quad) ++batch;
+            const std::size_t end = std::min(run.from + run.count, batch->firstQuad + batch->quadCount);
+            extend(batch->material, end - quad);
+            quad = end;
+        }
+    };
+    for (std::size_t index = 0; index < edits.size(); ++index) {
+        keep(runs[index]);
+        extend(edits[index].material, edits[index].added);
+    }
+    keep(runs.back());
+    quads_.resize(size);
+    batches_.resize(keptBatches);
+    batches_.insert(batches_.end(), edited_.begin(), edited_.end());
+    maskChanged_ = batches_.empty();
+}
+
+void DrawList::truncate(std::size_t count) {
+    quads_.resize(std::min(count, quads_.size()));
+    while (!batches_.empty() && batches_.back().firstQuad >= quads_.size()) batches_.pop_back();
+    if (!batches_.empty()) batches_.back().quadCount = quads_.size() - batches_.back().firstQuad;
+    maskChanged_ = batches_.empty();
 }
 
 void DrawList::startBatch(const Material& material) {

@@ -109,6 +109,25 @@ public:
         float top;
     };
 
+    /// The upright boxes that a node draws itself, noted while a frame is recorded: each one's edges in the node's
+    /// own coordinates, and whether it was added. Drawing of any other kind, or with another transform, leaves them
+    /// not followed.
+    struct BoxNotes {
+        static constexpr std::size_t kMost = 64;  ///< as many as `shown` has bits
+
+        Affine transform;  ///< the node's, to the world
+        std::vector<Edges> boxes;
+        std::uint64_t shown = 0;
+        bool followed = true;
+
+        void start(const Affine& nodeToWorld) {
+            transform = nodeToWorld;
+            boxes.clear();
+            shown = 0;
+            followed = true;
+        }
+    };
+
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
 
@@ -192,6 +211,58 @@ public:
         return {box[0].position.x, box[2].position.x, box[0].position.y, box[2].position.y};
     }
 
+    /// As `redrawMovedBoxes`, for boxes of a node of its own whose edges are in its own coordinates, placed by
+    /// `upright`.
+    bool redrawUprightBoxes(std::size_t& next, const Affine& upright, std::span<const Edges> boxes,
+                            std::uint64_t shown) {
+        for (const Edges& box : boxes) {
+            const Edges edges = placedEdges(upright, box);
+            const bool showing = shows(edges);
+            if (showing != ((shown & 1) != 0)) return false;
+            if (showing) placeCorners(quads_[next++], edges);
+            shown >>= 1;
+        }
+        return true;
+    }
+    /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
+    std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
+        std::uint64_t shown = 0;
+        for (std::size_t index = 0; index < boxes.size(); ++index) {
+            if (shows(placedEdges(upright, boxes[index]))) shown |= std::uint64_t{1} << index;
+        }
+        return shown;
+    }
+    /// Writes to `quad` the quad that `addPlainPicture` would add; false when it would add none.
+    bool plainPictureQuad(Quad& quad, const Rect& uv, const Affine& upright, Size size, Color color) const {
+        if (!canShow(color, size)) return false;
+        const Edges edges = edgesOf(upright, {Vec2{}, size});
+        if (!shows(edges)) return false;
+        writeBox(quad, edges, uv, shown(color));
+        return true;
+    }
+    void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }
+    /// The material of the quad at `index`.
+    const Material& materialAt(std::size_t index) const;
+    /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
+    /// steps `next` past them. False, with nothing copied, otherwise.
+    bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
+    /// Where quads written again in place are to be dropped or added: `removed` quads from `at`, of the list as it
+    /// stood, and `added` quads of `material` before the quad that stood at `at`.
+    struct Edit {
+        std::size_t at;
+        std::size_t removed;
+        std::size_t added;
+        Material material;
+    };
+    /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
+    /// full rebuild would have made them. For a list drawn without masks.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added);
+    /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
+    /// adding goes on from there as it went then. For a list drawn without masks.
+    void truncate(std::size_t count);
+    /// While a node draws its own boxes, for the frame's record; null ends it.
+    void noteBoxes(BoxNotes* notes) { notes_ = notes; }
+
     /// The first way in which the two lists draw otherwise, in words; empty when they draw alike.
     std::string differenceFrom(const DrawList& other) const;
 
@@ -204,6 +275,11 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
+    static Edges placedEdges(const Affine& upright, const Edges& box) {
+        return {upright.a * box.left + upright.tx, upright.a * box.right + upright.tx,
+                upright.d * box.bottom + upright.ty, upright.d * box.top + upright.ty};
+    }
     static Edges edgesOf(const Affine& upright, const Rect& rect) {
         return {upright.a * rect.x + upright.tx, upright.a * rect.right() + upright.tx, upright.d * rect.y + upright.ty,
                 upright.d * rect.top() + upright.ty};
@@ -236,12 +312,17 @@ private:
     /// up give the corners and the box in view.
     void addUpright(const Material& material, const Affine& transform, const Rect& rect, const Rect& uv, Color color) {
         const Edges edges = edgesOf(transform, rect);
-        if (!shows(edges)) return;
+        const bool inView = shows(edges);
+        if (notes_) [[unlikely]]
+            noteBox(transform, rect, inView);
+        if (!inView) return;
         continueBatch(material);
         const Color drawn = shown(color);
-        // Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
-        // pieces to be stored before it can read them back.
-        Quad& quad = quads_.emplace_back();
+        writeBox(quads_.emplace_back(), edges, uv, drawn);
+    }
+    /// Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
+    /// pieces to be stored before it can read them back.
+    static void writeBox(Quad& quad, const Edges& edges, const Rect& uv, Color drawn) {
         quad[0] = {{edges.left, edges.bottom}, {uv.x, uv.top()}, drawn};
         quad[1] = {{edges.right, edges.bottom}, {uv.right(), uv.top()}, drawn};
         quad[2] = {{edges.right, edges.top}, {uv.right(), uv.y}, drawn};
@@ -253,7 +334,14 @@ private:
             return color;
         return color.premultiplied();
     }
+    void noteBox(const Affine& transform, const Rect& rect, bool added);
+    /// Drawing that `BoxNotes` cannot follow.
+    void noteOtherDrawing() {
+        if (notes_) [[unlikely]]
+            notes_->followed = false;
+    }
     void append(const Material& material, const Quad& quad) {
+        noteOtherDrawing();
         continueBatch(material);
         quads_.push_back(quad);
     }
@@ -273,6 +361,16 @@ private:
     std::vector<SavedMask> saved_;
     QuadList quads_;
     std::vector<Batch> batches_;
+    BoxNotes* notes_ = nullptr;
+    /// A run of quads that `applyEdits` keeps: where it stood and where it goes.
+    struct EditRun {
+        std::size_t from;
+        std::size_t to;
+        std::size_t count;
+    };
+    // Kept for their room.
+    std::vector<EditRun> editRuns_;
+    std::vector<Batch> edited_;
 };
 
 }  // namespace kingdom

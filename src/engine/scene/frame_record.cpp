@@ -1,10 +1,11 @@
 #include "engine/scene/frame_record.h"
 
+#include <algorithm>
 #include <bit>
 #include <span>
+#include <utility>
 
 #include "base/prefetch.h"
-#include "engine/render/draw_list.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_mesh.h"
 
@@ -19,15 +20,28 @@ constexpr std::size_t kMostBoxes = 64;
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
 constexpr std::ptrdiff_t kEntriesAhead = 16;
 
+// A picture's bits in `Entry::shown`.
+constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
+constexpr std::uint64_t kCannotShow = 2;  ///< its tint or size lets it show nowhere
+constexpr std::uint64_t kWasHidden = 4;   ///< it was hidden, so where it stands and how it looks are not known
+
+std::size_t quadsOf(std::uint64_t shown) {
+    return static_cast<std::size_t>(std::popcount(shown));
+}
+
 }  // namespace
 
 FrameRecord::FrameRecord() {
     entries_.reserve(kFirstEntries);
     open_.reserve(kFirstEntries);
+    groups_.reserve(kFirstEntries);
 }
 
 bool FrameRecord::replay(DrawList& list, const Rect& view) {
-    if (!holds_ || changes_ != recordedChanges_ || !(list.view() == view)) return false;
+    written_ = 0;
+    edits_.clear();
+    added_.clear();
+    if (!holds_ || resets_ != recordedResets_ || !(list.view() == view)) return false;
     holds_ = redraw(list);
     return holds_;
 }
@@ -35,7 +49,7 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
 void FrameRecord::rebuild(DrawList& list, Node& scene, const Rect& view) {
     holds_ = false;
     list.reset(view);
-    const bool records = changes_ == seenChanges_ && changes_ != spoiledChanges_;
+    const bool records = changes_ == seenChanges_ && touches_ != spoiledTouches_;
     if (records) begin();
     scene.visit(list, {});
     if (records) end(list);
@@ -45,10 +59,13 @@ void FrameRecord::rebuild(DrawList& list, Node& scene, const Rect& view) {
 void FrameRecord::begin() {
     entries_.clear();
     open_.clear();
-    groups_ = 0;
+    groups_.clear();
+    edges_.clear();
     notedQuads_ = 0;
     spoiled_ = false;
-    recordedChanges_ = changes_;
+    drawingOwn_ = false;
+    recordedResets_ = resets_;
+    recordedTouches_ = touches_;
     recording_ = this;
 }
 
@@ -56,12 +73,9 @@ void FrameRecord::end(const DrawList& list) {
     recording_ = nullptr;
     // A quad that no entry accounts for was drawn some other way; a change while drawing leaves the scene unlike the
     // one recorded.
-    holds_ = !spoiled_ && open_.empty() && notedQuads_ == list.quads().size() && changes_ == recordedChanges_;
-    if (!holds_) {
-        spoiledChanges_ = recordedChanges_;
-        return;
-    }
-    worlds_.resize(groups_);
+    holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
+             changes_ == seenChanges_ && resets_ == recordedResets_;
+    if (!holds_) spoiledTouches_ = recordedTouches_;
 }
 
 void FrameRecord::spoil() {
@@ -69,49 +83,85 @@ void FrameRecord::spoil() {
     recording_ = nullptr;
 }
 
-void FrameRecord::openGroup(const Node& node) {
-    if (!node.drawsAsRecorded() || node.clipping_ || node.cullsChildren_) return spoil();
+void FrameRecord::openGroup(const Node& node, const DrawState& state) {
+    // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
+    if (!node.drawsAsRecorded() || node.clipping_ || node.cullsChildren_ || drawingOwn_) return spoil();
+    node.marks_ = 0;
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
         if (!entries_.empty()) return spoil();
         entries_.push_back({&node, 0, Kind::Root, 0, 0});
     } else {
-        entries_.push_back({&node, open_.back(), Kind::Group, 0, 0});
+        entries_.push_back({&node, open_.back().group, Kind::Group, 0, 0});
     }
-    open_.push_back(groups_++);
+    open_.push_back({static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1)});
+    groups_.push_back({&node, state.transform, state.color, 0, false});
+}
+
+void FrameRecord::closeGroup() {
+    entries_[open_.back().entry].shown = entries_.size();
+    open_.pop_back();
 }
 
 void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visible) {
+    node.marks_ = 0;
     const std::size_t added = list.quads().size() - notedQuads_;
-    // One that cannot show wherever it stands is left out.
-    if (!visible) {
-        if (added != 0) spoil();
-        return;
-    }
-    if (added > 1 || open_.empty()) return spoil();
-    entries_.push_back({&node, open_.back(), Kind::Picture, 0, added});
+    if (added > 1 || (!visible && added != 0) || open_.empty()) return spoil();
+    entries_.push_back({&node, open_.back().group, Kind::Picture, 0, added | (visible ? 0 : kCannotShow)});
     notedQuads_ += added;
 }
 
-void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, Vec2 offset) {
-    const std::span<const Quad> boxes = mesh.boxes();
+void FrameRecord::noteHidden(const Node& node, const Affine& parentToWorld) {
+    if (open_.empty()) return spoil();
+    node.marks_ = 0;
+    // A hidden picture that would be drawn in the loop is followed as one that draws nothing; anything else is
+    // recorded only when it shows.
+    const Kind kind = node.isDrawnInLoop(parentToWorld) ? Kind::Picture : Kind::Hidden;
+    entries_.push_back({&node, open_.back().group, kind, 0, kWasHidden});
+}
+
+void FrameRecord::beginOwn(DrawList& list) {
+    notes_.start(groups_[open_.back().group].world);
+    list.noteBoxes(&notes_);
+    labelNoted_ = false;
+    drawingOwn_ = true;
+}
+
+void FrameRecord::endOwn(DrawList& list) {
+    list.noteBoxes(nullptr);
+    drawingOwn_ = false;
+    if (spoiled_ || labelNoted_) return;
+    const std::size_t added = list.quads().size() - notedQuads_;
+    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoil();
+    if (notes_.boxes.empty()) return;
+    const Node& node = *groups_[open_.back().group].node;
+    const auto boxes = static_cast<std::uint8_t>(notes_.boxes.size());
+    entries_.push_back({&node, open_.back().group, Kind::Boxes, boxes, notes_.shown});
+    edges_.insert(edges_.end(), notes_.boxes.begin(), notes_.boxes.end());
+    notedQuads_ += added;
+}
+
+void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn) {
+    const std::span<const DrawList::Edges> boxes = mesh.boxEdges();
     if (boxes.size() > kMostBoxes || open_.empty()) return spoil();
-    std::uint64_t shown = 0;
-    for (std::size_t index = 0; index < boxes.size(); ++index) {
-        if (list.showsMoved(boxes[index], offset)) shown |= std::uint64_t{1} << index;
-    }
-    const auto count = static_cast<std::size_t>(std::popcount(shown));
+    const std::uint64_t shown = shownOf(groups_[open_.back().group], list, drawn, boxes);
+    const std::size_t count = quadsOf(shown);
     if (count != list.quads().size() - notedQuads_) return spoil();
     const auto kept = static_cast<std::uint8_t>(boxes.size());
-    entries_.push_back({mesh.boxEdges().data(), open_.back(), Kind::Label, kept, shown});
+    entries_.push_back({boxes.data(), open_.back().group, Kind::Label, kept, shown});
     notedQuads_ += count;
+    labelNoted_ = true;
 }
 
 bool FrameRecord::redraw(DrawList& list) {
+    Pass pass{list};
+    // The common case, a node that moved or stayed, is taken here with what the loop reads and writes in registers;
+    // anything else goes to the entry's own function, which begins from `pass`.
     std::size_t next = 0;
-    Affine* world = worlds_.data();
-    const Entry* const end = entries_.data() + entries_.size();
-    for (const Entry* entry = entries_.data(); entry != end; ++entry) {
+    std::uint32_t groupIndex = 0;
+    std::size_t written = 0;
+    Entry* const end = entries_.data() + entries_.size();
+    for (Entry* entry = entries_.data(); entry != end; ++entry) {
         if (end - entry > kEntriesAhead) {
             // What replaying reads lies in the two lines from where an entry points: a node's flags and placement,
             // or a short label's box edges. Asked for line by line, without a loop, as this runs for every entry.
@@ -119,29 +169,307 @@ bool FrameRecord::redraw(DrawList& list) {
             prefetchLine(ahead);
             prefetchLine(ahead + kCacheLine);
         }
-        switch (entry->kind) {
-            case Kind::Root:
-                // As `Node::visit` places the scene.
-                *world++ = Affine{} * static_cast<const Node*>(entry->owner)->transform();
-                break;
-            case Kind::Group:
-                *world++ = static_cast<const Node*>(entry->owner)->placedUnder(worlds_[entry->group]);
-                break;
-            case Kind::Picture: {
+        if (!pass.adding) [[likely]] {
+            if (entry->kind == Kind::Picture) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
-                const Affine toWorld = node.pictureToWorld(worlds_[entry->group]);
-                if (!list.redrawPlainPicture(next, toWorld, node.contentSize(), entry->shown != 0)) return false;
-                break;
-            }
-            case Kind::Label: {
-                const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
-                const Vec2 offset = GlyphMesh::offsetFor(worlds_[entry->group]);
-                if (!list.redrawMovedBoxes(next, offset, boxes, entry->shown)) return false;
-                break;
+                const Group& group = groups_[entry->group];
+                const bool plain = (node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ &&
+                                   (entry->shown & (kWasHidden | kCannotShow)) == 0 &&
+                                   (group.marks & ~Node::kMovedMark) == 0;
+                if (plain) [[likely]] {
+                    const bool drawn = entry->shown == kDrawn;
+                    if (((node.marks_ | group.marks) & Node::kMovedMark) == 0) {
+                        next += drawn ? 1 : 0;
+                        continue;
+                    }
+                    const std::size_t at = next;
+                    if (group.world.isUpright() &&
+                        list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(), drawn)) {
+                        node.marks_ = 0;
+                        written += next - at;
+                        continue;
+                    }
+                    next = at;
+                }
+            } else if (entry->kind == Kind::Group) {
+                const Node& node = *static_cast<const Node*>(entry->owner);
+                Group& group = groups_[groupIndex];
+                if ((node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden) [[likely]] {
+                    const Group& parent = groups_[entry->group];
+                    const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+                    if (moved) group.world = node.placedUnder(parent.world);
+                    group.marks = moved ? Node::kMovedMark : 0;
+                    node.marks_ = 0;
+                    ++groupIndex;
+                    continue;
+                }
+            } else if (entry->kind == Kind::Label) {
+                const Group& group = groups_[entry->group];
+                if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
+                    if ((group.marks & Node::kMovedMark) == 0) {
+                        next += quadsOf(entry->shown);
+                        continue;
+                    }
+                    const Affine& world = group.world;
+                    const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
+                    const std::size_t at = next;
+                    if (world.onlyMoves() &&
+                        list.redrawMovedBoxes(next, GlyphMesh::offsetFor(world), boxes, entry->shown)) {
+                        written += next - at;
+                        continue;
+                    }
+                    next = at;
+                }
             }
         }
+        pass.next = next;
+        pass.group = groupIndex;
+        bool drawn = true;
+        switch (entry->kind) {
+            case Kind::Root:
+            case Kind::Group: drawn = redrawGroup(pass, entry); break;
+            case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
+            case Kind::Label: drawn = redrawLabel(pass, *entry); break;
+            case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
+            case Kind::Hidden:
+                // Its subtree was never recorded.
+                drawn = !static_cast<const Node*>(entry->owner)->visible_;
+                break;
+        }
+        if (!drawn) return false;
+        next = pass.next;
+        groupIndex = pass.group;
     }
-    return next == list.quads().size();
+    written_ += written;
+    if (pass.adding) return true;
+    if (next != list.quads().size()) return false;
+    pass.next = next;
+    applyEdits(pass);
+    return true;
+}
+
+bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
+    const Node& node = *static_cast<const Node*>(entry->owner);
+    Group& group = groups_[pass.group++];
+    const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
+    if ((marks & Node::kRedrawnMark) != 0) return false;
+    if (!node.visible_) {
+        hideSubtree(pass, entry);
+        return true;
+    }
+    const Group* parent = entry->kind == Kind::Root ? nullptr : &groups_[entry->group];
+    const bool wasHidden = std::exchange(group.hidden, false);
+    const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
+                       (parent && (parent->marks & Node::kMovedMark) != 0);
+    if (moved) {
+        // As `Node::visit` places the scene, and `Node::visitIn` a child.
+        group.world = parent ? node.placedUnder(parent->world) : Affine{} * node.transform();
+    }
+    const bool repainted = wasHidden || (marks & Node::kRepaintedMark) != 0;
+    if (repainted) {
+        // What a group passes on to its subtree is followed only as it was recorded.
+        if (!wasHidden && (node.cascadesColor_ || node.cascadesOpacity_)) return false;
+        group.color = node.drawnColor(parent ? parent->node->passedOn(parent->color) : kWhite);
+    }
+    group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
+                                            (repainted ? Node::kRepaintedMark : 0));
+    return true;
+}
+
+void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
+    groups_[pass.group - 1].hidden = true;
+    Entry* const last = entries_.data() + entry->shown - 1;
+    std::size_t quads = 0;
+    for (Entry* inner = entry + 1; inner <= last; ++inner) {
+        switch (inner->kind) {
+            case Kind::Root:
+            case Kind::Group: groups_[pass.group++].hidden = true; break;
+            case Kind::Picture:
+                quads += inner->shown & kDrawn;
+                inner->shown = (inner->shown & kCannotShow) | kWasHidden;
+                break;
+            case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
+            case Kind::Label:
+                quads += quadsOf(inner->shown);
+                inner->shown = 0;
+                break;
+            case Kind::Hidden: break;
+        }
+    }
+    entry = last;
+    if (quads != 0 && !pass.adding) edit(pass, quads, nullptr, {});
+}
+
+bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
+    const Node& node = *static_cast<const Node*>(entry.owner);
+    const Group& group = groups_[entry.group];
+    const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
+    if ((marks & Node::kRedrawnMark) != 0) return false;
+    const bool wasDrawn = (entry.shown & kDrawn) != 0;
+    if (!node.visible_) {
+        if (wasDrawn) edit(pass, 1, nullptr, {});
+        entry.shown = (entry.shown & kCannotShow) | kWasHidden;
+        return true;
+    }
+    const bool repainted = (entry.shown & kWasHidden) != 0 ||
+                           (marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0 ||
+                           (group.marks & Node::kRepaintedMark) != 0;
+    const bool moved = repainted || (marks & Node::kMovedMark) != 0 || (group.marks & Node::kMovedMark) != 0;
+    if (!moved && !pass.adding) {
+        pass.next += wasDrawn ? 1 : 0;
+        return true;
+    }
+    const Node::Picture& picture = node.picture_;
+    // Without a picture, or under a turned parent, it would be drawn as a node of its own.
+    if (!picture.texture || !group.world.isUpright()) return false;
+    const Affine toWorld = node.pictureToWorld(group.world);
+    const Size size = node.contentSize();
+    const Color color = node.drawnColor(group.node->passedOn(group.color));
+    const std::uint64_t cannotShow = pass.list.canShow(color, size) ? 0 : kCannotShow;
+    if (pass.adding) {
+        const std::size_t before = pass.list.quads().size();
+        pass.list.addPlainPicture(*picture.texture, picture.uv, toWorld, size, color);
+        const std::size_t added = pass.list.quads().size() - before;
+        pass.next += added;
+        written_ += added;
+        entry.shown = added | cannotShow;
+        return true;
+    }
+    Quad quad;
+    const bool drawn = pass.list.plainPictureQuad(quad, picture.uv, toWorld, size, color);
+    entry.shown = (drawn ? kDrawn : 0) | cannotShow;
+    const DrawList::Material material{picture.texture};
+    if (drawn && wasDrawn && pass.list.materialAt(pass.next) == material) {
+        pass.list.replaceQuad(pass.next++, quad);
+        ++written_;
+        return true;
+    }
+    // A quad that comes or goes, or one of another material, which begins or ends a batch.
+    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, drawn ? &quad : nullptr, material);
+    return true;
+}
+
+void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
+    edits_.push_back({pass.next, removed, added ? 1u : 0u, material});
+    if (added) {
+        added_.push_back(*added);
+        ++written_;
+    }
+    pass.next += removed;
+}
+
+void FrameRecord::applyEdits(Pass& pass) {
+    std::ptrdiff_t shift = 0;
+    for (const DrawList::Edit& edit : edits_) {
+        shift += static_cast<std::ptrdiff_t>(edit.added) - static_cast<std::ptrdiff_t>(edit.removed);
+    }
+    pass.list.applyEdits(edits_, added_);
+    pass.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pass.next) + shift);
+    edits_.clear();
+    added_.clear();
+}
+
+bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
+    const Group& group = groups_[entry.group];
+    const std::span boxes(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
+    // As `GlyphMesh::draw` places a label: snapped to whole pixels.
+    Affine drawn = group.world;
+    const Vec2 offset = GlyphMesh::offsetFor(group.world);
+    drawn.tx = offset.x;
+    drawn.ty = offset.y;
+    if (!drawn.isUpright()) return false;
+    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
+        return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
+    }
+    if ((group.marks & Node::kMovedMark) == 0) {
+        pass.next += quadsOf(entry.shown);
+        return true;
+    }
+    const std::size_t start = pass.next;
+    const bool placed = drawn.onlyMoves() ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry.shown)
+                                          : pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry.shown);
+    if (placed) {
+        written_ += pass.next - start;
+        return true;
+    }
+    pass.next = start;
+    startAdding(pass);
+    return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
+}
+
+bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
+    const Group& group = groups_[entry.group];
+    const std::span boxes(edges_.data() + pass.edge, entry.boxes);
+    pass.edge += entry.boxes;
+    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
+        return drawOwnAnew(pass, entry, 0, boxes.data());
+    }
+    if ((group.marks & Node::kMovedMark) == 0) {
+        pass.next += quadsOf(entry.shown);
+        return true;
+    }
+    if (!group.world.isUpright()) return false;
+    const std::size_t start = pass.next;
+    if (pass.list.redrawUprightBoxes(pass.next, group.world, boxes, entry.shown)) {
+        written_ += pass.next - start;
+        return true;
+    }
+    pass.next = start;
+    startAdding(pass);
+    return drawOwnAnew(pass, entry, 0, boxes.data());
+}
+
+bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept) {
+    const Group& group = groups_[entry.group];
+    Node& node = const_cast<Node&>(*group.node);
+    const DrawState state = stateOf(group);
+    // The boxes that a node of its own draws must be the same boxes, in number, for the record to follow them.
+    const auto follows = [&] { return !kept || (notes_.followed && notes_.boxes.size() == entry.boxes); };
+    const auto keep = [&] {
+        if (kept) std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
+    };
+    DrawList& target = pass.adding ? pass.list : own_;
+    if (!pass.adding) own_.reset(pass.list.view());
+    const std::size_t before = target.quads().size();
+    notes_.start(group.world);
+    if (kept) target.noteBoxes(&notes_);
+    node.draw(target, state);
+    target.noteBoxes(nullptr);
+    if (kept) shown = notes_.shown;
+    const std::size_t count = quadsOf(shown);
+    if (!pass.adding) {
+        if (follows() && shown == entry.shown && pass.list.patch(pass.next, own_, count)) {
+            keep();
+            written_ += count;
+            return true;
+        }
+        startAdding(pass);
+        return drawOwnAnew(pass, entry, shown, kept);
+    }
+    if (!follows() || target.quads().size() - before != count) return false;
+    keep();
+    entry.shown = shown;
+    pass.next += count;
+    written_ += count;
+    return true;
+}
+
+std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, const Affine& drawn,
+                                   std::span<const DrawList::Edges> boxes) {
+    // A label with no opacity at all draws none of its glyphs.
+    return label.color.a == 0 ? 0 : list.shownUpright(drawn, boxes);
+}
+
+void FrameRecord::startAdding(Pass& pass) {
+    if (pass.adding) return;
+    applyEdits(pass);
+    pass.list.truncate(pass.next);
+    pass.adding = true;
+}
+
+DrawState FrameRecord::stateOf(const Group& group) const {
+    const Node& node = *group.node;
+    return {group.world, group.color, node.blend_, node.shader_.get(), node.gray_};
 }
 
 }  // namespace kingdom

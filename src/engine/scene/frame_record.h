@@ -2,89 +2,169 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/render/draw_list.h"
 
 namespace kingdom {
 
-class DrawList;
 class GlyphMesh;
 class Node;
+struct DrawState;
 
-/// How a frame of the scene was drawn, so that a later frame in which nothing but positions changed can write the
-/// same quads again where they stand instead of building the draw list anew: a retained scene mostly only moves.
+/// How a frame of the scene was drawn, so that a later frame can write the same quads again where they stand instead
+/// of building the draw list anew: a retained scene mostly only moves, and where it changes, it changes in a few nodes.
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
-/// their kept glyph boxes moved, and the nodes that place them, which draw nothing themselves and neither clip nor
-/// cull. Any other drawing spoils the record. Every change to the scene other than a move calls `noteChange`, so the
-/// record holds while the count stands where it was made. Replaying then recomputes each node's transform as the full
-/// rebuild does, with the same arithmetic, and rewrites the corners of its quads; a box that would come into view or
-/// leave it ends the replay, and the list is built anew. Batches stay as they were, since the same quads of the same
-/// materials are drawn in the same order.
+/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), and the nodes that place
+/// them, which neither clip nor cull. Any other drawing spoils the record. Each node marks what changed about it
+/// (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
+///
+/// - nothing: the node's quads stay as they are, unwritten;
+/// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
+///   same arithmetic, and written over the old;
+/// - a new tint, opacity or picture of the same material: its quads are patched in place;
+/// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material or visibility:
+///   from that entry on, the rest of the list is drawn anew from the record, without walking the tree;
+/// - any other change (the tree, the order, a turn, the looks): the list is built anew from the tree and recorded.
 class FrameRecord {
 public:
     FrameRecord();
 
-    /// Called by every change to the scene but the move of a node: to the tree, the order, the looks, the placement
-    /// other than the position, a picture, a label's glyphs or the atlas that holds them. Nodes outside the scene
-    /// count too, which costs at most a rebuild.
-    static void noteChange() { ++changes_; }
+    /// Called by every change that a node marks as redrawn, and by what reaches every node at once: the glyph atlas
+    /// starting afresh (`noteEveryNode`). A frame is recorded only when none came in the frame before it.
+    static void noteChange() {
+        ++changes_;
+        ++touches_;
+    }
+    static void noteEveryNode() {
+        noteChange();
+        ++resets_;
+    }
+    /// Called by a change of a node's looks or visibility, which the record follows. A scene that spoiled its record
+    /// is not recorded again until something changes, of either kind: a label faded out, say, may be followed again
+    /// once it shows.
+    static void noteLooks() { ++touches_; }
 
-    /// Writes this frame of `view` into `list`, which holds the frame that was recorded, when nothing but positions
-    /// changed since. False when `list` is to be built anew; it may then have been written to.
+    /// Writes this frame of `view` into `list`, which holds the frame that was recorded or last replayed. False when
+    /// `list` is to be built anew; it may then have been written to.
     bool replay(DrawList& list, const Rect& view);
-    /// Builds `list` anew from `scene`, and records it when the scene has changed only by moves since the frame
+    /// Builds `list` anew from `scene`, and records it when the scene changed nothing but moves and looks in the frame
     /// before, as a frame that is to be replayed has.
     void rebuild(DrawList& list, Node& scene, const Rect& view);
+    /// The quads that the last replay wrote, wholly or in part; none when nothing changed.
+    std::size_t writtenQuads() const { return written_; }
 
     /// The record being made, while a rebuild records; null otherwise. Drawing notes its plain paths in it.
     static FrameRecord* recording() { return recording_; }
 
-    /// A node that places its children, about to draw. It spoils the record unless it is drawn the plain way.
-    void openGroup(const Node& node);
-    void closeGroup() { open_.pop_back(); }
+    /// A node that places its children, about to draw them and itself in `state`. It spoils the record unless it is
+    /// drawn the plain way.
+    void openGroup(const Node& node, const DrawState& state);
+    void closeGroup();
     /// A picture drawn in its parent's loop, just added to `list` or left out of view; `visible` is whether its tint
     /// and size let it show at all.
     void notePicture(const Node& node, const DrawList& list, bool visible);
-    /// A label's glyph boxes, just added to `list` moved by `offset`.
-    void noteLabel(const GlyphMesh& mesh, const DrawList& list, Vec2 offset);
+    /// A child that its parent left out as hidden, under `parentToWorld`.
+    void noteHidden(const Node& node, const Affine& parentToWorld);
+    /// What the open group draws itself, between these two: the boxes that `list` notes, unless it is a label.
+    void beginOwn(DrawList& list);
+    /// Called even when drawing spoiled the record.
+    void endOwn(DrawList& list);
+    /// A label's glyph boxes, just added to `list` with the upright transform `drawn`.
+    void noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn);
     /// Drawing that the record cannot follow: the frame will be rebuilt next time.
     void spoil();
 
 private:
-    enum class Kind : std::uint8_t { Root, Group, Picture, Label };
+    enum class Kind : std::uint8_t { Root, Group, Picture, Label, Boxes, Hidden };
 
     struct Entry {
-        const void* owner;  ///< the node, or the edges of a label's first glyph box
-        /// The index among the groups of the one whose transform places this entry: for a label, its own node.
+        /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`.
+        const void* owner;
+        /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
+        /// its own node, whose own drawing they are.
         std::uint32_t group;
         Kind kind;
-        std::uint8_t boxes;  ///< a label's
-        /// Which of its boxes were in view, from the lowest bit: a picture has one.
+        std::uint8_t boxes;  ///< a label's or a node's own
+        /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
+        /// `kWasHidden` besides. For a group, the index of the entry after its subtree.
         std::uint64_t shown;
+    };
+
+    /// A group's drawing state as the last frame had it, and what of it changed this frame.
+    struct Group {
+        const Node* node;
+        Affine world;
+        Color color;  ///< its state's, with what its parent passes on
+        std::uint8_t marks;
+        bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
+    };
+
+    /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
+    struct Pass {
+        DrawList& list;
+        std::size_t next = 0;  ///< the quad that the entry at hand begins with
+        std::uint32_t group = 0;
+        std::size_t edge = 0;  ///< in `edges_`
+        bool adding = false;
+    };
+
+    struct OpenGroup {
+        std::uint32_t group;
+        std::uint32_t entry;
     };
 
     bool redraw(DrawList& list);
     void begin();
     void end(const DrawList& list);
 
+    bool redrawGroup(Pass& pass, Entry*& entry);
+    void hideSubtree(Pass& pass, Entry*& entry);
+    bool redrawPicture(Pass& pass, Entry& entry);
+    bool redrawLabel(Pass& pass, Entry& entry);
+    bool redrawBoxes(Pass& pass, Entry& entry);
+    /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
+    /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
+    /// `shown` is a label's boxes in view; `kept` is where a node's own boxes are kept, null for a label.
+    bool drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept);
+    void startAdding(Pass& pass);
+    /// Which of a label's boxes show, placed by `drawn`.
+    static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
+                                 std::span<const DrawList::Edges> boxes);
+    /// Drops `removed` quads where the pass stands, and adds `added` there when it is not null, once the pass is over.
+    void edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material);
+    void applyEdits(Pass& pass);
+    DrawState stateOf(const Group& group) const;
+
     static inline std::uint64_t changes_ = 0;
+    static inline std::uint64_t touches_ = 0;
+    static inline std::uint64_t resets_ = 0;
     static inline FrameRecord* recording_ = nullptr;
 
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> open_;  ///< the groups whose drawing has begun and not ended, innermost last
-    std::vector<Affine> worlds_;       ///< each group's transform to the world, while replaying
-    std::uint32_t groups_ = 0;
+    std::vector<OpenGroup> open_;  ///< the groups whose drawing has begun and not ended, innermost last
+    std::vector<Group> groups_;
+    std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
+    DrawList::BoxNotes notes_;
+    DrawList own_;                       ///< a node's own drawing, drawn apart to be patched in
+    std::vector<DrawList::Edit> edits_;  ///< where quads come into the list or leave it, as the pass found them
+    std::vector<Quad> added_;
     std::size_t notedQuads_ = 0;
+    bool labelNoted_ = false;
+    bool drawingOwn_ = false;
     bool spoiled_ = false;
+    std::size_t written_ = 0;
 
     bool holds_ = false;
-    std::uint64_t recordedChanges_ = 0;
-    /// Where the last frame left off, to tell whether the next one has changed only by moves.
+    std::uint64_t recordedResets_ = 0;
+    /// Where the last frame left off, to tell whether the next one has changed only by moves and looks.
     std::uint64_t seenChanges_ = 0;
-    /// The last count at which the scene spoiled a record: it is not recorded again until something changes.
-    std::uint64_t spoiledChanges_ = ~std::uint64_t{0};
+    /// The count of `touches_` at which the scene spoiled a record.
+    std::uint64_t spoiledTouches_ = ~std::uint64_t{0};
+    std::uint64_t recordedTouches_ = 0;
 };
 
 }  // namespace kingdom

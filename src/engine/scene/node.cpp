@@ -62,7 +62,6 @@ Node::Node(const Node& other)
       name_(other.name_) {}
 
 Node::~Node() {
-    FrameRecord::noteChange();
     retireSubtree();
     for (const auto& child : children_) child->parent_ = nullptr;
 }
@@ -90,14 +89,14 @@ Node& Node::adopt(std::unique_ptr<Node> child) {
 }
 
 void Node::insertInOrder(std::unique_ptr<Node> child) {
-    FrameRecord::noteChange();
+    noteRedrawn();
     const auto place = std::partition_point(children_.begin(), children_.end(),
                                             [&](auto& other) { return other->zOrder_ <= child->zOrder_; });
     children_.insert(place, std::move(child));
 }
 
 std::unique_ptr<Node> Node::release(const Node& child) {
-    FrameRecord::noteChange();
+    noteRedrawn();
     const auto found =
         std::find_if(children_.rbegin(), children_.rend(), [&](auto& own) { return own.get() == &child; });
     std::unique_ptr<Node> owned = std::move(*found);
@@ -247,9 +246,9 @@ void Node::visit(DrawList& list, const Affine& parentToWorld, Color inherited) {
 }
 
 void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
-    const DrawState state{toWorld, inherited == kWhite ? color_ : color_ * inherited, blend_, shader_.get(), gray_};
+    const DrawState state{toWorld, drawnColor(inherited), blend_, shader_.get(), gray_};
     if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
-        record->openGroup(*this);
+        record->openGroup(*this, state);
     if (!clipping_) {
         drawSubtree(list, state);
         if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
@@ -268,8 +267,17 @@ void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
     list.popMask();
 }
 
+void Node::drawOwn(DrawList& list, const DrawState& state) {
+    FrameRecord* record = FrameRecord::recording();
+    if (!record) [[likely]]
+        return draw(list, state);
+    record->beginOwn(list);
+    draw(list, state);
+    record->endOwn(list);
+}
+
 void Node::drawSubtree(DrawList& list, const DrawState& state) {
-    if (children_.empty()) return draw(list, state);
+    if (children_.empty()) return drawOwn(list, state);
 
     std::optional<Rect> inView;
     if (const auto toLocal = cullsChildren_ ? state.transform.inverse() : std::nullopt) {
@@ -279,14 +287,18 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     }
     const Color passed = passedOn(state.color);
     const auto visitChild = [&](Node& child) {
-        if (!child.visible_) return;
+        if (!child.visible_) {
+            if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+                record->noteHidden(child, state.transform);
+            return;
+        }
         if (inView && !child.contentSize().isEmpty() && !inView->intersects(child.boundingBox())) return;
         child.visitIn(list, state.transform, passed);
     };
 
     auto child = children_.begin();
     for (; child != children_.end() && (*child)->zOrder_ < 0; ++child) visitChild(**child);
-    draw(list, state);
+    drawOwn(list, state);
     for (; child != children_.end(); ++child) {
         if (children_.end() - child > kChildrenAhead) prefetch(child[kChildrenAhead].get(), kDrawnBytes);
         if (children_.end() - child > kChildrenAhead / 2) {
@@ -298,11 +310,10 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
 }
 
 void Node::visitIn(DrawList& list, const Affine& parentToWorld, Color inherited) {
-    const bool barePicture = picture_.texture && plainLooks_ && !clipping_ && children_.empty();
-    if (barePicture && parentToWorld.isUpright() && place_.rotation == Vec2{} && !flippedX_ && !flippedY_) [[likely]] {
+    if (isDrawnInLoop(parentToWorld)) [[likely]] {
         // A sprite that does not turn, as most do: its box goes straight into the list, with neither a state nor a
         // stored transform, so that a node that moved is placed here at no extra cost.
-        const Color color = inherited == kWhite ? color_ : color_ * inherited;
+        const Color color = drawnColor(inherited);
         list.addPlainPicture(*picture_.texture, picture_.uv, pictureToWorld(parentToWorld), place_.size, color);
         if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
             record->notePicture(*this, list, list.canShow(color, place_.size));

@@ -98,9 +98,10 @@ public:
     Vec2 position() const { return place_.position; }
     float x() const { return place_.position.x; }
     float y() const { return place_.position.y; }
-    // A move is the one change that a recorded frame follows: it does not go through `place`.
+    // A move is the commonest change of all, stepped for thousands of nodes a frame: it does not go through `place`.
     void setPosition(Vec2 position) {
         moved_ = true;
+        marks_ |= kMovedMark;
         place_.position = position;
     }
     void setPosition(float x, float y) { setPosition({x, y}); }
@@ -112,7 +113,7 @@ public:
     Size contentSize() const { return place_.size; }
     float width() const { return place_.size.width; }
     float height() const { return place_.size.height; }
-    virtual void setContentSize(Size size) { place().size = size; }
+    virtual void setContentSize(Size size) { place(kMovedMark | kResizedMark).size = size; }
 
     float scale() const { return place_.scale.x; }
     float scaleX() const { return place_.scale.x; }
@@ -126,16 +127,16 @@ public:
     void setRotation(float degrees) { setRotationSkew({degrees, degrees}); }
     /// Skew as two rotations: x turns the node's vertical axis, y its horizontal axis.
     Vec2 rotationSkew() const { return place_.rotation; }
-    void setRotationSkew(Vec2 degrees) { place().rotation = degrees; }
+    void setRotationSkew(Vec2 degrees) { place(kMovedMark | kRedrawnMark).rotation = degrees; }
 
     /// A flip mirrors the node and its children within its content rectangle.
     bool isFlippedX() const { return flippedX_; }
     void setFlippedX(bool flipped) {
-        place();
+        place(kMovedMark | kRedrawnMark);
         flippedX_ = flipped;
     }
     void setFlippedY(bool flipped) {
-        place();
+        place(kMovedMark | kRedrawnMark);
         flippedY_ = flipped;
     }
 
@@ -158,8 +159,9 @@ public:
     // Looks
 
     bool isVisible() const { return visible_; }
+    /// The frame's record reads it for every node it holds, so a change marks none.
     void setVisible(bool visible) {
-        if (visible != visible_) FrameRecord::noteChange();
+        if (visible != visible_) FrameRecord::noteLooks();
         visible_ = visible;
     }
     /// In the scene and visible, with all its ancestors.
@@ -171,8 +173,8 @@ public:
     int opacity() const { return color_.a; }
     void setOpacity(double opacity) { setTint(color_.withAlpha(Color::channel(opacity))); }
     /// Whether the children are tinted and faded along with this node. Both start off.
-    void setCascadeColor(bool cascades) { changeDrawing(cascadesColor_, cascades); }
-    void setCascadeOpacity(bool cascades) { changeDrawing(cascadesOpacity_, cascades); }
+    void setCascadeColor(bool cascades) { changeDrawing(cascadesColor_, cascades, kRedrawnMark); }
+    void setCascadeOpacity(bool cascades) { changeDrawing(cascadesOpacity_, cascades, kRedrawnMark); }
     /// Tint and opacity as drawn, with what the ancestors pass on.
     Color displayedColor() const;
 
@@ -195,9 +197,9 @@ public:
 
     /// Cuts drawing, and the children's touches, to the content rectangle.
     bool isClipping() const { return clipping_; }
-    void setClipping(bool clipping) { changeDrawing(clipping_, clipping); }
+    void setClipping(bool clipping) { changeDrawing(clipping_, clipping, kRedrawnMark); }
     /// For long lists: a child with a size whose box lies well out of view is skipped with its whole subtree.
-    void setCullsChildren(bool culls) { changeDrawing(cullsChildren_, culls); }
+    void setCullsChildren(bool culls) { changeDrawing(cullsChildren_, culls, kRedrawnMark); }
 
     /// The words that the node itself shows, and whether they need more room than it gives them.
     virtual std::string shownText() const { return {}; }
@@ -260,7 +262,7 @@ protected:
         Rect uv;                           ///< the region of the texture, in fractions of its size
     };
     const Picture& picture() const { return picture_; }
-    void setPicture(const Picture& picture) { changeDrawing(picture_, picture); }
+    void setPicture(const Picture& picture) { changeDrawing(picture_, picture, kRepaintedMark); }
 
     /// Draws the node itself, in its own coordinates. Must not change the tree.
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
@@ -271,7 +273,11 @@ protected:
     /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
     /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
     /// draws in a way that the record follows says so for itself.
-    virtual bool drawsAsRecorded() const { return typeid(*this) == typeid(Node); }
+    virtual bool drawsAsRecorded() const { return isExactly<Node>(); }
+    template <class T>
+    bool isExactly() const {
+        return typeid(*this) == typeid(T);
+    }
 
     virtual void onEnter() {}
     /// The node leaves the scene, by `detach` or by removal.
@@ -281,7 +287,20 @@ protected:
     virtual void onChildRemoved(Node& /*child*/) {}
 
     /// From now on this node's children are added to, found in and removed from `holder`, its one real child.
-    void setChildHolder(Node& holder) { changeDrawing(holder_, &holder); }
+    void setChildHolder(Node& holder) { changeDrawing(holder_, &holder, kRedrawnMark); }
+
+    /// What the node draws itself has changed otherwise than by its tint or its placement: its frame is drawn anew.
+    /// A kind of node that the frame's record follows calls it from each setter that changes its drawing.
+    void noteRedrawn() {
+        marks_ |= kRedrawnMark;
+        FrameRecord::noteChange();
+    }
+    /// The same for a change that leaves the node's boxes where they were, such as another picture: they are drawn
+    /// anew and patched in where they are as many, of the same materials.
+    void noteRepainted() {
+        marks_ |= kRepaintedMark;
+        FrameRecord::noteLooks();
+    }
 
     /// A kind of node's own per-frame work (inertia, animation), apart from the update that its users set.
     virtual void tick(double /*dt*/) {}
@@ -305,25 +324,39 @@ private:
     template <class T>
     static inline char kTypeKey = 0;
 
-    /// Sets a field that drawing reads: the frame's record no longer stands.
+    /// What has changed about a node since the frame's record last read it, one bit a kind of change: the record
+    /// writes a node's quads again where it moved, patches them where it was repainted and draws the frame anew
+    /// where it was redrawn. Visibility is read for every node it holds, and needs none.
+    enum Marks : std::uint8_t {
+        kMovedMark = 1,      ///< the position, anchor or scale
+        kResizedMark = 2,    ///< the content size, which a node that draws boxes of its own draws by
+        kRepaintedMark = 4,  ///< the tint, the opacity or the picture
+        kRedrawnMark = 8,    ///< anything else that drawing reads: the children, their order, the looks, a turn
+    };
+
+    /// Sets a field that drawing reads, marking the change.
     template <class T>
-    void changeDrawing(T& field, const T& value) {
-        FrameRecord::noteChange();
+    void changeDrawing(T& field, const T& value, std::uint8_t marks) {
+        marks_ |= marks;
+        (marks & kRedrawnMark) != 0 ? FrameRecord::noteChange() : FrameRecord::noteLooks();
         field = value;
     }
     /// For a change of the placement other than a move.
-    Placement& place() {
-        FrameRecord::noteChange();
+    Placement& place(std::uint8_t marks = kMovedMark) {
+        marks_ |= marks;
+        if ((marks & kRedrawnMark) != 0) FrameRecord::noteChange();
         moved_ = true;
         return place_;
     }
     void computeTransform() const;
     void notePlainLooks() {
-        FrameRecord::noteChange();
+        noteRedrawn();
         plainLooks_ = !gray_ && !shader_ && blend_ == Blend{};
     }
     void setTint(Color color) {
-        if (!(color == color_)) FrameRecord::noteChange();
+        if (color == color_) return;
+        marks_ |= kRepaintedMark;
+        FrameRecord::noteLooks();
         color_ = color;
     }
     /// The transform to the world of a child under one whose transform is `parentToWorld`: their product, spared
@@ -361,6 +394,15 @@ private:
     void visitPlaced(DrawList& list, const Affine& toWorld, Color inherited);
     /// As `visit`, for a child that its parent found visible.
     void visitIn(DrawList& list, const Affine& parentToWorld, Color inherited);
+    /// Whether `visitIn` draws the node as a bare picture in its parent's loop, under `parentToWorld`.
+    bool isDrawnInLoop(const Affine& parentToWorld) const {
+        const bool barePicture = picture_.texture && plainLooks_ && !clipping_ && children_.empty();
+        return barePicture && parentToWorld.isUpright() && place_.rotation == Vec2{} && !flippedX_ && !flippedY_;
+    }
+    /// `draw`, noted in the frame's record while one is made.
+    void drawOwn(DrawList& list, const DrawState& state);
+    /// Tint and opacity as `visitIn` draws the node with, under a parent that passes on `inherited`.
+    Color drawnColor(Color inherited) const { return inherited == kWhite ? color_ : color_ * inherited; }
 
     Extras& extras();
     const std::vector<std::shared_ptr<TouchListener>>* touchListeners() const;
@@ -371,14 +413,17 @@ private:
     // placement, the children and the picture. A step of a move reads and writes the first 64 alone.
     bool visible_ = true;
     mutable bool moved_ = false;
+    /// `Marks`, cleared by the frame's record as it reads them.
+    mutable std::uint8_t marks_ = 0;
     bool inScene_ = false;
     bool clipping_ = false;
     bool cullsChildren_ = false;
     bool cascadesColor_ = false;
     bool cascadesOpacity_ = false;
     bool gray_ = false;
-    bool flippedX_ = false;
-    bool flippedY_ = false;
+    // One byte for both, so that the marks take no room from the fields that follow.
+    bool flippedX_ : 1 = false;
+    bool flippedY_ : 1 = false;
     /// No shader, no grey and the usual blending, so that what the node draws is told apart by its texture alone.
     bool plainLooks_ = true;
     Color color_;

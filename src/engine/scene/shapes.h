@@ -17,6 +17,7 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ColorLayer>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    bool drawsAsRecorded() const override { return isExactly<ColorLayer>(); }
 };
 
 /// Flat shapes in the node's own coordinates, kept until `clear`.

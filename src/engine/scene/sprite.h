@@ -27,6 +27,8 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Sprite>(*this); }
     /// Final, since the picture is all that a sprite draws: its parent may draw it without the call.
     void draw(DrawList& list, const DrawState& state) final;
+    /// One with children, drawn as a node of its own, is followed by the frame's record as boxes.
+    bool drawsAsRecorded() const override { return isExactly<Sprite>(); }
 
 private:
     SpriteFrame frame_;

@@ -169,7 +169,7 @@ void GlyphAtlas::restart() {
     pageCount_ = 0;
     ++generation_;
     // Every label draws its glyphs anew.
-    FrameRecord::noteChange();
+    FrameRecord::noteEveryNode();
 }
 
 }  // namespace kingdom

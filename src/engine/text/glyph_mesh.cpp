@@ -108,14 +108,17 @@ void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
             first = run.end;
         }
         if (record) [[unlikely]]
-            record->noteLabel(*this, list, offset);
+            record->noteLabel(*this, list, tinted.transform);
         return;
     }
-    if (record) record->spoil();
     for (const Piece& piece : pieces_) {
         tinted.color = state.color == kWhite ? piece.color : state.color * piece.color;
         list.addPicture(tinted, *piece.page, piece.region, piece.rect);
     }
+    if (!record) [[likely]]
+        return;
+    // A tinted or scaled label is followed by its kept boxes' edges all the same; a turned one is not.
+    tinted.transform.isUpright() ? record->noteLabel(*this, list, tinted.transform) : record->spoil();
 }
 
 }  // namespace kingdom

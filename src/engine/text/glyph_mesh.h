@@ -27,12 +27,10 @@ struct TextPlacement {
 };
 
 /// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
+/// The node that draws a mesh marks itself redrawn whenever it invalidates it, for the frame's record.
 class GlyphMesh {
 public:
-    void invalidate() {
-        FrameRecord::noteChange();
-        generation_ = 0;
-    }
+    void invalidate() { generation_ = 0; }
     bool isStale() const;
 
     /// `styles` go by run. `colors` go by character, may be fewer, and win over the style's colour.

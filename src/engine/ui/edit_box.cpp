@@ -66,7 +66,7 @@ void EditBox::setPlaceholderFontSize(float size) {
 
 void EditBox::setPlaceholderColor(Color color) {
     options_.placeholderColor = color;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void EditBox::setContentSize(Size size) {
@@ -176,7 +176,7 @@ void EditBox::layOut() {
     const bool wraps = !options_.singleLine && height() >= 2 * kLineEms * style.fontSize;
     const TextRun run{text, &Director::current().fonts().font(style.font), style.fontSize};
     layout_.build({&run, 1}, {.wrapWidth = wraps ? area.width : 0});
-    mesh_.invalidate();
+    redrawGlyphs();
 
     textOrigin_ = area.origin();
     if (!editing_) return;

@@ -56,6 +56,11 @@ protected:
     void draw(DrawList& list, const DrawState& state) override;
 
 private:
+    /// The glyphs are to be made again: what the label draws has changed.
+    void redrawGlyphs() {
+        mesh_.invalidate();
+        noteRedrawn();
+    }
     struct Options {
         TextStyle style{.color = kBlack};
         std::string placeholder;

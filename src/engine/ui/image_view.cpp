@@ -13,6 +13,7 @@ bool ImageView::loadTexture(std::string_view path) {
 
 void ImageView::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
+    noteRepainted();
     setUsesPictureSize(usesPictureSize_);
 }
 

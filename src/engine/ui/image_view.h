@@ -27,14 +27,22 @@ public:
 
     /// Switches nine-slice drawing on or off.
     const CapInsets& capInsets() const { return capInsets_; }
-    void setCapInsets(CapInsets insets) { capInsets_ = insets; }
+    void setCapInsets(CapInsets insets) {
+        capInsets_ = insets;
+        noteRepainted();
+    }
     /// Draws the picture undistorted, as large as fits, in the middle of the content rectangle.
-    void setKeepsAspect(bool keeps) { keepsAspect_ = keeps; }
+    void setKeepsAspect(bool keeps) {
+        keepsAspect_ = keeps;
+        noteRepainted();
+    }
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ImageView>(*this); }
     void draw(DrawList& list, const DrawState& state) override { drawFrame(list, state, frame_); }
     void drawFrame(DrawList& list, const DrawState& state, const SpriteFrame& frame) const;
+    /// Its boxes are followed by the frame's record: each setter above marks what it changes.
+    bool drawsAsRecorded() const override { return isExactly<ImageView>(); }
 
 private:
     SpriteFrame frame_;

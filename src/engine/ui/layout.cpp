@@ -7,6 +7,7 @@ namespace kingdom {
 void Layout::setBackgroundImage(std::string_view path, CapInsets insets) {
     background_ = loadPicture(path);
     capInsets_ = insets;
+    noteRepainted();
 }
 
 void Layout::draw(DrawList& list, const DrawState& state) {

@@ -15,12 +15,17 @@ public:
 
     /// Its alpha counts; it starts fully transparent.
     Color backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(Color color) { backgroundColor_ = color; }
+    void setBackgroundColor(Color color) {
+        backgroundColor_ = color;
+        noteRepainted();
+    }
     void setBackgroundImage(std::string_view path, CapInsets insets = {});
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Layout>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// Its background's boxes are followed by the frame's record.
+    bool drawsAsRecorded() const override { return isExactly<Layout>(); }
 
 private:
     Color backgroundColor_ = kTransparent;

@@ -75,7 +75,7 @@ void RichText::layOut() {
     layout_.build(runs, flow_);
     Widget::setContentSize({box_.width > 0 ? box_.width : std::ceil(layout_.width),
                             box_.height > 0 ? box_.height : std::round(layout_.height)});
-    mesh_.invalidate();
+    redrawGlyphs();
 
     pictures_.clear();
     for (std::size_t index = 0; index < layout_.glyphs.size(); ++index) {

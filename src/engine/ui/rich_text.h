@@ -45,6 +45,11 @@ protected:
     void draw(DrawList& list, const DrawState& state) override;
 
 private:
+    /// The glyphs are to be made again: what the label draws has changed.
+    void redrawGlyphs() {
+        mesh_.invalidate();
+        noteRedrawn();
+    }
     struct InlinePicture {
         SpriteFrame frame;
         Rect rect;

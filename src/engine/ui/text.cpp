@@ -43,29 +43,29 @@ void Text::setFontSize(float size) {
 
 void Text::setTextColor(Color color) {
     style_.color = color;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void Text::setOutline(Color color, float size) {
     style_.outlineColor = color;
     style_.outlineSize = size;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void Text::setShadow(Color color, Vec2 offset) {
     style_.shadowColor = color;
     style_.shadowOffset = offset;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void Text::setHorizontalAlignment(HAlign align) {
     horizontal_ = align;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void Text::setVerticalAlignment(VAlign align) {
     vertical_ = align;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void Text::setLineHeight(float height) {
@@ -105,7 +105,7 @@ void Text::measure() {
 
     const Size size = textSize();
     Widget::setContentSize({box_.width > 0 ? box_.width : size.width, box_.height > 0 ? box_.height : size.height});
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 void Text::layOut(float fontSize) {
@@ -120,7 +120,7 @@ void Text::setGlyphColor(std::size_t index, Color color) {
     if (index >= glyphCount()) return;
     glyphColors_.resize(glyphCount());
     glyphColors_[index] = color;
-    mesh_.invalidate();
+    redrawGlyphs();
 }
 
 Color Text::glyphColor(std::size_t index) const {

@@ -67,10 +67,15 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Text>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
     void prefetchDrawn() const override { mesh_.prefetch(); }
-    /// A frame record follows the glyph boxes that an untinted label adds moved.
-    bool drawsAsRecorded() const override { return typeid(*this) == typeid(Text); }
+    /// A frame record follows the glyph boxes of an upright label.
+    bool drawsAsRecorded() const override { return isExactly<Text>(); }
 
 private:
+    /// The glyphs are to be made again: what the label draws has changed.
+    void redrawGlyphs() {
+        mesh_.invalidate();
+        noteRedrawn();
+    }
     void measure();
     void layOut(float fontSize);
     Size limit() const;

@@ -53,6 +53,8 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Widget>(*this); }
     void onCloned(const Node& original) override;
+    /// A plain widget draws nothing itself, as a plain node.
+    bool drawsAsRecorded() const override { return isExactly<Widget>(); }
 
     /// Runs ahead of the touch handler. False keeps a release from being a click.
     virtual bool handleTouch(TouchPhase /*phase*/) { return true; }

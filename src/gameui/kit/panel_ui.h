@@ -40,6 +40,10 @@ public:
     /// Runs the handler as if the event's first control had been used. False when there is no handler.
     bool fireEvent(std::string_view event);
 
+protected:
+    /// It draws as the box that it is.
+    bool drawsAsRecorded() const override { return isExactly<PanelUI>(); }
+
 private:
     bool dispatch(std::string_view event, Widget& sender);
 
