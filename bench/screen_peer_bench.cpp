@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "peer_context.h"
 #include "screen_bench.h"
 
 namespace kingdom {
@@ -106,19 +107,7 @@ PeerFrame peerFrameOf(const DrawList& list) {
 /// window, since building draw data needs none.
 class PeerContext {
 public:
-    PeerContext(Size canvas, double frameInterval) : context_(ImGui::CreateContext()) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        io.DisplaySize = {canvas.width, canvas.height};
-        io.DeltaTime = static_cast<float>(frameInterval);
-        // As a renderer with 16-bit indices says it can take meshes of more than 65,536 vertices.
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
+    PeerContext(Size canvas, double frameInterval) : context_(makePeerContext(canvas, frameInterval)) {}
     ~PeerContext() { ImGui::DestroyContext(context_); }
     PeerContext(const PeerContext&) = delete;
     PeerContext& operator=(const PeerContext&) = delete;

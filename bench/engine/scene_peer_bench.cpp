@@ -9,6 +9,7 @@
 
 #include "engine/director.h"
 #include "moving_scene.h"
+#include "peer_context.h"
 
 namespace kingdom {
 namespace {
@@ -32,6 +33,12 @@ ImU32 colorOf(Color color) {
     return IM_COL32(color.r, color.g, color.b, color.a);
 }
 
+void addLabelFont(ImFontAtlas& fonts) {
+    ImFontConfig font;
+    font.SizePixels = kLabelFontSize;
+    fonts.AddFontDefault(&font);
+}
+
 /// The library's own state, as a program that draws with it keeps it: one context, with a font atlas made once and no
 /// window, since building draw data needs none. Pictures are drawn as one who cares for speed draws them: their
 /// texture pushed once for each run of them between two labels, and their quads written into room reserved at once.
@@ -39,21 +46,11 @@ class PeerScene {
 public:
     /// A churning scene makes the changes of `churnAt` as the engine's does, and shows halves of its picture.
     PeerScene(std::vector<MovingThing> things, bool churns)
-        : context_(ImGui::CreateContext()), things_(things.begin(), things.end()), churns_(churns) {
+        : context_(makePeerContext(kDesignSize, kFrameInterval, addLabelFont)),
+          things_(things.begin(), things.end()),
+          churns_(churns) {
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        io.DisplaySize = {kDesignSize.width, kDesignSize.height};
-        io.DeltaTime = static_cast<float>(kFrameInterval);
-        // As a renderer with 16-bit indices says it can take meshes of more than 65,536 vertices.
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-        ImFontConfig font;
-        font.SizePixels = kLabelFontSize;
-        font_ = io.Fonts->AddFontDefault(&font);
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        font_ = io.Fonts->Fonts.back();
         io.Fonts->SetTexID(kGlyphPage);
         for (Thing& shown : things_) {
             MovingThing& thing = shown.thing;
