@@ -105,6 +105,9 @@ TEST_F(ShapingTest, NumbersAndLatinInsideArabicKeepTheirOrder) {
     EXPECT_GT(xOf(kSentence, U'C'), xOf(kSentence, U'ي'));
     EXPECT_EQ(layOut(kSentence).width, layOut(kSentence).lines[0].width);
 
+    // Two words of two scripts that read from the right: the first stands to the right of the second.
+    EXPECT_GT(xOf("مرحبا שלום", U'م'), xOf("مرحبا שלום", U'ש'));
+
     // A paragraph whose first strong letter is Latin reads from the left, even with Arabic in it.
     EXPECT_EQ(xOf("Hi مرحبا", U'H'), 0);
     EXPECT_GT(xOf("Hi مرحبا", U'م'), xOf("Hi مرحبا", U'ا'));
