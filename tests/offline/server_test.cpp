@@ -11,6 +11,7 @@
 #include "offline/goods.h"
 #include "offline/rulebook.h"
 #include "protocol/codec.h"
+#include "protocol/records/activity_list.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/login.h"
@@ -390,6 +391,17 @@ TEST_F(BuiltInServer, AFullCountOfFailuresStaysFull) {
     EXPECT_EQ(ask(cs::user::saveFailLog, {.GamesType = 3, .FailureMode = 2, .StageID = 1}), kDone);
     server->act(
         [](Context& context) { EXPECT_EQ(context.stored("gameBox")["failures"]["1"]["2"].number(), 2147483647); });
+}
+
+TEST_F(BuiltInServer, ARoundAfterTheLastTimeThatCanBeKeptNeverComes) {
+    // The longest period there is, after a round that has ended: the next one would lie beyond the year 9999.
+    start("veteran", R"({"store": {"activities": {"every": {"1329": 253402300799}}},
+                         "state": {"huodonglist": {"all": [{"id": 1329, "sTime": 500, "eTime": 1000, "showTime": 1000}]}}})");
+    EXPECT_EQ(ask(cs::item::itemlist), kDone);
+    server->act([](Context& context) {
+        EXPECT_FALSE(context.get(sc::huodonglist.all).find(1329));
+        EXPECT_FALSE(context.stored("activities")["upcoming"]["1329"].exists());
+    });
 }
 
 }  // namespace
