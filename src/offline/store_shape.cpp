@@ -34,7 +34,7 @@ StoreShape::StoreShape(Kind kind, StoreShape element)
 StoreShape::StoreShape(std::initializer_list<Field> fields)
     : kind_(Kind::Fields), fields_(std::make_shared<const std::vector<Field>>(fields)) {}
 
-std::string StoreShape::fit(Value& value, const std::string& path) const {
+std::string StoreShape::fit(Value& value, const std::string& path, const StoreShapes& shapes) const {
     switch (kind_) {
         case Kind::Anything: return "";
         case Kind::Number: return becomeNumber(value) ? "" : misfit(path, "number");
@@ -44,20 +44,17 @@ std::string StoreShape::fit(Value& value, const std::string& path) const {
         case Kind::Text: return value.is_string() ? "" : misfit(path, "text");
         case Kind::Flag: return value.is_boolean() ? "" : misfit(path, "flag");
         case Kind::NumberOrText: return value.is_number() || value.is_string() ? "" : misfit(path, "number or text");
-        case Kind::Record: {
-            const bool fits = value.is_object() && tolmData::recordFits(ValueView(value).json(), *record_);
-            return fits ? "" : misfit(path, fmt::format("record SCT_{}", record_->name));
-        }
-        case Kind::Fields: return fitFields(value, path);
-        case Kind::Map: return fitEntries(value, path);
+        case Kind::Record: return fitRecord(value, path, shapes);
+        case Kind::Fields: return fitFields(value, path, shapes);
+        case Kind::Map: return fitEntries(value, path, shapes);
         case Kind::OneOrList:
-            if (!value.is_array()) return element_->fit(value, path);
+            if (!value.is_array()) return element_->fit(value, path, shapes);
             break;
         case Kind::List: break;
     }
     if (!value.is_array()) return misfit(path, "list");
     for (std::size_t index = 0; index < value.size(); ++index) {
-        std::string wrong = element_->fit(value[index], fmt::format("{}[{}]", path, index));
+        std::string wrong = element_->fit(value[index], fmt::format("{}[{}]", path, index), shapes);
         if (!wrong.empty()) return wrong;
     }
     return "";
@@ -83,22 +80,29 @@ const StoreShape* StoreShape::fieldShape(std::string_view name) const {
     return found == fields_->end() ? nullptr : &found->second;
 }
 
-std::string StoreShape::fitFields(Value& value, const std::string& path) const {
+std::string StoreShape::fitRecord(const Value& value, const std::string& path, const StoreShapes& shapes) const {
+    const std::shared_ptr<void> record =
+        value.is_object() ? tolmData::wholeRecord(ValueView(value).json(), *record_) : nullptr;
+    if (!record) return misfit(path, fmt::format("record SCT_{}", record_->name));
+    return shapes.fitNumbers(*record_, record.get(), path);
+}
+
+std::string StoreShape::fitFields(Value& value, const std::string& path, const StoreShapes& shapes) const {
     if (!value.is_object()) return misfit(path, "object");
     for (const auto& [name, shape] : *fields_) {
         const auto found = value.find(name);
         if (found == value.end() || found->is_null()) continue;
-        std::string wrong = shape.fit(*found, path + '.' + name);
+        std::string wrong = shape.fit(*found, path + '.' + name, shapes);
         if (!wrong.empty()) return wrong;
     }
     return "";
 }
 
-std::string StoreShape::fitEntries(Value& value, const std::string& path) const {
+std::string StoreShape::fitEntries(Value& value, const std::string& path, const StoreShapes& shapes) const {
     if (!value.is_object()) return misfit(path, "object");
     for (auto& [key, entry] : value.items()) {
         if (entry.is_null()) continue;
-        std::string wrong = element_->fit(entry, path + '.' + key);
+        std::string wrong = element_->fit(entry, path + '.' + key, shapes);
         if (!wrong.empty()) return wrong;
     }
     return "";
@@ -117,7 +121,7 @@ const StoreShape* StoreShapes::find(std::string_view feature) const {
 std::string StoreShapes::fit(std::string_view feature, Value& store) const {
     if (!store.is_object()) return misfit(std::string(feature), "object");
     const StoreShape* shape = find(feature);
-    return shape ? shape->fit(store, std::string(feature)) : "";
+    return shape ? shape->fit(store, std::string(feature), *this) : "";
 }
 
 std::string StoreShapes::fitAll(Value& stores) const {
@@ -164,11 +168,15 @@ std::string StoreShapes::fitChanged(const StateTree& state, const std::set<State
 }
 
 std::string StoreShapes::fitGroup(const StateTree& state, int group) const {
-    if (numbers_.empty()) return "";
     const tolmData::Field& field = tolmData::groupAt(group);
+    return fitNumbers(*field.record, state.address({group}), field.name);
+}
+
+std::string StoreShapes::fitNumbers(const tolmData::RecordType& type, const void* record, std::string_view path) const {
+    if (numbers_.empty()) return "";
     std::string place;
-    const WholeRange* range = misfitIn(*field.record, state.address({group}), place);
-    return range ? outOfRange(fmt::format("{}.{}", field.name, place), *range) : "";
+    const WholeRange* range = misfitIn(type, record, place);
+    return range ? outOfRange(fmt::format("{}.{}", path, place), *range) : "";
 }
 
 /// Gives the range that the first number below `record` lies outside, and its place in `place`, or null. The place

@@ -37,6 +37,8 @@ struct Field;
 /// one to whose unnamed fields a rule has written, so the shapes keep up with the rules.
 namespace kingdom::offline {
 
+class StoreShapes;
+
 class StoreShape {
 public:
     enum class Kind { Anything, Number, Whole, Text, Flag, NumberOrText, Record, Fields, Map, List, OneOrList };
@@ -50,8 +52,9 @@ public:
     explicit StoreShape(std::initializer_list<Field> fields);
 
     /// Gives where `value`, the value at `path`, departs from the shape, or "" when it fits. A number spelt as a text
-    /// fits where a number belongs, as it does in the state records, and becomes the number.
-    std::string fit(Value& value, const std::string& path) const;
+    /// fits where a number belongs, as it does in the state records, and becomes the number. A record in a store is
+    /// held to the ranges that `shapes` gives its numbers, as it is in the state, since a rule moves it there.
+    std::string fit(Value& value, const std::string& path, const StoreShapes& shapes) const;
     /// Gives the first field, in this object or in one nested in it, that the shape does not name and that holds
     /// something else than it did in `before`, or "". The entries of a list move, and a record is read whole, so the
     /// search stops at both.
@@ -60,8 +63,9 @@ public:
 private:
     /// What the object's field `name` holds; null where the shape does not say.
     const StoreShape* fieldShape(std::string_view name) const;
-    std::string fitFields(Value& value, const std::string& path) const;
-    std::string fitEntries(Value& value, const std::string& path) const;
+    std::string fitRecord(const Value& value, const std::string& path, const StoreShapes& shapes) const;
+    std::string fitFields(Value& value, const std::string& path, const StoreShapes& shapes) const;
+    std::string fitEntries(Value& value, const std::string& path, const StoreShapes& shapes) const;
 
     Kind kind_;
     const tolmData::RecordType* record_ = nullptr;
@@ -101,6 +105,8 @@ public:
     std::string fitState(const StateTree& state) const;
     /// The same for the groups of the state that hold `changed`, which a rule has written.
     std::string fitChanged(const StateTree& state, const std::set<StatePlace>& changed) const;
+    /// Gives the first place below `path`, the place of `record`, whose number lies outside its range, or "".
+    std::string fitNumbers(const tolmData::RecordType& type, const void* record, std::string_view path) const;
 
 private:
     std::string fitGroup(const StateTree& state, int group) const;

@@ -26,9 +26,15 @@ bool tolmData::recordFromJson(std::string_view json, const RecordType& type, voi
 }
 
 bool tolmData::recordFits(std::string_view json, const RecordType& type) {
+    return wholeRecord(json, type) != nullptr;
+}
+
+std::shared_ptr<void> tolmData::wholeRecord(std::string_view json, const RecordType& type) {
     Decoder decoder;
-    const std::shared_ptr<void> record = newRecord(type);
-    return readWhole(json, {.type = TYPE::Record, .record = &type}, record.get(), decoder) && decoder.mismatches() == 0;
+    std::shared_ptr<void> record = newRecord(type);
+    const bool whole =
+        readWhole(json, {.type = TYPE::Record, .record = &type}, record.get(), decoder) && decoder.mismatches() == 0;
+    return whole ? record : nullptr;
 }
 
 std::string toJson(const RecordListBase& list) {

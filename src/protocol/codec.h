@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ bool recordFromJson(std::string_view json, const RecordType& type, void* record)
 /// Whether `recordFromJson` would read the text whole: it is an object, and none of its values is of another kind than
 /// its field's. A number spelt as a text counts as a number, as it does everywhere.
 bool recordFits(std::string_view json, const RecordType& type);
+/// The record that the text holds where `recordFits` would say it fits, so that its values can be checked further;
+/// null where it does not fit.
+std::shared_ptr<void> wholeRecord(std::string_view json, const RecordType& type);
 bool sameRecord(const RecordType& type, const void* left, const void* right);
 }  // namespace tolmData
 

@@ -11,6 +11,7 @@
 #include "offline/goods.h"
 #include "offline/rulebook.h"
 #include "protocol/codec.h"
+#include "protocol/records/activity_list.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/login.h"
@@ -263,7 +264,11 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
           R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
                                     "store": {"chat": {"people": [{"uid": 1000101, "level": "high"}]}}})",
           R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
-                                    "store": {"mergeEvent": {"chests": {"1109": {"id": "two"}}}}})"}) {
+                                    "store": {"mergeEvent": {"chests": {"1109": {"id": "two"}}}}})",
+          // A round that, once open, would leave a state that could never be saved.
+          R"({"version": 1, "state": {"user": {"user": {"uid": 1000001}}},
+                                    "store": {"activities": {"upcoming": {"4242": {"id": 4242, "sTime": 1,
+                                                                                   "eTime": 1e308}}}}})"}) {
         SCOPED_TRACE(damaged);
         folder.write("server/new.json", damaged);
         start();
@@ -368,6 +373,9 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
         {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
         {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},
         {R"("state": {"huodonglist": {"all": [{"id": 1, "eTime": 1e308}]}})", R"(].eTime" is no time stamp)"},
+        // The same record waiting in a store to open: once open, no request could be saved again.
+        {R"("store": {"activities": {"upcoming": {"1329": {"id": 1329, "sTime": 1, "eTime": 1e308}}}})",
+         R"(store "activities.upcoming.1329.eTime" is no time stamp)"},
     };
     for (const auto& [part, place] : cases) {
         SCOPED_TRACE(part);
@@ -383,6 +391,17 @@ TEST_F(BuiltInServer, AFullCountOfFailuresStaysFull) {
     EXPECT_EQ(ask(cs::user::saveFailLog, {.GamesType = 3, .FailureMode = 2, .StageID = 1}), kDone);
     server->act(
         [](Context& context) { EXPECT_EQ(context.stored("gameBox")["failures"]["1"]["2"].number(), 2147483647); });
+}
+
+TEST_F(BuiltInServer, ARoundAfterTheLastTimeThatCanBeKeptNeverComes) {
+    // The longest period there is, after a round that has ended: the next one would lie beyond the year 9999.
+    start("veteran", R"({"store": {"activities": {"every": {"1329": 253402300799}}},
+                         "state": {"huodonglist": {"all": [{"id": 1329, "sTime": 500, "eTime": 1000, "showTime": 1000}]}}})");
+    EXPECT_EQ(ask(cs::item::itemlist), kDone);
+    server->act([](Context& context) {
+        EXPECT_FALSE(context.get(sc::huodonglist.all).find(1329));
+        EXPECT_FALSE(context.stored("activities")["upcoming"]["1329"].exists());
+    });
 }
 
 }  // namespace

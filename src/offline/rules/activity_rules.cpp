@@ -58,7 +58,8 @@ bool hasLeft(const SCT_Shdallinfo& activity, double now) {
     return leavingTime(activity) > 0 && now >= leavingTime(activity);
 }
 
-/// Moves an activity that comes round again to its first round that is not over.
+/// Moves an activity that comes round again to its first round that is not over. A round that would end after the
+/// last time that can be kept never comes: its times could not be saved, and no request could be either.
 void planNextRound(Context& context, SCT_Shdallinfo activity) {
     const std::string key = numberText(activity.id);
     const double period = context.stored(kStore)["every"][key].numberOr(0);
@@ -67,6 +68,7 @@ void planNextRound(Context& context, SCT_Shdallinfo activity) {
     const double shift = (std::floor((context.now() - leavingTime(activity)) / period) + 1) * period;
     for (double* time : {&activity.sTime, &activity.eTime, &activity.showTime, &activity.yueTime}) {
         if (*time > 0) *time += shift;
+        if (!whole::timeStamp.holds(*time)) return;
     }
     activity.cd = {};
     activity.news = 1;
