@@ -1,8 +1,11 @@
 #include "engine/backend/segments.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,31 +74,219 @@ void forEachBoundary(UBreakIteratorType type, std::u32string_view text, Mark mar
     }
 }
 
-bool within(char32_t code, char32_t first, char32_t last) {
-    return code >= first && code <= last;
+/// What the quick path knows of a character: its class for line breaking, for the classes whose rules it follows,
+/// or `Full` for a character that needs the iterators. Every character it knows is a cluster of its own (no mark,
+/// joiner, selector or half of a pair), so only the line rules are left to apply.
+enum class Kind : unsigned char {
+    Full,
+    Letter,       // AL, and the ambiguous AI that is taken as one
+    Hebrew,       // HL
+    Digit,        // NU
+    Space,        // SP
+    Ideograph,    // ID
+    Hyphen,       // HY
+    BreakAfter,   // BA
+    Glue,         // GL
+    Infix,        // IS
+    Exclamation,  // EX
+    Open,         // OP, of narrow width
+    WideOpen,     // OP of the wide forms, which words may follow without a blank
+    Close,        // CL
+    CloseParen,   // CP, of narrow width
+    Quote,        // QU
+    Prefix,       // PR
+    Postfix,      // PO
+    Slash,        // SY
+    Nonstarter,   // NS, and the small kana (CJ) taken as such
+    LineEnd,      // BK, LF and NL: a line ends after them
+    ZeroWidth,    // ZW
+    Count
+};
+
+Kind kindFromProperties(char32_t code) {
+    const auto cluster = static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(code, UCHAR_GRAPHEME_CLUSTER_BREAK));
+    if (cluster != U_GCB_OTHER && cluster != U_GCB_CONTROL && cluster != U_GCB_LF) return Kind::Full;
+    if (u_charType(code) == U_UNASSIGNED) return Kind::Full;
+    const auto width = u_getIntPropertyValue(code, UCHAR_EAST_ASIAN_WIDTH);
+    const bool wide = width == U_EA_FULLWIDTH || width == U_EA_WIDE || width == U_EA_HALFWIDTH;
+    switch (static_cast<ULineBreak>(u_getIntPropertyValue(code, UCHAR_LINE_BREAK))) {
+        case U_LB_ALPHABETIC:
+        case U_LB_AMBIGUOUS: return Kind::Letter;
+        case U_LB_HEBREW_LETTER: return Kind::Hebrew;
+        case U_LB_NUMERIC: return Kind::Digit;
+        case U_LB_SPACE: return Kind::Space;
+        case U_LB_IDEOGRAPHIC: return Kind::Ideograph;
+        case U_LB_HYPHEN: return Kind::Hyphen;
+        case U_LB_BREAK_AFTER: return Kind::BreakAfter;
+        case U_LB_GLUE: return Kind::Glue;
+        case U_LB_INFIX_NUMERIC: return Kind::Infix;
+        case U_LB_EXCLAMATION: return Kind::Exclamation;
+        case U_LB_OPEN_PUNCTUATION: return wide ? Kind::WideOpen : Kind::Open;
+        case U_LB_CLOSE_PUNCTUATION: return Kind::Close;
+        case U_LB_CLOSE_PARENTHESIS: return wide ? Kind::Full : Kind::CloseParen;
+        case U_LB_QUOTATION: return Kind::Quote;
+        case U_LB_PREFIX_NUMERIC: return Kind::Prefix;
+        case U_LB_POSTFIX_NUMERIC: return Kind::Postfix;
+        case U_LB_BREAK_SYMBOLS: return Kind::Slash;
+        case U_LB_NONSTARTER:
+        case U_LB_CONDITIONAL_JAPANESE_STARTER: return Kind::Nonstarter;
+        case U_LB_MANDATORY_BREAK:
+        case U_LB_LINE_FEED:
+        case U_LB_NEXT_LINE: return Kind::LineEnd;
+        case U_LB_ZWSPACE: return Kind::ZeroWidth;
+        default: return Kind::Full;
+    }
 }
 
-/// A character that is a cluster of its own whatever stands beside it: no mark, joiner, selector or half of a pair
-/// (a carriage return, a regional indicator, a Korean jamo). Most texts hold nothing else, and are spared the
-/// cluster rules, which take longer than those of lines.
-bool standsAlone(char32_t code) {
-    return (code < 0x300 && code != U'\r')   // Latin; the combining marks begin at U+0300
-           || within(code, 0x400, 0x482)     // Cyrillic letters, before its combining marks
-           || within(code, 0x3001, 0x3011)   // Chinese punctuation, before the tone marks
-           || within(code, 0x4E00, 0x9FFF)   // ideographs
-           || within(code, 0xFF01, 0xFF5E);  // full-width forms of ASCII
+constexpr char32_t kTabulatedCodes = 0x10000;
+
+/// The kinds of the basic plane, looked up once: asking the library for three properties of every character would
+/// take longer than the breaking it spares.
+Kind kindOf(char32_t code) {
+    static const std::vector<Kind> kinds = [] {
+        std::vector<Kind> table(kTabulatedCodes);
+        for (char32_t each = 0; each < kTabulatedCodes; ++each) table[each] = kindFromProperties(each);
+        return table;
+    }();
+    return code < kTabulatedCodes ? kinds[code] : code <= kLastCode ? kindFromProperties(code) : Kind::Full;
+}
+
+bool isLetter(Kind kind) {
+    return kind == Kind::Letter || kind == Kind::Hebrew;
+}
+
+bool isOpen(Kind kind) {
+    return kind == Kind::Open || kind == Kind::WideOpen;
+}
+
+bool isAffix(Kind kind) {
+    return kind == Kind::Prefix || kind == Kind::Postfix;
+}
+
+/// Sets of kinds as masks, since a text is judged at every character.
+constexpr std::uint32_t maskOf(std::initializer_list<Kind> kinds) {
+    std::uint32_t mask = 0;
+    for (const Kind kind : kinds) mask |= 1u << static_cast<unsigned>(kind);
+    return mask;
+}
+
+bool isAny(Kind kind, std::uint32_t mask) {
+    return (mask >> static_cast<unsigned>(kind) & 1u) != 0;
+}
+
+constexpr std::uint32_t kNoBreakBefore =
+    maskOf({Kind::Close, Kind::CloseParen, Kind::Exclamation, Kind::Infix, Kind::Slash});
+constexpr std::uint32_t kGlueBreaksAfter = maskOf({Kind::Space, Kind::BreakAfter, Kind::Hyphen});
+constexpr std::uint32_t kHangsOn = maskOf({Kind::BreakAfter, Kind::Hyphen, Kind::Nonstarter});
+constexpr std::uint32_t kWordStart = maskOf({Kind::Full, Kind::Space, Kind::ZeroWidth, Kind::LineEnd});
+constexpr std::uint32_t kBeforeAffix = maskOf({Kind::Close, Kind::CloseParen, Kind::Infix, Kind::Slash});
+
+enum class Verdict : unsigned char { Keep, Break, Unsure };
+
+/// What stands before the place being judged.
+struct Before {
+    Kind last = Kind::Full;            ///< the character just before
+    Kind second = Kind::Full;          ///< the one before that; `Full` at the start of the text
+    Kind beforeSpaces = Kind::Full;    ///< the last that is no blank
+    Kind earlierContext = Kind::Full;  ///< what `beforeSpaces` was before the last character
+};
+
+/// Unicode's line rules, in their order, for the classes the quick path knows. Where a number's rules would look
+/// further back than one character, it is unsure, and the iterator judges the text.
+Verdict judge(const Before& before, Kind next) {
+    const Kind last = before.last;
+    const Kind context = before.beforeSpaces;
+    if (last == Kind::LineEnd) return Verdict::Break;
+    if (next == Kind::LineEnd || next == Kind::Space || next == Kind::ZeroWidth) return Verdict::Keep;
+    if (context == Kind::ZeroWidth) return Verdict::Break;
+    if (last == Kind::Glue) return Verdict::Keep;
+    if (next == Kind::Glue && !isAny(last, kGlueBreaksAfter)) return Verdict::Keep;
+    if (isAny(next, kNoBreakBefore)) return Verdict::Keep;
+    if (isOpen(context)) return Verdict::Keep;
+    if (context == Kind::Quote && isOpen(next)) return Verdict::Keep;
+    if ((context == Kind::Close || context == Kind::CloseParen) && next == Kind::Nonstarter) return Verdict::Keep;
+    if (last == Kind::Space) return Verdict::Break;
+    if (last == Kind::Quote || next == Kind::Quote) return Verdict::Keep;
+    if (isAny(next, kHangsOn)) return Verdict::Keep;
+    // A hyphen that starts a word stays with it ("-known"), as a minus stays with its number.
+    // The library's rules look no further back than the blanks after an opening mark: "( -a" may break before "a".
+    const bool startsWord =
+        isAny(before.second, kWordStart) && !(before.second == Kind::Space && isOpen(before.earlierContext));
+    if (last == Kind::Hyphen && startsWord && next == Kind::Letter) return Verdict::Keep;
+    if (before.second == Kind::Hebrew && (last == Kind::Hyphen || last == Kind::BreakAfter)) return Verdict::Keep;
+    if (last == Kind::Slash && next == Kind::Hebrew) return Verdict::Keep;
+    if ((isLetter(last) && next == Kind::Digit) || (last == Kind::Digit && isLetter(next))) return Verdict::Keep;
+    if ((last == Kind::Prefix && next == Kind::Ideograph) || (last == Kind::Ideograph && next == Kind::Postfix)) {
+        return Verdict::Keep;
+    }
+    if ((isAffix(last) && isLetter(next)) || (isLetter(last) && isAffix(next))) return Verdict::Keep;
+    // Numbers: "$5", "10%", "-5", "1.5", "08:12".
+    if (last == Kind::Digit && (next == Kind::Digit || isAffix(next))) return Verdict::Keep;
+    if ((isAffix(last) || last == Kind::Hyphen) && next == Kind::Digit) return Verdict::Keep;
+    if ((last == Kind::Infix || last == Kind::Slash) && next == Kind::Digit) {
+        return before.second == Kind::Digit ? Verdict::Keep : Verdict::Unsure;
+    }
+    if (isAffix(last) && (isOpen(next) || next == Kind::Hyphen)) return Verdict::Unsure;
+    if (isAny(last, kBeforeAffix) && isAffix(next)) {
+        return Verdict::Unsure;
+    }
+    if (isLetter(last) && isLetter(next)) return Verdict::Keep;
+    if (last == Kind::Infix && isLetter(next)) return Verdict::Keep;
+    if ((isLetter(last) || last == Kind::Digit) && next == Kind::Open) return Verdict::Keep;
+    if (last == Kind::CloseParen && (isLetter(next) || next == Kind::Digit)) return Verdict::Keep;
+    return Verdict::Break;
+}
+
+constexpr auto kKinds = static_cast<std::size_t>(Kind::Count);
+/// After these, what stands further back may change the verdict.
+constexpr std::uint32_t kLooksBack = maskOf({Kind::Space, Kind::Hyphen, Kind::BreakAfter, Kind::Infix, Kind::Slash});
+
+/// The verdict for each pair of kinds where the first alone is the context, worked out once.
+Verdict judgeQuickly(const Before& before, Kind next) {
+    static const auto pairs = [] {
+        std::array<std::array<Verdict, kKinds>, kKinds> table{};
+        for (std::size_t last = 0; last < kKinds; ++last) {
+            const auto kind = static_cast<Kind>(last);
+            for (std::size_t after = 0; after < kKinds; ++after) {
+                table[last][after] = judge({.last = kind, .beforeSpaces = kind}, static_cast<Kind>(after));
+            }
+        }
+        return table;
+    }();
+    if (isAny(before.last, kLooksBack)) return judge(before, next);
+    return pairs[static_cast<std::size_t>(before.last)][static_cast<std::size_t>(next)];
 }
 
 }  // namespace
 
+bool findBoundariesQuickly(std::u32string_view text, std::vector<Boundary>& boundaries) {
+    boundaries.assign(text.size(), Boundary::Cluster);
+    Before before;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const Kind kind = kindOf(text[index]);
+        if (kind == Kind::Full) return false;
+        if (index > 0) {
+            const Verdict verdict = judgeQuickly(before, kind);
+            if (verdict == Verdict::Unsure) return false;
+            if (verdict == Verdict::Break) boundaries[index] = Boundary::Line;
+        }
+        before.second = before.last;
+        before.last = kind;
+        before.earlierContext = before.beforeSpaces;
+        if (kind != Kind::Space) before.beforeSpaces = kind;
+    }
+    if (!text.empty()) boundaries.front() = Boundary::Line;
+    return true;
+}
+
 void findBoundaries(std::u32string_view text, std::vector<Boundary>& boundaries) {
+    if (!findBoundariesQuickly(text, boundaries)) findBoundariesInFull(text, boundaries);
+}
+
+void findBoundariesInFull(std::u32string_view text, std::vector<Boundary>& boundaries) {
     boundaries.assign(text.size(), Boundary::Inside);
     if (text.empty()) return;
-    if (std::ranges::all_of(text, standsAlone)) {
-        std::ranges::fill(boundaries, Boundary::Cluster);
-    } else {
-        forEachBoundary(UBRK_CHARACTER, text, [&](std::size_t index) { boundaries[index] = Boundary::Cluster; });
-    }
+    forEachBoundary(UBRK_CHARACTER, text, [&](std::size_t index) { boundaries[index] = Boundary::Cluster; });
     // A line never ends inside a cluster, whatever the line rules make of its parts.
     forEachBoundary(UBRK_LINE, text, [&](std::size_t index) {
         if (boundaries[index] == Boundary::Cluster) boundaries[index] = Boundary::Line;

@@ -75,8 +75,8 @@ void reverseByLevels(std::span<std::size_t> order, const std::vector<PlacedGlyph
 
 void findBreaks(TextLayout& layout) {
     thread_local std::u32string codes;
-    codes.clear();
-    for (const PlacedGlyph& glyph : layout.glyphs) codes += glyph.code;
+    codes.resize(layout.glyphs.size());
+    std::ranges::transform(layout.glyphs, codes.begin(), &PlacedGlyph::code);
     findLineBreaks(codes, layout.breaks);
 }
 
