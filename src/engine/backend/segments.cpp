@@ -138,19 +138,6 @@ Kind kindFromProperties(char32_t code) {
     }
 }
 
-constexpr char32_t kTabulatedCodes = 0x10000;
-
-/// The kinds of the basic plane, looked up once: asking the library for three properties of every character would
-/// take longer than the breaking it spares.
-Kind kindOf(char32_t code) {
-    static const std::vector<Kind> kinds = [] {
-        std::vector<Kind> table(kTabulatedCodes);
-        for (char32_t each = 0; each < kTabulatedCodes; ++each) table[each] = kindFromProperties(each);
-        return table;
-    }();
-    return code < kTabulatedCodes ? kinds[code] : code <= kLastCode ? kindFromProperties(code) : Kind::Full;
-}
-
 bool isLetter(Kind kind) {
     return kind == Kind::Letter || kind == Kind::Hebrew;
 }
@@ -241,56 +228,140 @@ constexpr auto kKinds = static_cast<std::size_t>(Kind::Count);
 /// After these, what stands further back may change the verdict.
 constexpr std::uint32_t kLooksBack = maskOf({Kind::Space, Kind::Hyphen, Kind::BreakAfter, Kind::Infix, Kind::Slash});
 
-/// The verdict for each pair of kinds where the first alone is the context, worked out once.
-Verdict judgeQuickly(const Before& before, Kind next) {
-    static const auto pairs = [] {
-        std::array<std::array<Verdict, kKinds>, kKinds> table{};
+constexpr char32_t kTabulatedCodes = 0x10000;
+
+/// What the quick path looks up, worked out once: asking the library for three properties of every character, or
+/// going through the rules at every place, would take longer than the breaking it spares.
+struct Tables {
+    std::array<Kind, kTabulatedCodes> kinds{};                ///< of the basic plane
+    std::array<std::array<Verdict, kKinds>, kKinds> pairs{};  ///< where the character before alone is the context
+
+    Tables() {
+        for (char32_t code = 0; code < kTabulatedCodes; ++code) kinds[code] = kindFromProperties(code);
         for (std::size_t last = 0; last < kKinds; ++last) {
             const auto kind = static_cast<Kind>(last);
-            for (std::size_t after = 0; after < kKinds; ++after) {
-                table[last][after] = judge({.last = kind, .beforeSpaces = kind}, static_cast<Kind>(after));
+            for (std::size_t next = 0; next < kKinds; ++next) {
+                pairs[last][next] = segments::judge({.last = kind, .beforeSpaces = kind}, static_cast<Kind>(next));
             }
         }
-        return table;
-    }();
-    if (isAny(before.last, kLooksBack)) return judge(before, next);
-    return pairs[static_cast<std::size_t>(before.last)][static_cast<std::size_t>(next)];
+    }
+
+    Kind kindOf(char32_t code) const {
+        return code < kTabulatedCodes ? kinds[code] : code <= kLastCode ? kindFromProperties(code) : Kind::Full;
+    }
+
+    Verdict judge(const Before& before, Kind next) const {
+        if (isAny(before.last, kLooksBack)) return segments::judge(before, next);
+        return pairs[static_cast<std::size_t>(before.last)][static_cast<std::size_t>(next)];
+    }
+};
+
+const Tables& tables() {
+    static const Tables once;
+    return once;
 }
 
-}  // namespace
-
-bool findBoundariesQuickly(std::u32string_view text, std::vector<Boundary>& boundaries) {
-    boundaries.assign(text.size(), Boundary::Cluster);
-    Before before;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const Kind kind = kindOf(text[index]);
+/// Judges the boundaries before `text[first]` up to `text[end]` from the characters' kinds, after what `before`
+/// holds, and false where a character or a place needs the iterators.
+bool judgeStretch(std::u32string_view text, std::size_t first, std::size_t end, Before& before,
+                  std::vector<Boundary>& boundaries) {
+    const Tables& table = tables();
+    for (std::size_t index = first; index < end; ++index) {
+        const Kind kind = table.kindOf(text[index]);
         if (kind == Kind::Full) return false;
         if (index > 0) {
-            const Verdict verdict = judgeQuickly(before, kind);
+            const Verdict verdict = table.judge(before, kind);
             if (verdict == Verdict::Unsure) return false;
-            if (verdict == Verdict::Break) boundaries[index] = Boundary::Line;
+            boundaries[index] = verdict == Verdict::Break ? Boundary::Line : Boundary::Cluster;
         }
         before.second = before.last;
         before.last = kind;
         before.earlierContext = before.beforeSpaces;
         if (kind != Kind::Space) before.beforeSpaces = kind;
     }
-    if (!text.empty()) boundaries.front() = Boundary::Line;
     return true;
 }
 
+/// The end of the word that starts at `first`, with the blanks after it.
+std::size_t wordEnd(std::u32string_view text, std::size_t first) {
+    std::size_t end = first;
+    while (end < text.size() && text[end] != U' ') ++end;
+    while (end < text.size() && text[end] == U' ') ++end;
+    return end;
+}
+
+/// The end of `text[first, end)` without its final blanks.
+std::size_t withoutBlanks(std::u32string_view text, std::size_t first, std::size_t end) {
+    while (end > first && text[end - 1] == U' ') --end;
+    return end;
+}
+
+bool allKnown(std::u32string_view text) {
+    const Tables& table = tables();
+    return std::ranges::none_of(text, [&table](char32_t code) { return table.kindOf(code) == Kind::Full; });
+}
+
+/// Has the iterators find the boundaries inside `text[first, end)`, which starts and ends with characters the quick
+/// path knows, so that no rule reaches across either end.
+void findInFull(std::u32string_view text, std::size_t first, std::size_t end, std::vector<Boundary>& boundaries) {
+    const std::u32string_view window = text.substr(first, end - first);
+    std::fill(boundaries.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+              boundaries.begin() + static_cast<std::ptrdiff_t>(end), Boundary::Inside);
+    forEachBoundary(UBRK_CHARACTER, window, [&](std::size_t index) { boundaries[first + index] = Boundary::Cluster; });
+    forEachBoundary(UBRK_LINE, window, [&](std::size_t index) {
+        if (boundaries[first + index] == Boundary::Cluster) boundaries[first + index] = Boundary::Line;
+    });
+}
+
+}  // namespace
+
+bool findBoundariesQuickly(std::u32string_view text, std::vector<Boundary>& boundaries) {
+    boundaries.assign(text.size(), Boundary::Line);
+    Before before;
+    return judgeStretch(text, 0, text.size(), before, boundaries);
+}
+
+// Word by word, since the rules look across blanks only at the characters on either side of them. A word that needs
+// the iterators is given to them with the last character of the word before it and the whole of the next word they
+// need not judge, so that the words after it are judged from characters the quick path knows.
 void findBoundaries(std::u32string_view text, std::vector<Boundary>& boundaries) {
-    if (!findBoundariesQuickly(text, boundaries)) findBoundariesInFull(text, boundaries);
+    boundaries.assign(text.size(), Boundary::Line);
+    Before before;
+    std::size_t lastSeen = 0;  // the last character that is no blank, of the words judged
+    for (std::size_t first = 0; first < text.size();) {
+        std::size_t end = wordEnd(text, first);
+        Before after = before;
+        if (judgeStretch(text, first, end, after, boundaries)) {
+            before = after;
+            if (const std::size_t last = withoutBlanks(text, first, end); last > first) lastSeen = last - 1;
+            first = end;
+            continue;
+        }
+        const std::size_t windowStart = first > 0 ? lastSeen : 0;
+        std::size_t windowEnd = end;
+        for (std::size_t next = end; next < text.size(); next = wordEnd(text, next)) {
+            windowEnd = wordEnd(text, next);
+            if (allKnown(text.substr(next, windowEnd - next))) break;
+        }
+        findInFull(text, windowStart, windowEnd, boundaries);
+        // The window ends with a word of known characters and its blanks, or with the text.
+        if (const std::size_t last = withoutBlanks(text, windowStart, windowEnd); last > windowStart) {
+            lastSeen = last - 1;
+            const Kind kind = tables().kindOf(text[lastSeen]);
+            const std::size_t blanks = windowEnd - last;
+            before = {.last = blanks > 0 ? Kind::Space : kind,
+                      .second = blanks > 1 ? Kind::Space : kind,
+                      .beforeSpaces = kind,
+                      .earlierContext = kind};
+        }
+        first = windowEnd;
+    }
 }
 
 void findBoundariesInFull(std::u32string_view text, std::vector<Boundary>& boundaries) {
     boundaries.assign(text.size(), Boundary::Inside);
     if (text.empty()) return;
-    forEachBoundary(UBRK_CHARACTER, text, [&](std::size_t index) { boundaries[index] = Boundary::Cluster; });
-    // A line never ends inside a cluster, whatever the line rules make of its parts.
-    forEachBoundary(UBRK_LINE, text, [&](std::size_t index) {
-        if (boundaries[index] == Boundary::Cluster) boundaries[index] = Boundary::Line;
-    });
+    findInFull(text, 0, text.size(), boundaries);
     boundaries.front() = Boundary::Line;
 }
 

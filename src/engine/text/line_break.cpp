@@ -41,13 +41,14 @@ bool mayBeMark(char32_t code) {
 }
 
 bool never(std::u32string_view marks, char32_t code) {
-    return mayBeMark(code) && marks.find(code) != std::u32string_view::npos;
+    return marks.find(code) != std::u32string_view::npos;
 }
 
 bool keepsTogether(std::u32string_view text, std::size_t index) {
     const char32_t before = text[index - 1];
     const char32_t after = text[index];
-    return never(kNeverStartsLine, after) || never(kNeverEndsLine, before) || (isHangul(before) && isHangul(after));
+    return (mayBeMark(after) && never(kNeverStartsLine, after)) ||
+           (mayBeMark(before) && never(kNeverEndsLine, before)) || (isHangul(before) && isHangul(after));
 }
 
 }  // namespace
