@@ -27,6 +27,8 @@ constexpr std::array<std::string_view, 12> kMessages = {
     "नमस्ते, आज रात दावत है",
 };
 constexpr float kRowWidth = 520;
+/// A narrow column, such as a side panel's, in which most messages take several lines.
+constexpr float kColumnWidth = 160;
 constexpr float kMessageSize = 22;
 
 /// A screen's labels: titles, buttons, names and figures, each on one line.
@@ -56,6 +58,11 @@ void chatLayout(benchmark::State& state) {
     layOutAll(state, kMessages, kMessageSize, kRowWidth);
 }
 BENCHMARK(chatLayout)->Name("Text/Layout/chat")->Unit(benchmark::kMicrosecond);
+
+void wrappedChatLayout(benchmark::State& state) {
+    layOutAll(state, kMessages, kMessageSize, kColumnWidth);
+}
+BENCHMARK(wrappedChatLayout)->Name("Text/Layout/chat-column")->Unit(benchmark::kMicrosecond);
 
 void labelsLayout(benchmark::State& state) {
     layOutAll(state, kLabels, kLabelSize, 0);

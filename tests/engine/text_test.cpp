@@ -110,6 +110,67 @@ TEST(LineBreaks, CutALongWordOnlyBetweenClusters) {
     for (const auto& [text, clusters] : cases) EXPECT_EQ(piecesOf(text, true), clusters) << text;
 }
 
+/// `text`'s boundaries as the iterators find them, as the quick path does where it takes the whole text, and as
+/// the two together do word by word.
+struct BothWays {
+    std::vector<segments::Boundary> full;
+    std::vector<segments::Boundary> quick;
+    std::vector<segments::Boundary> mixed;
+    bool quickly = false;
+
+    explicit BothWays(std::u32string_view text) {
+        segments::findBoundariesInFull(text, full);
+        quickly = segments::findBoundariesQuickly(text, quick);
+        segments::findBoundaries(text, mixed);
+    }
+};
+
+TEST(LineBreaks, AreFoundQuicklyAsTheIteratorsFindThem) {
+    // One or two of each class the quick path knows, and one it leaves to the iterators.
+    const std::u32string alphabet = U"aж\u05E91 中-\t\u00A0,.!(（}、)\"$%/々ー\n\u200B\u060C\u0645ừ😀\u0301";
+    const std::u32string_view few = U"a1 -(）\"%/\u05E9\u200B";
+    std::size_t quick = 0;
+    std::size_t all = 0;
+    const auto check = [&](std::u32string_view text) {
+        const BothWays both(text);
+        ++all;
+        EXPECT_EQ(both.mixed, both.full) << utf8::encode(std::u32string(text));
+        if (!both.quickly) return;
+        ++quick;
+        EXPECT_EQ(both.quick, both.full) << utf8::encode(std::u32string(text));
+    };
+    for (const char32_t first : alphabet) {
+        for (const char32_t second : alphabet) {
+            for (const char32_t third : alphabet) check(std::u32string{first, second, third});
+        }
+    }
+    for (const char32_t first : few) {
+        for (const char32_t second : few) {
+            for (const char32_t third : few) {
+                for (const char32_t fourth : few) check(std::u32string{first, second, third, fourth});
+            }
+        }
+    }
+    EXPECT_GT(quick, all / 2) << "most texts are taken quickly";
+
+    // Every character the quick path takes, between others.
+    for (char32_t code = 1; code < 0x30000; ++code) {
+        const std::u32string text{U'a', code, code, U' ', code, U'1', code, U'('};
+        const BothWays both(text);
+        EXPECT_EQ(both.mixed, both.full) << "U+" << std::hex << static_cast<std::uint32_t>(code);
+        if (both.quickly) {
+            EXPECT_EQ(both.quick, both.full) << "U+" << std::hex << static_cast<std::uint32_t>(code);
+        }
+    }
+    EXPECT_FALSE(BothWays(U"สวัสดีครับ").quickly) << "Thai needs the dictionary";
+    for (const std::u32string_view text : {U"( 👍🏽 -a สวัสดีครับ (-b ,c", U"😀 ( -a",
+                                           U"  \u0301a ( -x 🇩🇪🇫🇷 1.5 a.5 $(5 ש-ש\t\u0301"}) {
+        const BothWays both(text);
+        EXPECT_EQ(both.mixed, both.full) << utf8::encode(std::u32string(text));
+    }
+    EXPECT_TRUE(BothWays(U"Кто идёт на турнир? 今晚谁来赴我的宴会，城门口见。").quickly);
+}
+
 TEST_F(TextTest, IsMeasuredAfterEachChange) {
     Text text("Long live the king", {.font = "assetsRes/xtzt.ttf", .fontSize = 20});
     const float width = text.width();

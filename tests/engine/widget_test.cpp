@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/ui/button.h"
@@ -199,6 +200,51 @@ TEST_F(WidgetTest, EditBoxMovesAndDeletesByWhatReadsAsOneCharacter) {
     tap({150 - box.width() / 2 + kEditPadding + 1.4f * letter, 150});
     input().keyPressed(Key::Backspace);
     EXPECT_EQ(box.text(), "🇩🇪");
+}
+
+TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
+    auto& box = centred<EditBox>(Size(280, 60));
+    box.setStyle({.fontSize = 30, .color = kRed});
+    // The leftmost and rightmost columns about the box's middle line where `shown` differs from `plain`.
+    const auto span = [](const Image& shown, const Image& plain) {
+        std::pair<int, int> columns{INT_MAX, INT_MIN};
+        for (int x = 0; x < 300; ++x) {
+            for (int y = 135; y < 165; ++y) {
+                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+                if (isNear(shown.colorAt(point), plain.colorAt(point), 40)) continue;
+                columns = {std::min(columns.first, x), std::max(columns.second, x)};
+            }
+        }
+        return columns;
+    };
+    const Image empty = pixels();
+    const struct {
+        const char* text;
+        bool rightToLeft;
+    } cases[] = {{"שלום", true}, {"مرحبا", true}, {"Salut", false}};
+    for (const auto& [text, rightToLeft] : cases) {
+        box.setText(text);
+        box.beginEditing();
+        const Image atEnd = pixels();
+        input().keyPressed(Key::Home);
+        const Image atStart = pixels();
+        input().keyPressed(Key::Right);
+        const Image afterFirst = pixels();
+        box.endEditing();
+        const Image plain = pixels();
+
+        const auto [left, right] = span(plain, empty);
+        const auto end = span(atEnd, plain);
+        const auto start = span(atStart, plain);
+        const auto second = span(afterFirst, plain);
+        const int last = rightToLeft ? left : right;
+        const int first = rightToLeft ? right : left;
+        EXPECT_LE(std::abs(end.first - last), 3) << text << " ends at " << last << ", its caret at " << end.first;
+        EXPECT_LE(std::abs(start.first - first), 3)
+            << text << " starts at " << first << ", its caret at " << start.first;
+        // After one character the caret has moved inward from the first, toward the end.
+        EXPECT_GT(rightToLeft ? start.first - second.first : second.first - start.first, 5) << text;
+    }
 }
 
 TEST_F(WidgetTest, EditBoxKeepsTheEndOfALongTextInViewAndInsideItself) {

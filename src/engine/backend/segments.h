@@ -17,7 +17,14 @@ enum class Boundary : unsigned char {
 };
 
 /// One boundary for each character: the one before it. The first character's is `Line`, as it starts the text.
+/// Most texts (those of letters, digits, ideographs, blanks and common punctuation) are judged from the characters'
+/// classes alone, without the iterators.
 void findBoundaries(std::u32string_view text, std::vector<Boundary>& boundaries);
+/// The same by the iterators alone, whatever the text.
+void findBoundariesInFull(std::u32string_view text, std::vector<Boundary>& boundaries);
+/// The same from the characters' classes alone, for a text of those classes whose rules need no more than the
+/// characters around each place; false, with `boundaries` in no particular state, for any other.
+bool findBoundariesQuickly(std::u32string_view text, std::vector<Boundary>& boundaries);
 
 /// The start of the cluster before `index`, or 0.
 std::size_t previousCluster(std::u32string_view text, std::size_t index);

@@ -32,6 +32,14 @@ bool isHangul(char32_t code) {
            || within(code, 0xAC00, 0xD7FF);  // syllables and extended jamo B
 }
 
+/// Whether `code` may be one of the marks above, which lie in ASCII's punctuation, in the general punctuation, in
+/// Chinese and Japanese punctuation and kana, and in the full-width forms; letters, digits and ideographs, which most
+/// texts are made of, are answered without a search.
+bool mayBeMark(char32_t code) {
+    if (code < 0x80) return !(within(code, U'0', U'9') || within(code, U'A', U'Z') || within(code, U'a', U'z'));
+    return within(code, 0x2018, 0x2030) || within(code, 0x3001, 0x30FF) || within(code, 0xFF01, 0xFFE5);
+}
+
 bool never(std::u32string_view marks, char32_t code) {
     return marks.find(code) != std::u32string_view::npos;
 }
@@ -39,7 +47,8 @@ bool never(std::u32string_view marks, char32_t code) {
 bool keepsTogether(std::u32string_view text, std::size_t index) {
     const char32_t before = text[index - 1];
     const char32_t after = text[index];
-    return never(kNeverStartsLine, after) || never(kNeverEndsLine, before) || (isHangul(before) && isHangul(after));
+    return (mayBeMark(after) && never(kNeverStartsLine, after)) ||
+           (mayBeMark(before) && never(kNeverEndsLine, before)) || (isHangul(before) && isHangul(after));
 }
 
 }  // namespace

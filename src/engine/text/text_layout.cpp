@@ -73,18 +73,33 @@ void reverseByLevels(std::span<std::size_t> order, const std::vector<PlacedGlyph
     }
 }
 
+/// Finds where lines may end, once for a text: only a text that is wider than its wrap width needs it.
 void findBreaks(TextLayout& layout) {
+    if (layout.breaks.size() == layout.glyphs.size()) return;
     thread_local std::u32string codes;
-    codes.clear();
-    for (const PlacedGlyph& glyph : layout.glyphs) codes += glyph.code;
+    codes.resize(layout.glyphs.size());
+    std::ranges::transform(layout.glyphs, codes.begin(), &PlacedGlyph::code);
     findLineBreaks(codes, layout.breaks);
+}
+
+/// Where the line that starts at `first` ends when the cluster at `overflowing` does not fit: at the last place
+/// before it where a line may end, or else between its last two clusters; `first` where there is neither, as a
+/// cluster wider than the whole line stays whole and overflows it.
+std::size_t endOfFullLine(TextLayout& layout, std::size_t first, std::size_t overflowing) {
+    findBreaks(layout);
+    std::size_t lastCluster = first;
+    for (std::size_t index = overflowing; index > first; --index) {
+        if (!layout.glyphs[index].startsCluster) continue;
+        if (layout.breaks[index] == Boundary::Line) return index;
+        if (layout.breaks[index] != Boundary::Inside) lastCluster = std::max(lastCluster, index);
+    }
+    if (lastCluster > first) layout.splitsWord = true;
+    return lastCluster;
 }
 
 /// Places the glyphs of the line that starts at `first` and gives its end.
 std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow) {
     std::vector<PlacedGlyph>& glyphs = layout.glyphs;
-    std::size_t lastBreak = first;
-    std::size_t lastCluster = first;
     float x = 0;
     for (std::size_t index = first; index < glyphs.size(); ++index) {
         PlacedGlyph& glyph = glyphs[index];
@@ -92,14 +107,9 @@ std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow
         if (glyph.code == U'\n') return index + 1;
         // A shaped cluster (a conjunct, a ligature) may hold several of the breaker's; a line ends only between them.
         if (flow.wrapWidth > 0 && index > first && glyph.startsCluster) {
-            if (layout.breaks[index] == Boundary::Line) lastBreak = index;
-            if (layout.breaks[index] != Boundary::Inside) lastCluster = index;
             const bool takesRoom = glyph.advance > 0 && !isBreakingSpace(glyph.code);
-            // A cluster wider than the whole line stays whole and overflows it.
-            if (takesRoom && x + glyph.advance > flow.wrapWidth + kTolerance && lastCluster > first) {
-                if (lastBreak > first) return lastBreak;
-                layout.splitsWord = true;
-                return lastCluster;
+            if (takesRoom && x + glyph.advance > flow.wrapWidth + kTolerance) {
+                if (const std::size_t end = endOfFullLine(layout, first, index); end > first) return end;
             }
         }
         if (glyph.advance > 0) x += glyph.advance + flow.charSpacing;
@@ -133,8 +143,6 @@ void TextLayout::build(std::span<const TextRun> runs, const TextFlow& flow) {
         const TextRun& run = runs[glyph.run];
         glyph.advance = !glyph.startsCluster ? 0 : run.font ? shaped_[index].advance * run.size : run.boxWidth;
     }
-    // Like the shapes, the breaks hold until the text changes.
-    if (flow.wrapWidth > 0 && breaks.size() != glyphs.size()) findBreaks(*this);
     for (std::size_t first = 0; first < glyphs.size(); first = lines.back().end) {
         addLine({.first = first, .end = fillLine(*this, first, flow)}, runs, flow);
     }

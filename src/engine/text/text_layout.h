@@ -68,7 +68,7 @@ struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
     std::vector<DrawnGlyph> drawn;
     std::vector<TextLine> lines;
-    std::vector<segments::Boundary> breaks;  ///< before each glyph; only for a wrapped text
+    std::vector<segments::Boundary> breaks;  ///< before each glyph; found only once a line is too long for its width
     float width = 0;
     float height = 0;
     bool splitsWord = false;  ///< a word was wider than the wrap width

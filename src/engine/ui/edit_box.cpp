@@ -190,9 +190,20 @@ Rect EditBox::caretAt(std::size_t index) const {
         const float line = kLineEms * options_.style.fontSize;
         return {0, (height() - line) / 2, kStrokeWidth, line};
     }
-    const bool atEnd = index >= layout_.glyphs.size();
-    const Rect cell = placement().cellOf(layout_, atEnd ? layout_.glyphs.size() - 1 : index);
-    return {atEnd ? cell.right() : cell.x, cell.y, kStrokeWidth, cell.height};
+    // The caret stands where the next character will go: after the character before it, on the side toward which
+    // that one reads, or before the first. Between two characters that read left to right it stands at the start of
+    // the second, so that after a wrapped line it starts the next.
+    const std::vector<PlacedGlyph>& glyphs = layout_.glyphs;
+    const auto readsLeft = [&glyphs](std::size_t at) { return glyphs[at].level % 2 == 1; };
+    const bool atEnd = index >= glyphs.size();
+    std::size_t before = std::min(index, glyphs.size()) - (index > 0 ? 1 : 0);
+    while (before > 0 && !glyphs[before].startsCluster) --before;
+    if (index == 0 || (!atEnd && !readsLeft(index) && !readsLeft(before))) {
+        const Rect cell = placement().cellOf(layout_, index);
+        return {readsLeft(index) ? cell.right() : cell.x, cell.y, kStrokeWidth, cell.height};
+    }
+    const Rect cell = placement().cellOf(layout_, before);
+    return {readsLeft(before) ? cell.x : cell.right(), cell.y, kStrokeWidth, cell.height};
 }
 
 std::size_t EditBox::indexNearest(Vec2 point) const {
