@@ -221,7 +221,7 @@ TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
     const struct {
         const char* text;
         bool rightToLeft;
-    } cases[] = {{"שלום", true}, {"مرحبا", true}, {"Salut", false}};
+    } cases[] = {{"שלום", true}, {"مرحبا", true}, {"Salut", false}, {"שלום ", true}, {"Salut ", false}};
     for (const auto& [text, rightToLeft] : cases) {
         box.setText(text);
         box.beginEditing();
@@ -239,7 +239,13 @@ TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
         const auto second = span(afterFirst, plain);
         const int last = rightToLeft ? left : right;
         const int first = rightToLeft ? right : left;
-        EXPECT_LE(std::abs(end.first - last), 3) << text << " ends at " << last << ", its caret at " << end.first;
+        // After a blank, which draws nothing, the caret stands a blank's width past the drawn end.
+        if (std::string_view(text).ends_with(' ')) {
+            EXPECT_GT(rightToLeft ? last - end.first : end.first - last, 3)
+                << text << " ends at " << last << ", its caret at " << end.first;
+        } else {
+            EXPECT_LE(std::abs(end.first - last), 3) << text << " ends at " << last << ", its caret at " << end.first;
+        }
         EXPECT_LE(std::abs(start.first - first), 3)
             << text << " starts at " << first << ", its caret at " << start.first;
         // After one character the caret has moved inward from the first, toward the end.
