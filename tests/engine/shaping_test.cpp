@@ -139,6 +139,23 @@ TEST_F(ShapingTest, BlanksThatEndALineStandAtTheEndTheParagraphReadsTo) {
     EXPECT_GE(mixed.glyphs[8].x, mixed.lines[0].width - 0.01f);
 }
 
+TEST_F(ShapingTest, APictureInTextThatReadsFromTheRightStandsBetweenTheWordsItCameBetween) {
+    Font& font = director.fonts().font("");
+    constexpr float kPicture = 24;
+    const TextRun runs[] = {{.text = "مرحبا ", .font = &font, .size = kSize},
+                            {.boxWidth = kPicture, .boxHeight = kPicture},
+                            {.text = " שלום", .font = &font, .size = kSize}};
+    TextLayout layout;
+    layout.build(runs, {});
+    ASSERT_EQ(layout.glyphs.size(), 12u);
+    const PlacedGlyph& picture = layout.glyphs[6];
+    EXPECT_EQ(picture.advance, kPicture);
+    // The first word is rightmost, then the picture, then the second word.
+    EXPECT_GT(layout.glyphs[4].x, picture.x + kPicture - 0.01f);
+    EXPECT_GT(picture.x, layout.glyphs[8].x + layout.glyphs[8].advance - 0.01f);
+    EXPECT_NEAR(layout.glyphs[0].x + layout.glyphs[0].advance, layout.width, 0.01f);
+}
+
 TEST_F(ShapingTest, MarksStayOnTheirLetterAndConjunctsForm) {
     // "ệ" written as an "e" and two combining marks.
     const TextLayout& vietnamese = layOut("Vie\u0323\u0302t");
