@@ -120,6 +120,42 @@ TEST_F(ShapingTest, NumbersAndLatinInsideArabicKeepTheirOrder) {
     EXPECT_NEAR(wrapped.glyphs[0].x + wrapped.glyphs[0].advance, wrapped.lines[0].width, 0.01f);
 }
 
+TEST_F(ShapingTest, BlanksThatEndALineStandAtTheEndTheParagraphReadsTo) {
+    // A paragraph that reads from the right ends at the left: its last blank is there, and the text after it.
+    const TextLayout& hebrew = layOut("שלום ");
+    EXPECT_EQ(hebrew.glyphs[4].x, 0);
+    EXPECT_GE(hebrew.glyphs[3].x, hebrew.glyphs[4].advance - 0.01f);
+    EXPECT_NEAR(hebrew.glyphs[0].x + hebrew.glyphs[0].advance, hebrew.width, 0.01f);
+
+    // Wrapped, the blank that ends the first line hangs past its left, outside the line's width.
+    const TextLayout& wrapped = layOut("مرحبا مرحبا مرحبا", kSize, layOut("مرحبا مرحبا").width + 1);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_LE(wrapped.glyphs[11].x + wrapped.glyphs[11].advance, 0.01f);
+    EXPECT_NEAR(wrapped.glyphs[10].x, 0, 0.01f);
+
+    // In a paragraph that reads from the left, the blank after a word that reads from the right hangs at the right.
+    const TextLayout& mixed = layOut("Hi مرحبا مرحبا", kSize, layOut("Hi مرحبا").width + 1);
+    ASSERT_EQ(mixed.lines.size(), 2u);
+    EXPECT_GE(mixed.glyphs[8].x, mixed.lines[0].width - 0.01f);
+}
+
+TEST_F(ShapingTest, APictureInTextThatReadsFromTheRightStandsBetweenTheWordsItCameBetween) {
+    Font& font = director.fonts().font("");
+    constexpr float kPicture = 24;
+    const TextRun runs[] = {{.text = "مرحبا ", .font = &font, .size = kSize},
+                            {.boxWidth = kPicture, .boxHeight = kPicture},
+                            {.text = " שלום", .font = &font, .size = kSize}};
+    TextLayout layout;
+    layout.build(runs, {});
+    ASSERT_EQ(layout.glyphs.size(), 12u);
+    const PlacedGlyph& picture = layout.glyphs[6];
+    EXPECT_EQ(picture.advance, kPicture);
+    // The first word is rightmost, then the picture, then the second word.
+    EXPECT_GT(layout.glyphs[4].x, picture.x + kPicture - 0.01f);
+    EXPECT_GT(picture.x, layout.glyphs[8].x + layout.glyphs[8].advance - 0.01f);
+    EXPECT_NEAR(layout.glyphs[0].x + layout.glyphs[0].advance, layout.width, 0.01f);
+}
+
 TEST_F(ShapingTest, MarksStayOnTheirLetterAndConjunctsForm) {
     // "ệ" written as an "e" and two combining marks.
     const TextLayout& vietnamese = layOut("Vie\u0323\u0302t");

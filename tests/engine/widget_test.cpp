@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/text/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/edit_box.h"
@@ -221,7 +222,7 @@ TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
     const struct {
         const char* text;
         bool rightToLeft;
-    } cases[] = {{"שלום", true}, {"مرحبا", true}, {"Salut", false}};
+    } cases[] = {{"שלום", true}, {"مرحبا", true}, {"Salut", false}, {"שלום ", true}, {"Salut ", false}};
     for (const auto& [text, rightToLeft] : cases) {
         box.setText(text);
         box.beginEditing();
@@ -239,12 +240,52 @@ TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
         const auto second = span(afterFirst, plain);
         const int last = rightToLeft ? left : right;
         const int first = rightToLeft ? right : left;
-        EXPECT_LE(std::abs(end.first - last), 3) << text << " ends at " << last << ", its caret at " << end.first;
+        // After a blank, which draws nothing, the caret stands a blank's width past the drawn end.
+        if (std::string_view(text).ends_with(' ')) {
+            EXPECT_GT(rightToLeft ? last - end.first : end.first - last, 3)
+                << text << " ends at " << last << ", its caret at " << end.first;
+        } else {
+            EXPECT_LE(std::abs(end.first - last), 3) << text << " ends at " << last << ", its caret at " << end.first;
+        }
         EXPECT_LE(std::abs(start.first - first), 3)
             << text << " starts at " << first << ", its caret at " << start.first;
         // After one character the caret has moved inward from the first, toward the end.
         EXPECT_GT(rightToLeft ? start.first - second.first : second.first - start.first, 5) << text;
     }
+}
+
+TEST_F(WidgetTest, EditBoxCaretAfterAWrappedLineThatReadsFromTheRightStartsTheNext) {
+    constexpr float kWidth = 280;
+    constexpr float kPadding = 8;
+    auto& box = centred<EditBox>(Size(kWidth, 200));
+    box.setStyle({.fontSize = 30, .color = kRed});
+    constexpr std::string_view kText = "שלום שלום שלום שלום שלום שלום";
+    box.setText(kText);
+    const Image plain = pixels();
+    // Where the first line ends, as the box lays the text out in its width less its padding.
+    const TextRun run{.text = kText, .font = &director.fonts().font(""), .size = 30};
+    TextLayout layout;
+    layout.build({&run, 1}, {.wrapWidth = kWidth - 2 * kPadding});
+    ASSERT_EQ(layout.lines.size(), 2u);
+
+    box.beginEditing();
+    input().keyPressed(Key::Home);
+    for (std::size_t index = 0; index < layout.lines[0].end; ++index) input().keyPressed(Key::Right);
+    const Image shown = pixels();
+    box.endEditing();
+    int highest = INT_MIN;
+    int left = INT_MAX;
+    for (int x = 0; x < 300; ++x) {
+        for (int y = 0; y < 300; ++y) {
+            const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+            if (isNear(shown.colorAt(point), plain.colorAt(point), 40)) continue;
+            highest = std::max(highest, y);
+            left = std::min(left, x);
+        }
+    }
+    // On the second line, below the box's middle, at its right, where the next letter will go.
+    EXPECT_LE(highest, 150 + 3);
+    EXPECT_NEAR(left, 150 - kWidth / 2 + kPadding + layout.lines[1].width, 3);
 }
 
 TEST_F(WidgetTest, EditBoxKeepsTheEndOfALongTextInViewAndInsideItself) {

@@ -25,9 +25,9 @@ bool mayRunRightToLeft(std::u32string_view text) {
     return std::any_of(text.begin(), text.end(), mayTurn);
 }
 
-void resolveLevels(std::u32string_view paragraph, std::vector<std::uint8_t>& levels) {
+std::uint8_t resolveLevels(std::u32string_view paragraph, std::vector<std::uint8_t>& levels) {
     levels.assign(paragraph.size(), 0);
-    if (!mayRunRightToLeft(paragraph)) return;
+    if (!mayRunRightToLeft(paragraph)) return 0;
 
     const auto length = static_cast<FriBidiStrIndex>(paragraph.size());
     const auto* text = reinterpret_cast<const FriBidiChar*>(paragraph.data());
@@ -38,10 +38,11 @@ void resolveLevels(std::u32string_view paragraph, std::vector<std::uint8_t>& lev
     fribidi_get_bracket_types(text, length, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong character
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, resolved.data()) == 0) {
-        return;  // out of memory: left to right, as it was written
+        return 0;  // out of memory: left to right, as it was written
     }
     std::transform(resolved.begin(), resolved.end(), levels.begin(),
                    [](FriBidiLevel level) { return static_cast<std::uint8_t>(std::max<FriBidiLevel>(level, 0)); });
+    return FRIBIDI_IS_RTL(direction) ? 1 : 0;
 }
 
 }  // namespace kingdom

@@ -45,7 +45,7 @@ bool endsParagraph(char32_t code) {
     return code == U'\n' || code == kParagraphSeparator;
 }
 
-/// Blanks and line feeds at the end of a line stand after its text, whichever way it reads.
+/// Blanks and line feeds at the end of a line stand after its text in the direction of its paragraph.
 bool hangsAtEnd(char32_t code) {
     return isBreakingSpace(code) || endsParagraph(code);
 }
@@ -117,15 +117,22 @@ std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow
     return glyphs.size();
 }
 
-float widthOf(const TextLayout& layout, const TextLine& line, const TextFlow& flow) {
-    const bool wrapped = line.end < layout.glyphs.size() && layout.glyphs[line.end - 1].code != U'\n';
+/// How far the line's pen goes, in the text's order, up to the last character that takes room and `counts`.
+float reachOf(const TextLayout& layout, const TextLine& line, auto counts) {
     for (std::size_t index = line.end; index > line.first; --index) {
         const PlacedGlyph& glyph = layout.glyphs[index - 1];
-        const float right = glyph.x + glyph.advance;
-        const bool hangs = isBreakingSpace(glyph.code) && (wrapped || (flow.wrapWidth > 0 && right > flow.wrapWidth));
-        if (glyph.advance > 0 && !hangs) return right;
+        if (glyph.advance > 0 && counts(glyph)) return glyph.x + glyph.advance;
     }
     return 0;
+}
+
+/// The line's width leaves out the blanks that hang past its end: those of a wrapped line, or past the wrap width.
+float widthOf(const TextLayout& layout, const TextLine& line, const TextFlow& flow) {
+    const bool wrapped = line.end < layout.glyphs.size() && layout.glyphs[line.end - 1].code != U'\n';
+    return reachOf(layout, line, [&](const PlacedGlyph& glyph) {
+        return !isBreakingSpace(glyph.code) ||
+               (!wrapped && (flow.wrapWidth <= 0 || glyph.x + glyph.advance <= flow.wrapWidth));
+    });
 }
 
 }  // namespace
@@ -142,6 +149,7 @@ void TextLayout::build(std::span<const TextRun> runs, const TextFlow& flow) {
         PlacedGlyph& glyph = glyphs[index];
         const TextRun& run = runs[glyph.run];
         glyph.advance = !glyph.startsCluster ? 0 : run.font ? shaped_[index].advance * run.size : run.boxWidth;
+        glyph.level = levels_[index].own;
     }
     for (std::size_t first = 0; first < glyphs.size(); first = lines.back().end) {
         addLine({.first = first, .end = fillLine(*this, first, flow)}, runs, flow);
@@ -175,8 +183,11 @@ void TextLayout::addLine(TextLine line, std::span<const TextRun> runs, const Tex
 void TextLayout::placeLine(TextLine& line, std::span<const TextRun> runs, float charSpacing) {
     std::size_t textEnd = line.end;
     while (textEnd > line.first && hangsAtEnd(glyphs[textEnd - 1].code)) --textEnd;
+    // What ends a line takes the level of its paragraph, whatever stands about it, and so stands at its end: the
+    // left one where the paragraph reads right to left.
+    for (std::size_t index = textEnd; index < line.end; ++index) glyphs[index].level = levels_[index].paragraph;
     const auto first = glyphs.begin() + static_cast<std::ptrdiff_t>(line.first);
-    const bool turns = std::any_of(first, glyphs.begin() + static_cast<std::ptrdiff_t>(textEnd),
+    const bool turns = std::any_of(first, glyphs.begin() + static_cast<std::ptrdiff_t>(line.end),
                                    [](const PlacedGlyph& glyph) { return glyph.level > 0; });
     line.firstDrawn = drawn.size();
     float x = 0;
@@ -186,13 +197,16 @@ void TextLayout::placeLine(TextLine& line, std::span<const TextRun> runs, float 
             if (glyphs[index].startsCluster) x = placeCluster(index, line.end, x, runs, charSpacing);
         }
     } else {
+        // Blanks that hang past the width of a line that reads right to left hang past its left, so its text still
+        // begins at the width.
+        if (levels_[line.first].paragraph % 2 == 1) {
+            x = line.width - reachOf(*this, line, [](const PlacedGlyph&) { return true; });
+        }
         scratch.order.clear();
         for (std::size_t index = line.first; index < line.end; ++index) {
             if (glyphs[index].startsCluster) scratch.order.push_back(index);
         }
-        const auto hanging = std::partition_point(scratch.order.begin(), scratch.order.end(),
-                                                  [textEnd](std::size_t index) { return index < textEnd; });
-        reverseByLevels(std::span(scratch.order.begin(), hanging), glyphs);
+        reverseByLevels(scratch.order, glyphs);
         for (const std::size_t index : scratch.order) x = placeCluster(index, line.end, x, runs, charSpacing);
     }
     line.endDrawn = drawn.size();
@@ -264,6 +278,7 @@ void TextLayout::shape(std::span<const TextRun> runs) {
         if (scratch.codes[index] == U'\t') scratch.codes[index] = U' ';
     }
     shaped_.assign(glyphs.size(), {});
+    levels_.assign(glyphs.size(), {});
     pieces_.clear();
     pieces_.reserve(glyphs.size());
     resolveDirections();
@@ -287,8 +302,12 @@ void TextLayout::resolveDirections() {
         std::size_t end = first;
         while (end < scratch.codes.size() && !endsParagraph(scratch.codes[end])) ++end;
         end = std::min(end + 1, scratch.codes.size());  // the separator belongs to its paragraph
-        resolveLevels(std::u32string_view(scratch.codes).substr(first, end - first), scratch.levels);
-        for (std::size_t index = first; index < end; ++index) glyphs[index].level = scratch.levels[index - first];
+        const std::uint8_t paragraphLevel =
+            resolveLevels(std::u32string_view(scratch.codes).substr(first, end - first), scratch.levels);
+        for (std::size_t index = first; index < end; ++index) {
+            glyphs[index].level = scratch.levels[index - first];
+            levels_[index] = {glyphs[index].level, paragraphLevel};
+        }
         first = end;
     }
 }

@@ -86,6 +86,12 @@ private:
         std::uint32_t firstPiece = 0;
         std::uint32_t pieceCount = 0;
     };
+    /// The levels the bidirectional algorithm gave a character and its paragraph, kept with the shapes since a
+    /// blank that ends a line takes its paragraph's level in place of its own.
+    struct Levels {
+        std::uint8_t own = 0;
+        std::uint8_t paragraph = 0;
+    };
     /// A glyph of a cluster, in ems.
     struct Piece {
         const FontFace* face = nullptr;
@@ -115,6 +121,7 @@ private:
                        float charSpacing);
 
     std::vector<Shaped> shaped_;
+    std::vector<Levels> levels_;
     std::vector<Piece> pieces_;
     std::string keyText_;
     std::vector<RunKey> keyRuns_;

@@ -191,14 +191,15 @@ Rect EditBox::caretAt(std::size_t index) const {
         return {0, (height() - line) / 2, kStrokeWidth, line};
     }
     // The caret stands where the next character will go: after the character before it, on the side toward which
-    // that one reads, or before the first. Between two characters that read left to right it stands at the start of
-    // the second, so that after a wrapped line it starts the next.
+    // that one reads, or before the first. Between two characters that read left to right, and after a wrapped
+    // line whichever way it reads, it stands at the start of the second.
     const std::vector<PlacedGlyph>& glyphs = layout_.glyphs;
     const auto readsLeft = [&glyphs](std::size_t at) { return glyphs[at].level % 2 == 1; };
     const bool atEnd = index >= glyphs.size();
     std::size_t before = std::min(index, glyphs.size()) - (index > 0 ? 1 : 0);
     while (before > 0 && !glyphs[before].startsCluster) --before;
-    if (index == 0 || (!atEnd && !readsLeft(index) && !readsLeft(before))) {
+    const bool startsLine = !atEnd && layout_.lineOf(index).first == index;
+    if (index == 0 || startsLine || (!atEnd && !readsLeft(index) && !readsLeft(before))) {
         const Rect cell = placement().cellOf(layout_, index);
         return {readsLeft(index) ? cell.right() : cell.x, cell.y, kStrokeWidth, cell.height};
     }
