@@ -7,6 +7,7 @@
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
@@ -243,6 +244,24 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
         {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
          [](Node& node) {
              node.setColor({9, 9, 9});
+         }},
+        // A button's title is drawn in the button's colour, at its centre.
+        {"a button's title",
+         [](Node& parent) -> Node& {
+             auto& button = parent.add<Button>("dot.png");
+             button.setTitleText("ok");
+             return button;
+         },
+         [](Node& node) { node.setOpacity(90); }},
+        {"a button that grows",
+         [](Node& parent) -> Node& {
+             auto& button = parent.add<Button>("dot.png");
+             button.setTitleText("ok");
+             button.add<Sprite>("dot.png").setPosition(5, 5);
+             return button;
+         },
+         [](Node& node) {
+             node.setContentSize({60, 40});
          }},
         {"a widget that holds a scaled label",
          [](Node& parent) -> Node& {
