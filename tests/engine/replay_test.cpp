@@ -1,9 +1,11 @@
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/random.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/frame_record.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
@@ -295,6 +297,49 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    // One that shrinks as it is pressed, and one that shows another picture.
+    auto& shrinking = nodes.group.add<Button>("dot.png");
+    shrinking.setPosition(60, 0);
+    shrinking.setTitleText("ok");
+    auto& pictured = scene().add<Button>("dot.png");
+    pictured.loadTexturePressed("other.png");
+    pictured.setPosition(250, 60);
+    pictured.setTitleText("go");
+    settle(nodes);
+    for (Button* button : {&shrinking, &pictured}) {
+        SCOPED_TRACE(button->titleText());
+        const Vec2 at = button->worldBox().center();
+        input().touchBegan(at);
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+        input().touchEnded(at);
+        EXPECT_EQ(frame(), "");
+        settle(nodes);
+    }
+}
+
+TEST_F(ReplayTest, ASpoiledRecordIsCountedOnceByWhatSpoiledIt) {
+    const auto spoiledBy = [](std::string_view why) {
+        const auto counted = FrameRecord::spoils().find(why);
+        return counted == FrameRecord::spoils().end() ? 0 : counted->second;
+    };
+    const std::uint64_t clipped = spoiledBy("clipping");
+    const std::uint64_t drawn = spoiledBy("kingdom::DrawNode");
+    const Nodes nodes = build();
+    nodes.group.setClipping(true);
+    scene().add<DrawNode>().drawCircle({}, 5, kWhite);
+    for (int frames = 0; frames < 4; ++frames) {
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+    }
+    // The clipping group comes first and spoils the record; one that spoils is not recorded again until it changes.
+    EXPECT_EQ(spoiledBy("clipping"), clipped + 1);
+    nodes.group.setClipping(false);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    EXPECT_EQ(spoiledBy("kingdom::DrawNode"), drawn + 1);
 }
 
 TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollowsIt) {
