@@ -22,8 +22,9 @@ struct DrawState;
 /// of building the draw list anew: a retained scene mostly only moves, and where it changes, it changes in a few nodes.
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
-/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), and the nodes that place
-/// them, which neither clip nor cull. Any other drawing spoils the record. Each node marks what changed about it
+/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), the parts that a node
+/// draws right after itself (`Node::drawParts`, a button's title), and the nodes that place them, which neither clip
+/// nor cull. Any other drawing spoils the record. Each node marks what changed about it
 /// (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
