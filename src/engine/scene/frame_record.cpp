@@ -114,7 +114,6 @@ void FrameRecord::spoilBy(const Node& node) {
 }
 
 void FrameRecord::openGroup(const Node& node, const DrawState& state) {
-    // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
     const bool part = std::exchange(partNext_, false);
     // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
     if (drawingOwn_) return spoil("a node drawn by another's drawing");
