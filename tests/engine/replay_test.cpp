@@ -1,12 +1,15 @@
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/random.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/frame_record.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
@@ -244,6 +247,24 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
          [](Node& node) {
              node.setColor({9, 9, 9});
          }},
+        // A button's title is drawn in the button's colour, at its centre.
+        {"a button's title",
+         [](Node& parent) -> Node& {
+             auto& button = parent.add<Button>("dot.png");
+             button.setTitleText("ok");
+             return button;
+         },
+         [](Node& node) { node.setOpacity(90); }},
+        {"a button that grows",
+         [](Node& parent) -> Node& {
+             auto& button = parent.add<Button>("dot.png");
+             button.setTitleText("ok");
+             button.add<Sprite>("dot.png").setPosition(5, 5);
+             return button;
+         },
+         [](Node& node) {
+             node.setContentSize({60, 40});
+         }},
         {"a widget that holds a scaled label",
          [](Node& parent) -> Node& {
              auto& widget = parent.add<Widget>();
@@ -276,6 +297,49 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    // One that shrinks as it is pressed, and one that shows another picture.
+    auto& shrinking = nodes.group.add<Button>("dot.png");
+    shrinking.setPosition(60, 0);
+    shrinking.setTitleText("ok");
+    auto& pictured = scene().add<Button>("dot.png");
+    pictured.loadTexturePressed("other.png");
+    pictured.setPosition(250, 60);
+    pictured.setTitleText("go");
+    settle(nodes);
+    for (Button* button : {&shrinking, &pictured}) {
+        SCOPED_TRACE(button->titleText());
+        const Vec2 at = button->worldBox().center();
+        input().touchBegan(at);
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+        input().touchEnded(at);
+        EXPECT_EQ(frame(), "");
+        settle(nodes);
+    }
+}
+
+TEST_F(ReplayTest, ASpoiledRecordIsCountedOnceByWhatSpoiledIt) {
+    const auto spoiledBy = [](std::string_view why) {
+        const auto counted = FrameRecord::spoils().find(why);
+        return counted == FrameRecord::spoils().end() ? 0 : counted->second;
+    };
+    const std::uint64_t clipped = spoiledBy("clipping");
+    const std::uint64_t drawn = spoiledBy("kingdom::DrawNode");
+    const Nodes nodes = build();
+    nodes.group.setClipping(true);
+    scene().add<DrawNode>().drawCircle({}, 5, kWhite);
+    for (int frames = 0; frames < 4; ++frames) {
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+    }
+    // The clipping group comes first and spoils the record; one that spoils is not recorded again until it changes.
+    EXPECT_EQ(spoiledBy("clipping"), clipped + 1);
+    nodes.group.setClipping(false);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    EXPECT_EQ(spoiledBy("kingdom::DrawNode"), drawn + 1);
 }
 
 TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollowsIt) {

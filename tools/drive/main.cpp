@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "base/temp_dir.h"
 #include "drive/driver.h"
 #include "drive/monkey.h"
 #include "drive/script.h"
+#include "engine/scene/frame_record.h"
 #include "offline/hostile_answers.h"
 #include "tolmmvc/hub.h"
 
@@ -40,6 +46,13 @@ int playAtRandom(Driver& driver, const DriveOptions& drive, std::uint64_t seed) 
     const Director& director = driver.client().director();
     std::cout << fmt::format("frames: {} drawn, {} written again in place\n", director.framesDrawn(),
                              director.framesReplayed());
+    if (std::getenv("KINGDOM_VERBOSE")) {
+        // What kept frames from being recorded, most often first.
+        std::vector<std::pair<std::string, std::uint64_t>> spoils(FrameRecord::spoils().begin(),
+                                                                  FrameRecord::spoils().end());
+        std::ranges::stable_sort(spoils, std::greater{}, &std::pair<std::string, std::uint64_t>::second);
+        for (const auto& [why, count] : spoils) std::cout << fmt::format("records spoiled: {} by {}\n", count, why);
+    }
     std::cout << fmt::format("monkey: {} events, {} of {} views, {} faults\n", events, report.views.size(),
                              defined.size(), report.faults.size());
     return report.faults.empty() ? 0 : 1;

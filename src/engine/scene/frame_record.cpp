@@ -1,8 +1,13 @@
 #include "engine/scene/frame_record.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <memory>
 #include <span>
+#include <typeinfo>
 #include <utility>
 
 #include "base/prefetch.h"
@@ -27,6 +32,13 @@ constexpr std::uint64_t kWasHidden = 4;   ///< it was hidden, so where it stands
 
 std::size_t quadsOf(std::uint64_t shown) {
     return static_cast<std::size_t>(std::popcount(shown));
+}
+
+std::string demangled(const char* name) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                               &std::free);
+    return status == 0 ? readable.get() : name;
 }
 
 }  // namespace
@@ -64,6 +76,7 @@ void FrameRecord::begin() {
     notedQuads_ = 0;
     spoiled_ = false;
     drawingOwn_ = false;
+    partNext_ = false;
     recordedResets_ = resets_;
     recordedTouches_ = touches_;
     recording_ = this;
@@ -75,24 +88,45 @@ void FrameRecord::end(const DrawList& list) {
     // one recorded.
     holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
              changes_ == seenChanges_ && resets_ == recordedResets_;
-    if (!holds_) spoiledTouches_ = recordedTouches_;
+    if (holds_) return;
+    spoiledTouches_ = recordedTouches_;
+    if (spoiled_) return;
+    if (changes_ != seenChanges_ || resets_ != recordedResets_) {
+        ++spoils_["a change while drawing"];
+    } else if (notedQuads_ != list.quads().size()) {
+        ++spoils_["quads drawn unnoted"];
+    }
 }
 
-void FrameRecord::spoil() {
+void FrameRecord::spoil(std::string_view why) {
     spoiled_ = true;
     recording_ = nullptr;
+    const auto counted = spoils_.find(why);
+    if (counted == spoils_.end()) {
+        spoils_.emplace(why, 1);
+    } else {
+        ++counted->second;
+    }
+}
+
+void FrameRecord::spoilBy(const Node& node) {
+    spoil(demangled(typeid(node).name()));
 }
 
 void FrameRecord::openGroup(const Node& node, const DrawState& state) {
+    const bool part = std::exchange(partNext_, false);
     // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
-    if (!node.drawsAsRecorded() || node.clipping_ || node.cullsChildren_ || drawingOwn_) return spoil();
+    if (drawingOwn_) return spoil("a node drawn by another's drawing");
+    if (!node.drawsAsRecorded()) return spoilBy(node);
+    if (node.clipping_) return spoil("clipping");
+    if (node.cullsChildren_) return spoil("culling");
     node.marks_ = 0;
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
-        if (!entries_.empty()) return spoil();
+        if (!entries_.empty() || part) return spoil("a second scene");
         entries_.push_back({&node, 0, Kind::Root, 0, 0});
     } else {
-        entries_.push_back({&node, open_.back().group, Kind::Group, 0, 0});
+        entries_.push_back({&node, open_.back().group, part ? Kind::Part : Kind::Group, 0, 0});
     }
     open_.push_back({static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1)});
     groups_.push_back({&node, state.transform, state.color, 0, false});
@@ -106,13 +140,13 @@ void FrameRecord::closeGroup() {
 void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visible) {
     node.marks_ = 0;
     const std::size_t added = list.quads().size() - notedQuads_;
-    if (added > 1 || (!visible && added != 0) || open_.empty()) return spoil();
+    if (added > 1 || (!visible && added != 0) || open_.empty()) return spoil("a picture of many boxes");
     entries_.push_back({&node, open_.back().group, Kind::Picture, 0, added | (visible ? 0 : kCannotShow)});
     notedQuads_ += added;
 }
 
 void FrameRecord::noteHidden(const Node& node, const Affine& parentToWorld) {
-    if (open_.empty()) return spoil();
+    if (open_.empty()) return spoil("a hidden scene");
     node.marks_ = 0;
     // A hidden picture that would be drawn in the loop is followed as one that draws nothing; anything else is
     // recorded only when it shows.
@@ -132,7 +166,7 @@ void FrameRecord::endOwn(DrawList& list) {
     drawingOwn_ = false;
     if (spoiled_ || labelNoted_) return;
     const std::size_t added = list.quads().size() - notedQuads_;
-    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoil();
+    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(*groups_[open_.back().group].node);
     if (notes_.boxes.empty()) return;
     const Node& node = *groups_[open_.back().group].node;
     const auto boxes = static_cast<std::uint8_t>(notes_.boxes.size());
@@ -143,10 +177,10 @@ void FrameRecord::endOwn(DrawList& list) {
 
 void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn) {
     const std::span<const DrawList::Edges> boxes = mesh.boxEdges();
-    if (boxes.size() > kMostBoxes || open_.empty()) return spoil();
+    if (boxes.size() > kMostBoxes || open_.empty()) return spoil("a label of many glyphs");
     const std::uint64_t shown = shownOf(groups_[open_.back().group], list, drawn, boxes);
     const std::size_t count = quadsOf(shown);
-    if (count != list.quads().size() - notedQuads_) return spoil();
+    if (count != list.quads().size() - notedQuads_) return spoil("a label drawn otherwise");
     const auto kept = static_cast<std::uint8_t>(boxes.size());
     entries_.push_back({boxes.data(), open_.back().group, Kind::Label, kept, shown});
     notedQuads_ += count;
@@ -227,7 +261,8 @@ bool FrameRecord::redraw(DrawList& list) {
         bool drawn = true;
         switch (entry->kind) {
             case Kind::Root:
-            case Kind::Group: drawn = redrawGroup(pass, entry); break;
+            case Kind::Group:
+            case Kind::Part: drawn = redrawGroup(pass, entry); break;
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
             case Kind::Label: drawn = redrawLabel(pass, *entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
@@ -258,18 +293,32 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         return true;
     }
     const Group* parent = entry->kind == Kind::Root ? nullptr : &groups_[entry->group];
+    const bool part = entry->kind == Kind::Part;
+    // A part is drawn in its node's colour, and placed by its node's size, which a resize marks as a move.
+    const std::uint8_t paintedBy = part ? Node::kRepaintedMark : 0;
     const bool wasHidden = std::exchange(group.hidden, false);
     const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
                        (parent && (parent->marks & Node::kMovedMark) != 0);
     if (moved) {
-        // As `Node::visit` places the scene, and `Node::visitIn` a child.
-        group.world = parent ? node.placedUnder(parent->world) : Affine{} * node.transform();
+        // As `Node::visit` places the scene and a part, and `Node::visitIn` a child.
+        if (!parent) {
+            group.world = Affine{} * node.transform();
+        } else if (part) {
+            group.world = parent->world * parent->node->partsToNode() * node.transform();
+        } else {
+            group.world = node.placedUnder(parent->world);
+        }
     }
-    const bool repainted = wasHidden || (marks & Node::kRepaintedMark) != 0;
+    const bool repainted =
+        wasHidden || (marks & Node::kRepaintedMark) != 0 || (parent && (parent->marks & paintedBy) != 0);
     if (repainted) {
         // What a group passes on to its subtree is followed only as it was recorded.
         if (!wasHidden && (node.cascadesColor_ || node.cascadesOpacity_)) return false;
-        group.color = node.drawnColor(parent ? parent->node->passedOn(parent->color) : kWhite);
+        if (!parent) {
+            group.color = node.drawnColor(kWhite);
+        } else {
+            group.color = node.drawnColor(part ? parent->color : parent->node->passedOn(parent->color));
+        }
     }
     group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
                                             (repainted ? Node::kRepaintedMark : 0));
@@ -283,7 +332,8 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
         switch (inner->kind) {
             case Kind::Root:
-            case Kind::Group: groups_[pass.group++].hidden = true; break;
+            case Kind::Group:
+            case Kind::Part: groups_[pass.group++].hidden = true; break;
             case Kind::Picture:
                 quads += inner->shown & kDrawn;
                 inner->shown = (inner->shown & kCannotShow) | kWasHidden;

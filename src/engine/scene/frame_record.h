@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -18,8 +22,9 @@ struct DrawState;
 /// of building the draw list anew: a retained scene mostly only moves, and where it changes, it changes in a few nodes.
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
-/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), and the nodes that place
-/// them, which neither clip nor cull. Any other drawing spoils the record. Each node marks what changed about it
+/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), the parts that a node
+/// draws right after itself (`Node::drawParts`, a button's title), and the nodes that place them, which neither clip
+/// nor cull. Any other drawing spoils the record. Each node marks what changed about it
 /// (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
@@ -64,6 +69,9 @@ public:
     /// drawn the plain way.
     void openGroup(const Node& node, const DrawState& state);
     void closeGroup();
+    /// The next group opened is a part of the open group's node (`Node::drawParts`), placed by its `partsToNode` and
+    /// given its drawn colour as it stands.
+    void notePart() { partNext_ = true; }
     /// A picture drawn in its parent's loop, just added to `list` or left out of view; `visible` is whether its tint
     /// and size let it show at all.
     void notePicture(const Node& node, const DrawList& list, bool visible);
@@ -75,11 +83,14 @@ public:
     void endOwn(DrawList& list);
     /// A label's glyph boxes, just added to `list` with the upright transform `drawn`.
     void noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn);
-    /// Drawing that the record cannot follow: the frame will be rebuilt next time.
-    void spoil();
+    /// Drawing that the record cannot follow, for the reason `why`: the frame will be rebuilt next time.
+    void spoil(std::string_view why);
+    /// How many records were spoiled since the process began, by reason: the kind of node that drew as the record
+    /// does not follow, or what it did.
+    static const std::map<std::string, std::uint64_t, std::less<>>& spoils() { return spoils_; }
 
 private:
-    enum class Kind : std::uint8_t { Root, Group, Picture, Label, Boxes, Hidden };
+    enum class Kind : std::uint8_t { Root, Group, Part, Picture, Label, Boxes, Hidden };
 
     struct Entry {
         /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`.
@@ -131,6 +142,8 @@ private:
     /// `shown` is a label's boxes in view; `kept` is where a node's own boxes are kept, null for a label.
     bool drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept);
     void startAdding(Pass& pass);
+    /// Spoils the record for a node of a kind that draws otherwise.
+    void spoilBy(const Node& node);
     /// Which of a label's boxes show, placed by `drawn`.
     static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                  std::span<const DrawList::Edges> boxes);
@@ -143,6 +156,7 @@ private:
     static inline std::uint64_t touches_ = 0;
     static inline std::uint64_t resets_ = 0;
     static inline FrameRecord* recording_ = nullptr;
+    static inline std::map<std::string, std::uint64_t, std::less<>> spoils_;
 
     std::vector<Entry> entries_;
     std::vector<OpenGroup> open_;  ///< the groups whose drawing has begun and not ended, innermost last
@@ -154,6 +168,7 @@ private:
     std::vector<Quad> added_;
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
+    bool partNext_ = false;
     bool drawingOwn_ = false;
     bool spoiled_ = false;
     std::size_t written_ = 0;

@@ -277,7 +277,10 @@ void Node::drawOwn(DrawList& list, const DrawState& state) {
 }
 
 void Node::drawSubtree(DrawList& list, const DrawState& state) {
-    if (children_.empty()) return drawOwn(list, state);
+    if (children_.empty()) {
+        drawOwn(list, state);
+        return drawParts(list, state);
+    }
 
     std::optional<Rect> inView;
     if (const auto toLocal = cullsChildren_ ? state.transform.inverse() : std::nullopt) {
@@ -299,6 +302,7 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     auto child = children_.begin();
     for (; child != children_.end() && (*child)->zOrder_ < 0; ++child) visitChild(**child);
     drawOwn(list, state);
+    drawParts(list, state);
     for (; child != children_.end(); ++child) {
         if (children_.end() - child > kChildrenAhead) prefetch(child[kChildrenAhead].get(), kDrawnBytes);
         if (children_.end() - child > kChildrenAhead / 2) {

@@ -270,6 +270,10 @@ protected:
     virtual void prefetchDrawn() const {}
     /// Draws the node and its children.
     virtual void drawSubtree(DrawList& list, const DrawState& state);
+    /// Draws what the node holds that is no child of it, such as a button's title, right after the node itself and
+    /// before the children in front of it, each part placed by `partsToNode` within the node.
+    virtual void drawParts(DrawList& /*list*/, const DrawState& /*state*/) {}
+    virtual Affine partsToNode() const { return {}; }
     /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
     /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
     /// draws in a way that the record follows says so for itself.

@@ -118,7 +118,7 @@ void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
     if (!record) [[likely]]
         return;
     // A tinted or scaled label is followed by its kept boxes' edges all the same; a turned one is not.
-    tinted.transform.isUpright() ? record->noteLabel(*this, list, tinted.transform) : record->spoil();
+    tinted.transform.isUpright() ? record->noteLabel(*this, list, tinted.transform) : record->spoil("a turned label");
 }
 
 }  // namespace kingdom

@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/render/draw_list.h"
+#include "engine/scene/frame_record.h"
 
 namespace kingdom {
 
@@ -45,15 +46,24 @@ void Button::draw(DrawList& list, const DrawState& state) {
         look.color = look.color * kPressedTint;
     }
     drawFrame(list, look, *picture);
+}
 
+void Button::drawParts(DrawList& list, const DrawState& state) {
     if (title_.string().empty()) return;
-    title_.setGray(isGray());
-    title_.visit(list, state.transform * Affine::translation(contentSize().center()), state.color);
+    const Affine parentToWorld = state.transform * partsToNode();
+    if (!title_.isVisible()) {
+        if (FrameRecord* record = FrameRecord::recording()) record->noteHidden(title_, parentToWorld);
+        return;
+    }
+    // Greying the title every frame would count as a change in every frame, and no frame would be recorded.
+    if (title_.isGray() != isGray()) title_.setGray(isGray());
+    if (FrameRecord* record = FrameRecord::recording()) record->notePart();
+    title_.visit(list, parentToWorld, state.color);
 }
 
 void Button::drawSubtree(DrawList& list, const DrawState& state) {
     // An invisible hit button leaves what it holds alone.
-    if (!isHighlighted() || pressed_ || opacity() == 0) return ImageView::drawSubtree(list, state);
+    if (!shrinks()) return ImageView::drawSubtree(list, state);
 
     DrawState shrunk = state;
     shrunk.transform = state.transform * Affine::translation(contentSize().center() * (1 - kPressedScale)) *

@@ -34,8 +34,15 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Button>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
     void drawSubtree(DrawList& list, const DrawState& state) override;
+    /// The title, placed at the centre.
+    void drawParts(DrawList& list, const DrawState& state) override;
+    Affine partsToNode() const override { return Affine::translation(contentSize().center()); }
+    /// Not while it shrinks as it is pressed, which places all that it draws otherwise.
+    bool drawsAsRecorded() const override { return isExactly<Button>() && !shrinks(); }
 
 private:
+    bool shrinks() const { return isHighlighted() && !pressed_ && opacity() != 0; }
+
     SpriteFrame pressed_;
     SpriteFrame disabled_;
     Text title_;

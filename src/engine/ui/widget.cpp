@@ -25,8 +25,15 @@ void Widget::onCloned(const Node&) {
 
 void Widget::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
-    highlighted_ = highlighted_ && enabled;
+    setHighlighted(highlighted_ && enabled);
     if (enabled && !listener_) listen();
+}
+
+void Widget::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_) return;
+    highlighted_ = highlighted;
+    // A button looks otherwise while it is pressed.
+    noteRedrawn();
 }
 
 void Widget::setSwallowTouches(bool swallows) {
@@ -67,7 +74,7 @@ void Widget::follow(TouchPhase phase, const Touch& touch) {
     const bool inside = touchEnabled_ && (stayed || containsWorldPoint(touch.location));
     if (phase == TouchPhase::Ended && !(inside && isShown())) phase = TouchPhase::Cancelled;
     touch_ = touch;
-    highlighted_ = inside && (phase == TouchPhase::Began || phase == TouchPhase::Moved);
+    setHighlighted(inside && (phase == TouchPhase::Began || phase == TouchPhase::Moved));
 
     const Weak<Widget> self(this);
     const bool mayClick = handleTouch(phase);

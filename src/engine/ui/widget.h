@@ -64,6 +64,7 @@ protected:
 private:
     void listen();
     void follow(TouchPhase phase, const Touch& touch);
+    void setHighlighted(bool highlighted);
     void raiseEvent();
 
     bool touchEnabled_ = false;
