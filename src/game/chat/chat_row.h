@@ -8,6 +8,7 @@
 #include "base/string_tools.h"
 #include "engine/ui/layout.h"
 #include "game/chat/chat_message.h"
+#include "gameui/common/text_wrap.h"
 #include "gameui/kit/ui_tools.h"
 
 namespace kingdom {
@@ -39,6 +40,8 @@ struct RowContext {
     std::vector<Weak<ChatRow>> poolGoverItems;
     /// Of this opening, whose canvas and language stay as they are.
     RowItems items;
+    /// Of the words of messages with pictures, in the bubbles' font.
+    UICommon::TokenWidths bubbleWords;
 };
 
 /// One message as its list shows it. Each kind is a subclass, which fills an item layout and takes its height.
