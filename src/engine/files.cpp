@@ -28,25 +28,38 @@ Files::Files(std::string writableDir, std::string packagedDir)
 void Files::addSearchPath(std::string folder) {
     if (std::find(folders_.begin(), folders_.end(), folder) != folders_.end()) return;
     folders_.insert(folders_.begin() + 1, std::move(folder));
+    known_.clear();  // a file of the new folder may win over one already found
 }
 
-std::optional<std::string> Files::fullPath(std::string_view path, const Check& check) const {
-    if (!staysInside(path)) return std::nullopt;
-    std::optional<std::string> found;  // checked only once it is known that another file lies behind it
+auto Files::placesOf(std::string_view path) const -> const Places& {
+    if (const auto known = known_.find(path); known != known_.end()) return known->second;
+    // Paths come from data too, and ids are many: what is remembered has a bound.
+    if (known_.size() == kMostPathsKnown) known_.clear();
+    Places places;
     for (const std::string& folder : folders_) {
         std::string place = joined(folder, path);
         const EntryKind kind = entryKindOf(place);
         if (kind == EntryKind::Folder && reportedFolders_.insert(place).second) reportFolderInPlaceOfFile(place);
-        if (kind != EntryKind::File) continue;
-        if (!check) return place;
-        if (found) {
-            const std::string fault = check(*found);
-            if (fault.empty()) return found;
-            logWarning("{} is broken, so {} serves in its place: {}", *found, place, fault);
-        }
-        found = std::move(place);
+        if (kind == EntryKind::File) places.push_back(std::move(place));
     }
-    return found;
+    return known_.emplace(std::string(path), std::move(places)).first->second;
+}
+
+std::optional<std::string> Files::fullPath(std::string_view path, const Check& check) const {
+    if (!staysInside(path)) return std::nullopt;
+    const Places& found = placesOf(path);
+    if (found.empty()) return std::nullopt;
+    if (!check) return found.front();
+
+    // A check may look up other paths, which can make room by forgetting this one.
+    const Places places = found;
+    // Each is checked only once it is known that another file lies behind it.
+    for (std::size_t index = 0; index + 1 < places.size(); ++index) {
+        const std::string fault = check(places[index]);
+        if (fault.empty()) return places[index];
+        logWarning("{} is broken, so {} serves in its place: {}", places[index], places[index + 1], fault);
+    }
+    return places.back();
 }
 
 std::optional<std::string> Files::read(std::string_view path) const {
@@ -71,9 +84,13 @@ std::string Files::writablePath(std::string_view name) const {
 }
 
 bool Files::write(std::string_view path, std::string_view content) const {
-    if (staysInside(path)) return writeFileAtomically(writablePath(path), content);
-    logError("Cannot write {}: it would lie outside the data folder", path);
-    return false;
+    if (!staysInside(path)) {
+        logError("Cannot write {}: it would lie outside the data folder", path);
+        return false;
+    }
+    const bool written = writeFileAtomically(writablePath(path), content);
+    if (const auto known = known_.find(path); known != known_.end()) known_.erase(known);
+    return written;
 }
 
 std::string siblingPath(std::string_view path, std::string_view name) {

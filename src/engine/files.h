@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/string_tools.h"
+
 namespace kingdom {
 
 /// Finds files by the relative paths that the game uses ("assetsRes/res/ui/panel.png").
@@ -16,6 +18,10 @@ namespace kingdom {
 /// A file that stands in for another, such as one of the player's own, can be checked before it wins: one that
 /// fails gives one log line that names it and what is wrong, and the next file at that path serves instead. So does a
 /// folder that stands where a file should be.
+///
+/// What the folders hold is asked of the disk once a path: rows and icons ask for the same pictures again and again,
+/// and each asking costs a system call a folder. A file stored through `write` is seen at once; one put into a folder
+/// by other means while the game runs is not.
 class Files {
 public:
     /// What keeps a file from serving; empty when nothing does.
@@ -43,9 +49,17 @@ public:
     /// Stores a file atomically in the user's data folder, where it is found from then on. A failure is logged.
     [[nodiscard]] bool write(std::string_view path, std::string_view content) const;
 
+    /// How many paths are remembered at most; then all are forgotten, and asked of the disk again.
+    static constexpr std::size_t kMostPathsKnown = 16'384;
+
 private:
+    using Places = std::vector<std::string>;
+    /// The files at `path`, in search order.
+    const Places& placesOf(std::string_view path) const;
+
     std::vector<std::string> folders_;               // in search order; the first is the writable one
     mutable std::set<std::string> reportedFolders_;  // each is passed over with one line, however often it is met
+    mutable StringMap<Places> known_;                // by path, which stays inside the folders
 };
 
 /// The path of `name` in the folder that holds the file `path`.

@@ -211,7 +211,7 @@ TEST_F(AnimationTest, ASkeletonLoadsOnceItsFilesHaveArrivedAndIsSharedUntilForgo
     AnimationLibrary& library = director.animations();
     dir.write("late.json", kSkeleton);
     EXPECT_FALSE(library.skeleton("late.json", "late.atlas"));
-    dir.write("late.atlas", kAtlas);
+    writeFile("late.atlas", kAtlas);
     EXPECT_FALSE(library.skeleton("late.json", "late.atlas"));
     EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("late.atlas"), HasSubstr("late.png")));
 

@@ -101,13 +101,13 @@ TEST_F(LayoutTest, AnOwnLayoutThatCannotBeReadGivesWayToThePackagedOne) {
     for (const std::string& own : {packaged.substr(0, packaged.size() / 2), std::string(), std::string("[1]"),
                                    std::string(R"({"children": [{"colour": 1}]})"), std::string("{}")}) {
         log.clear();
-        dir.write(path, own);
+        writeFile(path, own);
         EXPECT_EQ(LayoutLibrary(director.files()).create("home.homeView")->childCount(), packagedChildren) << own;
         EXPECT_THAT(log.lines(), ElementsAre(HasSubstr(dir.path(path) + " is broken"))) << own;
         EXPECT_THAT(log.missing(), IsEmpty());
     }
 
-    dir.write(path, R"({"children": [{"name": "mine"}]})");
+    writeFile(path, R"({"children": [{"name": "mine"}]})");
     EXPECT_EQ(LayoutLibrary(director.files()).create("home.homeView")->childCount(), 1u);
 }
 

@@ -230,7 +230,7 @@ TEST_F(RenderTest, AnOwnPictureThatCannotBeDecodedGivesWayToThePackagedOne) {
     const Size packagedSize = TextureCache(director.files()).load(path)->size();
     for (const std::string& own : {packaged.substr(0, packaged.size() / 2), std::string(), std::string("{}")}) {
         log.clear();
-        dir.write(path, own);
+        writeFile(path, own);
         const TexturePtr texture = TextureCache(director.files()).load(path);
         ASSERT_TRUE(texture) << own.size();
         EXPECT_EQ(texture->size(), packagedSize);
@@ -266,8 +266,8 @@ TEST_F(RenderTest, APictureThatDeclaresTooManyPixelsIsSetAsideFromItsHeaderAlone
     for (const auto& [format, content, fault] : cases) {
         SCOPED_TRACE(format);
         EXPECT_LT(content.size(), 50'000u);
-        dir.write(packaged, content);
-        dir.write("art/own.png", content);
+        writeFile(packaged, content);
+        writeFile("art/own.png", content);
         log.clear();
 
         const TexturePtr texture = TextureCache(director.files()).load(packaged);

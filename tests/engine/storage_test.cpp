@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "base/file_io.h"
@@ -26,6 +27,25 @@ TEST(Files, ADownloadWinsOverAnAddedFolderAndThatOverThePackage) {
     ASSERT_TRUE(files.write("art/hero.json", "downloaded"));
     EXPECT_EQ(files.read("art/hero.json"), "downloaded");
     EXPECT_FALSE(files.exists("art"));
+}
+
+TEST(Files, WhatTheFoldersHoldIsAskedOnceAndAStoredFileIsSeenAtOnce) {
+    const TempDir dir;
+    Files files(dir.path("user"), dir.path("package"));
+    EXPECT_FALSE(files.exists("art/late.png"));
+
+    // Nothing in the game puts a file there but `write`, so the disk is not asked again.
+    dir.write("user/art/late.png", "behind its back");
+    EXPECT_FALSE(files.exists("art/late.png"));
+
+    ASSERT_TRUE(files.write("art/late.png", "downloaded"));
+    EXPECT_EQ(files.read("art/late.png"), "downloaded");
+
+    // Paths come from data too: past the bound, what was remembered is forgotten and asked again.
+    EXPECT_FALSE(files.exists("art/other.png"));
+    dir.write("user/art/other.png", "behind its back");
+    for (std::size_t index = 0; index < Files::kMostPathsKnown; ++index) files.exists(fmt::format("art/{}.png", index));
+    EXPECT_TRUE(files.exists("art/other.png"));
 }
 
 TEST(Files, NoPathLeavesTheSearchedFolders) {

@@ -20,7 +20,6 @@
 #include "gameui/common/timers.h"
 #include "gameui/figures/art_paths.h"
 #include "gameui/kit/rich_label.h"
-#include "gameui/kit/studio_item.h"
 #include "protocol/records/club.h"
 #include "protocol/records/red_envelope.h"
 #include "services/commands/home_command.h"
@@ -141,7 +140,7 @@ public:
     ChildRow(RowContext& context, const ChatMessage& message) : SenderRow(context, message, kStandardRowLayout) {
         bubble_.setVisible(false);
         hangSender(kHeight, kHeadDrop, kNameDrop);
-        auto& card = addChild(StudioItem::create("chat/childCard"));
+        auto& card = addChild(context_.items.make("chat/childCard"));
         const auto child = readChild(message->msg);
         part("tBg2/child").setVisible(child.has_value());
         if (!child) return;

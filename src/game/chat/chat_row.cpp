@@ -6,10 +6,16 @@
 
 namespace kingdom {
 
+std::unique_ptr<Widget> RowItems::make(std::string_view layoutName) {
+    auto built = built_.find(layoutName);
+    if (built == built_.end()) built = built_.emplace(layoutName, StudioItem::create(layoutName)).first;
+    return cloneOf(*built->second);
+}
+
 ChatRow::ChatRow(RowContext& context, ChatMessage message, std::string_view layoutName)
     : context_(context), mData_(std::move(message)) {
     setName("row");
-    setHeight(addChild(StudioItem::create(layoutName)).height());
+    setHeight(addChild(context_.items.make(layoutName)).height());
 }
 
 std::function<void()> ChatRow::whileListed(std::function<void()> callback) {

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/string_tools.h"
 #include "engine/ui/layout.h"
 #include "game/chat/chat_message.h"
+#include "gameui/common/text_wrap.h"
 #include "gameui/kit/ui_tools.h"
 
 namespace kingdom {
@@ -17,6 +19,17 @@ class View;
 
 inline constexpr float kChatRowWidth = 750;
 
+/// The item layouts of the rows. Each is built once and copied for every row after it: building the nodes from the
+/// layout's description took about half of making a row.
+class RowItems {
+public:
+    /// The layout's root, without a parent, as `StudioItem::create` gives it.
+    std::unique_ptr<Widget> make(std::string_view layoutName);
+
+private:
+    StringMap<std::unique_ptr<Widget>> built_;
+};
+
 /// What the rows of one opening share.
 struct RowContext {
     View& view;
@@ -25,6 +38,10 @@ struct RowContext {
     /// The cards built so far that count down. They add themselves.
     std::vector<Weak<ChatRow>> poolFeastItems;
     std::vector<Weak<ChatRow>> poolGoverItems;
+    /// Of this opening, whose canvas and language stay as they are.
+    RowItems items;
+    /// Of the words of messages with pictures, in the bubbles' font.
+    UICommon::TokenWidths bubbleWords;
 };
 
 /// One message as its list shows it. Each kind is a subclass, which fills an item layout and takes its height.

@@ -47,21 +47,41 @@ void MessageList::scrollSort() {
 }
 
 void MessageList::moveAll() {
-    double top = 0;
-    for (Entry& entry : entries_) {
-        entry.y = static_cast<float>(top);
-        top += entry.height;
-    }
-    view_.setInnerSize({kChatRowWidth, static_cast<float>(top)});
+    stacked_ = 0;
+    contentHeight_ = 0;
+    for (const Entry& entry : entries_) contentHeight_ += entry.height;
+    view_.setInnerSize({kChatRowWidth, static_cast<float>(contentHeight_)});
     showRowsInView();
+}
+
+void MessageList::resized(Entry& entry, float height) {
+    contentHeight_ += static_cast<double>(height) - entry.height;
+    entry.height = height;
+    stacked_ = std::min(stacked_, static_cast<std::size_t>(&entry - entries_.data()) + 1);
+    view_.setInnerSize({kChatRowWidth, static_cast<float>(contentHeight_)});
+    showRowsInView();
+}
+
+void MessageList::stackTo(double top) {
+    for (; stacked_ < entries_.size(); ++stacked_) {
+        if (stacked_ == 0) {
+            entries_.front().y = 0;
+            continue;
+        }
+        const Entry& below = entries_[stacked_ - 1];
+        if (below.y >= top) return;
+        entries_[stacked_].y = below.y + below.height;
+    }
 }
 
 auto MessageList::entriesInView() -> std::pair<Entries::iterator, Entries::iterator> {
     const float bottom = -view_.innerPosition().y;
     const float top = bottom + view_.height();
-    const auto first = std::partition_point(entries_.begin(), entries_.end(),
+    stackTo(top);
+    const auto stacked = entries_.begin() + static_cast<std::ptrdiff_t>(stacked_);
+    const auto first = std::partition_point(entries_.begin(), stacked,
                                             [bottom](const Entry& entry) { return entry.y + entry.height <= bottom; });
-    return {first, std::find_if(first, entries_.end(), [top](const Entry& entry) { return entry.y >= top; })};
+    return {first, std::find_if(first, stacked, [top](const Entry& entry) { return entry.y >= top; })};
 }
 
 void MessageList::showRowsInView() {
@@ -73,7 +93,7 @@ void MessageList::showRowsInView() {
     });
     for (auto entry = first; entry != last; ++entry) {
         if (!entry->row) continue;
-        entry->row->setY(entry->y);
+        entry->row->setY(static_cast<float>(entry->y));
         if (auto waiting = outOfView_.extract(entry->row)) {
             view_.addChild(std::move(waiting.mapped()));
             shown_.push_back(entry->row);
@@ -88,9 +108,11 @@ auto MessageList::nextToBuild() -> Entries::iterator {
 
     // Not below the view: a row there that is higher than its placeholder would push up what shows.
     const float ahead = -view_.innerPosition().y + 2 * view_.height();
-    const auto next = std::find_if(last, entries_.end(),
-                                   [&](const Entry& entry) { return entry.y >= ahead || isPlaceholder(entry); });
-    return next != entries_.end() && next->y < ahead ? next : entries_.end();
+    stackTo(ahead);
+    const auto stacked = entries_.begin() + static_cast<std::ptrdiff_t>(stacked_);
+    const auto next =
+        std::find_if(last, stacked, [&](const Entry& entry) { return entry.y >= ahead || isPlaceholder(entry); });
+    return next != stacked && next->y < ahead ? next : entries_.end();
 }
 
 void MessageList::buildNextRow() {
@@ -101,16 +123,14 @@ void MessageList::buildNextRow() {
     ChatRow& row = *built;
     row.onResized([this, &row] { updateItemH(row); });
     placeholder->row = &row;
-    placeholder->height = row.height();
     outOfView_.emplace(&row, std::move(built));
-    moveAll();
+    resized(*placeholder, row.height());
 }
 
 void MessageList::updateItemH(const ChatRow& row) {
-    for (Entry& entry : entries_) {
-        if (entry.row == &row) entry.height = row.height();
-    }
-    moveAll();
+    const auto entry =
+        std::find_if(entries_.begin(), entries_.end(), [&row](const Entry& held) { return held.row == &row; });
+    if (entry != entries_.end()) resized(*entry, row.height());
 }
 
 void MessageList::dispose(ChatRow& row) {

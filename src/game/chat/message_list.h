@@ -52,15 +52,22 @@ public:
 private:
     struct Entry {
         ChatMessage message;
-        float y = 0;
+        // A sum of the heights below, which are floats: in a double it comes out exact in whatever order they are
+        // added, so a row stands where stacking every one from the bottom would put it.
+        double y = 0;
         float height = kPlaceholderHeight;
         ChatRow* row = nullptr;  // null for a placeholder
     };
     using Entries = std::vector<Entry>;
 
     void scrollSort();
-    /// Stacks the rows from the bottom up and fits the content to them. What lies lowest stays where it is.
+    /// Fits the content to the rows, which are stacked from the bottom up again as they are looked at. What lies lowest
+    /// stays where it is.
     void moveAll();
+    /// The entry has taken another height: what lies above it moves, and is placed again when it is looked at.
+    void resized(Entry& entry, float height);
+    /// Places the entries from the bottom up until one begins at `top` or higher.
+    void stackTo(double top);
     void updateItemH(const ChatRow& row);
     std::pair<Entries::iterator, Entries::iterator> entriesInView();
     Entries::iterator nextToBuild();
@@ -77,6 +84,9 @@ private:
     bool laidOut_ = false;
     std::unordered_set<double> seenIds_;
     Entries entries_;  // from the bottom up
+    // Those below stand where they should; a row that is built moves all above it, of which most are never looked at.
+    std::size_t stacked_ = 0;
+    double contentHeight_ = 0;
     std::vector<ChatRow*> shown_;
     std::unordered_map<const ChatRow*, std::unique_ptr<Node>> outOfView_;
 };

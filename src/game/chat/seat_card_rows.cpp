@@ -10,7 +10,6 @@
 #include "game/chat/row_kinds.h"
 #include "game/chat/sender_row.h"
 #include "gameui/common/text_fitting.h"
-#include "gameui/kit/studio_item.h"
 #include "protocol/records/basics.h"
 #include "services/commands/social_command.h"
 #include "services/gathering_proxies.h"
@@ -86,7 +85,7 @@ protected:
     /// The last step of a subclass's constructor.
     void setUp(std::vector<Weak<ChatRow>>& pool) {
         pool.emplace_back(this);
-        part("mes").addChild(StudioItem::create("chat/seatCard"));
+        part("mes").addChild(context_.items.make("chat/seatCard"));
         for (const char* name : {"title", "label", "max", "countdown"}) {
             UITools::getChild<Text>(part("seats"), name).setTextColor(bclr_);
         }

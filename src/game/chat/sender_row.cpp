@@ -65,12 +65,12 @@ std::string markupOf(std::string_view word, int& pictures) {
 }
 
 /// Nothing for a text without pictures.
-std::optional<std::string> emojiMarkup(std::string_view text) {
+std::optional<std::string> emojiMarkup(std::string_view text, UICommon::TokenWidths& measured) {
     int pictures = 0;
     UICommon::Tokens words = UICommon::getRichLabelFormatContentToArr(text);
     for (std::string& word : words) word = markupOf(word, pictures);
     if (pictures == 0) return std::nullopt;
-    std::string lines = UICommon::getRichLabelFormatContentByArr(words, kTextSize, 0, kTextWidth, "def");
+    std::string lines = UICommon::getRichLabelFormatContentByArr(words, kTextSize, 0, kTextWidth, "def", &measured);
     // A script without blanks is one long word, which would leave the first line empty.
     if (lines.starts_with('\n')) lines.erase(0, 1);
     return "<div>" + lines + "</div>";
@@ -151,7 +151,7 @@ void SenderRow::placeLabel(RichLabel& label) {
 Size SenderRow::setChatLabel(std::string_view text) {
     const std::string shown = kingdom::shownText(text);
     auto& plain = part<Text>("tBg1/Text_1");
-    const std::optional<std::string> markup = emojiMarkup(shown);
+    const std::optional<std::string> markup = emojiMarkup(shown, context_.bubbleWords);
     plain.setVisible(!markup);
     if (markup) {
         const RichLabelOptions options{.fontSize = kTextSize, .fontColor = bclr_, .maxWidth = kTextWidth};

@@ -111,18 +111,26 @@ Tokens getRichLabelFormatContentToArr(std::string_view text) {
 }
 
 std::string getRichLabelFormatContentByArr(const Tokens& tokens, float fontSize, float charSpace, float widthLimit,
-                                           std::string_view font) {
+                                           std::string_view font, TokenWidths* measured) {
     // It must not wrap, or a token that is wider than the limit would measure as fitting.
     RichLabel ruler({.fontName = std::string(font == "def" ? "" : font), .fontSize = fontSize, .charSpace = charSpace});
+    const auto widthOf = [&](const std::string& token) {
+        if (measured) {
+            if (const auto known = measured->known.find(token); known != measured->known.end()) return known->second;
+        }
+        ruler.setString(token);
+        if (measured && measured->known.size() < TokenWidths::kMostKept) measured->known.emplace(token, ruler.width());
+        return ruler.width();
+    };
     std::string wrapped;
     float lineWidth = 0;
     for (const std::string& token : tokens) {
-        ruler.setString(token);
-        if (lineWidth + ruler.width() >= widthLimit) {
+        const float width = widthOf(token);
+        if (lineWidth + width >= widthLimit) {
             wrapped += '\n';
             lineWidth = 0;
         }
-        lineWidth += ruler.width();
+        lineWidth += width;
         wrapped += token;
     }
     return wrapped;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/string_tools.h"
 #include "engine/ui/text.h"
 #include "gameui/common/toolkit_font.h"
 
@@ -56,10 +57,18 @@ std::optional<WrappedLines> getAutoStr(const Tokens& tokens, float fontSize, flo
 
 /// The pieces between blanks, with a token of one blank between each two. Joined, they are the text again.
 Tokens getRichLabelFormatContentToArr(std::string_view text);
+/// The widths of tokens that have been measured in one font, size and spacing, by the token.
+struct TokenWidths {
+    /// Tokens come from outside text: beyond this many, the others are measured each time.
+    static constexpr std::size_t kMostKept = 4096;
+    StringMap<float> known;
+};
 /// Joins tokens of markup, with a line feed before each that would make its line reach `widthLimit`.
-/// A token of outside text must have been through `escapeMarkup`. The font "def" is the rich label's own.
+/// A token of outside text must have been through `escapeMarkup`. The font "def" is the rich label's own. With
+/// `measured`, a token measured before in the same font is not laid out again.
 std::string getRichLabelFormatContentByArr(const Tokens& tokens, float fontSize = 24, float charSpace = 0,
-                                           float widthLimit = 1000, std::string_view font = kToolkitFont);
+                                           float widthLimit = 1000, std::string_view font = kToolkitFont,
+                                           TokenWidths* measured = nullptr);
 /// The same for a plain text, which comes back as markup that shows it as it stands.
 std::string getRichLabelFormatContent(std::string_view text, float fontSize = 24, float charSpace = 0,
                                       float widthLimit = 1000, std::string_view font = kToolkitFont);

@@ -109,7 +109,7 @@ TEST_F(ResourcesTest, FindsBaseNamesAndLastMatches) {
 TEST_F(ResourcesTest, DroppedFramesComeBackFromTheirNotedSheet) {
     cacheSpritePlist("sheet.plist");
     writePicture("sheet.png", Image(8, 8, kWhite));
-    dir.write("sheet.plist", R"(<plist><dict><key>frames</key><dict>
+    writeFile("sheet.plist", R"(<plist><dict><key>frames</key><dict>
         <key>one</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict></dict></dict></plist>)");
     checkFrame("one");
     EXPECT_FALSE(director.spriteFrames().find("one"));

@@ -192,6 +192,19 @@ TEST_F(TextWrapTest, RichLinesBreakWhereTheyWouldReachTheLimit) {
     writePicture("face.png", Image(50, 10));
     const std::string face = "<img src='face.png' scale=0.5 />";
     EXPECT_EQ(getRichLabelFormatContentByArr({face, face, face}, 24, 0, 75), face + face + "\n" + face);
+
+    // Widths kept from text to text wrap as measuring afresh does; each token is measured once, up to a bound.
+    TokenWidths measured;
+    const Tokens tokens{face, " ", "mm", " ", face, face};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(getRichLabelFormatContentByArr(tokens, 24, 0, 75, "def", &measured),
+                  getRichLabelFormatContentByArr(tokens, 24, 0, 75, "def"));
+    }
+    EXPECT_EQ(measured.known.size(), 3u);
+    Tokens many;
+    for (std::size_t index = 0; index < TokenWidths::kMostKept; ++index) many.push_back(std::to_string(index));
+    getRichLabelFormatContentByArr(many, 24, 0, 75, "def", &measured);
+    EXPECT_EQ(measured.known.size(), TokenWidths::kMostKept);
 }
 
 TEST_F(TextWrapTest, CountingCharacters) {

@@ -5,7 +5,11 @@
 #include <ostream>
 #include <stdexcept>
 
+#include <fmt/core.h>
+
+#include "base/file_io.h"
 #include "engine/backend/image_file.h"
+#include "engine/files.h"
 
 namespace kingdom {
 namespace {
@@ -44,8 +48,15 @@ void Stage::drag(Vec2 from, Vec2 to, double seconds) {
     step();
 }
 
+void Stage::writeFile(std::string_view path, std::string_view content) {
+    if (!director.files().write(path, content)) throw std::runtime_error(fmt::format("cannot write {}", path));
+}
+
 void Stage::writePicture(std::string_view path, const Image& image) {
-    if (!writePng(dir.write(path, ""), image)) throw std::runtime_error("cannot write a picture");
+    const TempDir drafts;
+    const std::string draft = drafts.path("picture.png");
+    if (!writePng(draft, image)) throw std::runtime_error("cannot write a picture");
+    writeFile(path, readFile(draft).value());
 }
 
 bool isNear(Color a, Color b, int tolerance) {

@@ -36,7 +36,10 @@ public:
     Image pixels() { return director.capture().value(); }
     Color pixel(Vec2 point) { return pixels().colorAt(point); }
 
-    /// Puts a picture where the engine finds it under `path`; `dir.write` does so for any other file.
+    /// Stores a file in the data folder as a download does, so that the engine sees it at once. `dir.write` puts one
+    /// there behind the engine's back, which does for files that nothing has looked for yet.
+    void writeFile(std::string_view path, std::string_view content);
+    /// Stores a picture as `writeFile` does.
     void writePicture(std::string_view path, const Image& image);
 
     TempDir dir;
