@@ -40,6 +40,11 @@ void DrawList::reset(const Rect& view) {
     batches_.clear();
 }
 
+void DrawList::resetWithin(const DrawList& other) {
+    reset(other.view_);
+    mask_.clip = other.mask_.clip;
+}
+
 void DrawList::addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect) {
     if (!texture.size().isEmpty()) addBox(state, &texture, rect, uvOf(texture, region), state.color);
 }
@@ -172,12 +177,12 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
     // The batches again, as adding the quads one by one would merge them.
     // Those that follow are made anew in `edited_`, the first of them merged into the last kept one where alike.
     edited_.clear();
-    const auto extend = [&](const Material& material, std::size_t count) {
+    const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
         if (count == 0) return;
         Batch* last = !edited_.empty() ? &edited_.back() : keptBatches != 0 ? &batches_[keptBatches - 1] : nullptr;
-        if (!last || !(last->material == material)) {
+        if (!last || !(last->material == material) || !(last->mask == mask)) {
             const std::size_t start = last ? last->firstQuad + last->quadCount : 0;
-            last = &edited_.emplace_back(Batch{material, mask_, start, 0});
+            last = &edited_.emplace_back(Batch{material, mask, start, 0});
         }
         last->quadCount += count;
     };
@@ -186,26 +191,28 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
             while (batch->firstQuad + batch->quadCount <= quad) ++batch;
             const std::size_t end = std::min(run.from + run.count, batch->firstQuad + batch->quadCount);
-            extend(batch->material, end - quad);
+            extend(batch->material, batch->mask, end - quad);
             quad = end;
         }
     };
     for (std::size_t index = 0; index < edits.size(); ++index) {
         keep(runs[index]);
-        extend(edits[index].material, edits[index].added);
+        extend(edits[index].material, edits[index].mask, edits[index].added);
     }
     keep(runs.back());
     quads_.resize(size);
     batches_.resize(keptBatches);
     batches_.insert(batches_.end(), edited_.begin(), edited_.end());
-    maskChanged_ = batches_.empty();
+    // The last batch may have been begun under a clip that no longer stands.
+    maskChanged_ = true;
 }
 
 void DrawList::truncate(std::size_t count) {
     quads_.resize(std::min(count, quads_.size()));
     while (!batches_.empty() && batches_.back().firstQuad >= quads_.size()) batches_.pop_back();
     if (!batches_.empty()) batches_.back().quadCount = quads_.size() - batches_.back().firstQuad;
-    maskChanged_ = batches_.empty();
+    // The next quad joins the last batch only when it is of the same material under the same mask, as it would have.
+    maskChanged_ = true;
 }
 
 void DrawList::startBatch(const Material& material) {

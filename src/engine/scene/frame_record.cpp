@@ -73,6 +73,7 @@ void FrameRecord::begin() {
     open_.clear();
     groups_.clear();
     edges_.clear();
+    clips_.clear();
     notedQuads_ = 0;
     spoiled_ = false;
     drawingOwn_ = false;
@@ -118,8 +119,8 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
     if (drawingOwn_) return spoil("a node drawn by another's drawing");
     if (!node.drawsAsRecorded()) return spoilBy(node);
-    if (node.clipping_) return spoil("clipping");
-    if (node.cullsChildren_) return spoil("culling");
+    // A turned clip is a stencil, which the replay does not draw.
+    if (node.clipping_ && !state.transform.isUpright()) return spoil("a turned clip");
     node.marks_ = 0;
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
@@ -128,12 +129,22 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     } else {
         entries_.push_back({&node, open_.back().group, part ? Kind::Part : Kind::Group, 0, 0});
     }
-    open_.push_back({static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1)});
+    open_.push_back(
+        {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
     groups_.push_back({&node, state.transform, state.color, 0, false});
 }
 
+void FrameRecord::noteClip(const DrawList& list) {
+    OpenGroup& open = open_.back();
+    entries_.push_back({groups_[open.group].node, open.group, Kind::Clip, 0, clips_.size()});
+    clips_.push_back(list.clip());
+    open.clips = true;
+}
+
 void FrameRecord::closeGroup() {
-    entries_[open_.back().entry].shown = entries_.size();
+    const OpenGroup& open = open_.back();
+    if (open.clips) entries_.push_back({groups_[open.group].node, open.group, Kind::Unclip, 0, 0});
+    entries_[open.entry].shown = entries_.size();
     open_.pop_back();
 }
 
@@ -228,8 +239,11 @@ bool FrameRecord::redraw(DrawList& list) {
             } else if (entry->kind == Kind::Group) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 Group& group = groups_[groupIndex];
-                if ((node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden) [[likely]] {
-                    const Group& parent = groups_[entry->group];
+                const Group& parent = groups_[entry->group];
+                // What culls, or is culled, is checked on the way below.
+                const bool plain = (node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden &&
+                                   !node.cullsChildren_ && (parent.marks & kCullsMark) == 0;
+                if (plain) [[likely]] {
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
                     if (moved) group.world = node.placedUnder(parent.world);
                     group.marks = moved ? Node::kMovedMark : 0;
@@ -268,8 +282,10 @@ bool FrameRecord::redraw(DrawList& list) {
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
             case Kind::Hidden:
                 // Its subtree was never recorded.
-                drawn = !static_cast<const Node*>(entry->owner)->visible_;
+                drawn = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
                 break;
+            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
+            case Kind::Unclip: pass.list.popMask(); break;
         }
         if (!drawn) return false;
         next = pass.next;
@@ -288,7 +304,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     Group& group = groups_[pass.group++];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
-    if (!node.visible_) {
+    if (!node.visible_ || isCulled(pass, *entry)) {
         hideSubtree(pass, entry);
         return true;
     }
@@ -320,8 +336,37 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
             group.color = node.drawnColor(part ? parent->color : parent->node->passedOn(parent->color));
         }
     }
-    group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                            (repainted ? Node::kRepaintedMark : 0));
+    group.marks =
+        static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
+                                  (repainted ? Node::kRepaintedMark : 0) | (node.cullsChildren_ ? kCullsMark : 0));
+    return true;
+}
+
+bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {
+    // A part is drawn by its node, not among the children that it culls.
+    if (entry.kind == Kind::Root || entry.kind == Kind::Part) return false;
+    const Group& parent = groups_[entry.group];
+    if ((parent.marks & kCullsMark) == 0) return false;
+    // The clip stands as it did for the first child: a clip within a child ends before the next.
+    if (pass.culling != entry.group) {
+        pass.culling = entry.group;
+        pass.inView = parent.node->childrenInView(parent.world, pass.list.clip());
+    }
+    return pass.inView && static_cast<const Node*>(entry.owner)->isCulledIn(*pass.inView);
+}
+
+bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
+    const Group& group = groups_[entry.group];
+    if (!group.world.isUpright()) return false;
+    pass.list.pushClip(group.world.apply(group.node->contentRect()));
+    Rect& recorded = clips_[entry.shown];
+    const Rect& clip = pass.list.clip();
+    if (clip == recorded) [[likely]]
+        return true;
+    // Under an empty clip nothing of the subtree is drawn, nor recorded.
+    if (clip.isEmpty() != recorded.isEmpty()) return false;
+    recorded = clip;
+    startAdding(pass);
     return true;
 }
 
@@ -343,7 +388,9 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
                 quads += quadsOf(inner->shown);
                 inner->shown = 0;
                 break;
-            case Kind::Hidden: break;
+            case Kind::Hidden:
+            case Kind::Clip:
+            case Kind::Unclip: break;
         }
     }
     entry = last;
@@ -356,7 +403,7 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
-    if (!node.visible_) {
+    if (!node.visible_ || isCulled(pass, entry)) {
         if (wasDrawn) edit(pass, 1, nullptr, {});
         entry.shown = (entry.shown & kCannotShow) | kWasHidden;
         return true;
@@ -400,7 +447,7 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
 }
 
 void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
-    edits_.push_back({pass.next, removed, added ? 1u : 0u, material});
+    edits_.push_back({pass.next, removed, added ? 1u : 0u, material, pass.list.mask()});
     if (added) {
         added_.push_back(*added);
         ++written_;
@@ -479,7 +526,7 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
         if (kept) std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
     };
     DrawList& target = pass.adding ? pass.list : own_;
-    if (!pass.adding) own_.reset(pass.list.view());
+    if (!pass.adding) own_.resetWithin(pass.list);
     const std::size_t before = target.quads().size();
     notes_.start(group.world);
     if (kept) target.noteBoxes(&notes_);
