@@ -68,15 +68,17 @@ protected:
         }
     }
     /// A box of 120 by 80 that clips what it holds: a second clip of 40 by 40 with a picture in view and one
-    /// beyond, a label and a column of pictures that runs out of view; after it, beside it, a picture of the same
-    /// material as the column, so that batches part where the masks do.
+    /// beyond, a label and a column of pictures that runs out of view; before it and after it, beside it, a picture
+    /// of the same material as the column and the nested clip's first, so that batches part where the masks do.
     struct Clipped {
         Node& clip;
         Node& content;
         Node& nested;
         Node& nestedContent;
+        Text& label;
     };
     Clipped buildClipped() {
+        scene().add<Sprite>("dot.png").setPosition(250, 20);
         Node& clip = scene().add();
         clip.setPosition(40, 40);
         clip.setContentSize({120, 80});
@@ -89,10 +91,11 @@ protected:
         Node& nestedContent = nested.add();
         nestedContent.add<Sprite>("dot.png").setPosition(10, 10);
         nestedContent.add<Sprite>("other.png").setPosition(10, 60);
-        content.add<Text>("abc").setPosition(80, 50);
+        auto& label = content.add<Text>("abc");
+        label.setPosition(80, 50);
         for (int row = 0; row < 6; ++row) content.add<Sprite>("dot.png").setPosition(30, 10.0f + 30 * row);
         scene().add<Sprite>("dot.png").setPosition(250, 150);
-        return {clip, content, nested, nestedContent};
+        return {clip, content, nested, nestedContent, label};
     }
     static void scroll(Node& content, float by) { content.setPosition(content.position() + Vec2(0, by)); }
 
@@ -499,6 +502,21 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     scroll(clipped.nestedContent, -3);
     EXPECT_EQ(frame(), "");
     EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+    // A label that the clip cuts, tinted, is patched in place: its glyphs in view are written, and nothing else.
+    clipped.label.setPosition(120, 50);
+    EXPECT_EQ(frame(), "");
+    const std::size_t withLabel = director.buildDrawList().quads().size();
+    clipped.label.setVisible(false);
+    EXPECT_EQ(frame(), "");
+    const std::size_t inView = withLabel - director.buildDrawList().quads().size();
+    ASSERT_GT(inView, 0u);
+    ASSERT_LT(inView, clipped.label.string().size());
+    clipped.label.setVisible(true);
+    EXPECT_EQ(frame(), "");
+    clipped.label.setColor({255, 0, 0});
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), inView);
 
     struct Step {
         const char* change;
