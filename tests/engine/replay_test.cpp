@@ -498,10 +498,15 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
         ASSERT_EQ(frame(), "");
     }
     ASSERT_TRUE(director.replayedLastFrame());
-    // Moved under a clip that stays, the nested clip's picture is written again, and nothing else.
+    // Moved under a clip that stays, the nested clip's picture is written again, and nothing else; moved with the
+    // content, the nested clip's quads are written with the content's, and the pictures beside them are left alone.
     scroll(clipped.nestedContent, -3);
     EXPECT_EQ(frame(), "");
     EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+    scroll(clipped.content, 2);
+    EXPECT_EQ(frame(), "");
+    const std::size_t written = director.quadsWrittenLastFrame();
+    EXPECT_EQ(written, director.buildDrawList().quads().size() - 2);
     // A label that the clip cuts, tinted, is patched in place: its glyphs in view are written, and nothing else.
     clipped.label.setPosition(120, 50);
     EXPECT_EQ(frame(), "");
@@ -555,6 +560,18 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
          true},
         {"the nested clip hidden", [](const Clipped& nodes) { nodes.nested.setVisible(false); }, true},
         {"and shown", [](const Clipped& nodes) { nodes.nested.setVisible(true); }, true},
+        // The two clips' quads are then under masks alike, and only the outer one's change.
+        {"a clip that the nested clip fills",
+         [](const Clipped& nodes) {
+             nodes.content.setPosition(-60, 0);
+             nodes.clip.setContentSize({40, 40});
+         },
+         true},
+        {"and that then grows",
+         [](const Clipped& nodes) {
+             nodes.clip.setContentSize({120, 80});
+         },
+         true},
         // Nothing under an empty clip is drawn, nor recorded.
         {"a clip that holds nothing", [](const Clipped& nodes) { nodes.clip.setPosition(-500, 0); }, false},
         {"and one in view again", [](const Clipped& nodes) { nodes.clip.setPosition(40, 40); }, false},

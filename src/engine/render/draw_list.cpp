@@ -133,11 +133,12 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
     return true;
 }
 
-void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added) {
-    if (edits.empty()) return;
+void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks) {
+    if (edits.empty() && remasks.empty()) return;
     // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
     // first quad of the batch that the first edit falls in, or follows.
-    const std::size_t first = edits.front().at;
+    const std::size_t first = std::min(edits.empty() ? quads_.size() : edits.front().at,
+                                       remasks.empty() ? quads_.size() : remasks.front().from);
     const auto kept = std::lower_bound(batches_.begin(), batches_.end(), first, [](const Batch& batch, std::size_t at) {
         return batch.firstQuad + batch.quadCount < at;
     });
@@ -186,12 +187,26 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         }
         last->quadCount += count;
     };
+    // A kept quad is under the mask of the innermost clip that moved and held it, or else under its batch's.
+    const auto maskOf = [&](const Batch& batch, std::size_t quad) -> const Mask& {
+        for (auto remask = remasks.rbegin(); remask != remasks.rend(); ++remask) {
+            if (quad >= remask->from && quad < remask->to && batch.mask == remask->old) return remask->now;
+        }
+        return batch.mask;
+    };
+    const auto pieceEnd = [&](std::size_t quad, std::size_t end) {
+        for (const Remask& remask : remasks) {
+            if (remask.from > quad) end = std::min(end, remask.from);
+            if (remask.to > quad) end = std::min(end, remask.to);
+        }
+        return end;
+    };
     auto batch = kept;
     const auto keep = [&](const EditRun& run) {
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
             while (batch->firstQuad + batch->quadCount <= quad) ++batch;
-            const std::size_t end = std::min(run.from + run.count, batch->firstQuad + batch->quadCount);
-            extend(batch->material, batch->mask, end - quad);
+            const std::size_t end = pieceEnd(quad, std::min(run.from + run.count, batch->firstQuad + batch->quadCount));
+            extend(batch->material, maskOf(*batch, quad), end - quad);
             quad = end;
         }
     };

@@ -260,9 +260,19 @@ public:
         Material material;
         Mask mask;
     };
+    /// Quads from `from` to `to`, of the list as it stood, that were drawn under `old` and now stand under `now`: those
+    /// of a clip that moved. Where these nest, the innermost is to come last.
+    struct Remask {
+        std::size_t from;
+        std::size_t to;
+        Mask old;
+        Mask now;
+    };
     /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
     /// full rebuild would have made them: a batch runs while both the material and the mask stay the same.
-    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added);
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
+    /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there, under the mask that then stands, as it went then.
     void truncate(std::size_t count);

@@ -53,6 +53,9 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
     written_ = 0;
     edits_.clear();
     added_.clear();
+    remasks_.clear();
+    clipsOpen_.clear();
+    remasksOpen_ = 0;
     if (!holds_ || resets_ != recordedResets_ || !(list.view() == view)) return false;
     holds_ = redraw(list);
     return holds_;
@@ -285,7 +288,7 @@ bool FrameRecord::redraw(DrawList& list) {
                 drawn = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
                 break;
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
-            case Kind::Unclip: pass.list.popMask(); break;
+            case Kind::Unclip: endClip(pass); break;
         }
         if (!drawn) return false;
         next = pass.next;
@@ -360,14 +363,32 @@ bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
     if (!group.world.isUpright()) return false;
     pass.list.pushClip(group.world.apply(group.node->contentRect()));
     Rect& recorded = clips_[entry.shown];
-    const Rect& clip = pass.list.clip();
-    if (clip == recorded) [[likely]]
-        return true;
+    const DrawList::Mask& mask = pass.list.mask();
+    const bool same = mask.clip == recorded;
     // Under an empty clip nothing of the subtree is drawn, nor recorded.
-    if (clip.isEmpty() != recorded.isEmpty()) return false;
-    recorded = clip;
-    startAdding(pass);
+    if (!same && mask.clip.isEmpty() != recorded.isEmpty()) return false;
+    // Within a clip that moved, one that did not is noted too, so that its quads keep their mask even where it was
+    // the same as the outer clip's.
+    if (pass.adding || (same && remasksOpen_ == 0)) [[likely]] {
+        clipsOpen_.push_back(kNoGroup);
+        return true;
+    }
+    DrawList::Mask old = mask;
+    old.clip = recorded;
+    clipsOpen_.push_back(static_cast<std::uint32_t>(remasks_.size()));
+    remasks_.push_back({pass.next, pass.next, old, mask});
+    ++remasksOpen_;
+    recorded = mask.clip;
     return true;
+}
+
+void FrameRecord::endClip(Pass& pass) {
+    pass.list.popMask();
+    const std::uint32_t remask = clipsOpen_.back();
+    clipsOpen_.pop_back();
+    if (remask == kNoGroup || pass.adding) return;
+    remasks_[remask].to = pass.next;
+    --remasksOpen_;
 }
 
 void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
@@ -460,10 +481,11 @@ void FrameRecord::applyEdits(Pass& pass) {
     for (const DrawList::Edit& edit : edits_) {
         shift += static_cast<std::ptrdiff_t>(edit.added) - static_cast<std::ptrdiff_t>(edit.removed);
     }
-    pass.list.applyEdits(edits_, added_);
+    pass.list.applyEdits(edits_, added_, remasks_);
     pass.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pass.next) + shift);
     edits_.clear();
     added_.clear();
+    remasks_.clear();
 }
 
 bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
@@ -559,6 +581,11 @@ std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, con
 
 void FrameRecord::startAdding(Pass& pass) {
     if (pass.adding) return;
+    // What follows is added under the clips as they now stand.
+    for (const std::uint32_t remask : clipsOpen_) {
+        if (remask != kNoGroup) remasks_[remask].to = pass.next;
+    }
+    remasksOpen_ = 0;
     applyEdits(pass);
     pass.list.truncate(pass.next);
     pass.adding = true;

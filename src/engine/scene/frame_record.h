@@ -35,8 +35,8 @@ struct DrawState;
 /// - a new tint, opacity or picture of the same material: its quads are patched in place;
 /// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material, visibility or
 ///   culling: an edit of the list, under the clip that it is drawn in;
-/// - a clip that moves or changes its size: from there on, the rest of the list is drawn anew from the record,
-///   without walking the tree, since the batches carry their clip;
+/// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
+///   edits are made;
 /// - any other change (the tree, the order, a turn, the looks): the list is built anew from the tree and recorded.
 class FrameRecord {
 public:
@@ -154,8 +154,9 @@ private:
     bool redrawPicture(Pass& pass, Entry& entry);
     bool redrawLabel(Pass& pass, Entry& entry);
     bool redrawBoxes(Pass& pass, Entry& entry);
-    /// Narrows the list's clip to the group's box, as drawing it does; from a clip unlike the one recorded on, adds.
+    /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
+    void endClip(Pass& pass);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
@@ -185,8 +186,12 @@ private:
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
     std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
     DrawList::BoxNotes notes_;
-    DrawList own_;                       ///< a node's own drawing, drawn apart to be patched in
-    std::vector<DrawList::Edit> edits_;  ///< where quads come into the list or leave it, as the pass found them
+    DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
+    std::vector<DrawList::Edit> edits_;      ///< where quads come into the list or leave it, as the pass found them
+    std::vector<DrawList::Remask> remasks_;  ///< the quads of the clips that moved, as the pass found them
+    /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoGroup`.
+    std::vector<std::uint32_t> clipsOpen_;
+    std::size_t remasksOpen_ = 0;
     std::vector<Quad> added_;
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
