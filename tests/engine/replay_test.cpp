@@ -682,5 +682,50 @@ TEST_F(ReplayTest, ScrollListAndPageViewsReplayAsTheyScroll) {
     }
 }
 
+TEST_F(ReplayTest, ALabelOfMoreGlyphsThanOneEntryHoldsIsFollowedInRuns) {
+    const Nodes nodes = build();
+    std::string text;
+    for (int glyph = 0; glyph < 150; ++glyph) text += static_cast<char>('a' + glyph % 26);
+    auto& label = nodes.group.add<Text>(text);
+    label.setAnchor({0, 0});
+    label.setPosition(-90, 60);
+    settle(nodes);
+    const auto shift = [&label](float by) { label.setPosition(label.position() + Vec2(by, 0)); };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+    };
+    // Its glyphs in view lie in the first of three runs of them, then in the first two, then in the second alone.
+    const Step steps[] = {
+        {"moved within the view", [&] { shift(5); }},
+        {"moved so that glyphs of the second run come into view", [&] { shift(-600); }},
+        {"tinted across the two",
+         [&] {
+             label.setColor({0, 255, 0});
+         }},
+        {"moved so that those of the first leave it", [&] { shift(-400); }},
+        {"hidden", [&] { label.setVisible(false); }},
+        {"shown where it moved meanwhile",
+         [&] {
+             shift(995);
+             label.setVisible(true);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    // A point a frame, so that the glyphs of each run come and go in frames of their own.
+    shift(-440);
+    for (int frames = 0; frames < 60; ++frames) {
+        shift(-1);
+        ASSERT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
 }  // namespace
 }  // namespace kingdom

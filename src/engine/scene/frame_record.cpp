@@ -20,7 +20,7 @@ namespace {
 /// Room made at the start for the record's first entries and open groups, so that a scene which spoils its record
 /// near the top, as most screens do, records without allocating.
 constexpr std::size_t kFirstEntries = 64;
-/// A label with more glyph boxes than `Entry::shown` has bits is not recorded.
+/// A label with more glyph boxes than `Entry::shown` has bits is recorded in entries of that many, one after another.
 constexpr std::size_t kMostBoxes = 64;
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
 constexpr std::ptrdiff_t kEntriesAhead = 16;
@@ -191,12 +191,17 @@ void FrameRecord::endOwn(DrawList& list) {
 
 void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn) {
     const std::span<const DrawList::Edges> boxes = mesh.boxEdges();
-    if (boxes.size() > kMostBoxes || open_.empty()) return spoil("a label of many glyphs");
-    const std::uint64_t shown = shownOf(groups_[open_.back().group], list, drawn, boxes);
-    const std::size_t count = quadsOf(shown);
+    if (open_.empty()) return spoil("a label drawn alone");
+    const std::uint32_t group = open_.back().group;
+    std::size_t count = 0;
+    for (std::size_t from = 0; from == 0 || from < boxes.size(); from += kMostBoxes) {
+        const auto part = boxes.subspan(from, std::min(kMostBoxes, boxes.size() - from));
+        const std::uint64_t shown = shownOf(groups_[group], list, drawn, part);
+        count += quadsOf(shown);
+        const auto kept = static_cast<std::uint8_t>(part.size());
+        entries_.push_back({part.data(), group, from == 0 ? Kind::Label : Kind::MoreGlyphs, kept, shown});
+    }
     if (count != list.quads().size() - notedQuads_) return spoil("a label drawn otherwise");
-    const auto kept = static_cast<std::uint8_t>(boxes.size());
-    entries_.push_back({boxes.data(), open_.back().group, Kind::Label, kept, shown});
     notedQuads_ += count;
     labelNoted_ = true;
 }
@@ -254,7 +259,7 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
-            } else if (entry->kind == Kind::Label) {
+            } else if (entry->kind == Kind::Label || entry->kind == Kind::MoreGlyphs) {
                 const Group& group = groups_[entry->group];
                 if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
                     if ((group.marks & Node::kMovedMark) == 0) {
@@ -281,7 +286,8 @@ bool FrameRecord::redraw(DrawList& list) {
             case Kind::Group:
             case Kind::Part: drawn = redrawGroup(pass, entry); break;
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
-            case Kind::Label: drawn = redrawLabel(pass, *entry); break;
+            case Kind::Label:
+            case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
             case Kind::Hidden:
                 // Its subtree was never recorded.
@@ -406,6 +412,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
                 break;
             case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
             case Kind::Label:
+            case Kind::MoreGlyphs:
                 quads += quadsOf(inner->shown);
                 inner->shown = 0;
                 break;
@@ -488,32 +495,53 @@ void FrameRecord::applyEdits(Pass& pass) {
     remasks_.clear();
 }
 
-bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
-    const Group& group = groups_[entry.group];
-    const std::span boxes(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
+bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
+    const Group& group = groups_[entry->group];
+    const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
     // As `GlyphMesh::draw` places a label: snapped to whole pixels.
     Affine drawn = group.world;
     const Vec2 offset = GlyphMesh::offsetFor(group.world);
     drawn.tx = offset.x;
     drawn.ty = offset.y;
     if (!drawn.isUpright()) return false;
-    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
-        return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
+    // The label's first entry draws it whole, for all its entries, and those that follow are then passed over.
+    const bool first = entry->kind == Kind::Label;
+    if (first && (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0)) {
+        return drawLabelAnew(pass, entry, drawn);
     }
     if ((group.marks & Node::kMovedMark) == 0) {
-        pass.next += quadsOf(entry.shown);
+        pass.next += quadsOf(entry->shown);
         return true;
     }
     const std::size_t start = pass.next;
-    const bool placed = drawn.onlyMoves() ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry.shown)
-                                          : pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry.shown);
+    const bool placed = drawn.onlyMoves() ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry->shown)
+                                          : pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry->shown);
     if (placed) {
         written_ += pass.next - start;
         return true;
     }
     pass.next = start;
+    // Back to where the label begins, before the glyphs of its entries that were just placed.
+    while (entry->kind == Kind::MoreGlyphs) {
+        --entry;
+        pass.next -= quadsOf(entry->shown);
+    }
     startAdding(pass);
-    return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
+    return drawLabelAnew(pass, entry, drawn);
+}
+
+bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) {
+    const Group& group = groups_[entry->group];
+    Entry* last = entry;
+    shownParts_.clear();
+    for (Entry* const end = entries_.data() + entries_.size(); last != end; ++last) {
+        if (last != entry && last->kind != Kind::MoreGlyphs) break;
+        const std::span boxes(static_cast<const DrawList::Edges*>(last->owner), last->boxes);
+        shownParts_.push_back(shownOf(group, pass.list, drawn, boxes));
+    }
+    Entry& first = *entry;
+    entry = last - 1;
+    return drawOwnAnew(pass, first, shownParts_, nullptr);
 }
 
 bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
@@ -521,7 +549,7 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     const std::span boxes(edges_.data() + pass.edge, entry.boxes);
     pass.edge += entry.boxes;
     if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
-        return drawOwnAnew(pass, entry, 0, boxes.data());
+        return drawOwnAnew(pass, entry, {}, boxes.data());
     }
     if ((group.marks & Node::kMovedMark) == 0) {
         pass.next += quadsOf(entry.shown);
@@ -535,10 +563,10 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     }
     pass.next = start;
     startAdding(pass);
-    return drawOwnAnew(pass, entry, 0, boxes.data());
+    return drawOwnAnew(pass, entry, {}, boxes.data());
 }
 
-bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept) {
+bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept) {
     const Group& group = groups_[entry.group];
     Node& node = const_cast<Node&>(*group.node);
     const DrawState state = stateOf(group);
@@ -554,10 +582,17 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
     if (kept) target.noteBoxes(&notes_);
     node.draw(target, state);
     target.noteBoxes(nullptr);
-    if (kept) shown = notes_.shown;
-    const std::size_t count = quadsOf(shown);
+    if (kept) shown = {&notes_.shown, 1};
+    // Entries of a label follow one another.
+    Entry* const parts = &entry;
+    std::size_t count = 0;
+    bool same = true;
+    for (std::size_t part = 0; part < shown.size(); ++part) {
+        count += quadsOf(shown[part]);
+        same = same && shown[part] == parts[part].shown;
+    }
     if (!pass.adding) {
-        if (follows() && shown == entry.shown && pass.list.patch(pass.next, own_, count)) {
+        if (follows() && same && pass.list.patch(pass.next, own_, count)) {
             keep();
             written_ += count;
             return true;
@@ -567,7 +602,7 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
     }
     if (!follows() || target.quads().size() - before != count) return false;
     keep();
-    entry.shown = shown;
+    for (std::size_t part = 0; part < shown.size(); ++part) parts[part].shown = shown[part];
     pass.next += count;
     written_ += count;
     return true;

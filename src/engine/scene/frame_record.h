@@ -97,8 +97,9 @@ public:
 
 private:
     /// `Clip` follows the entry of a group that clips, and `Unclip` ends the group's subtree, inside it, so that a
-    /// group left out leaves its clip out with it.
-    enum class Kind : std::uint8_t { Root, Group, Part, Picture, Label, Boxes, Hidden, Clip, Unclip };
+    /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
+    /// `Entry::shown` has bits, for each further run of as many.
+    enum class Kind : std::uint8_t { Root, Group, Part, Picture, Label, Boxes, Hidden, Clip, Unclip, MoreGlyphs };
 
     struct Entry {
         /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`.
@@ -152,7 +153,9 @@ private:
     bool redrawGroup(Pass& pass, Entry*& entry);
     void hideSubtree(Pass& pass, Entry*& entry);
     bool redrawPicture(Pass& pass, Entry& entry);
-    bool redrawLabel(Pass& pass, Entry& entry);
+    bool redrawLabel(Pass& pass, Entry*& entry);
+    /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
+    bool drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn);
     bool redrawBoxes(Pass& pass, Entry& entry);
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
@@ -161,8 +164,9 @@ private:
     bool isCulled(Pass& pass, const Entry& entry);
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
-    /// `shown` is a label's boxes in view; `kept` is where a node's own boxes are kept, null for a label.
-    bool drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept);
+    /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
+    /// boxes are kept, null for a label.
+    bool drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept);
     void startAdding(Pass& pass);
     /// Spoils the record for a node of a kind that draws otherwise.
     void spoilBy(const Node& node);
@@ -193,6 +197,7 @@ private:
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
     std::vector<Quad> added_;
+    std::vector<std::uint64_t> shownParts_;  ///< a label's boxes in view, an entry's in each
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
     bool partNext_ = false;
