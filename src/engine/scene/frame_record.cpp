@@ -130,7 +130,9 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
         if (!entries_.empty() || part) return spoil("a second scene");
         entries_.push_back({&node, 0, Kind::Root, 0, 0});
     } else {
-        entries_.push_back({&node, open_.back().group, part ? Kind::Part : Kind::Group, 0, 0});
+        const bool culling = node.cullsChildren_ || groups_[open_.back().group].node->cullsChildren_;
+        const Kind kind = part ? Kind::Part : culling ? Kind::CullingGroup : Kind::Group;
+        entries_.push_back({&node, open_.back().group, kind, 0, 0});
     }
     open_.push_back(
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
@@ -247,11 +249,8 @@ bool FrameRecord::redraw(DrawList& list) {
             } else if (entry->kind == Kind::Group) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 Group& group = groups_[groupIndex];
-                const Group& parent = groups_[entry->group];
-                // What culls, or is culled, is checked on the way below.
-                const bool plain = (node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden &&
-                                   !node.cullsChildren_ && (parent.marks & kCullsMark) == 0;
-                if (plain) [[likely]] {
+                if ((node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden) [[likely]] {
+                    const Group& parent = groups_[entry->group];
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
                     if (moved) group.world = node.placedUnder(parent.world);
                     group.marks = moved ? Node::kMovedMark : 0;
@@ -284,6 +283,7 @@ bool FrameRecord::redraw(DrawList& list) {
         switch (entry->kind) {
             case Kind::Root:
             case Kind::Group:
+            case Kind::CullingGroup:
             case Kind::Part: drawn = redrawGroup(pass, entry); break;
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
             case Kind::Label:
@@ -405,6 +405,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
         switch (inner->kind) {
             case Kind::Root:
             case Kind::Group:
+            case Kind::CullingGroup:
             case Kind::Part: groups_[pass.group++].hidden = true; break;
             case Kind::Picture:
                 quads += inner->shown & kDrawn;

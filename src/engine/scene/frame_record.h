@@ -98,8 +98,21 @@ public:
 private:
     /// `Clip` follows the entry of a group that clips, and `Unclip` ends the group's subtree, inside it, so that a
     /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
-    /// `Entry::shown` has bits, for each further run of as many.
-    enum class Kind : std::uint8_t { Root, Group, Part, Picture, Label, Boxes, Hidden, Clip, Unclip, MoreGlyphs };
+    /// `Entry::shown` has bits, for each further run of as many. A `CullingGroup` is one that culls its children or
+    /// that its parent culls, which replaying checks apart from the common case.
+    enum class Kind : std::uint8_t {
+        Root,
+        Group,
+        CullingGroup,
+        Part,
+        Picture,
+        Label,
+        Boxes,
+        Hidden,
+        Clip,
+        Unclip,
+        MoreGlyphs,
+    };
 
     struct Entry {
         /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`.

@@ -286,7 +286,8 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
         return drawParts(list, state);
     }
 
-    const std::optional<Rect> inView = childrenInView(state.transform, list.clip());
+    const std::optional<Rect> inView =
+        cullsChildren_ ? childrenInView(state.transform, list.clip()) : std::optional<Rect>{};
     const Color passed = passedOn(state.color);
     const auto visitChild = [&](Node& child) {
         if (!child.visible_ || (inView && child.isCulledIn(*inView))) [[unlikely]] {
