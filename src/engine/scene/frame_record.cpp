@@ -376,7 +376,7 @@ bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
     // Within a clip that moved, one that did not is noted too, so that its quads keep their mask even where it was
     // the same as the outer clip's.
     if (pass.adding || (same && remasksOpen_ == 0)) [[likely]] {
-        clipsOpen_.push_back(kNoGroup);
+        clipsOpen_.push_back(kNoRemask);
         return true;
     }
     DrawList::Mask old = mask;
@@ -392,7 +392,7 @@ void FrameRecord::endClip(Pass& pass) {
     pass.list.popMask();
     const std::uint32_t remask = clipsOpen_.back();
     clipsOpen_.pop_back();
-    if (remask == kNoGroup || pass.adding) return;
+    if (remask == kNoRemask || pass.adding) return;
     remasks_[remask].to = pass.next;
     --remasksOpen_;
 }
@@ -619,7 +619,7 @@ void FrameRecord::startAdding(Pass& pass) {
     if (pass.adding) return;
     // What follows is added under the clips as they now stand.
     for (const std::uint32_t remask : clipsOpen_) {
-        if (remask != kNoGroup) remasks_[remask].to = pass.next;
+        if (remask != kNoRemask) remasks_[remask].to = pass.next;
     }
     remasksOpen_ = 0;
     applyEdits(pass);

@@ -26,8 +26,7 @@ struct DrawState;
 /// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), the parts that a node
 /// draws right after itself (`Node::drawParts`, a button's title), and the nodes that place them, which may cull
 /// their children and clip them to an upright box. Any other drawing spoils the record. Each node marks what changed
-/// about it
-/// (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
+/// about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
 /// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
@@ -158,6 +157,7 @@ private:
     /// In `Group::marks` beside the node's own: the group culls its children, whose entries are then each checked.
     static constexpr std::uint8_t kCullsMark = 0x80;
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
+    static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 
     bool redraw(DrawList& list);
     void begin();
@@ -206,7 +206,7 @@ private:
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
     std::vector<DrawList::Edit> edits_;      ///< where quads come into the list or leave it, as the pass found them
     std::vector<DrawList::Remask> remasks_;  ///< the quads of the clips that moved, as the pass found them
-    /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoGroup`.
+    /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
     std::vector<Quad> added_;
