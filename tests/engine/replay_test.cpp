@@ -12,6 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/page_view.h"
 #include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
@@ -65,6 +67,38 @@ protected:
             node->setPosition(node->position() + Vec2(by, by / 2));
         }
     }
+    /// A box of 120 by 80 that clips what it holds: a second clip of 40 by 40 with a picture in view and one
+    /// beyond, a label and a column of pictures that runs out of view; before it and after it, beside it, a picture
+    /// of the same material as the column and the nested clip's first, so that batches part where the masks do.
+    struct Clipped {
+        Node& clip;
+        Node& content;
+        Node& nested;
+        Node& nestedContent;
+        Text& label;
+    };
+    Clipped buildClipped() {
+        scene().add<Sprite>("dot.png").setPosition(250, 20);
+        Node& clip = scene().add();
+        clip.setPosition(40, 40);
+        clip.setContentSize({120, 80});
+        clip.setClipping(true);
+        Node& content = clip.add();
+        Node& nested = content.add();
+        nested.setPosition(60, 0);
+        nested.setContentSize({40, 40});
+        nested.setClipping(true);
+        Node& nestedContent = nested.add();
+        nestedContent.add<Sprite>("dot.png").setPosition(10, 10);
+        nestedContent.add<Sprite>("other.png").setPosition(10, 60);
+        auto& label = content.add<Text>("abc");
+        label.setPosition(80, 50);
+        for (int row = 0; row < 6; ++row) content.add<Sprite>("dot.png").setPosition(30, 10.0f + 30 * row);
+        scene().add<Sprite>("dot.png").setPosition(250, 150);
+        return {clip, content, nested, nestedContent, label};
+    }
+    static void scroll(Node& content, float by) { content.setPosition(content.position() + Vec2(0, by)); }
+
     /// Frames until one is replayed.
     void settle(const Nodes& nodes) {
         for (int frames = 0; frames < 3; ++frames) {
@@ -183,8 +217,8 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         // What the record does not follow.
         {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::NotRecorded},
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
-        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::NotRecorded},
-        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::NotRecorded},
+        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
+        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
         {"a node that draws shapes of its own",
          [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
          After::NotRecorded},
@@ -326,18 +360,21 @@ TEST_F(ReplayTest, ASpoiledRecordIsCountedOnceByWhatSpoiledIt) {
         const auto counted = FrameRecord::spoils().find(why);
         return counted == FrameRecord::spoils().end() ? 0 : counted->second;
     };
-    const std::uint64_t clipped = spoiledBy("clipping");
+    const std::uint64_t clipped = spoiledBy("a turned clip");
     const std::uint64_t drawn = spoiledBy("kingdom::DrawNode");
     const Nodes nodes = build();
-    nodes.group.setClipping(true);
+    Node& turned = scene().add();
+    turned.setContentSize({20, 20});
+    turned.setRotation(30);
+    turned.setClipping(true);
     scene().add<DrawNode>().drawCircle({}, 5, kWhite);
     for (int frames = 0; frames < 4; ++frames) {
         moveAll(nodes, 1);
         EXPECT_EQ(frame(), "");
     }
-    // The clipping group comes first and spoils the record; one that spoils is not recorded again until it changes.
-    EXPECT_EQ(spoiledBy("clipping"), clipped + 1);
-    nodes.group.setClipping(false);
+    // The turned clip comes first and spoils the record; one that spoils is not recorded again until it changes.
+    EXPECT_EQ(spoiledBy("a turned clip"), clipped + 1);
+    turned.setClipping(false);
     for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
     EXPECT_EQ(spoiledBy("kingdom::DrawNode"), drawn + 1);
 }
@@ -451,6 +488,242 @@ TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
         EXPECT_EQ(director.buildDrawList().quads().size(), step.quads);
+    }
+}
+
+TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
+    const Clipped clipped = buildClipped();
+    for (int frames = 0; frames < 3; ++frames) {
+        scroll(clipped.content, 1);
+        ASSERT_EQ(frame(), "");
+    }
+    ASSERT_TRUE(director.replayedLastFrame());
+    // Moved under a clip that stays, the nested clip's picture is written again, and nothing else; moved with the
+    // content, the nested clip's quads are written with the content's, and the pictures beside them are left alone.
+    scroll(clipped.nestedContent, -3);
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+    scroll(clipped.content, 2);
+    EXPECT_EQ(frame(), "");
+    const std::size_t written = director.quadsWrittenLastFrame();
+    EXPECT_EQ(written, director.buildDrawList().quads().size() - 2);
+    // A label that the clip cuts, tinted, is patched in place: its glyphs in view are written, and nothing else.
+    clipped.label.setPosition(120, 50);
+    EXPECT_EQ(frame(), "");
+    const std::size_t withLabel = director.buildDrawList().quads().size();
+    clipped.label.setVisible(false);
+    EXPECT_EQ(frame(), "");
+    const std::size_t inView = withLabel - director.buildDrawList().quads().size();
+    ASSERT_GT(inView, 0u);
+    ASSERT_LT(inView, clipped.label.string().size());
+    clipped.label.setVisible(true);
+    EXPECT_EQ(frame(), "");
+    clipped.label.setColor({255, 0, 0});
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), inView);
+
+    struct Step {
+        const char* change;
+        std::function<void(const Clipped&)> make;
+        bool replayed;
+    };
+    const Step steps[] = {
+        {"a scroll within the clip", [](const Clipped& nodes) { scroll(nodes.content, 2); }, true},
+        {"a scroll that takes pictures out of view and brings others in",
+         [](const Clipped& nodes) { scroll(nodes.content, -40); }, true},
+        {"a scroll back", [](const Clipped& nodes) { scroll(nodes.content, 41); }, true},
+        {"a scroll within the nested clip, from one picture to the other",
+         [](const Clipped& nodes) { scroll(nodes.nestedContent, -50); }, true},
+        {"the clip moved", [](const Clipped& nodes) { nodes.clip.setPosition(nodes.clip.position() + Vec2(7, -5)); },
+         true},
+        {"the clip resized",
+         [](const Clipped& nodes) {
+             nodes.clip.setContentSize({150, 100});
+         },
+         true},
+        {"the nested clip moved with the scroll", [](const Clipped& nodes) { scroll(nodes.content, 12); }, true},
+        // Its quads then share the mask of what follows it, and their batches merge.
+        {"a clip as large as the view",
+         [](const Clipped& nodes) {
+             nodes.clip.setPosition(0, 0);
+             nodes.clip.setContentSize({300, 200});
+         },
+         true},
+        {"the clipped group hidden", [](const Clipped& nodes) { nodes.clip.setVisible(false); }, true},
+        {"and shown where it has moved meanwhile",
+         [](const Clipped& nodes) {
+             nodes.clip.setPosition(30, 20);
+             nodes.clip.setContentSize({120, 80});
+             nodes.clip.setVisible(true);
+         },
+         true},
+        {"the nested clip hidden", [](const Clipped& nodes) { nodes.nested.setVisible(false); }, true},
+        {"and shown", [](const Clipped& nodes) { nodes.nested.setVisible(true); }, true},
+        // The two clips' quads are then under masks alike, and only the outer one's change.
+        {"a clip that the nested clip fills",
+         [](const Clipped& nodes) {
+             nodes.content.setPosition(-60, 0);
+             nodes.clip.setContentSize({40, 40});
+         },
+         true},
+        {"and that then grows",
+         [](const Clipped& nodes) {
+             nodes.clip.setContentSize({120, 80});
+         },
+         true},
+        // Nothing under an empty clip is drawn, nor recorded.
+        {"a clip that holds nothing", [](const Clipped& nodes) { nodes.clip.setPosition(-500, 0); }, false},
+        {"and one in view again", [](const Clipped& nodes) { nodes.clip.setPosition(40, 40); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make(clipped);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), step.replayed);
+        for (const float by : {1.0f, -1.0f}) {
+            scroll(clipped.content, by);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
+    const Clipped clipped = buildClipped();
+    clipped.content.setCullsChildren(true);
+    Node& far = clipped.content.add();
+    far.setContentSize({20, 20});
+    far.setPosition(0, 600);
+    far.add<Sprite>("dot.png");
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    // Out of view by 200 points and back, the nested clip and the label with the lower pictures; then the far group
+    // comes into view, which was culled when recorded and so never drawn to be recorded, and the frame is built anew,
+    // as it is when the others come back, which the new record holds as culled.
+    const struct {
+        float by;
+        bool replayed;
+    } scrolls[] = {{-300, true}, {300, true}, {-550, false}, {550, false}};
+    for (const auto& step : scrolls) {
+        SCOPED_TRACE(testing::Message() << "scrolled by " << step.by);
+        scroll(clipped.content, step.by);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), step.replayed);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
+TEST_F(ReplayTest, ScrollListAndPageViewsReplayAsTheyScroll) {
+    struct Case {
+        const char* view;
+        ScrollView& (*make)(Node& scene);
+        void (*scroll)(ScrollView& view);
+    };
+    const auto fill = [](Node& holder, int items) {
+        for (int item = 0; item < items; ++item) {
+            auto& row = holder.add<Layout>(Size(150, 30));
+            row.setBackgroundColor({0, 0, 255, 128});
+            row.setPosition(10, 30.0f * item);
+            row.add<Sprite>("dot.png").setPosition(15, 15);
+            row.add<Text>("row " + std::to_string(item)).setPosition(80, 15);
+        }
+    };
+    const Case cases[] = {
+        {"a scroll view with bars",
+         [](Node& scene) -> ScrollView& {
+             auto& view = scene.add<ScrollView>();
+             view.setContentSize({180, 150});
+             view.setInnerSize({180, 600});
+             view.setScrollBarEnabled(true);
+             for (int item = 0; item < 20; ++item) view.add<Sprite>("dot.png").setPosition(90, 15.0f + 30 * item);
+             return view;
+         },
+         [](ScrollView& view) { view.scrollToPercentVertical(100, 1); }},
+        {"a list",
+         [](Node& scene) -> ScrollView& {
+             auto& list = scene.add<ListView>();
+             list.setContentSize({180, 150});
+             list.setSpacing(4);
+             return list;
+         },
+         [](ScrollView& view) { static_cast<ListView&>(view).scrollToItem(15, 1); }},
+        {"pages",
+         [](Node& scene) -> ScrollView& {
+             auto& pages = scene.add<PageView>();
+             pages.setContentSize({180, 150});
+             for (int page = 0; page < 3; ++page) pages.add<Layout>().add<Sprite>("dot.png").setPosition(90, 75);
+             return pages;
+         },
+         [](ScrollView& view) { static_cast<PageView&>(view).scrollToPage(2, 1); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.view);
+        director.clearScene();
+        ScrollView& view = test.make(scene());
+        view.setPosition(40, 20);
+        if (auto* list = dynamic_cast<ListView*>(&view)) fill(*list, 20);
+        for (int frames = 0; frames < 3; ++frames) {
+            step();
+            ASSERT_EQ(frame(), "");
+        }
+        EXPECT_TRUE(director.replayedLastFrame());
+        // Through the scroll and the bars' fading after it.
+        test.scroll(view);
+        constexpr int kFrames = 120;
+        int replayed = 0;
+        for (int frames = 0; frames < kFrames; ++frames) {
+            step();
+            ASSERT_EQ(frame(), "") << "in frame " << frames;
+            replayed += director.replayedLastFrame() ? 1 : 0;
+        }
+        EXPECT_GT(replayed, kFrames * 9 / 10);
+    }
+}
+
+TEST_F(ReplayTest, ALabelOfMoreGlyphsThanOneEntryHoldsIsFollowedInRuns) {
+    const Nodes nodes = build();
+    std::string text;
+    for (int glyph = 0; glyph < 150; ++glyph) text += static_cast<char>('a' + glyph % 26);
+    auto& label = nodes.group.add<Text>(text);
+    label.setAnchor({0, 0});
+    label.setPosition(-90, 60);
+    settle(nodes);
+    const auto shift = [&label](float by) { label.setPosition(label.position() + Vec2(by, 0)); };
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+    };
+    // Its glyphs in view lie in the first of three runs of them, then in the first two, then in the second alone.
+    const Step steps[] = {
+        {"moved within the view", [&] { shift(5); }},
+        {"moved so that glyphs of the second run come into view", [&] { shift(-600); }},
+        {"tinted across the two",
+         [&] {
+             label.setColor({0, 255, 0});
+         }},
+        {"moved so that those of the first leave it", [&] { shift(-400); }},
+        {"hidden", [&] { label.setVisible(false); }},
+        {"shown where it moved meanwhile",
+         [&] {
+             shift(995);
+             label.setVisible(true);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    // A point a frame, so that the glyphs of each run come and go in frames of their own.
+    shift(-440);
+    for (int frames = 0; frames < 60; ++frames) {
+        shift(-1);
+        ASSERT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
     }
 }
 

@@ -40,6 +40,11 @@ void DrawList::reset(const Rect& view) {
     batches_.clear();
 }
 
+void DrawList::resetWithin(const DrawList& other) {
+    reset(other.view_);
+    mask_.clip = other.mask_.clip;
+}
+
 void DrawList::addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect) {
     if (!texture.size().isEmpty()) addBox(state, &texture, rect, uvOf(texture, region), state.color);
 }
@@ -128,11 +133,12 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
     return true;
 }
 
-void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added) {
-    if (edits.empty()) return;
+void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks) {
+    if (edits.empty() && remasks.empty()) return;
     // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
     // first quad of the batch that the first edit falls in, or follows.
-    const std::size_t first = edits.front().at;
+    const std::size_t first = std::min(edits.empty() ? quads_.size() : edits.front().at,
+                                       remasks.empty() ? quads_.size() : remasks.front().from);
     const auto kept = std::lower_bound(batches_.begin(), batches_.end(), first, [](const Batch& batch, std::size_t at) {
         return batch.firstQuad + batch.quadCount < at;
     });
@@ -172,40 +178,56 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
     // The batches again, as adding the quads one by one would merge them.
     // Those that follow are made anew in `edited_`, the first of them merged into the last kept one where alike.
     edited_.clear();
-    const auto extend = [&](const Material& material, std::size_t count) {
+    const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
         if (count == 0) return;
         Batch* last = !edited_.empty() ? &edited_.back() : keptBatches != 0 ? &batches_[keptBatches - 1] : nullptr;
-        if (!last || !(last->material == material)) {
+        if (!last || !(last->material == material) || !(last->mask == mask)) {
             const std::size_t start = last ? last->firstQuad + last->quadCount : 0;
-            last = &edited_.emplace_back(Batch{material, mask_, start, 0});
+            last = &edited_.emplace_back(Batch{material, mask, start, 0});
         }
         last->quadCount += count;
+    };
+    // A kept quad is under the mask of the innermost clip that moved and held it, or else under its batch's.
+    const auto maskOf = [&](const Batch& batch, std::size_t quad) -> const Mask& {
+        for (auto remask = remasks.rbegin(); remask != remasks.rend(); ++remask) {
+            if (quad >= remask->from && quad < remask->to && batch.mask == remask->old) return remask->now;
+        }
+        return batch.mask;
+    };
+    const auto pieceEnd = [&](std::size_t quad, std::size_t end) {
+        for (const Remask& remask : remasks) {
+            if (remask.from > quad) end = std::min(end, remask.from);
+            if (remask.to > quad) end = std::min(end, remask.to);
+        }
+        return end;
     };
     auto batch = kept;
     const auto keep = [&](const EditRun& run) {
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
             while (batch->firstQuad + batch->quadCount <= quad) ++batch;
-            const std::size_t end = std::min(run.from + run.count, batch->firstQuad + batch->quadCount);
-            extend(batch->material, end - quad);
+            const std::size_t end = pieceEnd(quad, std::min(run.from + run.count, batch->firstQuad + batch->quadCount));
+            extend(batch->material, maskOf(*batch, quad), end - quad);
             quad = end;
         }
     };
     for (std::size_t index = 0; index < edits.size(); ++index) {
         keep(runs[index]);
-        extend(edits[index].material, edits[index].added);
+        extend(edits[index].material, edits[index].mask, edits[index].added);
     }
     keep(runs.back());
     quads_.resize(size);
     batches_.resize(keptBatches);
     batches_.insert(batches_.end(), edited_.begin(), edited_.end());
-    maskChanged_ = batches_.empty();
+    // The last batch may have been begun under a clip that no longer stands.
+    maskChanged_ = true;
 }
 
 void DrawList::truncate(std::size_t count) {
     quads_.resize(std::min(count, quads_.size()));
     while (!batches_.empty() && batches_.back().firstQuad >= quads_.size()) batches_.pop_back();
     if (!batches_.empty()) batches_.back().quadCount = quads_.size() - batches_.back().firstQuad;
-    maskChanged_ = batches_.empty();
+    // The next quad joins the last batch only when it is of the same material under the same mask, as it would have.
+    maskChanged_ = true;
 }
 
 void DrawList::startBatch(const Material& material) {

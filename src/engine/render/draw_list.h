@@ -133,6 +133,9 @@ public:
 
     /// Empties the list for a picture of that part of the world.
     void reset(const Rect& view);
+    /// Empties it for drawing apart what `other` would draw at the point it has reached: its view, seen through its
+    /// clip as it stands.
+    void resetWithin(const DrawList& other);
 
     // Coordinates are the node's own. What lies out of view or is fully transparent is dropped.
 
@@ -168,6 +171,8 @@ public:
 
     /// The part of the world that can be seen at this point of the drawing.
     const Rect& clip() const { return mask_.clip; }
+    /// What a batch begun at this point of the drawing is masked by.
+    const Mask& mask() const { return mask_; }
     /// Narrows the clip; `popMask` ends that.
     void pushClip(const Rect& world);
     /// What is added between `beginStencil` and `endStencil` is not seen, but forms a shape. What follows shows only
@@ -247,18 +252,29 @@ public:
     /// steps `next` past them. False, with nothing copied, otherwise.
     bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
     /// Where quads written again in place are to be dropped or added: `removed` quads from `at`, of the list as it
-    /// stood, and `added` quads of `material` before the quad that stood at `at`.
+    /// stood, and `added` quads of `material` under `mask` before the quad that stood at `at`.
     struct Edit {
         std::size_t at;
         std::size_t removed;
         std::size_t added;
         Material material;
+        Mask mask;
+    };
+    /// Quads from `from` to `to`, of the list as it stood, that were drawn under `old` and now stand under `now`: those
+    /// of a clip that moved. Where these nest, the innermost is to come last.
+    struct Remask {
+        std::size_t from;
+        std::size_t to;
+        Mask old;
+        Mask now;
     };
     /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
-    /// full rebuild would have made them. For a list drawn without masks.
-    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added);
+    /// full rebuild would have made them: a batch runs while both the material and the mask stay the same.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
+    /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
-    /// adding goes on from there as it went then. For a list drawn without masks.
+    /// adding goes on from there, under the mask that then stands, as it went then.
     void truncate(std::size_t count);
     /// While a node draws its own boxes, for the frame's record; null ends it.
     void noteBoxes(BoxNotes* notes) { notes_ = notes; }

@@ -20,7 +20,7 @@ namespace {
 /// Room made at the start for the record's first entries and open groups, so that a scene which spoils its record
 /// near the top, as most screens do, records without allocating.
 constexpr std::size_t kFirstEntries = 64;
-/// A label with more glyph boxes than `Entry::shown` has bits is not recorded.
+/// A label with more glyph boxes than `Entry::shown` has bits is recorded in entries of that many, one after another.
 constexpr std::size_t kMostBoxes = 64;
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
 constexpr std::ptrdiff_t kEntriesAhead = 16;
@@ -53,6 +53,9 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
     written_ = 0;
     edits_.clear();
     added_.clear();
+    remasks_.clear();
+    clipsOpen_.clear();
+    remasksOpen_ = 0;
     if (!holds_ || resets_ != recordedResets_ || !(list.view() == view)) return false;
     holds_ = redraw(list);
     return holds_;
@@ -73,6 +76,7 @@ void FrameRecord::begin() {
     open_.clear();
     groups_.clear();
     edges_.clear();
+    clips_.clear();
     notedQuads_ = 0;
     spoiled_ = false;
     drawingOwn_ = false;
@@ -118,22 +122,34 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     // A node that a node's own drawing visits is placed by that drawing, which the record does not follow.
     if (drawingOwn_) return spoil("a node drawn by another's drawing");
     if (!node.drawsAsRecorded()) return spoilBy(node);
-    if (node.clipping_) return spoil("clipping");
-    if (node.cullsChildren_) return spoil("culling");
+    // A turned clip is a stencil, which the replay does not draw.
+    if (node.clipping_ && !state.transform.isUpright()) return spoil("a turned clip");
     node.marks_ = 0;
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
         if (!entries_.empty() || part) return spoil("a second scene");
         entries_.push_back({&node, 0, Kind::Root, 0, 0});
     } else {
-        entries_.push_back({&node, open_.back().group, part ? Kind::Part : Kind::Group, 0, 0});
+        const bool culling = node.cullsChildren_ || groups_[open_.back().group].node->cullsChildren_;
+        const Kind kind = part ? Kind::Part : culling ? Kind::CullingGroup : Kind::Group;
+        entries_.push_back({&node, open_.back().group, kind, 0, 0});
     }
-    open_.push_back({static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1)});
+    open_.push_back(
+        {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
     groups_.push_back({&node, state.transform, state.color, 0, false});
 }
 
+void FrameRecord::noteClip(const DrawList& list) {
+    OpenGroup& open = open_.back();
+    entries_.push_back({groups_[open.group].node, open.group, Kind::Clip, 0, clips_.size()});
+    clips_.push_back(list.clip());
+    open.clips = true;
+}
+
 void FrameRecord::closeGroup() {
-    entries_[open_.back().entry].shown = entries_.size();
+    const OpenGroup& open = open_.back();
+    if (open.clips) entries_.push_back({groups_[open.group].node, open.group, Kind::Unclip, 0, 0});
+    entries_[open.entry].shown = entries_.size();
     open_.pop_back();
 }
 
@@ -177,12 +193,17 @@ void FrameRecord::endOwn(DrawList& list) {
 
 void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn) {
     const std::span<const DrawList::Edges> boxes = mesh.boxEdges();
-    if (boxes.size() > kMostBoxes || open_.empty()) return spoil("a label of many glyphs");
-    const std::uint64_t shown = shownOf(groups_[open_.back().group], list, drawn, boxes);
-    const std::size_t count = quadsOf(shown);
+    if (open_.empty()) return spoil("a label drawn alone");
+    const std::uint32_t group = open_.back().group;
+    std::size_t count = 0;
+    for (std::size_t from = 0; from == 0 || from < boxes.size(); from += kMostBoxes) {
+        const auto part = boxes.subspan(from, std::min(kMostBoxes, boxes.size() - from));
+        const std::uint64_t shown = shownOf(groups_[group], list, drawn, part);
+        count += quadsOf(shown);
+        const auto kept = static_cast<std::uint8_t>(part.size());
+        entries_.push_back({part.data(), group, from == 0 ? Kind::Label : Kind::MoreGlyphs, kept, shown});
+    }
     if (count != list.quads().size() - notedQuads_) return spoil("a label drawn otherwise");
-    const auto kept = static_cast<std::uint8_t>(boxes.size());
-    entries_.push_back({boxes.data(), open_.back().group, Kind::Label, kept, shown});
     notedQuads_ += count;
     labelNoted_ = true;
 }
@@ -237,7 +258,7 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
-            } else if (entry->kind == Kind::Label) {
+            } else if (entry->kind == Kind::Label || entry->kind == Kind::MoreGlyphs) {
                 const Group& group = groups_[entry->group];
                 if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
                     if ((group.marks & Node::kMovedMark) == 0) {
@@ -262,14 +283,18 @@ bool FrameRecord::redraw(DrawList& list) {
         switch (entry->kind) {
             case Kind::Root:
             case Kind::Group:
+            case Kind::CullingGroup:
             case Kind::Part: drawn = redrawGroup(pass, entry); break;
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
-            case Kind::Label: drawn = redrawLabel(pass, *entry); break;
+            case Kind::Label:
+            case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
             case Kind::Hidden:
                 // Its subtree was never recorded.
-                drawn = !static_cast<const Node*>(entry->owner)->visible_;
+                drawn = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
                 break;
+            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
+            case Kind::Unclip: endClip(pass); break;
         }
         if (!drawn) return false;
         next = pass.next;
@@ -288,7 +313,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     Group& group = groups_[pass.group++];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
-    if (!node.visible_) {
+    if (!node.visible_ || isCulled(pass, *entry)) {
         hideSubtree(pass, entry);
         return true;
     }
@@ -320,9 +345,56 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
             group.color = node.drawnColor(part ? parent->color : parent->node->passedOn(parent->color));
         }
     }
-    group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                            (repainted ? Node::kRepaintedMark : 0));
+    group.marks =
+        static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
+                                  (repainted ? Node::kRepaintedMark : 0) | (node.cullsChildren_ ? kCullsMark : 0));
     return true;
+}
+
+bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {
+    // A part is drawn by its node, not among the children that it culls.
+    if (entry.kind == Kind::Root || entry.kind == Kind::Part) return false;
+    const Group& parent = groups_[entry.group];
+    if ((parent.marks & kCullsMark) == 0) return false;
+    // The clip stands as it did for the first child: a clip within a child ends before the next.
+    if (pass.culling != entry.group) {
+        pass.culling = entry.group;
+        pass.inView = parent.node->childrenInView(parent.world, pass.list.clip());
+    }
+    return pass.inView && static_cast<const Node*>(entry.owner)->isCulledIn(*pass.inView);
+}
+
+bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
+    const Group& group = groups_[entry.group];
+    if (!group.world.isUpright()) return false;
+    pass.list.pushClip(group.world.apply(group.node->contentRect()));
+    Rect& recorded = clips_[entry.shown];
+    const DrawList::Mask& mask = pass.list.mask();
+    const bool same = mask.clip == recorded;
+    // Under an empty clip nothing of the subtree is drawn, nor recorded.
+    if (!same && mask.clip.isEmpty() != recorded.isEmpty()) return false;
+    // Within a clip that moved, one that did not is noted too, so that its quads keep their mask even where it was
+    // the same as the outer clip's.
+    if (pass.adding || (same && remasksOpen_ == 0)) [[likely]] {
+        clipsOpen_.push_back(kNoRemask);
+        return true;
+    }
+    DrawList::Mask old = mask;
+    old.clip = recorded;
+    clipsOpen_.push_back(static_cast<std::uint32_t>(remasks_.size()));
+    remasks_.push_back({pass.next, pass.next, old, mask});
+    ++remasksOpen_;
+    recorded = mask.clip;
+    return true;
+}
+
+void FrameRecord::endClip(Pass& pass) {
+    pass.list.popMask();
+    const std::uint32_t remask = clipsOpen_.back();
+    clipsOpen_.pop_back();
+    if (remask == kNoRemask || pass.adding) return;
+    remasks_[remask].to = pass.next;
+    --remasksOpen_;
 }
 
 void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
@@ -333,6 +405,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
         switch (inner->kind) {
             case Kind::Root:
             case Kind::Group:
+            case Kind::CullingGroup:
             case Kind::Part: groups_[pass.group++].hidden = true; break;
             case Kind::Picture:
                 quads += inner->shown & kDrawn;
@@ -340,10 +413,13 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
                 break;
             case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
             case Kind::Label:
+            case Kind::MoreGlyphs:
                 quads += quadsOf(inner->shown);
                 inner->shown = 0;
                 break;
-            case Kind::Hidden: break;
+            case Kind::Hidden:
+            case Kind::Clip:
+            case Kind::Unclip: break;
         }
     }
     entry = last;
@@ -356,7 +432,7 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
-    if (!node.visible_) {
+    if (!node.visible_ || isCulled(pass, entry)) {
         if (wasDrawn) edit(pass, 1, nullptr, {});
         entry.shown = (entry.shown & kCannotShow) | kWasHidden;
         return true;
@@ -400,7 +476,7 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
 }
 
 void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
-    edits_.push_back({pass.next, removed, added ? 1u : 0u, material});
+    edits_.push_back({pass.next, removed, added ? 1u : 0u, material, pass.list.mask()});
     if (added) {
         added_.push_back(*added);
         ++written_;
@@ -413,38 +489,60 @@ void FrameRecord::applyEdits(Pass& pass) {
     for (const DrawList::Edit& edit : edits_) {
         shift += static_cast<std::ptrdiff_t>(edit.added) - static_cast<std::ptrdiff_t>(edit.removed);
     }
-    pass.list.applyEdits(edits_, added_);
+    pass.list.applyEdits(edits_, added_, remasks_);
     pass.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pass.next) + shift);
     edits_.clear();
     added_.clear();
+    remasks_.clear();
 }
 
-bool FrameRecord::redrawLabel(Pass& pass, Entry& entry) {
-    const Group& group = groups_[entry.group];
-    const std::span boxes(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
+bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
+    const Group& group = groups_[entry->group];
+    const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
     // As `GlyphMesh::draw` places a label: snapped to whole pixels.
     Affine drawn = group.world;
     const Vec2 offset = GlyphMesh::offsetFor(group.world);
     drawn.tx = offset.x;
     drawn.ty = offset.y;
     if (!drawn.isUpright()) return false;
-    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
-        return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
+    // The label's first entry draws it whole, for all its entries, and those that follow are then passed over.
+    const bool first = entry->kind == Kind::Label;
+    if (first && (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0)) {
+        return drawLabelAnew(pass, entry, drawn);
     }
     if ((group.marks & Node::kMovedMark) == 0) {
-        pass.next += quadsOf(entry.shown);
+        pass.next += quadsOf(entry->shown);
         return true;
     }
     const std::size_t start = pass.next;
-    const bool placed = drawn.onlyMoves() ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry.shown)
-                                          : pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry.shown);
+    const bool placed = drawn.onlyMoves() ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry->shown)
+                                          : pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry->shown);
     if (placed) {
         written_ += pass.next - start;
         return true;
     }
     pass.next = start;
+    // Back to where the label begins, before the glyphs of its entries that were just placed.
+    while (entry->kind == Kind::MoreGlyphs) {
+        --entry;
+        pass.next -= quadsOf(entry->shown);
+    }
     startAdding(pass);
-    return drawOwnAnew(pass, entry, shownOf(group, pass.list, drawn, boxes), nullptr);
+    return drawLabelAnew(pass, entry, drawn);
+}
+
+bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) {
+    const Group& group = groups_[entry->group];
+    Entry* last = entry;
+    shownParts_.clear();
+    for (Entry* const end = entries_.data() + entries_.size(); last != end; ++last) {
+        if (last != entry && last->kind != Kind::MoreGlyphs) break;
+        const std::span boxes(static_cast<const DrawList::Edges*>(last->owner), last->boxes);
+        shownParts_.push_back(shownOf(group, pass.list, drawn, boxes));
+    }
+    Entry& first = *entry;
+    entry = last - 1;
+    return drawOwnAnew(pass, first, shownParts_, nullptr);
 }
 
 bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
@@ -452,7 +550,7 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     const std::span boxes(edges_.data() + pass.edge, entry.boxes);
     pass.edge += entry.boxes;
     if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
-        return drawOwnAnew(pass, entry, 0, boxes.data());
+        return drawOwnAnew(pass, entry, {}, boxes.data());
     }
     if ((group.marks & Node::kMovedMark) == 0) {
         pass.next += quadsOf(entry.shown);
@@ -466,10 +564,10 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     }
     pass.next = start;
     startAdding(pass);
-    return drawOwnAnew(pass, entry, 0, boxes.data());
+    return drawOwnAnew(pass, entry, {}, boxes.data());
 }
 
-bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept) {
+bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept) {
     const Group& group = groups_[entry.group];
     Node& node = const_cast<Node&>(*group.node);
     const DrawState state = stateOf(group);
@@ -479,16 +577,23 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
         if (kept) std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
     };
     DrawList& target = pass.adding ? pass.list : own_;
-    if (!pass.adding) own_.reset(pass.list.view());
+    if (!pass.adding) own_.resetWithin(pass.list);
     const std::size_t before = target.quads().size();
     notes_.start(group.world);
     if (kept) target.noteBoxes(&notes_);
     node.draw(target, state);
     target.noteBoxes(nullptr);
-    if (kept) shown = notes_.shown;
-    const std::size_t count = quadsOf(shown);
+    if (kept) shown = {&notes_.shown, 1};
+    // Entries of a label follow one another.
+    Entry* const parts = &entry;
+    std::size_t count = 0;
+    bool same = true;
+    for (std::size_t part = 0; part < shown.size(); ++part) {
+        count += quadsOf(shown[part]);
+        same = same && shown[part] == parts[part].shown;
+    }
     if (!pass.adding) {
-        if (follows() && shown == entry.shown && pass.list.patch(pass.next, own_, count)) {
+        if (follows() && same && pass.list.patch(pass.next, own_, count)) {
             keep();
             written_ += count;
             return true;
@@ -498,7 +603,7 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
     }
     if (!follows() || target.quads().size() - before != count) return false;
     keep();
-    entry.shown = shown;
+    for (std::size_t part = 0; part < shown.size(); ++part) parts[part].shown = shown[part];
     pass.next += count;
     written_ += count;
     return true;
@@ -512,6 +617,11 @@ std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, con
 
 void FrameRecord::startAdding(Pass& pass) {
     if (pass.adding) return;
+    // What follows is added under the clips as they now stand.
+    for (const std::uint32_t remask : clipsOpen_) {
+        if (remask != kNoRemask) remasks_[remask].to = pass.next;
+    }
+    remasksOpen_ = 0;
     applyEdits(pass);
     pass.list.truncate(pass.next);
     pass.adding = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,16 +24,18 @@ struct DrawState;
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
 /// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), the parts that a node
-/// draws right after itself (`Node::drawParts`, a button's title), and the nodes that place them, which neither clip
-/// nor cull. Any other drawing spoils the record. Each node marks what changed about it
-/// (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
+/// draws right after itself (`Node::drawParts`, a button's title), and the nodes that place them, which may cull
+/// their children and clip them to an upright box. Any other drawing spoils the record. Each node marks what changed
+/// about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
 /// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
 ///   same arithmetic, and written over the old;
 /// - a new tint, opacity or picture of the same material: its quads are patched in place;
-/// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material or visibility:
-///   from that entry on, the rest of the list is drawn anew from the record, without walking the tree;
+/// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material, visibility or
+///   culling: an edit of the list, under the clip that it is drawn in;
+/// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
+///   edits are made;
 /// - any other change (the tree, the order, a turn, the looks): the list is built anew from the tree and recorded.
 class FrameRecord {
 public:
@@ -68,6 +71,8 @@ public:
     /// A node that places its children, about to draw them and itself in `state`. It spoils the record unless it is
     /// drawn the plain way.
     void openGroup(const Node& node, const DrawState& state);
+    /// The open group has just narrowed the clip of `list` to its box.
+    void noteClip(const DrawList& list);
     void closeGroup();
     /// The next group opened is a part of the open group's node (`Node::drawParts`), placed by its `partsToNode` and
     /// given its drawn colour as it stands.
@@ -75,7 +80,7 @@ public:
     /// A picture drawn in its parent's loop, just added to `list` or left out of view; `visible` is whether its tint
     /// and size let it show at all.
     void notePicture(const Node& node, const DrawList& list, bool visible);
-    /// A child that its parent left out as hidden, under `parentToWorld`.
+    /// A child that its parent left out, hidden or culled, under `parentToWorld`.
     void noteHidden(const Node& node, const Affine& parentToWorld);
     /// What the open group draws itself, between these two: the boxes that `list` notes, unless it is a label.
     void beginOwn(DrawList& list);
@@ -90,7 +95,23 @@ public:
     static const std::map<std::string, std::uint64_t, std::less<>>& spoils() { return spoils_; }
 
 private:
-    enum class Kind : std::uint8_t { Root, Group, Part, Picture, Label, Boxes, Hidden };
+    /// `Clip` follows the entry of a group that clips, and `Unclip` ends the group's subtree, inside it, so that a
+    /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
+    /// `Entry::shown` has bits, for each further run of as many. A `CullingGroup` is one that culls its children or
+    /// that its parent culls, which replaying checks apart from the common case.
+    enum class Kind : std::uint8_t {
+        Root,
+        Group,
+        CullingGroup,
+        Part,
+        Picture,
+        Label,
+        Boxes,
+        Hidden,
+        Clip,
+        Unclip,
+        MoreGlyphs,
+    };
 
     struct Entry {
         /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`.
@@ -101,7 +122,8 @@ private:
         Kind kind;
         std::uint8_t boxes;  ///< a label's or a node's own
         /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
-        /// `kWasHidden` besides. For a group, the index of the entry after its subtree.
+        /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
+        /// `clips_`.
         std::uint64_t shown;
     };
 
@@ -109,9 +131,9 @@ private:
     struct Group {
         const Node* node;
         Affine world;
-        Color color;  ///< its state's, with what its parent passes on
-        std::uint8_t marks;
-        bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
+        Color color;         ///< its state's, with what its parent passes on
+        std::uint8_t marks;  ///< `Node::Marks`, and `kCullsMark`
+        bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
@@ -121,12 +143,21 @@ private:
         std::uint32_t group = 0;
         std::size_t edge = 0;  ///< in `edges_`
         bool adding = false;
+        /// The group whose children `inView` culls by, worked out for the first of them that the pass met.
+        std::uint32_t culling = kNoGroup;
+        std::optional<Rect> inView;
     };
 
     struct OpenGroup {
         std::uint32_t group;
         std::uint32_t entry;
+        bool clips;
     };
+
+    /// In `Group::marks` beside the node's own: the group culls its children, whose entries are then each checked.
+    static constexpr std::uint8_t kCullsMark = 0x80;
+    static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
+    static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 
     bool redraw(DrawList& list);
     void begin();
@@ -135,12 +166,20 @@ private:
     bool redrawGroup(Pass& pass, Entry*& entry);
     void hideSubtree(Pass& pass, Entry*& entry);
     bool redrawPicture(Pass& pass, Entry& entry);
-    bool redrawLabel(Pass& pass, Entry& entry);
+    bool redrawLabel(Pass& pass, Entry*& entry);
+    /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
+    bool drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn);
     bool redrawBoxes(Pass& pass, Entry& entry);
+    /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
+    bool redrawClip(Pass& pass, const Entry& entry);
+    void endClip(Pass& pass);
+    /// Whether the entry of a child is one that its parent now culls.
+    bool isCulled(Pass& pass, const Entry& entry);
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
-    /// `shown` is a label's boxes in view; `kept` is where a node's own boxes are kept, null for a label.
-    bool drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, DrawList::Edges* kept);
+    /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
+    /// boxes are kept, null for a label.
+    bool drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept);
     void startAdding(Pass& pass);
     /// Spoils the record for a node of a kind that draws otherwise.
     void spoilBy(const Node& node);
@@ -162,10 +201,16 @@ private:
     std::vector<OpenGroup> open_;  ///< the groups whose drawing has begun and not ended, innermost last
     std::vector<Group> groups_;
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
+    std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
     DrawList::BoxNotes notes_;
-    DrawList own_;                       ///< a node's own drawing, drawn apart to be patched in
-    std::vector<DrawList::Edit> edits_;  ///< where quads come into the list or leave it, as the pass found them
+    DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
+    std::vector<DrawList::Edit> edits_;      ///< where quads come into the list or leave it, as the pass found them
+    std::vector<DrawList::Remask> remasks_;  ///< the quads of the clips that moved, as the pass found them
+    /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
+    std::vector<std::uint32_t> clipsOpen_;
+    std::size_t remasksOpen_ = 0;
     std::vector<Quad> added_;
+    std::vector<std::uint64_t> shownParts_;  ///< a label's boxes in view, an entry's in each
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
     bool partNext_ = false;

@@ -258,6 +258,8 @@ void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
 
     if (toWorld.isUpright()) {
         list.pushClip(toWorld.apply(contentRect()));
+        if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+            record->noteClip(list);
     } else {
         list.beginStencil(DrawList::kNoAlphaTest);
         list.addRect({toWorld}, contentRect(), kWhite);
@@ -265,6 +267,8 @@ void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
     }
     if (!list.clip().isEmpty()) drawSubtree(list, state);
     list.popMask();
+    if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+        record->closeGroup();
 }
 
 void Node::drawOwn(DrawList& list, const DrawState& state) {
@@ -282,20 +286,15 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
         return drawParts(list, state);
     }
 
-    std::optional<Rect> inView;
-    if (const auto toLocal = cullsChildren_ ? state.transform.inverse() : std::nullopt) {
-        const Rect clip = toLocal->apply(list.clip());
-        inView.emplace(clip.x - kCullMargin, clip.y - kCullMargin, clip.width + 2 * kCullMargin,
-                       clip.height + 2 * kCullMargin);
-    }
+    const std::optional<Rect> inView =
+        cullsChildren_ ? childrenInView(state.transform, list.clip()) : std::optional<Rect>{};
     const Color passed = passedOn(state.color);
     const auto visitChild = [&](Node& child) {
-        if (!child.visible_) {
+        if (!child.visible_ || (inView && child.isCulledIn(*inView))) [[unlikely]] {
             if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
                 record->noteHidden(child, state.transform);
             return;
         }
-        if (inView && !child.contentSize().isEmpty() && !inView->intersects(child.boundingBox())) return;
         child.visitIn(list, state.transform, passed);
     };
 
@@ -311,6 +310,18 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
         }
         visitChild(**child);
     }
+}
+
+std::optional<Rect> Node::childrenInView(const Affine& toWorld, const Rect& clip) const {
+    const auto toLocal = cullsChildren_ ? toWorld.inverse() : std::nullopt;
+    if (!toLocal) return std::nullopt;
+    const Rect seen = toLocal->apply(clip);
+    return Rect{seen.x - kCullMargin, seen.y - kCullMargin, seen.width + 2 * kCullMargin,
+                seen.height + 2 * kCullMargin};
+}
+
+bool Node::isCulledIn(const Rect& inView) const {
+    return !contentSize().isEmpty() && !inView.intersects(boundingBox());
 }
 
 void Node::visitIn(DrawList& list, const Affine& parentToWorld, Color inherited) {

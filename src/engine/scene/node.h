@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -403,6 +404,11 @@ private:
         const bool barePicture = picture_.texture && plainLooks_ && !clipping_ && children_.empty();
         return barePicture && parentToWorld.isUpright() && place_.rotation == Vec2{} && !flippedX_ && !flippedY_;
     }
+    /// Where, in its own coordinates under `toWorld`, a node that culls draws its children through `clip`; none when
+    /// it draws them all.
+    std::optional<Rect> childrenInView(const Affine& toWorld, const Rect& clip) const;
+    /// Whether a child with that part of its parent's coordinates in view is left out with its subtree.
+    bool isCulledIn(const Rect& inView) const;
     /// `draw`, noted in the frame's record while one is made.
     void drawOwn(DrawList& list, const DrawState& state);
     /// Tint and opacity as `visitIn` draws the node with, under a parent that passes on `inherited`.

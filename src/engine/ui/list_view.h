@@ -50,6 +50,7 @@ public:
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ListView>(*this); }
+    bool drawsAsRecorded() const override { return isExactly<ListView>(); }
     void arrange() override;
     void onInnerMoved() override { showRowsInView(); }
 

@@ -22,6 +22,7 @@ public:
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<PageView>(*this); }
+    bool drawsAsRecorded() const override { return isExactly<PageView>(); }
     void arrange() override;
     void release(Vec2 velocity) override;
 

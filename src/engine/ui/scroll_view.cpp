@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/input/input.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/frame_record.h"
 #include "engine/scheduler.h"
 
 namespace kingdom {
@@ -79,6 +80,8 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Inner>(*this); }
     void onChildAdded(Node&) override { tellView(); }
     void onChildRemoved(Node&) override { tellView(); }
+    /// It draws as a plain node does; it only tells the view when its children change.
+    bool drawsAsRecorded() const override { return true; }
 
 private:
     void tellView() {
@@ -86,7 +89,42 @@ private:
     }
 };
 
-ScrollView::ScrollView() : inner_(&add<Inner>()) {
+/// The bars as the view last worked them out: no child of the view, so that its children are the inner area's alone.
+class ScrollView::Bars final : public Node {
+public:
+    static constexpr std::size_t kMost = 2;
+
+    Bars() { setVisible(false); }
+
+    /// The first `count` of `boxes`, in the view's coordinates; hidden when there are none or `color` is transparent,
+    /// as the boxes it held are then of no account.
+    void show(const std::array<Rect, kMost>& boxes, std::size_t count, Color color) {
+        const bool shows = count != 0 && color.a != 0;
+        setVisible(shows);
+        if (!shows) return;
+        if (count != count_) {
+            noteRedrawn();
+        } else if (!(color == color_) || !std::equal(boxes.begin(), boxes.begin() + count, boxes_.begin())) {
+            noteRepainted();
+        }
+        boxes_ = boxes;
+        count_ = count;
+        color_ = color;
+    }
+
+protected:
+    void draw(DrawList& list, const DrawState& state) override {
+        for (std::size_t index = 0; index < count_; ++index) list.addRect(state, boxes_[index], color_);
+    }
+    bool drawsAsRecorded() const override { return true; }
+
+private:
+    std::array<Rect, kMost> boxes_{};
+    std::size_t count_ = 0;
+    Color color_;
+};
+
+ScrollView::ScrollView() : inner_(&add<Inner>()), bars_(std::make_unique<Bars>()) {
     setChildHolder(*inner_);
     inner_->setCullsChildren(true);
     inner_->setCascadeColor(true);
@@ -94,6 +132,16 @@ ScrollView::ScrollView() : inner_(&add<Inner>()) {
     setClipping(true);
     setTouchEnabled(true);
     setTicking(true);
+}
+
+ScrollView::ScrollView(const ScrollView& other)
+    : Layout(other), options_(other.options_), askedSize_(other.askedSize_), bars_(std::make_unique<Bars>()) {}
+
+ScrollView::~ScrollView() = default;
+
+void ScrollView::setScrollBarEnabled(bool enabled) {
+    options_.showsBar = enabled;
+    placeBars();
 }
 
 void ScrollView::onCloned(const Node& original) {
@@ -107,6 +155,7 @@ void ScrollView::onCloned(const Node& original) {
 void ScrollView::setDirection(ScrollDirection direction) {
     options_.direction = direction;
     requestArrange();
+    placeBars();
 }
 
 Node& ScrollView::inner() {
@@ -131,12 +180,14 @@ void ScrollView::setInnerSize(Size size) {
 
     const Vec2 position = inner_->position() - growth;
     inner_->setPosition(dragging_ || motion_ == Motion::Glide ? position : withinEnds(position));
+    placeBars();
     onInnerMoved();
 }
 
 void ScrollView::setInnerPosition(Vec2 position) {
     inner().setPosition(position);
     barSeconds_ = kBarShownSeconds;
+    placeBars();
     onInnerMoved();
     notify(ScrollEvent::Moved);
 
@@ -194,6 +245,8 @@ void ScrollView::tick(double dt) {
     } else if (motion_ == Motion::Timed) {
         travel(dt);
     }
+    // The inner area may also have been moved by hand, which tells the view nothing.
+    placeBars();
 }
 
 void ScrollView::glide(float dt) {
@@ -307,23 +360,38 @@ void ScrollView::release(Vec2 velocity) {
 }
 
 void ScrollView::drawSubtree(DrawList& list, const DrawState& state) {
+    // Arranging here is left only to what asked for it after the update, and the frame is then drawn anew.
     inner();
     Layout::drawSubtree(list, state);
-    if (options_.showsBar) drawBars(list, state);
+    drawBars(list, state);
 }
 
-void ScrollView::drawBars(DrawList& list, const DrawState& state) const {
-    const float strength = std::min(1.0f, barSeconds_ / kBarFadeSeconds);
-    const Color color = kBarColor.withAlpha(kBarColor.a * strength);
-    const Vec2 room = alongAxes(lowestPosition());
+void ScrollView::placeBars() {
+    std::array<Rect, Bars::kMost> boxes{};
+    std::size_t count = 0;
+    const Vec2 room = options_.showsBar ? alongAxes(lowestPosition()) : Vec2{};
     if (room.y < 0) {
         const BarSpan span = barSpan(height(), inner_->height(), inner_->y());
-        list.addRect(state, {width() - kBarMargin - kBarThickness, span.start, kBarThickness, span.length}, color);
+        boxes[count++] = {width() - kBarMargin - kBarThickness, span.start, kBarThickness, span.length};
     }
     if (room.x < 0) {
         const BarSpan span = barSpan(width(), inner_->width(), inner_->x());
-        list.addRect(state, {span.start, kBarMargin, span.length, kBarThickness}, color);
+        boxes[count++] = {span.start, kBarMargin, span.length, kBarThickness};
     }
+    const float strength = std::min(1.0f, barSeconds_ / kBarFadeSeconds);
+    bars_->show(boxes, count, kBarColor.withAlpha(kBarColor.a * strength));
+}
+
+void ScrollView::drawBars(DrawList& list, const DrawState& state) {
+    // Over the inner area, and so after the children, but drawn as a part: placed and tinted by the view.
+    const Affine parentToWorld = state.transform * partsToNode();
+    FrameRecord* record = FrameRecord::recording();
+    if (!bars_->isVisible()) {
+        if (record) record->noteHidden(*bars_, parentToWorld);
+        return;
+    }
+    if (record) record->notePart();
+    bars_->visit(list, parentToWorld, state.color);
 }
 
 }  // namespace kingdom

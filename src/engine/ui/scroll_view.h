@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "engine/ui/layout.h"
 
@@ -26,13 +27,14 @@ enum class ScrollEvent {
 class ScrollView : public Layout {
 public:
     ScrollView();
-    ScrollView(const ScrollView& other) : Layout(other), options_(other.options_), askedSize_(other.askedSize_) {}
+    ScrollView(const ScrollView& other);
+    ~ScrollView() override;
 
     ScrollDirection direction() const { return options_.direction; }
     void setDirection(ScrollDirection direction);
     bool isBounceEnabled() const { return options_.bounces; }
     void setBounceEnabled(bool enabled) { options_.bounces = enabled; }
-    void setScrollBarEnabled(bool enabled) { options_.showsBar = enabled; }
+    void setScrollBarEnabled(bool enabled);
     void setWheelEnabled(bool enabled) { options_.takesWheel = enabled; }
 
     /// Moving this node directly sends no event.
@@ -67,6 +69,8 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ScrollView>(*this); }
     void onCloned(const Node& original) override;
     void drawSubtree(DrawList& list, const DrawState& state) override;
+    /// Its background's boxes and its bars are followed by the frame's record, and so are its inner area's children.
+    bool drawsAsRecorded() const override { return isExactly<ScrollView>(); }
     void tick(double dt) override;
     bool handleTouch(TouchPhase phase) override;
     void prepareListener(TouchListener& listener) override;
@@ -74,7 +78,11 @@ protected:
     /// Puts the children in their places. It is called before anything looks at the inner area, once children have
     /// come or gone, the view's size has changed, or `requestArrange` has asked.
     virtual void arrange() {}
-    void requestArrange() { needsArrange_ = true; }
+    /// The frame after it is drawn anew, which arranges what was not arranged before it.
+    void requestArrange() {
+        needsArrange_ = true;
+        noteRedrawn();
+    }
     void cancelArrange() { needsArrange_ = false; }
     /// The inner area has moved or changed its size.
     virtual void onInnerMoved() {}
@@ -85,6 +93,7 @@ protected:
 
 private:
     class Inner;
+    class Bars;
     enum class Motion { None, Glide, Timed };
 
     struct Options {
@@ -119,7 +128,9 @@ private:
     bool turnWheel(Vec2 location, float notches);
     void glide(float dt);
     void travel(double dt);
-    void drawBars(DrawList& list, const DrawState& state) const;
+    /// Works out the bars for where the inner area now stands, and how long ago it moved.
+    void placeBars();
+    void drawBars(DrawList& list, const DrawState& state);
 
     Node* inner_ = nullptr;
     Options options_;
@@ -133,6 +144,7 @@ private:
     bool caughtGlide_ = false;
     std::array<Sample, 8> samples_;  // of the finger, one a frame, the newest first
     float barSeconds_ = 0;           // until the scroll bar has faded
+    std::unique_ptr<Bars> bars_;     // drawn over the inner area, as a part of the view
     std::function<void(ScrollEvent)> scrollHandler_;
 };
 
