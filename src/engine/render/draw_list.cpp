@@ -71,6 +71,33 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
     addUpright(materialOf(state, texture), transform, rect, uv, color);
 }
 
+std::size_t DrawList::addTurnedPictures(const DrawState& state, std::span<const TurnedPicture> pictures) {
+    noteOtherDrawing();
+    std::size_t added = 0;
+    Quad quad;
+    for (const TurnedPicture& picture : pictures) {
+        if (!turnedPictureQuad(quad, state, picture)) continue;
+        continueBatch(turnedMaterial(state, picture));
+        quads_.push_back(quad);
+        ++added;
+    }
+    return added;
+}
+
+bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const {
+    if (!picture.texture) return false;
+    const Color color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
+    if (isInvisible(color) || picture.rect.width == 0 || picture.rect.height == 0) return false;
+    const Affine toWorld = state.transform * picture.toNode;
+    if (!mask_.clip.intersects(toWorld.apply(picture.rect))) return false;
+    quad = boxQuad(toWorld, picture.rect, picture.uv, shown(color));
+    return true;
+}
+
+DrawList::Material DrawList::turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
+    return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};
+}
+
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
     noteOtherDrawing();
     const Material material = materialOf(state, &texture);

@@ -128,6 +128,18 @@ public:
         }
     };
 
+    /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
+    /// scale and skew it. The node keeps it where it stays put, so that the frame's record can place it again from
+    /// what the node worked out last, without drawing the node.
+    struct TurnedPicture {
+        const Texture* texture = nullptr;  ///< null when it shows nothing
+        Affine toNode;                     ///< from the rectangle's coordinates to the node's
+        Rect rect;
+        Rect uv;                ///< the region of the texture, in fractions of its size
+        float opacity = 1;      ///< a share of the node's, at most 1
+        bool additive = false;  ///< blended so, whatever the node's blending
+    };
+
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
 
@@ -161,6 +173,12 @@ public:
     static Rect uvOf(const Texture& texture, const Rect& region);
     /// Such a box: what `addPicture` adds for `region` over `rect`, in a state that neither moves nor tints.
     static Quad pictureBox(const Texture& texture, const Rect& region, const Rect& rect, Color color);
+    /// Adds each of the pictures that shows, drawn by a node in `state`; gives how many it added.
+    std::size_t addTurnedPictures(const DrawState& state, std::span<const TurnedPicture> pictures);
+    /// Writes to `quad` what `addTurnedPictures` adds for `picture`; false when it adds nothing for it. Replaying a
+    /// frame writes its corners again with this, as the rebuild worked them out.
+    bool turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const;
+    static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture);
     /// `color` and the vertex colours below are tinted by the state's.
     void addRect(const DrawState& state, const Rect& rect, Color color);
     void addQuad(const DrawState& state, const Texture* texture, const Quad& quad);

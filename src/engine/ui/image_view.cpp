@@ -31,13 +31,31 @@ void ImageView::setUsesPictureSize(bool uses) {
     usesPictureSize_ = uses;
 }
 
+void ImageView::draw(DrawList& list, const DrawState& state) {
+    if (!turnsItself() || capInsets_) return drawFrame(list, state, frame_);
+    prepareTurned(list.clip(), state.transform);
+    list.addTurnedPictures(state, {&turned_, 1});
+    if (FrameRecord* record = FrameRecord::recording()) record->noteTurned({&turned_, 1}, list, true);
+}
+
+bool ImageView::prepareTurned(const Rect& /*clip*/, const Affine& /*nodeToWorld*/) {
+    const Rect rect = pictureRect(frame_);
+    const bool shows = frame_ && !rect.isEmpty() && !frame_.texture->size().isEmpty();
+    turned_ = {shows ? frame_.texture.get() : nullptr,
+               {},
+               rect,
+               shows ? DrawList::uvOf(*frame_.texture, frame_.region) : Rect{}};
+    return true;
+}
+
+Rect ImageView::pictureRect(const SpriteFrame& frame) const {
+    if (!keepsAspect_ || frame.size().isEmpty()) return contentRect();
+    const Size size = frame.size() * std::min(width() / frame.region.width, height() / frame.region.height);
+    return {contentRect().center() - size.center(), size};
+}
+
 void ImageView::drawFrame(DrawList& list, const DrawState& state, const SpriteFrame& frame) const {
-    Rect rect = contentRect();
-    if (keepsAspect_ && !frame.size().isEmpty()) {
-        const Size size = frame.size() * std::min(width() / frame.region.width, height() / frame.region.height);
-        rect = {rect.center() - size.center(), size};
-    }
-    drawPicture(list, state, frame, rect, capInsets_);
+    drawPicture(list, state, frame, pictureRect(frame), capInsets_);
 }
 
 }  // namespace kingdom
