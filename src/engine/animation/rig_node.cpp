@@ -157,7 +157,7 @@ void RigNode::updatePose() {
         const Vec2 joint = bone.pivot + Vec2(values[Rig::X], values[Rig::Y]);
         const Affine own = Affine::placing(joint, values[Rig::Rotation], {values[Rig::ScaleX], values[Rig::ScaleY]}) *
                            Affine::translation(-bone.pivot);
-        boneTransforms_[index] = bone.parent == Rig::kNone ? own : boneTransforms_[bone.parent] * own;
+        boneTransforms_[index] = (bone.parent == Rig::kNone ? rigToNode_ : boneTransforms_[bone.parent]) * own;
     }
     placeParts();
 }
@@ -173,13 +173,15 @@ void RigNode::placeParts() {
             picture.texture = nullptr;
             continue;
         }
+        // Field by field: a whole picture built first and then copied makes the core wait for its pieces to be
+        // stored before it can read them back.
         const Rig::Part& part = rig_->parts[shown];
-        picture = {texture,
-                   slot.bone == Rig::kNone ? rigToNode_ : rigToNode_ * boneTransforms_[slot.bone],
-                   part.place,
-                   part.uv,
-                   std::min(values[Rig::Alpha], 1.0f),
-                   slot.additive};
+        picture.texture = texture;
+        picture.toNode = slot.bone == Rig::kNone ? rigToNode_ : boneTransforms_[slot.bone];
+        picture.rect = part.place;
+        picture.uv = part.uv;
+        picture.opacity = std::min(values[Rig::Alpha], 1.0f);
+        picture.additive = slot.additive;
     }
 }
 

@@ -101,7 +101,7 @@ private:
     bool drawnSinceTick_ = false;
     bool seenWhenDrawn_ = false;  ///< whether the last drawing found it in the clip
     std::vector<float> pose_;
-    std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one
+    std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
 };
 

@@ -74,24 +74,40 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
 std::size_t DrawList::addTurnedPictures(const DrawState& state, std::span<const TurnedPicture> pictures) {
     noteOtherDrawing();
     std::size_t added = 0;
-    Quad quad;
+    Affine toWorld;
+    Color color;
     for (const TurnedPicture& picture : pictures) {
-        if (!turnedPictureQuad(quad, state, picture)) continue;
+        if (!placeTurned(state, picture, toWorld, color)) continue;
         continueBatch(turnedMaterial(state, picture));
-        quads_.push_back(quad);
+        writeCorners(quads_.emplace_back(), toWorld, picture.rect, picture.uv, color);
         ++added;
     }
     return added;
 }
 
 bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const {
-    if (!picture.texture) return false;
-    const Color color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
-    if (isInvisible(color) || picture.rect.width == 0 || picture.rect.height == 0) return false;
-    const Affine toWorld = state.transform * picture.toNode;
-    if (!mask_.clip.intersects(toWorld.apply(picture.rect))) return false;
-    quad = boxQuad(toWorld, picture.rect, picture.uv, shown(color));
+    Affine toWorld;
+    Color color;
+    if (!placeTurned(state, picture, toWorld, color)) return false;
+    writeCorners(quad, toWorld, picture.rect, picture.uv, color);
     return true;
+}
+
+bool DrawList::placeTurned(const DrawState& state, const TurnedPicture& picture, Affine& toWorld, Color& color) const {
+    if (!picture.texture) return false;
+    color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
+    if (isInvisible(color) || picture.rect.width == 0 || picture.rect.height == 0) return false;
+    toWorld = state.transform * picture.toNode;
+    if (!mask_.clip.intersects(toWorld.apply(picture.rect))) return false;
+    color = shown(color);
+    return true;
+}
+
+void DrawList::writeCorners(Quad& quad, const Affine& transform, const Rect& rect, const Rect& uv, Color drawn) {
+    quad[0] = {transform.apply(rect.origin()), {uv.x, uv.top()}, drawn};
+    quad[1] = {transform.apply(Vec2{rect.right(), rect.y}), {uv.right(), uv.top()}, drawn};
+    quad[2] = {transform.apply(Vec2{rect.right(), rect.top()}), {uv.right(), uv.y}, drawn};
+    quad[3] = {transform.apply(Vec2{rect.x, rect.top()}), uv.origin(), drawn};
 }
 
 DrawList::Material DrawList::turnedMaterial(const DrawState& state, const TurnedPicture& picture) {

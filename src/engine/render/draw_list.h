@@ -178,6 +178,10 @@ public:
     /// Writes to `quad` what `addTurnedPictures` adds for `picture`; false when it adds nothing for it. Replaying a
     /// frame writes its corners again with this, as the rebuild worked them out.
     bool turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const;
+    /// The same written over the quad at `index`, where it shows.
+    bool rewriteTurnedPicture(std::size_t index, const DrawState& state, const TurnedPicture& picture) {
+        return turnedPictureQuad(quads_[index], state, picture);
+    }
     static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture);
     /// `color` and the vertex colours below are tinted by the state's.
     void addRect(const DrawState& state, const Rect& rect, Color color);
@@ -293,6 +297,10 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// Where a turned picture stands in the world and in what colour, premultiplied, when it shows.
+    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Affine& toWorld, Color& color) const;
+    /// As `boxQuad` places a box under any transform, written vertex by vertex as `writeBox` writes one.
+    static void writeCorners(Quad& quad, const Affine& transform, const Rect& rect, const Rect& uv, Color drawn);
     /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
     static Edges placedEdges(const Affine& upright, const Edges& box) {
         return {upright.a * box.left + upright.tx, upright.a * box.right + upright.tx,

@@ -516,10 +516,18 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
         written_ += added;
         return true;
     }
+    const DrawList::Material material = DrawList::turnedMaterial(state, picture);
+    // Mostly it shows where it showed, and is written there at once.
+    if (wasDrawn && pass.readiedShows && pass.list.materialAt(pass.next) == material &&
+        pass.list.rewriteTurnedPicture(pass.next, state, picture)) {
+        ++pass.next;
+        ++written_;
+        return true;
+    }
     Quad quad;
     const bool drawn = pass.readiedShows && pass.list.turnedPictureQuad(quad, state, picture);
     entry.shown = drawn ? kDrawn : 0;
-    replaceOne(pass, wasDrawn, drawn ? &quad : nullptr, DrawList::turnedMaterial(state, picture));
+    replaceOne(pass, wasDrawn, drawn ? &quad : nullptr, material);
     return true;
 }
 

@@ -39,12 +39,11 @@ void ImageView::draw(DrawList& list, const DrawState& state) {
 }
 
 bool ImageView::prepareTurned(const Rect& /*clip*/, const Affine& /*nodeToWorld*/) {
-    const Rect rect = pictureRect(frame_);
-    const bool shows = frame_ && !rect.isEmpty() && !frame_.texture->size().isEmpty();
-    turned_ = {shows ? frame_.texture.get() : nullptr,
-               {},
-               rect,
-               shows ? DrawList::uvOf(*frame_.texture, frame_.region) : Rect{}};
+    // Field by field, as a figure keeps its parts.
+    turned_.rect = pictureRect(frame_);
+    const bool shows = frame_ && !turned_.rect.isEmpty() && !frame_.texture->size().isEmpty();
+    turned_.texture = shows ? frame_.texture.get() : nullptr;
+    if (shows) turned_.uv = DrawList::uvOf(*frame_.texture, frame_.region);
     return true;
 }
 
