@@ -265,6 +265,8 @@ public:
     void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }
     /// The material of the quad at `index`.
     const Material& materialAt(std::size_t index) const;
+    /// The same for a caller that asks for quads in order, and keeps `batch`, first 0, between its questions.
+    const Material& materialAt(std::size_t index, std::size_t& batch) const;
     /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
     /// steps `next` past them. False, with nothing copied, otherwise.
     bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
@@ -297,10 +299,12 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
-    /// Where a turned picture stands in the world and in what colour, premultiplied, when it shows.
-    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Affine& toWorld, Color& color) const;
-    /// As `boxQuad` places a box under any transform, written vertex by vertex as `writeBox` writes one.
-    static void writeCorners(Quad& quad, const Affine& transform, const Rect& rect, const Rect& uv, Color drawn);
+    /// A box's corners in the world, in order round its edge from the one at its origin.
+    using Corners = std::array<Vec2, 4>;
+    /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows.
+    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const;
+    /// Written vertex by vertex, as `writeBox` writes an upright box.
+    static void writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn);
     /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
     static Edges placedEdges(const Affine& upright, const Edges& box) {
         return {upright.a * box.left + upright.tx, upright.a * box.right + upright.tx,

@@ -506,9 +506,10 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
         // Once for all the node's pictures, as drawing does it once before adding them.
         pass.readied = entry.group;
         pass.readiedShows = const_cast<Node&>(*group.node).prepareTurned(pass.list.clip(), group.world);
+        pass.readiedState = stateOf(group);
     }
     const auto& picture = *static_cast<const DrawList::TurnedPicture*>(entry.owner);
-    const DrawState state = stateOf(group);
+    const DrawState& state = pass.readiedState;
     if (pass.adding) {
         const std::size_t added = pass.readiedShows ? pass.list.addTurnedPictures(state, {&picture, 1}) : 0;
         entry.shown = added;
@@ -518,7 +519,7 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
     }
     const DrawList::Material material = DrawList::turnedMaterial(state, picture);
     // Mostly it shows where it showed, and is written there at once.
-    if (wasDrawn && pass.readiedShows && pass.list.materialAt(pass.next) == material &&
+    if (wasDrawn && pass.readiedShows && pass.list.materialAt(pass.next, pass.batch) == material &&
         pass.list.rewriteTurnedPicture(pass.next, state, picture)) {
         ++pass.next;
         ++written_;

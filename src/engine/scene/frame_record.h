@@ -131,6 +131,8 @@ private:
         /// them at all.
         std::uint32_t readied = kNoGroup;
         bool readiedShows = false;
+        DrawState readiedState;
+        std::size_t batch = 0;  ///< of the quad at hand, as turned pictures ask for it in order
     };
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
 

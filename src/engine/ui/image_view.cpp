@@ -15,6 +15,7 @@ void ImageView::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
     noteRepainted();
     setUsesPictureSize(usesPictureSize_);
+    keepTurned();
 }
 
 std::string ImageView::texturePath() const {
@@ -24,6 +25,7 @@ std::string ImageView::texturePath() const {
 void ImageView::setContentSize(Size size) {
     usesPictureSize_ = false;
     Widget::setContentSize(size);
+    keepTurned();
 }
 
 void ImageView::setUsesPictureSize(bool uses) {
@@ -33,18 +35,16 @@ void ImageView::setUsesPictureSize(bool uses) {
 
 void ImageView::draw(DrawList& list, const DrawState& state) {
     if (!turnsItself() || capInsets_) return drawFrame(list, state, frame_);
-    prepareTurned(list.clip(), state.transform);
     list.addTurnedPictures(state, {&turned_, 1});
     if (FrameRecord* record = FrameRecord::recording()) record->noteTurned({&turned_, 1}, list, true);
 }
 
-bool ImageView::prepareTurned(const Rect& /*clip*/, const Affine& /*nodeToWorld*/) {
+void ImageView::keepTurned() {
     // Field by field, as a figure keeps its parts.
     turned_.rect = pictureRect(frame_);
     const bool shows = frame_ && !turned_.rect.isEmpty() && !frame_.texture->size().isEmpty();
     turned_.texture = shows ? frame_.texture.get() : nullptr;
     if (shows) turned_.uv = DrawList::uvOf(*frame_.texture, frame_.region);
-    return true;
 }
 
 Rect ImageView::pictureRect(const SpriteFrame& frame) const {

@@ -37,20 +37,22 @@ public:
     void setKeepsAspect(bool keeps) {
         keepsAspect_ = keeps;
         noteRepainted();
+        keepTurned();
     }
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ImageView>(*this); }
-    void draw(DrawList& list, const DrawState& state) override;
     /// A picture that turns itself, all in one piece, is drawn as a turned picture that it keeps for the frame's
     /// record to place again.
-    bool prepareTurned(const Rect& clip, const Affine& nodeToWorld) override;
+    void draw(DrawList& list, const DrawState& state) override;
     void drawFrame(DrawList& list, const DrawState& state, const SpriteFrame& frame) const;
     /// Its boxes are followed by the frame's record: each setter above marks what it changes.
     bool drawsAsRecorded() const override { return isExactly<ImageView>(); }
 
 private:
     bool turnsItself() const { return rotationSkew() != Vec2{}; }
+    /// Called by each setter that changes what a turned picture shows.
+    void keepTurned();
     /// The rectangle that the picture is stretched over.
     Rect pictureRect(const SpriteFrame& frame) const;
 
