@@ -108,13 +108,17 @@ inline void measureFrame(benchmark::State& state, Game& game, const std::functio
     runFrame(game);
     std::size_t quads = 0;
     std::size_t batches = 0;
+    std::size_t replayed = 0;
     for (auto _ : state) {
         if (stir) stir();
         const DrawList& list = runFrame(game);
         quads += list.quads().size();
         batches += list.batches().size();
+        replayed += game.director().replayedLastFrame() ? 1 : 0;
     }
     countDrawn(state, quads, batches);
+    // The share of the frames written again in place.
+    state.counters["replayed"] = benchmark::Counter(static_cast<double>(replayed), benchmark::Counter::kAvgIterations);
 }
 
 /// Registers "Screen/Frame/NAME", which times the frames of what `setup` makes, and each measure of `screenMeasures`

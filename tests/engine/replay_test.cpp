@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/shapes.h"
@@ -21,6 +22,19 @@ namespace kingdom {
 namespace {
 
 constexpr float kSide = 20;
+
+// A body, and a hand on an arm that turns while the body narrows: each part stands under a turned, scaled transform.
+// The hand is blended additively, and blinks out and fades.
+constexpr std::string_view kFigureAtlas = R"({
+    "body": [0, 0, 10, 10,  0, 0, 20, 40], "hand": [10, 0, 10, 10,  20, 20, 10, 10]})";
+constexpr std::string_view kFigure = R"({
+    "size": [40, 40], "origin": [10, 40],
+    "bones": [{"name": "body", "at": [10, 40]}, {"name": "arm", "parent": "body", "at": [20, 20]}],
+    "slots": ["body", {"name": "hand", "bone": "arm", "blend": "add"}],
+    "animations": [
+        {"name": "wave", "duration": 1, "ease": "linear",
+         "bones": {"arm": {"rotate": [0, 360]}, "body": {"rotate": [0, 45], "scaleX": [1, 0.5]}}},
+        {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}}]})";
 
 /// A scene that replays: a group that holds a picture and a label, and beside it a picture and a label of its own.
 /// Each frame is compared here with one built in full, so the checks that the test programs make stay off.
@@ -352,6 +366,89 @@ TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
         input().touchEnded(at);
         EXPECT_EQ(frame(), "");
         settle(nodes);
+    }
+}
+
+TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
+    writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
+    dir.write("figure.atlas", kFigureAtlas);
+    dir.write("figure.json", kFigure);
+    struct Case {
+        const char* change;
+        std::function<void(SkeletonAnimation&, Node& turned)> make;
+    };
+    const Case cases[] = {
+        {"a pose that changes", [](SkeletonAnimation& figure, Node&) { figure.setAnimation(0, "wave", true); }},
+        {"a part that blinks out and fades",
+         [](SkeletonAnimation& figure, Node&) { figure.setAnimation(0, "blink", true); }},
+        {"a tint",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setColor({0, 200, 100});
+         }},
+        {"a figure that leaves the view",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setPosition(400, 60);
+         }},
+        {"a figure hidden", [](SkeletonAnimation& figure, Node&) { figure.setVisible(false); }},
+        {"a picture that turns, given another",
+         [](SkeletonAnimation&, Node& turned) { static_cast<ImageView&>(turned).loadTexture("other.png"); }},
+        {"a picture that turns, faded", [](SkeletonAnimation&, Node& turned) { turned.setOpacity(70); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        const Nodes nodes = build();
+        auto& figure = nodes.group.addChild(SkeletonAnimation::create("figure.json", "figure.atlas"));
+        figure.setPosition(-40, -30);
+        auto& turned = nodes.group.add<ImageView>("dot.png");
+        turned.setRotation(30);
+        settle(nodes);
+        const std::size_t quads = director.buildDrawList().quads().size();
+
+        test.make(figure, turned);
+        for (int frames = 0; frames < 12; ++frames) {
+            step();
+            // The group that holds them moves by turns.
+            if (frames % 3 == 0) moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "") << "in frame " << frames;
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        // Back as it was recorded.
+        figure.setAnimation(0, "wave", false);
+        figure.setPosition(-40, -30);
+        figure.setVisible(true);
+        for (int frames = 0; frames < 2; ++frames) {
+            step();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        EXPECT_EQ(director.buildDrawList().quads().size(), quads);
+    }
+}
+
+TEST_F(ReplayTest, WhatTurnsOutOfSightLetsTheRestBeRecordedAndShowsAsItNowStands) {
+    // Hidden from the start, as a screen that another covers, and hidden after the record was made.
+    for (const bool hiddenFirst : {true, false}) {
+        SCOPED_TRACE(hiddenFirst ? "hidden from the start" : "hidden after");
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& covered = scene().add();
+        covered.setPosition(200, 40);
+        auto& turning = covered.add<Sprite>("dot.png");
+        covered.setVisible(!hiddenFirst);
+        if (!hiddenFirst) settle(nodes);
+        covered.setVisible(false);
+        // Turned in every frame, so that no frame passes without it.
+        for (int frames = 1; frames < 5; ++frames) {
+            turning.setRotation(static_cast<float>(frames) * 10);
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+        }
+        EXPECT_TRUE(director.replayedLastFrame());
+        covered.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.buildDrawList().quads().size(), 8u);
     }
 }
 

@@ -30,6 +30,7 @@ public:
     void stop() { freeze(); }
 
 protected:
+    bool drawsAsRecorded() const override { return true; }  // as a figure, the class being final
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<FrameAnimation>(*this); }
 
 private:

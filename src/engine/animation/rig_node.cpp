@@ -22,7 +22,8 @@ RigNode::RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale)
       rigToNode_(Affine::placing(origin, 0, {rigScale, rigScale})),
       restPose_(&rig_->restPose),
       tracks_(kTrackCount),
-      boneTransforms_(rig_->bones.size()) {}
+      boneTransforms_(rig_->bones.size()),
+      parts_(rig_->slots.size()) {}
 
 void RigNode::setTimeScale(double scale) {
     timeScale_ = scale > 0 ? std::min(scale, kFastest) : 0;
@@ -55,7 +56,7 @@ bool RigNode::start(int track, Playback playback) {
         return false;
     }
     tracks_[track] = {playback};
-    poseIsStale_ = true;
+    markStale();
     return true;
 }
 
@@ -70,7 +71,7 @@ void RigNode::seek(int track, double seconds) {
     Track& sought = tracks_[track];
     sought.time = seconds > 0 ? std::min(seconds, sought.current.clip->duration) : 0;
     sought.ended = false;
-    poseIsStale_ = true;
+    markStale();
 }
 
 void RigNode::freeze() {
@@ -80,7 +81,7 @@ void RigNode::freeze() {
 
 void RigNode::setRestPose(const std::vector<float>& pose) {
     restPose_ = &pose;
-    poseIsStale_ = true;
+    markStale();
 }
 
 const Rig::Clip* RigNode::Track::advance(double seconds) {
@@ -109,7 +110,7 @@ void RigNode::tick(double dt) {
     for (std::size_t track = 0; track < tracks_.size(); ++track) {
         if (!tracks_[track].isUnderWay()) continue;
         completed[track] = tracks_[track].advance(dt * timeScale_);
-        poseIsStale_ = true;
+        markStale();
     }
     for (const Rig::Clip* clip : completed) {
         if (!clip || !onComplete_) continue;
@@ -136,6 +137,12 @@ bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
     return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
 }
 
+void RigNode::markStale() {
+    poseIsStale_ = true;
+    // The record then asks for the pose before it places the parts again, as drawing would.
+    markRepainted();
+}
+
 void RigNode::updatePose() {
     if (!std::exchange(poseIsStale_, false)) return;
     pose_ = *restPose_;
@@ -150,32 +157,49 @@ void RigNode::updatePose() {
         const Vec2 joint = bone.pivot + Vec2(values[Rig::X], values[Rig::Y]);
         const Affine own = Affine::placing(joint, values[Rig::Rotation], {values[Rig::ScaleX], values[Rig::ScaleY]}) *
                            Affine::translation(-bone.pivot);
-        boneTransforms_[index] = bone.parent == Rig::kNone ? own : boneTransforms_[bone.parent] * own;
+        boneTransforms_[index] = (bone.parent == Rig::kNone ? rigToNode_ : boneTransforms_[bone.parent]) * own;
     }
+    placeParts();
 }
 
-void RigNode::draw(DrawList& list, const DrawState& state) {
-    drawnSinceTick_ = true;
-    seenWhenDrawn_ = canMeet(list.clip(), state.transform);
-    // Every part would be dropped as out of view.
-    if (!seenWhenDrawn_) return;
-    updatePose();
-    const Texture& texture = *rig_->texture;
-    if (texture.size().isEmpty()) return;
-    const Affine rigToWorld = state.transform * rigToNode_;
+void RigNode::placeParts() {
+    const Texture* texture = rig_->texture->size().isEmpty() ? nullptr : rig_->texture.get();
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
         const float* values = &pose_[rig_->slotValues(index)];
         const auto shown = static_cast<int>(values[Rig::ShownPart]);
-        if (shown == Rig::kNone) continue;
-
-        DrawState slotState = state;
-        slotState.transform = slot.bone == Rig::kNone ? rigToWorld : rigToWorld * boneTransforms_[slot.bone];
-        slotState.color = state.color.withAlpha(static_cast<float>(state.color.a) * std::min(values[Rig::Alpha], 1.0f));
-        if (slot.additive) slotState.blend = kAdditiveBlend;
+        DrawList::TurnedPicture& picture = parts_[index];
+        if (shown == Rig::kNone) {
+            picture.texture = nullptr;
+            continue;
+        }
+        // Field by field: a whole picture built first and then copied makes the core wait for its pieces to be
+        // stored before it can read them back.
         const Rig::Part& part = rig_->parts[shown];
-        list.addMappedPicture(slotState, texture, part.uv, part.place);
+        picture.texture = texture;
+        picture.toNode = slot.bone == Rig::kNone ? rigToNode_ : boneTransforms_[slot.bone];
+        picture.rect = part.place;
+        picture.uv = part.uv;
+        picture.opacity = std::min(values[Rig::Alpha], 1.0f);
+        picture.additive = slot.additive;
     }
+}
+
+bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
+    drawnSinceTick_ = true;
+    seenWhenDrawn_ = canMeet(clip, nodeToWorld);
+    // Every part would be dropped as out of view.
+    if (!seenWhenDrawn_) return false;
+    updatePose();
+    return true;
+}
+
+void RigNode::draw(DrawList& list, const DrawState& state) {
+    const bool seen = prepareTurned(list.clip(), state.transform);
+    const std::span<const DrawList::TurnedPicture> drawn = seen ? std::span(parts_) : std::span(parts_).first(0);
+    list.addTurnedPictures(state, drawn);
+    // Every part is recorded, so that one that comes into view later is followed too.
+    if (FrameRecord* record = FrameRecord::recording()) record->noteTurned(parts_, list, seen);
 }
 
 }  // namespace kingdom

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/rig.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/node.h"
 
 namespace kingdom {
@@ -15,7 +16,8 @@ namespace kingdom {
 /// The pose is worked out in the update, and only for a figure that can be seen: one that showed when it was last
 /// drawn, or, when it has not been drawn since the last update, one that lies in view. Drawing reads the pose, and
 /// works it out only when it is not up to date, as after a change since the update. A figure out of view is neither
-/// posed nor drawn.
+/// posed nor drawn. Each slot is kept as the picture that it shows, placed within the node (`DrawList::TurnedPicture`),
+/// so that the frame's record places the parts again straight from the pose.
 class RigNode : public Node {
 public:
     /// Told the name of an animation that has played to its end; one that loops never does.
@@ -64,6 +66,7 @@ protected:
     void onCloned(const Node&) override { onComplete_ = nullptr; }
     void onEnter() override { setTicking(true); }
     void draw(DrawList& list, const DrawState& state) override;
+    bool prepareTurned(const Rect& clip, const Affine& nodeToWorld) override;
     void tick(double dt) override;
 
 private:
@@ -80,6 +83,8 @@ private:
 
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
     void updatePose();
+    void placeParts();
+    void markStale();
     /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
     bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
     bool canBeSeen() const;
@@ -96,7 +101,8 @@ private:
     bool drawnSinceTick_ = false;
     bool seenWhenDrawn_ = false;  ///< whether the last drawing found it in the clip
     std::vector<float> pose_;
-    std::vector<Affine> boneTransforms_;  // from the resting figure to the posed one
+    std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
+    std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
 };
 
 }  // namespace kingdom

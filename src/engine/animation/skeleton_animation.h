@@ -28,6 +28,7 @@ public:
     const std::string& skin() const { return skin_; }
 
 protected:
+    bool drawsAsRecorded() const override { return true; }  // as a figure, the class being final
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<SkeletonAnimation>(*this); }
 
 private:

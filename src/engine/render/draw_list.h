@@ -128,6 +128,18 @@ public:
         }
     };
 
+    /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
+    /// scale and skew it. The node keeps it where it stays put, so that the frame's record can place it again from
+    /// what the node worked out last, without drawing the node.
+    struct TurnedPicture {
+        const Texture* texture = nullptr;  ///< null when it shows nothing
+        Affine toNode;                     ///< from the rectangle's coordinates to the node's
+        Rect rect;
+        Rect uv;                ///< the region of the texture, in fractions of its size
+        float opacity = 1;      ///< a share of the node's, at most 1
+        bool additive = false;  ///< blended so, whatever the node's blending
+    };
+
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
 
@@ -164,6 +176,16 @@ public:
     static Rect uvOf(const Texture& texture, const Rect& region);
     /// Such a box: what `addPicture` adds for `region` over `rect`, in a state that neither moves nor tints.
     static Quad pictureBox(const Texture& texture, const Rect& region, const Rect& rect, Color color);
+    /// Adds each of the pictures that shows, drawn by a node in `state`; gives how many it added.
+    std::size_t addTurnedPictures(const DrawState& state, std::span<const TurnedPicture> pictures);
+    /// Writes to `quad` what `addTurnedPictures` adds for `picture`; false when it adds nothing for it. Replaying a
+    /// frame writes its corners again with this, as the rebuild worked them out.
+    bool turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const;
+    /// The same written over the quad at `index`, where it shows.
+    bool rewriteTurnedPicture(std::size_t index, const DrawState& state, const TurnedPicture& picture) {
+        return turnedPictureQuad(quads_[index], state, picture);
+    }
+    static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture);
     /// `color` and the vertex colours below are tinted by the state's.
     void addRect(const DrawState& state, const Rect& rect, Color color);
     void addQuad(const DrawState& state, const Texture* texture, const Quad& quad);
@@ -248,6 +270,8 @@ public:
     void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }
     /// The material of the quad at `index`.
     const Material& materialAt(std::size_t index) const;
+    /// The same for a caller that asks for quads in order, and keeps `batch`, first 0, between its questions.
+    const Material& materialAt(std::size_t index, std::size_t& batch) const;
     /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
     /// steps `next` past them. False, with nothing copied, otherwise.
     bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
@@ -291,6 +315,12 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// A box's corners in the world, in order round its edge from the one at its origin.
+    using Corners = std::array<Vec2, 4>;
+    /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows.
+    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const;
+    /// Written vertex by vertex, as `writeBox` writes an upright box.
+    static void writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn);
     /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
     static Edges placedEdges(const Affine& upright, const Edges& box) {
         return {upright.a * box.left + upright.tx, upright.a * box.right + upright.tx,

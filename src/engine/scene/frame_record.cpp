@@ -174,13 +174,14 @@ void FrameRecord::beginOwn(DrawList& list) {
     notes_.start(groups_[open_.back().group].world);
     list.noteBoxes(&notes_);
     labelNoted_ = false;
+    turnedNoted_ = false;
     drawingOwn_ = true;
 }
 
 void FrameRecord::endOwn(DrawList& list) {
     list.noteBoxes(nullptr);
     drawingOwn_ = false;
-    if (spoiled_ || labelNoted_) return;
+    if (spoiled_ || labelNoted_ || turnedNoted_) return;
     const std::size_t added = list.quads().size() - notedQuads_;
     if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(*groups_[open_.back().group].node);
     if (notes_.boxes.empty()) return;
@@ -206,6 +207,22 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const A
     if (count != list.quads().size() - notedQuads_) return spoil("a label drawn otherwise");
     notedQuads_ += count;
     labelNoted_ = true;
+}
+
+void FrameRecord::noteTurned(std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView) {
+    if (open_.empty() || !drawingOwn_) return spoil("turned pictures of no node's own");
+    const std::uint32_t group = open_.back().group;
+    const DrawState state = stateOf(groups_[group]);
+    std::size_t count = 0;
+    Quad quad;
+    for (const DrawList::TurnedPicture& picture : pictures) {
+        const bool drawn = inView && list.turnedPictureQuad(quad, state, picture);
+        entries_.push_back({&picture, group, Kind::Turned, 0, drawn ? kDrawn : 0});
+        count += drawn ? 1 : 0;
+    }
+    if (count != list.quads().size() - notedQuads_) return spoil("turned pictures drawn otherwise");
+    notedQuads_ += count;
+    turnedNoted_ = true;
 }
 
 bool FrameRecord::redraw(DrawList& list) {
@@ -289,6 +306,7 @@ bool FrameRecord::redraw(DrawList& list) {
             case Kind::Label:
             case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
+            case Kind::Turned: drawn = redrawTurned(pass, *entry); break;
             case Kind::Hidden:
                 // Its subtree was never recorded.
                 drawn = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
@@ -411,6 +429,10 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
                 quads += inner->shown & kDrawn;
                 inner->shown = (inner->shown & kCannotShow) | kWasHidden;
                 break;
+            case Kind::Turned:
+                quads += inner->shown & kDrawn;
+                inner->shown = 0;
+                break;
             case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
             case Kind::Label:
             case Kind::MoreGlyphs:
@@ -464,15 +486,18 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     Quad quad;
     const bool drawn = pass.list.plainPictureQuad(quad, picture.uv, toWorld, size, color);
     entry.shown = (drawn ? kDrawn : 0) | cannotShow;
-    const DrawList::Material material{picture.texture};
+    replaceOne(pass, wasDrawn, drawn ? &quad : nullptr, {picture.texture});
+    return true;
+}
+
+void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const DrawList::Material& material) {
     if (drawn && wasDrawn && pass.list.materialAt(pass.next) == material) {
-        pass.list.replaceQuad(pass.next++, quad);
+        pass.list.replaceQuad(pass.next++, *drawn);
         ++written_;
-        return true;
+        return;
     }
     // A quad that comes or goes, or one of another material, which begins or ends a batch.
-    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, drawn ? &quad : nullptr, material);
-    return true;
+    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, drawn, material);
 }
 
 void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
@@ -565,6 +590,44 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     pass.next = start;
     startAdding(pass);
     return drawOwnAnew(pass, entry, {}, boxes.data());
+}
+
+bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
+    const Group& group = groups_[entry.group];
+    const bool wasDrawn = (entry.shown & kDrawn) != 0;
+    // Its node marks a change of what it keeps, such as a new pose, as a repaint.
+    if (group.marks == 0 && !pass.adding) {
+        pass.next += wasDrawn ? 1 : 0;
+        return true;
+    }
+    if (pass.readied != entry.group) {
+        // Once for all the node's pictures, as drawing does it once before adding them.
+        pass.readied = entry.group;
+        pass.readiedShows = const_cast<Node&>(*group.node).prepareTurned(pass.list.clip(), group.world);
+        pass.readiedState = stateOf(group);
+    }
+    const auto& picture = *static_cast<const DrawList::TurnedPicture*>(entry.owner);
+    const DrawState& state = pass.readiedState;
+    if (pass.adding) {
+        const std::size_t added = pass.readiedShows ? pass.list.addTurnedPictures(state, {&picture, 1}) : 0;
+        entry.shown = added;
+        pass.next += added;
+        written_ += added;
+        return true;
+    }
+    const DrawList::Material material = DrawList::turnedMaterial(state, picture);
+    // Mostly it shows where it showed, and is written there at once.
+    if (wasDrawn && pass.readiedShows && pass.list.materialAt(pass.next, pass.batch) == material &&
+        pass.list.rewriteTurnedPicture(pass.next, state, picture)) {
+        ++pass.next;
+        ++written_;
+        return true;
+    }
+    Quad quad;
+    const bool drawn = pass.readiedShows && pass.list.turnedPictureQuad(quad, state, picture);
+    entry.shown = drawn ? kDrawn : 0;
+    replaceOne(pass, wasDrawn, drawn ? &quad : nullptr, material);
+    return true;
 }
 
 bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept) {

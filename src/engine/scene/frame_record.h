@@ -23,15 +23,17 @@ struct DrawState;
 /// of building the draw list anew: a retained scene mostly only moves, and where it changes, it changes in a few nodes.
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
-/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`), the parts that a node
-/// draws right after itself (`Node::drawParts`, a button's title), and the nodes that place them, which may cull
-/// their children and clip them to an upright box. Any other drawing spoils the record. Each node marks what changed
-/// about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
+/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`) or pictures under
+/// transforms of their own that it keeps (`DrawList::TurnedPicture`), the parts that a node draws right after itself
+/// (`Node::drawParts`, a button's title), and the nodes that place them, which may cull their children and clip them
+/// to an upright box. Any other drawing spoils the record. Each node marks what changed about it (`Node::Marks`), and
+/// replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
 /// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
 ///   same arithmetic, and written over the old;
-/// - a new tint, opacity or picture of the same material: its quads are patched in place;
+/// - a new tint, opacity or picture of the same material: its quads are patched in place; a picture under a turned
+///   transform (`DrawList::TurnedPicture`, a figure's part) is placed again whole from what its node keeps;
 /// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material, visibility or
 ///   culling: an edit of the list, under the clip that it is drawn in;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
@@ -88,6 +90,9 @@ public:
     void endOwn(DrawList& list);
     /// A label's glyph boxes, just added to `list` with the upright transform `drawn`.
     void noteLabel(const GlyphMesh& mesh, const DrawList& list, const Affine& drawn);
+    /// The pictures that the open group's node keeps and draws under transforms of their own, just added to `list`
+    /// unless `inView` is false, in which case none of them is.
+    void noteTurned(std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView);
     /// Drawing that the record cannot follow, for the reason `why`: the frame will be rebuilt next time.
     void spoil(std::string_view why);
     /// How many records were spoiled since the process began, by reason: the kind of node that drew as the record
@@ -107,6 +112,7 @@ private:
         Picture,
         Label,
         Boxes,
+        Turned,
         Hidden,
         Clip,
         Unclip,
@@ -114,7 +120,8 @@ private:
     };
 
     struct Entry {
-        /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`.
+        /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`; for
+        /// a turned picture, the picture as its node keeps it.
         const void* owner;
         /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
         /// its own node, whose own drawing they are.
@@ -146,6 +153,12 @@ private:
         /// The group whose children `inView` culls by, worked out for the first of them that the pass met.
         std::uint32_t culling = kNoGroup;
         std::optional<Rect> inView;
+        /// The group whose node was last made ready to have its turned pictures placed again, and whether it shows
+        /// them at all.
+        std::uint32_t readied = kNoGroup;
+        bool readiedShows = false;
+        DrawState readiedState;
+        std::size_t batch = 0;  ///< of the quad at hand, as turned pictures ask for it in order
     };
 
     struct OpenGroup {
@@ -175,6 +188,10 @@ private:
     void endClip(Pass& pass);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
+    bool redrawTurned(Pass& pass, Entry& entry);
+    /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
+    /// material, and otherwise by an edit.
+    void replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const DrawList::Material& material);
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
     /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
@@ -213,6 +230,7 @@ private:
     std::vector<std::uint64_t> shownParts_;  ///< a label's boxes in view, an entry's in each
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
+    bool turnedNoted_ = false;
     bool partNext_ = false;
     bool drawingOwn_ = false;
     bool spoiled_ = false;

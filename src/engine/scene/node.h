@@ -275,6 +275,15 @@ protected:
     /// before the children in front of it, each part placed by `partsToNode` within the node.
     virtual void drawParts(DrawList& /*list*/, const DrawState& /*state*/) {}
     virtual Affine partsToNode() const { return {}; }
+    /// For a node whose own drawing is pictures under transforms of their own (`DrawList::addTurnedPictures`), which
+    /// the frame's record places again without drawing the node, when the node or what places it changed: does what
+    /// `draw` does before it adds them, placed by `nodeToWorld` and seen through `clip`, and gives whether it adds
+    /// any.
+    virtual bool prepareTurned(const Rect& /*clip*/, const Affine& /*nodeToWorld*/) { return true; }
+    /// What the node draws itself has changed in a way that it keeps for the frame's record to read, such as a
+    /// figure's pose: its pictures are placed again. Unlike `noteRepainted`, it does not count as a change that may
+    /// let a spoiled record be made again, since the record follows such drawing whatever it holds.
+    void markRepainted() { marks_ |= kRepaintedMark; }
     /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
     /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
     /// draws in a way that the record follows says so for itself.
@@ -298,7 +307,7 @@ protected:
     /// A kind of node that the frame's record follows calls it from each setter that changes its drawing.
     void noteRedrawn() {
         marks_ |= kRedrawnMark;
-        FrameRecord::noteChange();
+        countRedrawn();
     }
     /// The same for a change that leaves the node's boxes where they were, such as another picture: they are drawn
     /// anew and patched in where they are as many, of the same materials.
@@ -339,17 +348,24 @@ private:
         kRedrawnMark = 8,    ///< anything else that drawing reads: the children, their order, the looks, a turn
     };
 
+    /// Counts a change that the frame's record does not follow, after which it waits for a frame without one before
+    /// it records again. A node that cannot be seen counts none, so that a turning picture on a screen that another
+    /// covers keeps no other from being recorded: the record holds such a node, if at all, as one that draws nothing,
+    /// or reads its marks when it shows again.
+    void countRedrawn() const {
+        if (isShown()) FrameRecord::noteChange();
+    }
     /// Sets a field that drawing reads, marking the change.
     template <class T>
     void changeDrawing(T& field, const T& value, std::uint8_t marks) {
         marks_ |= marks;
-        (marks & kRedrawnMark) != 0 ? FrameRecord::noteChange() : FrameRecord::noteLooks();
+        (marks & kRedrawnMark) != 0 ? countRedrawn() : FrameRecord::noteLooks();
         field = value;
     }
     /// For a change of the placement other than a move.
     Placement& place(std::uint8_t marks = kMovedMark) {
         marks_ |= marks;
-        if ((marks & kRedrawnMark) != 0) FrameRecord::noteChange();
+        if ((marks & kRedrawnMark) != 0) countRedrawn();
         moved_ = true;
         return place_;
     }

@@ -15,6 +15,7 @@ void ImageView::setFrame(SpriteFrame frame) {
     frame_ = std::move(frame);
     noteRepainted();
     setUsesPictureSize(usesPictureSize_);
+    keepTurned();
 }
 
 std::string ImageView::texturePath() const {
@@ -24,6 +25,7 @@ std::string ImageView::texturePath() const {
 void ImageView::setContentSize(Size size) {
     usesPictureSize_ = false;
     Widget::setContentSize(size);
+    keepTurned();
 }
 
 void ImageView::setUsesPictureSize(bool uses) {
@@ -31,13 +33,28 @@ void ImageView::setUsesPictureSize(bool uses) {
     usesPictureSize_ = uses;
 }
 
+void ImageView::draw(DrawList& list, const DrawState& state) {
+    if (!turnsItself() || capInsets_) return drawFrame(list, state, frame_);
+    list.addTurnedPictures(state, {&turned_, 1});
+    if (FrameRecord* record = FrameRecord::recording()) record->noteTurned({&turned_, 1}, list, true);
+}
+
+void ImageView::keepTurned() {
+    // Field by field, as a figure keeps its parts.
+    turned_.rect = pictureRect(frame_);
+    const bool shows = frame_ && !turned_.rect.isEmpty() && !frame_.texture->size().isEmpty();
+    turned_.texture = shows ? frame_.texture.get() : nullptr;
+    if (shows) turned_.uv = DrawList::uvOf(*frame_.texture, frame_.region);
+}
+
+Rect ImageView::pictureRect(const SpriteFrame& frame) const {
+    if (!keepsAspect_ || frame.size().isEmpty()) return contentRect();
+    const Size size = frame.size() * std::min(width() / frame.region.width, height() / frame.region.height);
+    return {contentRect().center() - size.center(), size};
+}
+
 void ImageView::drawFrame(DrawList& list, const DrawState& state, const SpriteFrame& frame) const {
-    Rect rect = contentRect();
-    if (keepsAspect_ && !frame.size().isEmpty()) {
-        const Size size = frame.size() * std::min(width() / frame.region.width, height() / frame.region.height);
-        rect = {rect.center() - size.center(), size};
-    }
-    drawPicture(list, state, frame, rect, capInsets_);
+    drawPicture(list, state, frame, pictureRect(frame), capInsets_);
 }
 
 }  // namespace kingdom

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/draw_list.h"
 #include "engine/ui/picture.h"
 #include "engine/ui/widget.h"
 
@@ -29,23 +30,34 @@ public:
     const CapInsets& capInsets() const { return capInsets_; }
     void setCapInsets(CapInsets insets) {
         capInsets_ = insets;
-        noteRepainted();
+        // A picture that turns is followed as one picture, and nine slices are drawn otherwise.
+        turnsItself() ? noteRedrawn() : noteRepainted();
     }
     /// Draws the picture undistorted, as large as fits, in the middle of the content rectangle.
     void setKeepsAspect(bool keeps) {
         keepsAspect_ = keeps;
         noteRepainted();
+        keepTurned();
     }
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ImageView>(*this); }
-    void draw(DrawList& list, const DrawState& state) override { drawFrame(list, state, frame_); }
+    /// A picture that turns itself, all in one piece, is drawn as a turned picture that it keeps for the frame's
+    /// record to place again.
+    void draw(DrawList& list, const DrawState& state) override;
     void drawFrame(DrawList& list, const DrawState& state, const SpriteFrame& frame) const;
     /// Its boxes are followed by the frame's record: each setter above marks what it changes.
     bool drawsAsRecorded() const override { return isExactly<ImageView>(); }
 
 private:
+    bool turnsItself() const { return rotationSkew() != Vec2{}; }
+    /// Called by each setter that changes what a turned picture shows.
+    void keepTurned();
+    /// The rectangle that the picture is stretched over.
+    Rect pictureRect(const SpriteFrame& frame) const;
+
     SpriteFrame frame_;
+    DrawList::TurnedPicture turned_;
     CapInsets capInsets_;
     bool usesPictureSize_ = true;
     bool keepsAspect_ = false;

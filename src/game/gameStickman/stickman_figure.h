@@ -29,6 +29,9 @@ public:
     /// The art faces right.
     void faceRight(bool right) { setScaleX(right ? 1 : -1); }
 
+protected:
+    bool drawsAsRecorded() const override { return true; }  // it only holds the skeleton; the class is final
+
 private:
     SkeletonAnimation* skeleton_ = nullptr;
 };
