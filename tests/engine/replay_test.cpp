@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/progress.h"
 #include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
@@ -180,8 +181,9 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Rebuilt},
         {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::Rebuilt},
         {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::Rebuilt},
+        // A turned picture is no longer drawn in its parent's loop, but as boxes of its own.
+        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::Rebuilt},
         // What the record does not follow.
-        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::NotRecorded},
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::NotRecorded},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::NotRecorded},
@@ -243,6 +245,13 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return sprite;
          },
          [](Node& node) { node.setOpacity(30); }},
+        {"a bar filled in part",
+         [](Node& parent) -> Node& {
+             auto& bar = parent.add<LoadingBar>("dot.png");
+             bar.setPercent(50);
+             return bar;
+         },
+         [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
         {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
          [](Node& node) {
              node.setColor({9, 9, 9});
@@ -297,6 +306,88 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
+    const Nodes nodes = build();
+    auto& plain = nodes.group.add<ImageView>("dot.png");
+    plain.setPosition(40, 20);
+    // Near the view's bottom edge, so that some turns take a slice out of view.
+    auto& sliced = scene().add<ImageView>("dot.png");
+    sliced.setCapInsets(kSliceInThirds);
+    sliced.setContentSize({60, 45});
+    sliced.setPosition(220, 15);
+    settle(nodes);
+    for (const float degrees : {30.0f, 75.0f, 75.0f, 0.0f, -140.0f, 90.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "turned by " << degrees);
+        plain.setRotation(degrees);
+        sliced.setRotation(-degrees);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    // Turned, and only moved with the group.
+    sliced.setRotation(20);
+    EXPECT_EQ(frame(), "");
+    nodes.group.setPosition(nodes.group.position() + Vec2(5, 0));
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 4u);  // the plain widget, and the group's picture and label
+}
+
+TEST_F(ReplayTest, ASpriteThatGetsOrLosesItsPictureIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    auto& sprite = nodes.group.add<Sprite>();
+    sprite.setPosition(60, 10);
+    settle(nodes);
+    sprite.setTexture("dot.png");
+    EXPECT_EQ(frame(), "");
+    settle(nodes);
+    sprite.setFrame({});
+    EXPECT_EQ(frame(), "");
+}
+
+TEST_F(ReplayTest, AWidgetThatLooksTheSamePressedIsNoChangeWhenTouched) {
+    const Nodes nodes = build();
+    auto& image = scene().add<ImageView>("dot.png");
+    image.setPosition(200, 50);
+    image.setTouchEnabled(true);
+    settle(nodes);
+    const Vec2 at = image.worldBox().center();
+    input().touchBegan(at);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    input().touchEnded(at);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, SettingWhatANodeAlreadyHasIsNoChange) {
+    const Nodes nodes = build();
+    auto& image = scene().add<ImageView>("dot.png");
+    image.setPosition(200, 50);
+    image.setRotation(10);
+    settle(nodes);
+    // Each would send the frame to a rebuild if it were taken as a change.
+    nodes.label.setString("123");
+    nodes.label.setTextColor(nodes.label.textColor());
+    nodes.label.setHorizontalAlignment(nodes.label.horizontalAlignment());
+    nodes.label.setStyle(nodes.label.style());
+    nodes.label.setFontSize(nodes.label.fontSize());
+    nodes.label.setContentSize(nodes.label.box());
+    nodes.picture.setFlippedX(false);
+    nodes.picture.setGray(false);
+    nodes.picture.setBlend({});
+    nodes.picture.setZOrder(nodes.picture.zOrder());
+    nodes.group.setClipping(false);
+    nodes.group.setCascadeOpacity(false);
+    nodes.inner.setRotation(0);
+    nodes.inner.setTexture("dot.png");
+    image.setRotation(10);
+    image.setFrame(image.frame());
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
 }
 
 TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {

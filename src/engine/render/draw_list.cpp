@@ -65,8 +65,14 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
     if (isInvisible(color) || rect.width == 0 || rect.height == 0) return;
     const Affine& transform = state.transform;
     if (!transform.isUpright()) {
-        if (!mask_.clip.intersects(transform.apply(rect))) return;
-        return append(materialOf(state, texture), boxQuad(transform, rect, uv, shown(color)));
+        // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves.
+        const bool inView = mask_.clip.intersects(transform.apply(rect));
+        if (notes_) [[unlikely]]
+            noteBox(transform, rect, inView);
+        if (!inView) return;
+        continueBatch(materialOf(state, texture));
+        quads_.push_back(boxQuad(transform, rect, uv, shown(color)));
+        return;
     }
     addUpright(materialOf(state, texture), transform, rect, uv, color);
 }

@@ -33,7 +33,9 @@ struct DrawState;
 /// - a new tint, opacity or picture of the same material: its quads are patched in place;
 /// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material or visibility:
 ///   from that entry on, the rest of the list is drawn anew from the record, without walking the tree;
-/// - any other change (the tree, the order, a turn, the looks): the list is built anew from the tree and recorded.
+/// - a node of its own boxes that turns, or moves turned: its boxes are drawn anew and patched in place;
+/// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
+///   tree and recorded.
 class FrameRecord {
 public:
     FrameRecord();
