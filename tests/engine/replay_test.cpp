@@ -13,6 +13,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/progress.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
@@ -187,6 +188,11 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::NotRecorded},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::NotRecorded},
+        {"a text with a picture among its words",
+         [](const Nodes& nodes, Director&) {
+             nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
+         },
+         After::NotRecorded},
         {"a node that draws shapes of its own",
          [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
          After::NotRecorded},
@@ -252,6 +258,13 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return bar;
          },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
+        {"a text in two styles",
+         [](Node& parent) -> Node& {
+             auto& text = parent.add<RichText>();
+             text.setElements({{.text = "ab"}, {.text = "c", .style = {.color = {255, 0, 0}}}});
+             return text;
+         },
+         [](Node& node) { node.setOpacity(70); }},
         {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
          [](Node& node) {
              node.setColor({9, 9, 9});
@@ -367,6 +380,8 @@ TEST_F(ReplayTest, SettingWhatANodeAlreadyHasIsNoChange) {
     auto& image = scene().add<ImageView>("dot.png");
     image.setPosition(200, 50);
     image.setRotation(10);
+    auto& rich = scene().add<RichText>();
+    rich.setElements({{.text = "ab"}});
     settle(nodes);
     // Each would send the frame to a rebuild if it were taken as a change.
     nodes.label.setString("123");
@@ -385,6 +400,8 @@ TEST_F(ReplayTest, SettingWhatANodeAlreadyHasIsNoChange) {
     nodes.inner.setTexture("dot.png");
     image.setRotation(10);
     image.setFrame(image.frame());
+    rich.setElements({{.text = "ab"}});
+    rich.setMaxWidth(rich.maxWidth());
     EXPECT_EQ(frame(), "");
     EXPECT_TRUE(director.replayedLastFrame());
     EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
