@@ -10,6 +10,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/progress.h"
@@ -258,6 +259,15 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return bar;
          },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
+        {"a box with its mark",
+         [](Node& parent) -> Node& {
+             auto& box = parent.add<CheckBox>();
+             box.loadTexture("dot.png");
+             box.loadTextureMark("other.png");
+             box.setSelected(true);
+             return box;
+         },
+         [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
         {"a text in two styles",
          [](Node& parent) -> Node& {
              auto& text = parent.add<RichText>();
@@ -427,6 +437,25 @@ TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
         EXPECT_EQ(frame(), "");
         settle(nodes);
     }
+}
+
+TEST_F(ReplayTest, ABoxTickedAndUntickedIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    auto& box = scene().add<CheckBox>();
+    box.loadTexture("dot.png");
+    box.loadTextureMark("other.png");
+    box.setPosition(250, 60);
+    settle(nodes);
+    const Vec2 at = box.worldBox().center();
+    for (const bool ticked : {true, false}) {
+        input().touchBegan(at);
+        input().touchEnded(at);
+        ASSERT_EQ(box.isSelected(), ticked);
+        EXPECT_EQ(frame(), "");
+        settle(nodes);
+    }
+    box.setSelected(true);
+    EXPECT_EQ(frame(), "");
 }
 
 TEST_F(ReplayTest, ASpoiledRecordIsCountedOnceByWhatSpoiledIt) {
