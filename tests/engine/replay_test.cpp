@@ -9,6 +9,7 @@
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/ui/bitmap_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/image_view.h"
@@ -39,6 +40,10 @@ protected:
         Director::checkReplays(false);
         writePicture("dot.png", Image(kSide, kSide, kWhite));
         writePicture("other.png", Image(kSide, kSide, kWhite));
+        dir.write("digits.fnt",
+                  "common lineHeight=12\npage id=0 file=\"dot.png\"\n"
+                  "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=9\n"
+                  "char id=50 x=10 y=0 width=8 height=10 xoffset=1 yoffset=2 xadvance=9\n");
     }
     ~ReplayTest() override { Director::checkReplays(true); }
 
@@ -268,6 +273,8 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return box;
          },
          [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
+        {"a number in a bitmap font", [](Node& parent) -> Node& { return parent.add<BitmapText>("12", "digits.fnt"); },
+         [](Node& node) { node.setOpacity(60); }},
         {"a text in two styles",
          [](Node& parent) -> Node& {
              auto& text = parent.add<RichText>();
@@ -383,6 +390,22 @@ TEST_F(ReplayTest, AWidgetThatLooksTheSamePressedIsNoChangeWhenTouched) {
     input().touchEnded(at);
     EXPECT_EQ(frame(), "");
     EXPECT_TRUE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, ANumberInABitmapFontIsDrawnAnewWhenItChanges) {
+    const Nodes nodes = build();
+    auto& number = scene().add<BitmapText>("12", "digits.fnt");
+    number.setPosition(200, 150);
+    settle(nodes);
+    number.setString("12");
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    for (const char* shown : {"21", "211", "1"}) {
+        number.setString(shown);
+        EXPECT_EQ(frame(), "");
+        settle(nodes);
+    }
 }
 
 TEST_F(ReplayTest, SettingWhatANodeAlreadyHasIsNoChange) {
