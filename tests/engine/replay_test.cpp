@@ -10,11 +10,15 @@
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/ui/bitmap_text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/check_box.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/page_view.h"
+#include "engine/ui/progress.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
@@ -52,6 +56,10 @@ protected:
         Director::checkReplays(false);
         writePicture("dot.png", Image(kSide, kSide, kWhite));
         writePicture("other.png", Image(kSide, kSide, kWhite));
+        dir.write("digits.fnt",
+                  "common lineHeight=12\npage id=0 file=\"dot.png\"\n"
+                  "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=9\n"
+                  "char id=50 x=10 y=0 width=8 height=10 xoffset=1 yoffset=2 xadvance=9\n");
     }
     ~ReplayTest() override { Director::checkReplays(true); }
 
@@ -228,11 +236,17 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Rebuilt},
         {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::Rebuilt},
         {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::Rebuilt},
+        // A turned picture is no longer drawn in its parent's loop, but as boxes of its own.
+        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::Rebuilt},
         // What the record does not follow.
-        {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::NotRecorded},
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
+        {"a text with a picture among its words",
+         [](const Nodes& nodes, Director&) {
+             nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
+         },
+         After::NotRecorded},
         {"a node that draws shapes of its own",
          [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
          After::NotRecorded},
@@ -291,6 +305,31 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return sprite;
          },
          [](Node& node) { node.setOpacity(30); }},
+        {"a bar filled in part",
+         [](Node& parent) -> Node& {
+             auto& bar = parent.add<LoadingBar>("dot.png");
+             bar.setPercent(50);
+             return bar;
+         },
+         [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
+        {"a box with its mark",
+         [](Node& parent) -> Node& {
+             auto& box = parent.add<CheckBox>();
+             box.loadTexture("dot.png");
+             box.loadTextureMark("other.png");
+             box.setSelected(true);
+             return box;
+         },
+         [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
+        {"a number in a bitmap font", [](Node& parent) -> Node& { return parent.add<BitmapText>("12", "digits.fnt"); },
+         [](Node& node) { node.setOpacity(60); }},
+        {"a text in two styles",
+         [](Node& parent) -> Node& {
+             auto& text = parent.add<RichText>();
+             text.setElements({{.text = "ab"}, {.text = "c", .style = {.color = {255, 0, 0}}}});
+             return text;
+         },
+         [](Node& node) { node.setOpacity(70); }},
         {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
          [](Node& node) {
              node.setColor({9, 9, 9});
@@ -345,6 +384,108 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
+    const Nodes nodes = build();
+    auto& plain = nodes.group.add<ImageView>("dot.png");
+    plain.setPosition(40, 20);
+    // Near the view's bottom edge, so that some turns take a slice out of view.
+    auto& sliced = scene().add<ImageView>("dot.png");
+    sliced.setCapInsets(kSliceInThirds);
+    sliced.setContentSize({60, 45});
+    sliced.setPosition(220, 15);
+    settle(nodes);
+    for (const float degrees : {30.0f, 75.0f, 75.0f, 0.0f, -140.0f, 90.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "turned by " << degrees);
+        plain.setRotation(degrees);
+        sliced.setRotation(-degrees);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    // Turned, and only moved with the group.
+    sliced.setRotation(20);
+    EXPECT_EQ(frame(), "");
+    nodes.group.setPosition(nodes.group.position() + Vec2(5, 0));
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 4u);  // the plain widget, and the group's picture and label
+}
+
+TEST_F(ReplayTest, ASpriteThatGetsOrLosesItsPictureIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    auto& sprite = nodes.group.add<Sprite>();
+    sprite.setPosition(60, 10);
+    settle(nodes);
+    sprite.setTexture("dot.png");
+    EXPECT_EQ(frame(), "");
+    settle(nodes);
+    sprite.setFrame({});
+    EXPECT_EQ(frame(), "");
+}
+
+TEST_F(ReplayTest, AWidgetThatLooksTheSamePressedIsNoChangeWhenTouched) {
+    const Nodes nodes = build();
+    auto& image = scene().add<ImageView>("dot.png");
+    image.setPosition(200, 50);
+    image.setTouchEnabled(true);
+    settle(nodes);
+    const Vec2 at = image.worldBox().center();
+    input().touchBegan(at);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    input().touchEnded(at);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, ANumberInABitmapFontIsDrawnAnewWhenItChanges) {
+    const Nodes nodes = build();
+    auto& number = scene().add<BitmapText>("12", "digits.fnt");
+    number.setPosition(200, 150);
+    settle(nodes);
+    number.setString("12");
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    for (const char* shown : {"21", "211", "1"}) {
+        number.setString(shown);
+        EXPECT_EQ(frame(), "");
+        settle(nodes);
+    }
+}
+
+TEST_F(ReplayTest, SettingWhatANodeAlreadyHasIsNoChange) {
+    const Nodes nodes = build();
+    auto& image = scene().add<ImageView>("dot.png");
+    image.setPosition(200, 50);
+    image.setRotation(10);
+    auto& rich = scene().add<RichText>();
+    rich.setElements({{.text = "ab"}});
+    settle(nodes);
+    // Each would send the frame to a rebuild if it were taken as a change.
+    nodes.label.setString("123");
+    nodes.label.setTextColor(nodes.label.textColor());
+    nodes.label.setHorizontalAlignment(nodes.label.horizontalAlignment());
+    nodes.label.setStyle(nodes.label.style());
+    nodes.label.setFontSize(nodes.label.fontSize());
+    nodes.label.setContentSize(nodes.label.box());
+    nodes.picture.setFlippedX(false);
+    nodes.picture.setGray(false);
+    nodes.picture.setBlend({});
+    nodes.picture.setZOrder(nodes.picture.zOrder());
+    nodes.group.setClipping(false);
+    nodes.group.setCascadeOpacity(false);
+    nodes.inner.setRotation(0);
+    nodes.inner.setTexture("dot.png");
+    image.setRotation(10);
+    image.setFrame(image.frame());
+    rich.setElements({{.text = "ab"}});
+    rich.setMaxWidth(rich.maxWidth());
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
 }
 
 TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
@@ -450,6 +591,25 @@ TEST_F(ReplayTest, WhatTurnsOutOfSightLetsTheRestBeRecordedAndShowsAsItNowStands
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.buildDrawList().quads().size(), 8u);
     }
+}
+
+TEST_F(ReplayTest, ABoxTickedAndUntickedIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    auto& box = scene().add<CheckBox>();
+    box.loadTexture("dot.png");
+    box.loadTextureMark("other.png");
+    box.setPosition(250, 60);
+    settle(nodes);
+    const Vec2 at = box.worldBox().center();
+    for (const bool ticked : {true, false}) {
+        input().touchBegan(at);
+        input().touchEnded(at);
+        ASSERT_EQ(box.isSelected(), ticked);
+        EXPECT_EQ(frame(), "");
+        settle(nodes);
+    }
+    box.setSelected(true);
+    EXPECT_EQ(frame(), "");
 }
 
 TEST_F(ReplayTest, ASpoiledRecordIsCountedOnceByWhatSpoiledIt) {

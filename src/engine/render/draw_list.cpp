@@ -70,8 +70,14 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
     if (isInvisible(color) || rect.width == 0 || rect.height == 0) return;
     const Affine& transform = state.transform;
     if (!transform.isUpright()) {
-        if (!mask_.clip.intersects(transform.apply(rect))) return;
-        return append(materialOf(state, texture), boxQuad(transform, rect, uv, shown(color)));
+        // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves.
+        const bool inView = mask_.clip.intersects(transform.apply(rect));
+        if (notes_) [[unlikely]]
+            noteBox(transform, rect, inView);
+        if (!inView) return;
+        continueBatch(materialOf(state, texture));
+        quads_.push_back(boxQuad(transform, rect, uv, shown(color)));
+        return;
     }
     addUpright(materialOf(state, texture), transform, rect, uv, color);
 }
@@ -362,10 +368,22 @@ std::string DrawList::differenceFrom(const DrawList& other) const {
     for (std::size_t index = 0; index < batches_.size(); ++index) {
         const Batch& ours = batches_[index];
         const Batch& theirs = other.batches_[index];
-        if (!(ours.material == theirs.material) || !(ours.mask == theirs.mask) || ours.firstQuad != theirs.firstQuad ||
-            ours.quadCount != theirs.quadCount) {
+        if (ours.firstQuad != theirs.firstQuad || ours.quadCount != theirs.quadCount) {
             return fmt::format("batch {} differs: quads {} to {} against {} to {}", index, ours.firstQuad,
                                ours.firstQuad + ours.quadCount, theirs.firstQuad, theirs.firstQuad + theirs.quadCount);
+        }
+        if (!(ours.material == theirs.material)) {
+            return fmt::format("batch {} differs in its material, of quads {} to {}", index, ours.firstQuad,
+                               ours.firstQuad + ours.quadCount);
+        }
+        if (!(ours.mask == theirs.mask)) {
+            const Rect& clip = ours.mask.clip;
+            const Rect& other = theirs.mask.clip;
+            return fmt::format(
+                "batch {} differs in its mask, of quads {} to {}: clip {} {} {} x {}, stencil level {}, "
+                "against clip {} {} {} x {}, stencil level {}",
+                index, ours.firstQuad, ours.firstQuad + ours.quadCount, clip.x, clip.y, clip.width, clip.height,
+                ours.mask.level, other.x, other.y, other.width, other.height, theirs.mask.level);
         }
     }
     return {};

@@ -109,9 +109,9 @@ public:
         float top;
     };
 
-    /// The upright boxes that a node draws itself, noted while a frame is recorded: each one's edges in the node's
-    /// own coordinates, and whether it was added. Drawing of any other kind, or with another transform, leaves them
-    /// not followed.
+    /// The boxes that a node draws itself, noted while a frame is recorded: each one's edges in the node's own
+    /// coordinates, and whether it was added. Drawing of any other kind, or with another transform, leaves them not
+    /// followed.
     struct BoxNotes {
         static constexpr std::size_t kMost = 64;  ///< as many as `shown` has bits
 

@@ -581,7 +581,8 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
         pass.next += quadsOf(entry.shown);
         return true;
     }
-    if (!group.world.isUpright()) return false;
+    // A turned node's boxes are drawn anew, and patched in where they are as many, of the same materials.
+    if (!group.world.isUpright()) return drawOwnAnew(pass, entry, {}, boxes.data());
     const std::size_t start = pass.next;
     if (pass.list.redrawUprightBoxes(pass.next, group.world, boxes, entry.shown)) {
         written_ += pass.next - start;

@@ -38,7 +38,9 @@ struct DrawState;
 ///   culling: an edit of the list, under the clip that it is drawn in;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
 ///   edits are made;
-/// - any other change (the tree, the order, a turn, the looks): the list is built anew from the tree and recorded.
+/// - a node of its own boxes that turns, or moves turned: its boxes are drawn anew and patched in place;
+/// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
+///   tree and recorded.
 class FrameRecord {
 public:
     FrameRecord();

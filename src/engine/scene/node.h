@@ -114,7 +114,10 @@ public:
     Size contentSize() const { return place_.size; }
     float width() const { return place_.size.width; }
     float height() const { return place_.size.height; }
-    virtual void setContentSize(Size size) { place(kMovedMark | kResizedMark).size = size; }
+    virtual void setContentSize(Size size) {
+        if (size == place_.size) return;
+        place(kMovedMark | kResizedMark).size = size;
+    }
 
     float scale() const { return place_.scale.x; }
     float scaleX() const { return place_.scale.x; }
@@ -128,15 +131,20 @@ public:
     void setRotation(float degrees) { setRotationSkew({degrees, degrees}); }
     /// Skew as two rotations: x turns the node's vertical axis, y its horizontal axis.
     Vec2 rotationSkew() const { return place_.rotation; }
-    void setRotationSkew(Vec2 degrees) { place(kMovedMark | kRedrawnMark).rotation = degrees; }
+    void setRotationSkew(Vec2 degrees) {
+        if (degrees == place_.rotation) return;
+        place(turnMarks()).rotation = degrees;
+    }
 
     /// A flip mirrors the node and its children within its content rectangle.
     bool isFlippedX() const { return flippedX_; }
     void setFlippedX(bool flipped) {
+        if (flipped == flippedX_) return;
         place(kMovedMark | kRedrawnMark);
         flippedX_ = flipped;
     }
     void setFlippedY(bool flipped) {
+        if (flipped == flippedY_) return;
         place(kMovedMark | kRedrawnMark);
         flippedY_ = flipped;
     }
@@ -182,16 +190,19 @@ public:
     /// Grey, blending and shader apply to what the node itself draws, not to its children. A shader wins over grey.
     bool isGray() const { return gray_; }
     void setGray(bool gray) {
+        if (gray == gray_) return;
         gray_ = gray;
         notePlainLooks();
     }
     Blend blend() const { return blend_; }
     void setBlend(Blend blend) {
+        if (blend == blend_) return;
         blend_ = blend;
         notePlainLooks();
     }
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void setShader(std::shared_ptr<Shader> shader) {
+        if (shader == shader_) return;
         shader_ = std::move(shader);
         notePlainLooks();
     }
@@ -261,9 +272,15 @@ protected:
     struct Picture {
         const Texture* texture = nullptr;  ///< null when there is nothing to draw
         Rect uv;                           ///< the region of the texture, in fractions of its size
+
+        bool operator==(const Picture&) const = default;
     };
     const Picture& picture() const { return picture_; }
-    void setPicture(const Picture& picture) { changeDrawing(picture_, picture, kRepaintedMark); }
+    /// A node that gains or loses its picture is drawn otherwise: by its parent, or as a node of its own.
+    void setPicture(const Picture& picture) {
+        const bool drawnOtherwise = (picture.texture == nullptr) != (picture_.texture == nullptr);
+        changeDrawing(picture_, picture, drawnOtherwise ? kRedrawnMark : kRepaintedMark);
+    }
 
     /// Draws the node itself, in its own coordinates. Must not change the tree.
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
@@ -355,9 +372,10 @@ private:
     void countRedrawn() const {
         if (isShown()) FrameRecord::noteChange();
     }
-    /// Sets a field that drawing reads, marking the change.
+    /// Sets a field that drawing reads, marking the change; the same value again is none.
     template <class T>
     void changeDrawing(T& field, const T& value, std::uint8_t marks) {
+        if (field == value) return;
         marks_ |= marks;
         (marks & kRedrawnMark) != 0 ? countRedrawn() : FrameRecord::noteLooks();
         field = value;
@@ -368,6 +386,13 @@ private:
         if ((marks & kRedrawnMark) != 0) countRedrawn();
         moved_ = true;
         return place_;
+    }
+    /// What a turn changes. A node that draws only its own boxes, with no children and no picture for its parent to
+    /// draw, is placed anew by it, as by a move; any other is drawn anew, since whether it and its children are drawn
+    /// upright decides how they are drawn.
+    std::uint8_t turnMarks() const {
+        const bool drawsOnlyItself = children_.empty() && !picture_.texture;
+        return drawsOnlyItself ? kMovedMark : kMovedMark | kRedrawnMark;
     }
     void computeTransform() const;
     void notePlainLooks() {

@@ -14,8 +14,11 @@ BitmapText::BitmapText(std::string_view text, std::string_view fontPath) : fontP
 }
 
 void BitmapText::setString(std::string_view text) {
+    // The same text again, as a counter sets it in every frame, draws nothing anew.
+    if (text == text_ && picture_) return;
     text_ = displayable(text);
     pieces_.clear();
+    noteRedrawn();
     const BitmapFont* font = Director::current().fonts().bitmapFont(fontPath_);
     picture_ = font ? Director::current().textures().load(font->picture) : nullptr;
     if (!picture_) return;

@@ -25,6 +25,8 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<BitmapText>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// Its glyphs are boxes of its own, which the frame's record follows.
+    bool drawsAsRecorded() const override { return isExactly<BitmapText>(); }
 
 private:
     struct Piece {

@@ -3,7 +3,7 @@
 namespace kingdom {
 
 void CheckBox::click() {
-    selected_ = !selected_;
+    setSelected(!selected_);
     const Weak<CheckBox> self(this);
     callHandler(changeHandler_, selected_);
     if (self) ImageView::click();

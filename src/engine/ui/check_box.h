@@ -13,11 +13,19 @@ public:
     CheckBox() { setTouchEnabled(true); }
     CheckBox(const CheckBox& other) : ImageView(other), mark_(other.mark_), selected_(other.selected_) {}
 
-    void loadTextureMark(std::string_view path) { mark_ = loadPicture(path); }
+    void loadTextureMark(std::string_view path) {
+        mark_ = loadPicture(path);
+        noteRepainted();
+    }
 
     bool isSelected() const { return selected_; }
     /// Tells no handler.
-    void setSelected(bool selected) { selected_ = selected; }
+    void setSelected(bool selected) {
+        if (selected == selected_) return;
+        selected_ = selected;
+        // The mark comes or goes: a box more or less.
+        noteRedrawn();
+    }
     /// Hears the player's changes, ahead of the click handler and the layout event.
     void onChange(std::function<void(bool selected)> handler) { changeHandler_ = std::move(handler); }
 
@@ -26,6 +34,8 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<CheckBox>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// Its box and mark are followed by the frame's record, as a picture widget's are.
+    bool drawsAsRecorded() const override { return isExactly<CheckBox>(); }
 
 private:
     SpriteFrame mark_;

@@ -12,8 +12,9 @@ bool ImageView::loadTexture(std::string_view path) {
 }
 
 void ImageView::setFrame(SpriteFrame frame) {
+    // The picture that it shows already is no change.
+    if (frame.texture != frame_.texture || !(frame.region == frame_.region)) noteRepainted();
     frame_ = std::move(frame);
-    noteRepainted();
     setUsesPictureSize(usesPictureSize_);
     keepTurned();
 }

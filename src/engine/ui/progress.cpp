@@ -18,7 +18,16 @@ Vec2 edgePoint(float degrees) {
 }  // namespace
 
 void Progress::setPercent(double percent) {
-    percent_ = percent > 0 ? std::min(percent, 100.0) : 0;
+    const double held = percent > 0 ? std::min(percent, 100.0) : 0;
+    if (held == percent_) return;
+    percent_ = held;
+    noteRepainted();
+}
+
+void Progress::setReversed(bool reversed) {
+    if (reversed == reversed_) return;
+    reversed_ = reversed;
+    noteRepainted();
 }
 
 void LoadingBar::draw(DrawList& list, const DrawState& state) {

@@ -15,7 +15,7 @@ public:
 
     /// A bar then fills from the right, and a ring counter-clockwise.
     bool isReversed() const { return reversed_; }
-    void setReversed(bool reversed) { reversed_ = reversed; }
+    void setReversed(bool reversed);
 
 protected:
     float share() const { return static_cast<float>(percent_ / 100); }
@@ -33,6 +33,8 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<LoadingBar>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// Its boxes are followed by the frame's record, as a picture widget's are: a new share repaints them.
+    bool drawsAsRecorded() const override { return isExactly<LoadingBar>(); }
 };
 
 /// Fills clockwise from twelve o'clock.

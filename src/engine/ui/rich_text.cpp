@@ -24,29 +24,36 @@ void repair(RichElement& element) {
 
 }  // namespace
 
+// Each setter leaves a text that it would not change alone, so that setting what it shows already draws nothing anew.
+
 void RichText::setElements(std::vector<RichElement> elements) {
+    for (RichElement& element : elements) repair(element);
+    if (elements == elements_ && laidOut_) return;
     elements_ = std::move(elements);
-    for (RichElement& element : elements_) repair(element);
     layOut();
 }
 
 void RichText::setContentSize(Size size) {
+    if (size == box_ && laidOut_) return;
     box_ = size;
     layOut();
 }
 
 void RichText::setMaxWidth(float width) {
+    if (width == maxWidth_ && laidOut_) return;
     maxWidth_ = width;
     layOut();
 }
 
 void RichText::setSpacing(float betweenLines, float betweenCharacters) {
+    if (betweenLines == flow_.lineSpacing && betweenCharacters == flow_.charSpacing && laidOut_) return;
     flow_.lineSpacing = betweenLines;
     flow_.charSpacing = betweenCharacters;
     layOut();
 }
 
 void RichText::setHorizontalAlignment(HAlign align) {
+    if (align == horizontal_ && laidOut_) return;
     horizontal_ = align;
     layOut();
 }
@@ -71,6 +78,7 @@ void RichText::layOut() {
         runs.push_back(element.image.empty() ? TextRun{element.text, &fonts.font(style.font), style.fontSize}
                                              : boxOf(element, frames.back()));
     }
+    laidOut_ = true;
     flow_.wrapWidth = box_.width > 0 ? box_.width : maxWidth_;
     layout_.build(runs, flow_);
     Widget::setContentSize({box_.width > 0 ? box_.width : std::ceil(layout_.width),

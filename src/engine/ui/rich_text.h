@@ -43,6 +43,8 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<RichText>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// A frame's record follows its glyphs as a label's; one that shows pictures among them spoils it.
+    bool drawsAsRecorded() const override { return isExactly<RichText>(); }
 
 private:
     /// The glyphs are to be made again: what the label draws has changed.
@@ -67,6 +69,7 @@ private:
     TextLayout layout_;
     std::vector<InlinePicture> pictures_;
     GlyphMesh mesh_;
+    bool laidOut_ = false;  ///< once, so that a setter's first call lays out even what it leaves as it was
 };
 
 }  // namespace kingdom

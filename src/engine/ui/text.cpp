@@ -16,7 +16,7 @@ constexpr float kHeightSlackEms = 0.1f;
 }  // namespace
 
 Text::Text(std::string_view text, TextStyle style) : text_(displayable(text)) {
-    setStyle(std::move(style));
+    applyStyle(std::move(style));
 }
 
 void Text::setString(std::string_view text) {
@@ -26,59 +26,80 @@ void Text::setString(std::string_view text) {
     measure();
 }
 
+// Each setter leaves a label that it would not change alone, so that a screen which sets what it shows in every frame
+// draws it anew only when it changes.
+
 void Text::setStyle(TextStyle style) {
+    style.fontSize = usableFontSize(style.fontSize);
+    if (style == style_) return;
+    applyStyle(std::move(style));
+}
+
+void Text::applyStyle(TextStyle style) {
     style_ = std::move(style);
-    setFontSize(style_.fontSize);
+    style_.fontSize = usableFontSize(style_.fontSize);
+    measure();
 }
 
 void Text::setFontName(std::string_view name) {
+    if (name == style_.font) return;
     style_.font = name;
     measure();
 }
 
 void Text::setFontSize(float size) {
-    style_.fontSize = usableFontSize(size);
+    const float usable = usableFontSize(size);
+    if (usable == style_.fontSize) return;
+    style_.fontSize = usable;
     measure();
 }
 
 void Text::setTextColor(Color color) {
+    if (color == style_.color) return;
     style_.color = color;
     redrawGlyphs();
 }
 
 void Text::setOutline(Color color, float size) {
+    if (color == style_.outlineColor && size == style_.outlineSize) return;
     style_.outlineColor = color;
     style_.outlineSize = size;
     redrawGlyphs();
 }
 
 void Text::setShadow(Color color, Vec2 offset) {
+    if (color == style_.shadowColor && offset == style_.shadowOffset) return;
     style_.shadowColor = color;
     style_.shadowOffset = offset;
     redrawGlyphs();
 }
 
 void Text::setHorizontalAlignment(HAlign align) {
+    if (align == horizontal_) return;
     horizontal_ = align;
     redrawGlyphs();
 }
 
 void Text::setVerticalAlignment(VAlign align) {
+    if (align == vertical_) return;
     vertical_ = align;
     redrawGlyphs();
 }
 
 void Text::setLineHeight(float height) {
+    if (height == lineHeight_) return;
     lineHeight_ = height;
     measure();
 }
 
 void Text::setContentSize(Size size) {
+    if (size == box_) return;
     box_ = size;
     measure();
 }
 
 void Text::setFit(std::optional<Size> limit) {
+    if (limit == fit_) return;
     fit_ = limit;
     measure();
 }

@@ -76,6 +76,7 @@ private:
         mesh_.invalidate();
         noteRedrawn();
     }
+    void applyStyle(TextStyle style);
     void measure();
     void layOut(float fontSize);
     Size limit() const;

@@ -32,8 +32,8 @@ void Widget::setTouchEnabled(bool enabled) {
 void Widget::setHighlighted(bool highlighted) {
     if (highlighted == highlighted_) return;
     highlighted_ = highlighted;
-    // A button looks otherwise while it is pressed.
-    noteRedrawn();
+    // Most widgets look the same pressed, and a touch is then no change of the frame.
+    if (drawsHighlight()) noteRedrawn();
 }
 
 void Widget::setSwallowTouches(bool swallows) {

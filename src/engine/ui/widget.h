@@ -56,6 +56,8 @@ protected:
     /// A plain widget draws nothing itself, as a plain node.
     bool drawsAsRecorded() const override { return isExactly<Widget>(); }
 
+    /// Whether being pressed changes what it draws, as it does a button's tint or picture.
+    virtual bool drawsHighlight() const { return false; }
     /// Runs ahead of the touch handler. False keeps a release from being a click.
     virtual bool handleTouch(TouchPhase /*phase*/) { return true; }
     /// Lets a kind of widget add to its listener.

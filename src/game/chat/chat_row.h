@@ -65,6 +65,8 @@ protected:
     T& part(std::string_view path) {
         return UITools::getChild<T>(*this, path);
     }
+    /// A row draws as the box that it is, its parts being its children: no kind of row draws anything of its own.
+    bool drawsAsRecorded() const final { return true; }
     void setHeight(float height) { setContentSize({kChatRowWidth, height}); }
     void reportResize() const { callHandler(resizeHandler_); }
     /// Wraps a callback so that it does nothing once the row has left its list or the screen has closed.

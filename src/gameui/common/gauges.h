@@ -28,6 +28,10 @@ public:
     /// Shows the caption at height `y`: `love` out of `tuo`, or the word for a full heart.
     void txtNode(double love, double tuo, float y = 0);
 
+protected:
+    /// Its heart, water and caption are its children.
+    bool drawsAsRecorded() const override { return isExactly<HeartGauge>(); }
+
 private:
     bool full_;
     bool hasFloated_ = false;

@@ -66,6 +66,9 @@ private:
         text_.setString(base_);
     }
 
+    /// Its word is a child of it, as is the other mark's spinner: neither draws anything itself.
+    bool drawsAsRecorded() const override { return true; }
+
     std::string base_;
     Text& text_;
     std::size_t dots_ = 0;
@@ -83,6 +86,8 @@ public:
     }
 
 private:
+    bool drawsAsRecorded() const override { return true; }
+
     ImageView& spinner_ = addSpinner(*this);
     int frames_ = 0;
 };

@@ -30,6 +30,7 @@ public:
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<RichLabel>(*this); }
+    bool drawsAsRecorded() const override { return isExactly<RichLabel>(); }
 
 private:
     RichLabelOptions options_;

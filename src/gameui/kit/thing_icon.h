@@ -34,6 +34,10 @@ public:
     void onClick(std::function<void()> handler);
     void pickShow();
 
+protected:
+    /// It draws nothing itself: its parts are its children, which the frame's record follows.
+    bool drawsAsRecorded() const override { return isExactly<ThingIcon>(); }
+
 private:
     Thing thing_;
     Widget* touchArea_;

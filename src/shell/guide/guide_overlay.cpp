@@ -93,12 +93,13 @@ void GuideOverlay::dimAround(const GuideStep& step) {
     if (isWindow) area.height += kRibbonRise;
     if (!step.noMark) {
         const Rect all{0, -Config().LIUDI, root_.width(), root_.height() + Config().LIUDI};
-        auto& dimming = looks_.add<DrawNode>();
+        // Four layers round the area, which a frame's record follows as it moves or fades.
         for (const Rect& part :
              {Rect{0, all.y, all.width, area.y - all.y}, Rect{0, area.top(), all.width, all.top() - area.top()},
               Rect{0, area.y, area.x, area.height},
               Rect{area.right(), area.y, all.width - area.right(), area.height}}) {
-            if (!part.isEmpty()) dimming.drawRect(part, kDimming);
+            if (part.isEmpty()) continue;
+            looks_.add<ColorLayer>(kDimming, part.size()).setPosition(part.origin());
         }
     }
     if (!isWindow && !area.isEmpty()) addFrame(looks_, area);

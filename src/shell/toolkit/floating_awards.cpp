@@ -50,6 +50,10 @@ public:
         if (!busy_) releaseNext();
     }
 
+protected:
+    /// It only places the rewards, which are its children.
+    bool drawsAsRecorded() const override { return true; }
+
 private:
     void releaseNext() {
         busy_ = !waiting_.empty();
