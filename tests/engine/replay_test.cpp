@@ -351,9 +351,23 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
     const Case cases[] = {
         {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true},
         {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true},
-        // Neither a label's glyphs nor a group's children were drawn to be recorded.
-        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, false},
-        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, false},
+        // Drawn apart to be recorded.
+        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, true},
+        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, true},
+        {"a group that holds a hidden label",
+         [](const Nodes& nodes) -> Node& {
+             nodes.innerLabel.setVisible(false);
+             return nodes.group;
+         },
+         true},
+        // What the record cannot follow spoils it only once it shows.
+        {"a node that draws shapes of its own",
+         [](const Nodes& nodes) -> Node& {
+             auto& shapes = nodes.group.add<DrawNode>();
+             shapes.drawCircle({}, 5, kWhite);
+             return shapes;
+         },
+         false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.hidden);
@@ -369,6 +383,7 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
         node.setVisible(true);
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.replayedLastFrame(), test.patched);
+        if (!test.patched) continue;
         for (const bool visible : {false, true}) {
             node.setVisible(visible);
             moveAll(nodes, 1);

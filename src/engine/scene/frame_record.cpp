@@ -61,6 +61,7 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
 void FrameRecord::rebuild(DrawList& list, Node& scene, const Rect& view) {
     holds_ = false;
     list.reset(view);
+    view_ = view;
     const bool records = changes_ == seenChanges_ && touches_ != spoiledTouches_;
     if (records) begin();
     scene.visit(list, {});
@@ -101,6 +102,8 @@ void FrameRecord::end(const DrawList& list) {
 void FrameRecord::spoil(std::string_view why) {
     spoiled_ = true;
     recording_ = nullptr;
+    // What a hidden node drew is left out of the record, which it does not spoil.
+    if (drawingHidden_) return;
     const auto counted = spoils_.find(why);
     if (counted == spoils_.end()) {
         spoils_.emplace(why, 1);
@@ -148,10 +151,49 @@ void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visib
 void FrameRecord::noteHidden(const Node& node, const Affine& parentToWorld) {
     if (open_.empty()) return spoil("a hidden scene");
     node.marks_ = 0;
-    // A hidden picture that would be drawn in the loop is followed as one that draws nothing; anything else is
-    // recorded only when it shows.
-    const Kind kind = node.isDrawnInLoop(parentToWorld) ? Kind::Picture : Kind::Hidden;
-    entries_.push_back({&node, open_.back().group, kind, 0, kWasHidden});
+    // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
+    if (node.isDrawnInLoop(parentToWorld)) {
+        entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
+        return;
+    }
+    if (drawingHidden_) return drawHidden(node, parentToWorld);
+    // Anything else is drawn apart and recorded as hidden, so that showing it again is followed too. Drawing that
+    // the record cannot follow leaves it to be recorded when it shows, as it spoils only then.
+    const Marker marker = markerHere();
+    hidden_.reset(view_);
+    notedQuads_ = 0;
+    drawingHidden_ = true;
+    drawHidden(node, parentToWorld);
+    drawingHidden_ = false;
+    const bool followed = !spoiled_ && open_.size() == marker.open && notedQuads_ == hidden_.quads().size();
+    notedQuads_ = marker.quads;
+    if (!followed) {
+        backTo(marker);
+        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        return;
+    }
+    for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
+    for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
+}
+
+void FrameRecord::drawHidden(const Node& node, const Affine& parentToWorld) {
+    const Group& parent = groups_[open_.back().group];
+    const Color inherited = parent.node->passedOn(parent.color);
+    const_cast<Node&>(node).visitPlaced(hidden_, node.placedUnder(parentToWorld), inherited);
+}
+
+FrameRecord::Marker FrameRecord::markerHere() const {
+    return {entries_.size(), groups_.size(), edges_.size(), open_.size(), notedQuads_};
+}
+
+void FrameRecord::backTo(const Marker& marker) {
+    entries_.resize(marker.entries);
+    groups_.resize(marker.groups);
+    edges_.resize(marker.edges);
+    open_.resize(marker.open);
+    spoiled_ = false;
+    partNext_ = false;
+    recording_ = this;
 }
 
 void FrameRecord::beginOwn(DrawList& list) {
@@ -330,24 +372,25 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
     Entry* const last = entries_.data() + entry->shown - 1;
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
-        switch (inner->kind) {
-            case Kind::Root:
-            case Kind::Group:
-            case Kind::Part: groups_[pass.group++].hidden = true; break;
-            case Kind::Picture:
-                quads += inner->shown & kDrawn;
-                inner->shown = (inner->shown & kCannotShow) | kWasHidden;
-                break;
-            case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
-            case Kind::Label:
-                quads += quadsOf(inner->shown);
-                inner->shown = 0;
-                break;
-            case Kind::Hidden: break;
-        }
+        if (inner->kind == Kind::Group || inner->kind == Kind::Part) groups_[pass.group++].hidden = true;
+        if (inner->kind == Kind::Boxes) pass.edge += inner->boxes;
+        quads += hide(*inner);
     }
     entry = last;
     if (quads != 0 && !pass.adding) edit(pass, quads, nullptr, {});
+}
+
+std::size_t FrameRecord::hide(Entry& entry) {
+    switch (entry.kind) {
+        case Kind::Picture: {
+            const std::size_t drawn = entry.shown & kDrawn;
+            entry.shown = (entry.shown & kCannotShow) | kWasHidden;
+            return drawn;
+        }
+        case Kind::Label:
+        case Kind::Boxes: return quadsOf(std::exchange(entry.shown, 0));
+        default: return 0;
+    }
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {

@@ -150,6 +150,22 @@ private:
     /// Drops `removed` quads where the pass stands, and adds `added` there when it is not null, once the pass is over.
     void edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material);
     void applyEdits(Pass& pass);
+    /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
+    /// stand as it stood. Gives the quads that it had in the list.
+    static std::size_t hide(Entry& entry);
+
+    /// How far the record had come, to go back to when what a hidden node drew cannot be followed.
+    struct Marker {
+        std::size_t entries;
+        std::size_t groups;
+        std::size_t edges;
+        std::size_t open;
+        std::size_t quads;
+    };
+    Marker markerHere() const;
+    void backTo(const Marker& marker);
+    /// Draws a hidden node into `hidden_` as if it showed, under the open group.
+    void drawHidden(const Node& node, const Affine& parentToWorld);
     DrawState stateOf(const Group& group) const;
 
     static inline std::uint64_t changes_ = 0;
@@ -164,12 +180,15 @@ private:
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
     DrawList::BoxNotes notes_;
     DrawList own_;                       ///< a node's own drawing, drawn apart to be patched in
+    DrawList hidden_;                    ///< what a hidden node would draw, drawn apart to be recorded
+    Rect view_;                          ///< of the frame being recorded
     std::vector<DrawList::Edit> edits_;  ///< where quads come into the list or leave it, as the pass found them
     std::vector<Quad> added_;
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
     bool partNext_ = false;
     bool drawingOwn_ = false;
+    bool drawingHidden_ = false;
     bool spoiled_ = false;
     std::size_t written_ = 0;
 
