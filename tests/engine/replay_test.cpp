@@ -347,19 +347,20 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
         const char* hidden;
         Node& (*of)(const Nodes&);
         bool patched;
+        std::size_t written;  ///< in the frame that shows it: its own quads, and none after them
     };
     const Case cases[] = {
-        {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true},
-        {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true},
+        {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true, 1},
+        {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true, 1},
         // Drawn apart to be recorded.
-        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, true},
-        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, true},
+        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, true, 3},
+        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, true, 3},
         {"a group that holds a hidden label",
          [](const Nodes& nodes) -> Node& {
              nodes.innerLabel.setVisible(false);
              return nodes.group;
          },
-         true},
+         true, 1},
         // What the record cannot follow spoils it only once it shows.
         {"a node that draws shapes of its own",
          [](const Nodes& nodes) -> Node& {
@@ -367,7 +368,7 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              shapes.drawCircle({}, 5, kWhite);
              return shapes;
          },
-         false},
+         false, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.hidden);
@@ -384,6 +385,7 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.replayedLastFrame(), test.patched);
         if (!test.patched) continue;
+        EXPECT_EQ(director.quadsWrittenLastFrame(), test.written);
         for (const bool visible : {false, true}) {
             node.setVisible(visible);
             moveAll(nodes, 1);

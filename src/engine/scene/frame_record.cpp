@@ -377,7 +377,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
         quads += hide(*inner);
     }
     entry = last;
-    if (quads != 0 && !pass.adding) edit(pass, quads, nullptr, {});
+    if (quads != 0 && !pass.adding) edit(pass, quads, {}, {});
 }
 
 std::size_t FrameRecord::hide(Entry& entry) {
@@ -400,7 +400,7 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     if ((marks & Node::kRedrawnMark) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
     if (!node.visible_) {
-        if (wasDrawn) edit(pass, 1, nullptr, {});
+        if (wasDrawn) edit(pass, 1, {}, {});
         entry.shown = (entry.shown & kCannotShow) | kWasHidden;
         return true;
     }
@@ -438,16 +438,15 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
         return true;
     }
     // A quad that comes or goes, or one of another material, which begins or ends a batch.
-    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, drawn ? &quad : nullptr, material);
+    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, {&quad, drawn ? 1u : 0u}, material);
     return true;
 }
 
-void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
-    edits_.push_back({pass.next, removed, added ? 1u : 0u, material});
-    if (added) {
-        added_.push_back(*added);
-        ++written_;
-    }
+void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added,
+                       const DrawList::Material& material) {
+    edits_.push_back({pass.next, removed, added.size(), material});
+    added_.insert(added_.end(), added.begin(), added.end());
+    written_ += added.size();
     pass.next += removed;
 }
 
@@ -534,6 +533,14 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::uint64_t shown, Dra
         if (follows() && shown == entry.shown && pass.list.patch(pass.next, own_, count)) {
             keep();
             written_ += count;
+            return true;
+        }
+        // Boxes that come or go, as a label that shows again brings its glyphs back, are an edit while they are of
+        // one material.
+        if (follows() && own_.batches().size() <= 1 && own_.quads().size() == count) {
+            keep();
+            const DrawList::Material material = count == 0 ? DrawList::Material{} : own_.batches().front().material;
+            edit(pass, quadsOf(std::exchange(entry.shown, shown)), own_.quads(), material);
             return true;
         }
         startAdding(pass);

@@ -147,8 +147,8 @@ private:
     /// Which of a label's boxes show, placed by `drawn`.
     static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                  std::span<const DrawList::Edges> boxes);
-    /// Drops `removed` quads where the pass stands, and adds `added` there when it is not null, once the pass is over.
-    void edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material);
+    /// Drops `removed` quads where the pass stands, and adds `added` there, once the pass is over.
+    void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
     void applyEdits(Pass& pass);
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
