@@ -249,18 +249,21 @@ bool FrameRecord::redraw(DrawList& list) {
             if (entry->kind == Kind::Picture) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 const Group& group = groups_[entry->group];
-                const bool plain = (node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ &&
-                                   (entry->shown & (kWasHidden | kCannotShow)) == 0 &&
-                                   (group.marks & ~Node::kMovedMark) == 0;
-                if (plain) [[likely]] {
+                const unsigned marks = node.marks_ | group.marks;
+                // Anything but a move of it or its group, a picture that is not drawn for another reason than lying
+                // out of view, or a group that turns, in one test: or-ed, and not one branch each. A node that is
+                // not marked shows as it did.
+                const std::uint64_t other = (marks & ~unsigned{Node::kMovedMark}) |
+                                            (entry->shown & (kWasHidden | kCannotShow)) |
+                                            std::uint64_t{!group.world.isUpright()};
+                if (other == 0) [[likely]] {
                     const bool drawn = entry->shown == kDrawn;
-                    if (((node.marks_ | group.marks) & Node::kMovedMark) == 0) {
-                        next += drawn ? 1 : 0;
+                    if ((marks & Node::kMovedMark) == 0) {
+                        next += entry->shown;
                         continue;
                     }
                     const std::size_t at = next;
-                    if (group.world.isUpright() &&
-                        list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(), drawn)) {
+                    if (list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(), drawn)) {
                         node.marks_ = 0;
                         written += next - at;
                         continue;
@@ -270,7 +273,8 @@ bool FrameRecord::redraw(DrawList& list) {
             } else if (entry->kind == Kind::Group) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 Group& group = groups_[groupIndex];
-                if ((node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden) [[likely]] {
+                const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
+                if (other == 0) [[likely]] {
                     const Group& parent = groups_[entry->group];
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
                     if (moved) group.world = node.placedUnder(parent.world);
