@@ -308,7 +308,13 @@ bool FrameRecord::redraw(DrawList& list) {
         switch (entry->kind) {
             case Kind::Root:
             case Kind::Group:
-            case Kind::Part: drawn = redrawGroup(pass, entry); break;
+            case Kind::Part: {
+                // Through a copy, so that the loop's own pointer need not live in memory for the call to move it.
+                Entry* last = entry;
+                drawn = redrawGroup(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
             case Kind::Label: drawn = redrawLabel(pass, *entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
