@@ -30,6 +30,14 @@ constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
 constexpr std::uint64_t kCannotShow = 2;  ///< its tint or size lets it show nowhere
 constexpr std::uint64_t kWasHidden = 4;   ///< it was hidden, so where it stands and how it looks are not known
 
+/// A group's own mark beside those of its node: its transform turns or shears, which a picture drawn in its loop
+/// cannot follow. Kept with the marks, so that a picture tests it with them.
+constexpr std::uint8_t kTurnedMark = 0x80;
+
+std::uint8_t turnedMarkOf(const Affine& world) {
+    return world.isUpright() ? 0 : kTurnedMark;
+}
+
 std::size_t quadsOf(std::uint64_t shown) {
     return static_cast<std::size_t>(std::popcount(shown));
 }
@@ -132,7 +140,7 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
         entries_.push_back({&node, open_.back().group, part ? Kind::Part : Kind::Group, 0, 0});
     }
     open_.push_back({static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1)});
-    groups_.push_back({&node, state.transform, state.color, 0, false});
+    groups_.push_back({&node, state.transform, state.color, turnedMarkOf(state.transform), false});
 }
 
 void FrameRecord::closeGroup() {
@@ -250,12 +258,11 @@ bool FrameRecord::redraw(DrawList& list) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 const Group& group = groups_[entry->group];
                 const unsigned marks = node.marks_ | group.marks;
-                // Anything but a move of it or its group, a picture that is not drawn for another reason than lying
-                // out of view, or a group that turns, in one test: or-ed, and not one branch each. A node that is
+                // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
+                // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that is
                 // not marked shows as it did.
-                const std::uint64_t other = (marks & ~unsigned{Node::kMovedMark}) |
-                                            (entry->shown & (kWasHidden | kCannotShow)) |
-                                            std::uint64_t{!group.world.isUpright()};
+                const std::uint64_t other =
+                    (marks & ~unsigned{Node::kMovedMark}) | (entry->shown & (kWasHidden | kCannotShow));
                 if (other == 0) [[likely]] {
                     const bool drawn = entry->shown == kDrawn;
                     if ((marks & Node::kMovedMark) == 0) {
@@ -278,7 +285,9 @@ bool FrameRecord::redraw(DrawList& list) {
                     const Group& parent = groups_[entry->group];
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
                     if (moved) group.world = node.placedUnder(parent.world);
-                    group.marks = moved ? Node::kMovedMark : 0;
+                    // Moved alone, it turns as it did.
+                    group.marks =
+                        static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
                     node.marks_ = 0;
                     ++groupIndex;
                     continue;
@@ -373,7 +382,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         }
     }
     group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                            (repainted ? Node::kRepaintedMark : 0));
+                                            (repainted ? Node::kRepaintedMark : 0) | turnedMarkOf(group.world));
     return true;
 }
 

@@ -109,9 +109,9 @@ private:
     struct Group {
         const Node* node;
         Affine world;
-        Color color;  ///< its state's, with what its parent passes on
-        std::uint8_t marks;
-        bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
+        Color color;         ///< its state's, with what its parent passes on
+        std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark`
+        bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
