@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -160,10 +161,18 @@ struct Affine {
     }
     /// Nothing when a scale is 0.
     std::optional<Affine> inverse() const;
-    constexpr bool isUpright() const { return b == 0 && c == 0; }
-    constexpr bool onlyMoves() const { return a == 1 && b == 0 && c == 0 && d == 1; }
+    // Compared as bits, which takes no branch: a drawn frame asks for every node. Only 1 has the bits of 1, and only
+    // 0 and -0 have none but the sign.
+    constexpr bool isUpright() const { return ((bitsOf(b) | bitsOf(c)) << 1) == 0; }
+    constexpr bool onlyMoves() const {
+        return ((bitsOf(a) ^ kBitsOfOne) | (bitsOf(d) ^ kBitsOfOne) | ((bitsOf(b) | bitsOf(c)) << 1)) == 0;
+    }
 
     bool operator==(const Affine&) const = default;
+
+private:
+    static constexpr std::uint32_t kBitsOfOne = 0x3f800000;
+    static constexpr std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
 };
 
 }  // namespace kingdom

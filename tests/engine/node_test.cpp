@@ -1,5 +1,8 @@
 #include "engine/scene/node.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/action/actions.h"
 #include "engine/scene/shapes.h"
 #include "engine/scheduler.h"
@@ -168,6 +171,35 @@ TEST_F(NodeTest, AttachmentsAreKeptByTypeAndNotCloned) {
     layer.removeAttachment<Mark>();
     EXPECT_EQ(layer.attachment<Mark>(), nullptr);
     EXPECT_EQ(*layer.attachment<int>(), 9);
+}
+
+TEST(AffineTest, UprightAndOnlyMovingAreTheNumbersCompared) {
+    constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kLeast = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        Affine transform;
+        bool upright;
+        bool onlyMoves;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 1, 5, -7}, true, true},
+        {{1, -0.0f, -0.0f, 1, 0, 0}, true, true},
+        {{-1, 0, 0, 1, 0, 0}, true, false},
+        {{2, 0, 0, 0.5f, 0, 0}, true, false},
+        {{1, 0, 0, std::nextafter(1.0f, 2.0f), 0, 0}, true, false},
+        {{kNotANumber, 0, 0, 1, 0, 0}, true, false},
+        {{1, kLeast, 0, 1, 0, 0}, false, false},
+        {{1, 0, -kLeast, 1, 0, 0}, false, false},
+        {{1, 0, kNotANumber, 1, 0, 0}, false, false},
+        {{0, 1, -1, 0, 0, 0}, false, false},
+    };
+    for (const Case& test : cases) {
+        const Affine& transform = test.transform;
+        SCOPED_TRACE(testing::Message() << transform.a << " " << transform.b << " " << transform.c << " "
+                                        << transform.d);
+        EXPECT_EQ(transform.isUpright(), test.upright);
+        EXPECT_EQ(transform.onlyMoves(), test.onlyMoves);
+    }
 }
 
 TEST(CanvasTest, HeightFollowsTallScreensOnly) {

@@ -7,6 +7,7 @@
 #include "engine/backend/window.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "support/engine/huge_pictures.h"
@@ -325,6 +326,77 @@ TEST_F(RenderTest, LikeSpritesShareOneBatchOfAnyLengthAndUnseenOnesAreDropped) {
     EXPECT_EQ(list.quads().size(), std::size_t{kCount});
     EXPECT_EQ(list.batches().size(), 1u);
     EXPECT_EQ(picture(), "rg b.");
+}
+
+TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
+    const auto first = std::make_shared<Texture>(Image(4, 4, kWhite));
+    const auto second = std::make_shared<Texture>(Image(4, 4, kWhite));
+    /// A picture of either texture, at `at` along; those of the list to edit stand at their index.
+    struct Picture {
+        char texture;
+        float at;
+    };
+    const auto add = [&](DrawList& list, Picture picture) {
+        const Texture& texture = picture.texture == 'a' ? *first : *second;
+        list.addPlainPicture(texture, {0, 0, 1, 1}, Affine::translation({picture.at, 0}), {1, 1}, kWhite);
+    };
+    // Five batches: a a a | b b | a a a | b | a a a.
+    const std::string textures = "aaabbaaabaaa";
+    std::vector<Picture> before;
+    for (std::size_t index = 0; index < textures.size(); ++index) {
+        before.push_back({textures[index], static_cast<float>(index)});
+    }
+    /// Where pictures are dropped or added: `removed` from `at` of the list as it stood, `added` before it.
+    struct Change {
+        std::size_t at;
+        std::size_t removed;
+        std::vector<Picture> added;
+    };
+    struct Case {
+        const char* edits;
+        std::vector<Change> changes;
+    };
+    const Case cases[] = {
+        {"one dropped inside a batch, and one where a run of several batches ends inside one",
+         {{1, 1, {}}, {6, 1, {}}}},
+        {"a whole batch dropped, so that the two beside it are one", {{3, 2, {}}}},
+        {"a batch split by another texture, and the lone one of it dropped", {{1, 0, {{'b', 50}}}, {8, 1, {}}}},
+        {"added to the batch before, and at the end", {{3, 0, {{'a', 50}, {'a', 51}}}, {12, 0, {{'b', 52}}}}},
+        {"the first dropped and one put in its place", {{0, 1, {{'b', 50}}}}},
+        {"all but the last dropped", {{0, 11, {}}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.edits);
+        DrawList list;
+        list.reset({0, 0, 100, 100});
+        for (const Picture& picture : before) add(list, picture);
+        DrawList scratch;
+        std::vector<DrawList::Edit> edits;
+        std::vector<Quad> added;
+        for (const Change& change : test.changes) {
+            const Texture* texture =
+                change.added.empty() || change.added.front().texture == 'a' ? first.get() : second.get();
+            edits.push_back({change.at, change.removed, change.added.size(), {texture}, list.mask()});
+            for (const Picture& picture : change.added) {
+                scratch.reset(list.view());
+                add(scratch, picture);
+                added.push_back(scratch.quads().front());
+            }
+        }
+        list.applyEdits(edits, added);
+
+        // The same edits made the plain way, from the back so that the places stand, and the pictures added anew.
+        std::vector<Picture> after = before;
+        for (auto change = test.changes.rbegin(); change != test.changes.rend(); ++change) {
+            const auto at = after.begin() + static_cast<std::ptrdiff_t>(change->at);
+            const auto kept = after.erase(at, at + static_cast<std::ptrdiff_t>(change->removed));
+            after.insert(kept, change->added.begin(), change->added.end());
+        }
+        DrawList expected;
+        expected.reset(list.view());
+        for (const Picture& picture : after) add(expected, picture);
+        EXPECT_EQ(list.differenceFrom(expected), "");
+    }
 }
 
 // A sprite without children is drawn by its parent, apart from its own transform; one with a child draws itself.

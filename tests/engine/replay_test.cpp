@@ -396,11 +396,21 @@ TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
     sliced.setContentSize({60, 45});
     sliced.setPosition(220, 15);
     settle(nodes);
-    for (const float degrees : {30.0f, 75.0f, 75.0f, 0.0f, -140.0f, 90.0f, 0.0f}) {
-        SCOPED_TRACE(testing::Message() << "turned by " << degrees);
-        plain.setRotation(degrees);
-        sliced.setRotation(-degrees);
+    // A picture recorded upright is boxes of its own, and one that turns itself is placed whole, so its first turn
+    // builds the frame anew; from then on it is followed as turned, upright again included. The nine slices are
+    // boxes either way.
+    const struct {
+        float degrees;
+        bool replayed;
+    } turns[] = {{30, false}, {75, true}, {75, true}, {0, true}, {-140, true}, {90, true}, {0, true}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(testing::Message() << "turned by " << turn.degrees);
+        plain.setRotation(turn.degrees);
+        sliced.setRotation(-turn.degrees);
         moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), turn.replayed);
+        sliced.setRotation(-turn.degrees - 5);
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
     }
@@ -641,13 +651,28 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
         const char* hidden;
         Node& (*of)(const Nodes&);
         bool patched;
+        std::size_t written;  ///< in the frame that shows it: its own quads, and none after them
     };
     const Case cases[] = {
-        {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true},
-        {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true},
-        // Neither a label's glyphs nor a group's children were drawn to be recorded.
-        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, false},
-        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, false},
+        {"a picture", [](const Nodes& nodes) -> Node& { return nodes.picture; }, true, 1},
+        {"a picture in a group", [](const Nodes& nodes) -> Node& { return nodes.inner; }, true, 1},
+        // Drawn apart to be recorded.
+        {"a label", [](const Nodes& nodes) -> Node& { return nodes.label; }, true, 3},
+        {"a group", [](const Nodes& nodes) -> Node& { return nodes.group; }, true, 3},
+        {"a group that holds a hidden label",
+         [](const Nodes& nodes) -> Node& {
+             nodes.innerLabel.setVisible(false);
+             return nodes.group;
+         },
+         true, 1},
+        // What the record cannot follow spoils it only once it shows.
+        {"a node that draws shapes of its own",
+         [](const Nodes& nodes) -> Node& {
+             auto& shapes = nodes.group.add<DrawNode>();
+             shapes.drawCircle({}, 5, kWhite);
+             return shapes;
+         },
+         false, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.hidden);
@@ -663,6 +688,8 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
         node.setVisible(true);
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.replayedLastFrame(), test.patched);
+        if (!test.patched) continue;
+        EXPECT_EQ(director.quadsWrittenLastFrame(), test.written);
         for (const bool visible : {false, true}) {
             node.setVisible(visible);
             moveAll(nodes, 1);
@@ -846,6 +873,24 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     }
 }
 
+TEST_F(ReplayTest, AClipThatMovesWhileTheRestIsAddedAnewIsFollowedFromWhereItThenStood) {
+    // A box of its own drawn before the clip, which sends the rest of the list to be added anew as it leaves the view.
+    auto& box = scene().add<ImageView>("dot.png");
+    box.setPosition(20, 20);
+    const Clipped clipped = buildClipped();
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    box.setPosition(-100, 20);
+    clipped.clip.setPosition(clipped.clip.position() + Vec2(9, 0));
+    EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    for (const float by : {-13.0f, 4.0f}) {
+        clipped.clip.setPosition(clipped.clip.position() + Vec2(by, 0));
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
 TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     const Clipped clipped = buildClipped();
     clipped.content.setCullsChildren(true);
@@ -856,12 +901,11 @@ TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
     ASSERT_TRUE(director.replayedLastFrame());
     // Out of view by 200 points and back, the nested clip and the label with the lower pictures; then the far group
-    // comes into view, which was culled when recorded and so never drawn to be recorded, and the frame is built anew,
-    // as it is when the others come back, which the new record holds as culled.
+    // comes into view, which was culled when recorded and drawn apart to be recorded as hidden, and back out.
     const struct {
         float by;
         bool replayed;
-    } scrolls[] = {{-300, true}, {300, true}, {-550, false}, {550, false}};
+    } scrolls[] = {{-300, true}, {300, true}, {-550, true}, {550, true}};
     for (const auto& step : scrolls) {
         SCOPED_TRACE(testing::Message() << "scrolled by " << step.by);
         scroll(clipped.content, step.by);

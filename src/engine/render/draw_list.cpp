@@ -203,7 +203,6 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
     const auto kept = std::lower_bound(batches_.begin(), batches_.end(), first, [](const Batch& batch, std::size_t at) {
         return batch.firstQuad + batch.quadCount < at;
     });
-    const std::size_t keptBatches = static_cast<std::size_t>(kept - batches_.begin());
     std::vector<EditRun>& runs = editRuns_;
     runs.clear();
     std::size_t from = kept == batches_.end() ? first : kept->firstQuad;
@@ -236,12 +235,14 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         taken += edits[index].added;
     }
 
-    // The batches again, as adding the quads one by one would merge them.
-    // Those that follow are made anew in `edited_`, the first of them merged into the last kept one where alike.
-    edited_.clear();
+    // The batches again, as adding the quads one by one would merge them, in `edited_`: those before the first edit
+    // as they stand, and then the quads that an edit adds and the first batch that a run of kept quads meets merge into
+    // the batch before them where alike. Where no clip moved, the batches after that in the run each differed from the
+    // one before them, and still do, so they are copied whole with their quads' new places.
+    edited_.assign(batches_.begin(), kept);
     const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
         if (count == 0) return;
-        Batch* last = !edited_.empty() ? &edited_.back() : keptBatches != 0 ? &batches_[keptBatches - 1] : nullptr;
+        Batch* last = !edited_.empty() ? &edited_.back() : nullptr;
         if (!last || !(last->material == material) || !(last->mask == mask)) {
             const std::size_t start = last ? last->firstQuad + last->quadCount : 0;
             last = &edited_.emplace_back(Batch{material, mask, start, 0});
@@ -263,13 +264,32 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         return end;
     };
     auto batch = kept;
-    const auto keep = [&](const EditRun& run) {
+    const auto endOf = [](const Batch& batch) { return batch.firstQuad + batch.quadCount; };
+    // Batch by batch, or piece by piece where a clip that moved begins or ends within one.
+    const auto keepRemasked = [&](const EditRun& run) {
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
-            while (batch->firstQuad + batch->quadCount <= quad) ++batch;
-            const std::size_t end = pieceEnd(quad, std::min(run.from + run.count, batch->firstQuad + batch->quadCount));
+            while (endOf(*batch) <= quad) ++batch;
+            const std::size_t end = pieceEnd(quad, std::min(run.from + run.count, endOf(*batch)));
             extend(batch->material, maskOf(*batch, quad), end - quad);
             quad = end;
         }
+    };
+    const auto keep = [&](const EditRun& run) {
+        if (run.count == 0) return;
+        if (!remasks.empty()) return keepRemasked(run);
+        const std::size_t end = run.from + run.count;
+        while (endOf(*batch) <= run.from) ++batch;
+        extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
+        if (endOf(*batch) >= end) return;
+        const auto rest = batch + 1;
+        batch = rest;
+        while (endOf(*batch) < end) ++batch;
+        const auto copied = static_cast<std::ptrdiff_t>(edited_.size());
+        edited_.insert(edited_.end(), rest, batch + 1);
+        for (auto moved = edited_.begin() + copied; moved != edited_.end(); ++moved) {
+            moved->firstQuad = moved->firstQuad - run.from + run.to;
+        }
+        edited_.back().quadCount = end - batch->firstQuad;
     };
     for (std::size_t index = 0; index < edits.size(); ++index) {
         keep(runs[index]);
@@ -277,8 +297,7 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
     }
     keep(runs.back());
     quads_.resize(size);
-    batches_.resize(keptBatches);
-    batches_.insert(batches_.end(), edited_.begin(), edited_.end());
+    batches_.swap(edited_);
     // The last batch may have been begun under a clip that no longer stands.
     maskChanged_ = true;
 }

@@ -335,11 +335,14 @@ private:
         return {box[0].position.x + offset.x, box[2].position.x + offset.x, box[0].position.y + offset.y,
                 box[2].position.y + offset.y};
     }
-    /// Whether the box meets the clip, edges included.
+    /// Whether the box meets the clip, edges included. The four tests are and-ed as bits, for one branch where `&&`
+    /// takes one each: a box is tested for every quad of every frame.
     bool shows(const Edges& edges) const {
         const Rect& clip = mask_.clip;
-        return std::min(edges.left, edges.right) <= clip.right() && clip.x <= std::max(edges.left, edges.right) &&
-               std::min(edges.bottom, edges.top) <= clip.top() && clip.y <= std::max(edges.bottom, edges.top);
+        return static_cast<bool>(static_cast<int>(std::min(edges.left, edges.right) <= clip.right()) &
+                                 static_cast<int>(clip.x <= std::max(edges.left, edges.right)) &
+                                 static_cast<int>(std::min(edges.bottom, edges.top) <= clip.top()) &
+                                 static_cast<int>(clip.y <= std::max(edges.bottom, edges.top)));
     }
     static constexpr float kBeyond = std::numeric_limits<float>::infinity();
 

@@ -30,6 +30,14 @@ constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
 constexpr std::uint64_t kCannotShow = 2;  ///< its tint or size lets it show nowhere
 constexpr std::uint64_t kWasHidden = 4;   ///< it was hidden, so where it stands and how it looks are not known
 
+/// A group's own mark beside those of its node: its transform turns or shears, which a picture drawn in its loop
+/// cannot follow. Kept with the marks, so that a picture tests it with them.
+constexpr std::uint8_t kTurnedMark = 0x40;
+
+std::uint8_t turnedMarkOf(const Affine& world) {
+    return world.isUpright() ? 0 : kTurnedMark;
+}
+
 std::size_t quadsOf(std::uint64_t shown) {
     return static_cast<std::size_t>(std::popcount(shown));
 }
@@ -105,6 +113,8 @@ void FrameRecord::end(const DrawList& list) {
 void FrameRecord::spoil(std::string_view why) {
     spoiled_ = true;
     recording_ = nullptr;
+    // What a hidden node drew is left out of the record, which it does not spoil.
+    if (drawingHidden_) return;
     const auto counted = spoils_.find(why);
     if (counted == spoils_.end()) {
         spoils_.emplace(why, 1);
@@ -136,7 +146,7 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     }
     open_.push_back(
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
-    groups_.push_back({&node, state.transform, state.color, 0, false});
+    groups_.push_back({&node, state.transform, state.color, turnedMarkOf(state.transform), false});
 }
 
 void FrameRecord::noteClip(const DrawList& list) {
@@ -161,13 +171,59 @@ void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visib
     notedQuads_ += added;
 }
 
-void FrameRecord::noteHidden(const Node& node, const Affine& parentToWorld) {
+void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affine& parentToWorld) {
     if (open_.empty()) return spoil("a hidden scene");
     node.marks_ = 0;
-    // A hidden picture that would be drawn in the loop is followed as one that draws nothing; anything else is
-    // recorded only when it shows.
-    const Kind kind = node.isDrawnInLoop(parentToWorld) ? Kind::Picture : Kind::Hidden;
-    entries_.push_back({&node, open_.back().group, kind, 0, kWasHidden});
+    // A part is placed and tinted by its node's drawing, which drawing it apart does not follow: it is recorded when
+    // it shows.
+    if (std::exchange(partNext_, false)) {
+        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        return;
+    }
+    // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
+    if (node.isDrawnInLoop(parentToWorld)) {
+        entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
+        return;
+    }
+    if (drawingHidden_) return drawHidden(node, parentToWorld);
+    // Anything else is drawn apart, within the clip that it would be drawn in, and recorded as hidden, so that
+    // showing it again is followed too. Drawing that the record cannot follow leaves it to be recorded when it
+    // shows, as it spoils only then.
+    const Marker marker = markerHere();
+    hidden_.resetWithin(list);
+    notedQuads_ = 0;
+    drawingHidden_ = true;
+    drawHidden(node, parentToWorld);
+    drawingHidden_ = false;
+    const bool followed = !spoiled_ && open_.size() == marker.open && notedQuads_ == hidden_.quads().size();
+    notedQuads_ = marker.quads;
+    if (!followed) {
+        backTo(marker);
+        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        return;
+    }
+    for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
+    for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
+}
+
+void FrameRecord::drawHidden(const Node& node, const Affine& parentToWorld) {
+    const Group& parent = groups_[open_.back().group];
+    const Color inherited = parent.node->passedOn(parent.color);
+    const_cast<Node&>(node).visitPlaced(hidden_, node.placedUnder(parentToWorld), inherited);
+}
+
+FrameRecord::Marker FrameRecord::markerHere() const {
+    return {entries_.size(), groups_.size(), edges_.size(), open_.size(), notedQuads_};
+}
+
+void FrameRecord::backTo(const Marker& marker) {
+    entries_.resize(marker.entries);
+    groups_.resize(marker.groups);
+    edges_.resize(marker.edges);
+    open_.resize(marker.open);
+    spoiled_ = false;
+    partNext_ = false;
+    recording_ = this;
 }
 
 void FrameRecord::beginOwn(DrawList& list) {
@@ -245,18 +301,20 @@ bool FrameRecord::redraw(DrawList& list) {
             if (entry->kind == Kind::Picture) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 const Group& group = groups_[entry->group];
-                const bool plain = (node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ &&
-                                   (entry->shown & (kWasHidden | kCannotShow)) == 0 &&
-                                   (group.marks & ~Node::kMovedMark) == 0;
-                if (plain) [[likely]] {
+                const unsigned marks = node.marks_ | group.marks;
+                // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
+                // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that is
+                // not marked shows as it did.
+                const std::uint64_t other =
+                    (marks & ~unsigned{Node::kMovedMark}) | (entry->shown & (kWasHidden | kCannotShow));
+                if (other == 0) [[likely]] {
                     const bool drawn = entry->shown == kDrawn;
-                    if (((node.marks_ | group.marks) & Node::kMovedMark) == 0) {
-                        next += drawn ? 1 : 0;
+                    if ((marks & Node::kMovedMark) == 0) {
+                        next += entry->shown;
                         continue;
                     }
                     const std::size_t at = next;
-                    if (group.world.isUpright() &&
-                        list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(), drawn)) {
+                    if (list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(), drawn)) {
                         node.marks_ = 0;
                         written += next - at;
                         continue;
@@ -266,11 +324,14 @@ bool FrameRecord::redraw(DrawList& list) {
             } else if (entry->kind == Kind::Group) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
                 Group& group = groups_[groupIndex];
-                if ((node.marks_ & ~Node::kMovedMark) == 0 && node.visible_ && !group.hidden) [[likely]] {
+                const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
+                if (other == 0) [[likely]] {
                     const Group& parent = groups_[entry->group];
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
                     if (moved) group.world = node.placedUnder(parent.world);
-                    group.marks = moved ? Node::kMovedMark : 0;
+                    // Moved alone, it turns as it did.
+                    group.marks =
+                        static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
                     node.marks_ = 0;
                     ++groupIndex;
                     continue;
@@ -301,7 +362,13 @@ bool FrameRecord::redraw(DrawList& list) {
             case Kind::Root:
             case Kind::Group:
             case Kind::CullingGroup:
-            case Kind::Part: drawn = redrawGroup(pass, entry); break;
+            case Kind::Part: {
+                // Through a copy, so that the loop's own pointer need not live in memory for the call to move it.
+                Entry* last = entry;
+                drawn = redrawGroup(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
             case Kind::Label:
             case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
@@ -363,9 +430,9 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
             group.color = node.drawnColor(part ? parent->color : parent->node->passedOn(parent->color));
         }
     }
-    group.marks =
-        static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                  (repainted ? Node::kRepaintedMark : 0) | (node.cullsChildren_ ? kCullsMark : 0));
+    group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
+                                            (repainted ? Node::kRepaintedMark : 0) |
+                                            (node.cullsChildren_ ? kCullsMark : 0) | turnedMarkOf(group.world));
     return true;
 }
 
@@ -394,6 +461,8 @@ bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
     // Within a clip that moved, one that did not is noted too, so that its quads keep their mask even where it was
     // the same as the outer clip's.
     if (pass.adding || (same && remasksOpen_ == 0)) [[likely]] {
+        // What is added is drawn under the clip as it now stands, which the next frame is to compare with.
+        recorded = mask.clip;
         clipsOpen_.push_back(kNoRemask);
         return true;
     }
@@ -420,32 +489,29 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
     Entry* const last = entries_.data() + entry->shown - 1;
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
-        switch (inner->kind) {
-            case Kind::Root:
-            case Kind::Group:
-            case Kind::CullingGroup:
-            case Kind::Part: groups_[pass.group++].hidden = true; break;
-            case Kind::Picture:
-                quads += inner->shown & kDrawn;
-                inner->shown = (inner->shown & kCannotShow) | kWasHidden;
-                break;
-            case Kind::Turned:
-                quads += inner->shown & kDrawn;
-                inner->shown = 0;
-                break;
-            case Kind::Boxes: pass.edge += inner->boxes; [[fallthrough]];
-            case Kind::Label:
-            case Kind::MoreGlyphs:
-                quads += quadsOf(inner->shown);
-                inner->shown = 0;
-                break;
-            case Kind::Hidden:
-            case Kind::Clip:
-            case Kind::Unclip: break;
+        if (inner->kind == Kind::Group || inner->kind == Kind::CullingGroup || inner->kind == Kind::Part) {
+            groups_[pass.group++].hidden = true;
         }
+        if (inner->kind == Kind::Boxes) pass.edge += inner->boxes;
+        quads += hide(*inner);
     }
     entry = last;
-    if (quads != 0 && !pass.adding) edit(pass, quads, nullptr, {});
+    if (quads != 0 && !pass.adding) edit(pass, quads, {}, {});
+}
+
+std::size_t FrameRecord::hide(Entry& entry) {
+    switch (entry.kind) {
+        case Kind::Picture: {
+            const std::size_t drawn = entry.shown & kDrawn;
+            entry.shown = (entry.shown & kCannotShow) | kWasHidden;
+            return drawn;
+        }
+        case Kind::Turned: return std::exchange(entry.shown, 0) & kDrawn;
+        case Kind::Label:
+        case Kind::MoreGlyphs:
+        case Kind::Boxes: return quadsOf(std::exchange(entry.shown, 0));
+        default: return 0;
+    }
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
@@ -455,7 +521,7 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     if ((marks & Node::kRedrawnMark) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
     if (!node.visible_ || isCulled(pass, entry)) {
-        if (wasDrawn) edit(pass, 1, nullptr, {});
+        if (wasDrawn) edit(pass, 1, {}, {});
         entry.shown = (entry.shown & kCannotShow) | kWasHidden;
         return true;
     }
@@ -497,15 +563,14 @@ void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const
         return;
     }
     // A quad that comes or goes, or one of another material, which begins or ends a batch.
-    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, drawn, material);
+    if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, {drawn, drawn ? 1u : 0u}, material);
 }
 
-void FrameRecord::edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material) {
-    edits_.push_back({pass.next, removed, added ? 1u : 0u, material, pass.list.mask()});
-    if (added) {
-        added_.push_back(*added);
-        ++written_;
-    }
+void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added,
+                       const DrawList::Material& material) {
+    edits_.push_back({pass.next, removed, added.size(), material, pass.list.mask()});
+    added_.insert(added_.end(), added.begin(), added.end());
+    written_ += added.size();
     pass.next += removed;
 }
 
@@ -597,7 +662,7 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
     const Group& group = groups_[entry.group];
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
     // Its node marks a change of what it keeps, such as a new pose, as a repaint.
-    if (group.marks == 0 && !pass.adding) {
+    if ((group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding) {
         pass.next += wasDrawn ? 1 : 0;
         return true;
     }
@@ -660,6 +725,18 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
         if (follows() && same && pass.list.patch(pass.next, own_, count)) {
             keep();
             written_ += count;
+            return true;
+        }
+        // Boxes that come or go, as a label that shows again brings its glyphs back, are an edit while they are of
+        // one material.
+        if (follows() && own_.batches().size() <= 1 && own_.quads().size() == count) {
+            keep();
+            const DrawList::Material material = count == 0 ? DrawList::Material{} : own_.batches().front().material;
+            std::size_t removed = 0;
+            for (std::size_t part = 0; part < shown.size(); ++part) {
+                removed += quadsOf(std::exchange(parts[part].shown, shown[part]));
+            }
+            edit(pass, removed, own_.quads(), material);
             return true;
         }
         startAdding(pass);

@@ -84,8 +84,9 @@ public:
     /// A picture drawn in its parent's loop, just added to `list` or left out of view; `visible` is whether its tint
     /// and size let it show at all.
     void notePicture(const Node& node, const DrawList& list, bool visible);
-    /// A child that its parent left out, hidden or culled, under `parentToWorld`.
-    void noteHidden(const Node& node, const Affine& parentToWorld);
+    /// A child that its parent left out of `list`, hidden or culled, under `parentToWorld`; or a part, after
+    /// `notePart`.
+    void noteHidden(const Node& node, const DrawList& list, const Affine& parentToWorld);
     /// What the open group draws itself, between these two: the boxes that `list` notes, unless it is a label.
     void beginOwn(DrawList& list);
     /// Called even when drawing spoiled the record.
@@ -141,7 +142,7 @@ private:
         const Node* node;
         Affine world;
         Color color;         ///< its state's, with what its parent passes on
-        std::uint8_t marks;  ///< `Node::Marks`, and `kCullsMark`
+        std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark` and `kCullsMark`
         bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
     };
 
@@ -205,9 +206,25 @@ private:
     /// Which of a label's boxes show, placed by `drawn`.
     static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                  std::span<const DrawList::Edges> boxes);
-    /// Drops `removed` quads where the pass stands, and adds `added` there when it is not null, once the pass is over.
-    void edit(Pass& pass, std::size_t removed, const Quad* added, const DrawList::Material& material);
+    /// Drops `removed` quads where the pass stands, and adds `added` there, once the pass is over.
+    void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
     void applyEdits(Pass& pass);
+    /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
+    /// stand as it stood. Gives the quads that it had in the list.
+    static std::size_t hide(Entry& entry);
+
+    /// How far the record had come, to go back to when what a hidden node drew cannot be followed.
+    struct Marker {
+        std::size_t entries;
+        std::size_t groups;
+        std::size_t edges;
+        std::size_t open;
+        std::size_t quads;
+    };
+    Marker markerHere() const;
+    void backTo(const Marker& marker);
+    /// Draws a hidden node into `hidden_` as if it showed, under the open group.
+    void drawHidden(const Node& node, const Affine& parentToWorld);
     DrawState stateOf(const Group& group) const;
 
     static inline std::uint64_t changes_ = 0;
@@ -223,6 +240,7 @@ private:
     std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
     DrawList::BoxNotes notes_;
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
+    DrawList hidden_;                        ///< what a hidden node would draw, drawn apart to be recorded
     std::vector<DrawList::Edit> edits_;      ///< where quads come into the list or leave it, as the pass found them
     std::vector<DrawList::Remask> remasks_;  ///< the quads of the clips that moved, as the pass found them
     /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
@@ -235,6 +253,7 @@ private:
     bool turnedNoted_ = false;
     bool partNext_ = false;
     bool drawingOwn_ = false;
+    bool drawingHidden_ = false;
     bool spoiled_ = false;
     std::size_t written_ = 0;
 

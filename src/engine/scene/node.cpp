@@ -292,7 +292,7 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     const auto visitChild = [&](Node& child) {
         if (!child.visible_ || (inView && child.isCulledIn(*inView))) [[unlikely]] {
             if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
-                record->noteHidden(child, state.transform);
+                record->noteHidden(child, list, state.transform);
             return;
         }
         child.visitIn(list, state.transform, passed);

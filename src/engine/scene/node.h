@@ -168,9 +168,10 @@ public:
     // Looks
 
     bool isVisible() const { return visible_; }
-    /// The frame's record reads it for every node it holds, so a change marks none.
     void setVisible(bool visible) {
-        if (visible != visible_) FrameRecord::noteLooks();
+        if (visible == visible_) return;
+        marks_ |= kRepaintedMark;
+        FrameRecord::noteLooks();
         visible_ = visible;
     }
     /// In the scene and visible, with all its ancestors.
@@ -357,11 +358,11 @@ private:
 
     /// What has changed about a node since the frame's record last read it, one bit a kind of change: the record
     /// writes a node's quads again where it moved, patches them where it was repainted and draws the frame anew
-    /// where it was redrawn. Visibility is read for every node it holds, and needs none.
+    /// where it was redrawn. Visibility counts as looks, so that a node left unmarked is known to show as it did.
     enum Marks : std::uint8_t {
         kMovedMark = 1,      ///< the position, anchor or scale
         kResizedMark = 2,    ///< the content size, which a node that draws boxes of its own draws by
-        kRepaintedMark = 4,  ///< the tint, the opacity or the picture
+        kRepaintedMark = 4,  ///< the tint, the opacity, the picture or visibility
         kRedrawnMark = 8,    ///< anything else that drawing reads: the children, their order, the looks, a turn
     };
 

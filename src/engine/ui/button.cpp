@@ -52,7 +52,10 @@ void Button::drawParts(DrawList& list, const DrawState& state) {
     if (title_.string().empty()) return;
     const Affine parentToWorld = state.transform * partsToNode();
     if (!title_.isVisible()) {
-        if (FrameRecord* record = FrameRecord::recording()) record->noteHidden(title_, parentToWorld);
+        if (FrameRecord* record = FrameRecord::recording()) {
+            record->notePart();
+            record->noteHidden(title_, list, parentToWorld);
+        }
         return;
     }
     // Greying the title every frame would count as a change in every frame, and no frame would be recorded.

@@ -387,7 +387,10 @@ void ScrollView::drawBars(DrawList& list, const DrawState& state) {
     const Affine parentToWorld = state.transform * partsToNode();
     FrameRecord* record = FrameRecord::recording();
     if (!bars_->isVisible()) {
-        if (record) record->noteHidden(*bars_, parentToWorld);
+        if (record) {
+            record->notePart();
+            record->noteHidden(*bars_, list, parentToWorld);
+        }
         return;
     }
     if (record) record->notePart();
