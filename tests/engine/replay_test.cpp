@@ -665,6 +665,14 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              return nodes.group;
          },
          true, 1},
+        // Too many to be drawn apart in every frame that is recorded: recorded once it shows.
+        {"a group of many nodes",
+         [](const Nodes& nodes) -> Node& {
+             Node& many = nodes.group.add();
+             for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
+             return many;
+         },
+         false, 0},
         // What the record cannot follow spoils it only once it shows.
         {"a node that draws shapes of its own",
          [](const Nodes& nodes) -> Node& {
@@ -901,11 +909,12 @@ TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
     ASSERT_TRUE(director.replayedLastFrame());
     // Out of view by 200 points and back, the nested clip and the label with the lower pictures; then the far group
-    // comes into view, which was culled when recorded and drawn apart to be recorded as hidden, and back out.
+    // comes into view, which was culled when recorded and so never drawn to be recorded, and the frame is built anew,
+    // as it is when the others come back, which the new record holds as culled.
     const struct {
         float by;
         bool replayed;
-    } scrolls[] = {{-300, true}, {300, true}, {-550, true}, {550, true}};
+    } scrolls[] = {{-300, true}, {300, true}, {-550, false}, {550, false}};
     for (const auto& step : scrolls) {
         SCOPED_TRACE(testing::Message() << "scrolled by " << step.by);
         scroll(clipped.content, step.by);

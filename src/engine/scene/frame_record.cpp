@@ -185,7 +185,20 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
         entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
         return;
     }
+    // A child that its parent culls is left out so as not to be drawn at all, and a list may cull thousands: it is
+    // recorded when it comes into view.
+    if (node.visible_) {
+        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        return;
+    }
     if (drawingHidden_) return drawHidden(node, parentToWorld);
+    // So is a large hidden subtree, such as a page of a list that another covers: drawing it apart in every frame
+    // that is recorded would cost more than building the frame anew once it shows.
+    std::size_t nodesLeft = kMostNodesDrawnHidden;
+    if (!fitsIn(node, nodesLeft)) {
+        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        return;
+    }
     // Anything else is drawn apart, within the clip that it would be drawn in, and recorded as hidden, so that
     // showing it again is followed too. Drawing that the record cannot follow leaves it to be recorded when it
     // shows, as it spoils only then.
@@ -204,6 +217,13 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     }
     for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
     for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
+}
+
+bool FrameRecord::fitsIn(const Node& node, std::size_t& nodesLeft) {
+    if (nodesLeft == 0) return false;
+    --nodesLeft;
+    return std::all_of(node.children_.begin(), node.children_.end(),
+                       [&](const std::unique_ptr<Node>& child) { return fitsIn(*child, nodesLeft); });
 }
 
 void FrameRecord::drawHidden(const Node& node, const Affine& parentToWorld) {

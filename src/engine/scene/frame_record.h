@@ -225,6 +225,10 @@ private:
     void backTo(const Marker& marker);
     /// Draws a hidden node into `hidden_` as if it showed, under the open group.
     void drawHidden(const Node& node, const Affine& parentToWorld);
+    /// The most nodes of a hidden subtree that are drawn apart to be recorded.
+    static constexpr std::size_t kMostNodesDrawnHidden = 32;
+    /// Whether `node` and what it holds are at most `nodesLeft` nodes, which it counts down.
+    static bool fitsIn(const Node& node, std::size_t& nodesLeft);
     DrawState stateOf(const Group& group) const;
 
     static inline std::uint64_t changes_ = 0;
