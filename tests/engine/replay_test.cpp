@@ -269,6 +269,31 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
     }
 }
 
+TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheChange) {
+    const Nodes nodes = build();
+    settle(nodes);
+    // A line of text set anew, as a log that runs through its lines does: replayed from the next frame on.
+    nodes.label.setString("4567");
+    moveAll(nodes, 1);
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(director.replayedLastFrame());
+    moveAll(nodes, 1);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    // Changed in every frame, it is drawn as a rebuild draws it, and replays once it stops.
+    for (const char* text : {"8", "90", "", "1234"}) {
+        nodes.label.setString(text);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_FALSE(director.replayedLastFrame());
+    }
+    for (int frames = 0; frames < 2; ++frames) {
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+    }
+    EXPECT_TRUE(director.replayedLastFrame());
+}
+
 TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLooksChange) {
     struct Case {
         const char* kind;
@@ -780,6 +805,39 @@ TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
         EXPECT_EQ(director.buildDrawList().quads().size(), step.quads);
+    }
+}
+
+TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsAfterItUnwritten) {
+    // Where it is centred, from left to right: on the view's right edge, which a label's last glyph lies beyond;
+    // a point further; beyond the view; well within it; on the edge again.
+    const float centres[] = {300, 301, 400, 150, 300};
+    struct Case {
+        const char* node;
+        std::function<Node&(Node&)> make;
+        std::size_t written[std::size(centres)];  ///< its own quads in view, which alone are written
+    };
+    const Case cases[] = {
+        {"a label", [](Node& parent) -> Node& { return parent.add<Text>("123"); }, {2, 2, 0, 3, 2}},
+        {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); }, {1, 1, 0, 1, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.node);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& crossing = test.make(nodes.group.add());
+        // After it, beside the scene's picture and label, pictures of two materials that stay where they are.
+        for (int index = 0; index < 4; ++index) {
+            scene().add<Sprite>(index % 2 == 0 ? "other.png" : "dot.png").setPosition(20.0f * index, 180);
+        }
+        settle(nodes);
+        for (std::size_t step = 0; step < std::size(centres); ++step) {
+            SCOPED_TRACE(testing::Message() << "centred at " << centres[step]);
+            crossing.setPosition(centres[step] - nodes.group.x(), 0);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+            EXPECT_EQ(director.quadsWrittenLastFrame(), test.written[step]);
+        }
     }
 }
 

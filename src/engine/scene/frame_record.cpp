@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
-#include <typeinfo>
 #include <utility>
 
 #include "base/prefetch.h"
@@ -64,15 +63,22 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
     remasks_.clear();
     clipsOpen_.clear();
     remasksOpen_ = 0;
+    const bool replayedBefore = std::exchange(replayed_, false);
+    recordsAtOnce_ = false;
     if (!holds_ || resets_ != recordedResets_ || !(list.view() == view)) return false;
     holds_ = redraw(list);
+    replayed_ = holds_;
+    // A scene that replayed until it changed in a way that the record does not follow mostly goes on as it did
+    // after the change, such as a line of text that is set anew: it is recorded in the rebuild, not a frame later.
+    // Not in two frames running, so that a scene that changes so in every frame pays for recording only once.
+    recordsAtOnce_ = replayedBefore && !holds_;
     return holds_;
 }
 
 void FrameRecord::rebuild(DrawList& list, Node& scene, const Rect& view) {
     holds_ = false;
     list.reset(view);
-    const bool records = changes_ == seenChanges_ && touches_ != spoiledTouches_;
+    const bool records = (changes_ == seenChanges_ || recordsAtOnce_) && touches_ != spoiledTouches_;
     if (records) begin();
     scene.visit(list, {});
     if (records) end(list);
@@ -90,6 +96,7 @@ void FrameRecord::begin() {
     drawingOwn_ = false;
     partNext_ = false;
     recordedResets_ = resets_;
+    recordedChanges_ = changes_;
     recordedTouches_ = touches_;
     recording_ = this;
 }
@@ -99,11 +106,11 @@ void FrameRecord::end(const DrawList& list) {
     // A quad that no entry accounts for was drawn some other way; a change while drawing leaves the scene unlike the
     // one recorded.
     holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
-             changes_ == seenChanges_ && resets_ == recordedResets_;
+             changes_ == recordedChanges_ && resets_ == recordedResets_;
     if (holds_) return;
     spoiledTouches_ = recordedTouches_;
     if (spoiled_) return;
-    if (changes_ != seenChanges_ || resets_ != recordedResets_) {
+    if (changes_ != recordedChanges_ || resets_ != recordedResets_) {
         ++spoils_["a change while drawing"];
     } else if (notedQuads_ != list.quads().size()) {
         ++spoils_["quads drawn unnoted"];
@@ -631,13 +638,13 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
         written_ += pass.next - start;
         return true;
     }
+    // A glyph came into view or left it: the label is drawn anew and put in place of its old glyphs, which leaves the
+    // quads after it as they stand. Back to where it begins, before the glyphs of its entries that were just placed.
     pass.next = start;
-    // Back to where the label begins, before the glyphs of its entries that were just placed.
     while (entry->kind == Kind::MoreGlyphs) {
         --entry;
         pass.next -= quadsOf(entry->shown);
     }
-    startAdding(pass);
     return drawLabelAnew(pass, entry, drawn);
 }
 
@@ -673,8 +680,8 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
         written_ += pass.next - start;
         return true;
     }
+    // A box came into view or left it: as a label's glyphs, drawn anew in place of the old.
     pass.next = start;
-    startAdding(pass);
     return drawOwnAnew(pass, entry, {}, boxes.data());
 }
 

@@ -265,6 +265,11 @@ private:
     std::uint64_t recordedResets_ = 0;
     /// Where the last frame left off, to tell whether the next one has changed only by moves and looks.
     std::uint64_t seenChanges_ = 0;
+    std::uint64_t recordedChanges_ = 0;  ///< the count of `changes_` when the record was begun
+    /// Whether the last frame was written again in place, and whether the rebuild of this one is to record though the
+    /// scene changed since the frame before.
+    bool replayed_ = false;
+    bool recordsAtOnce_ = false;
     /// The count of `touches_` at which the scene spoiled a record.
     std::uint64_t spoiledTouches_ = ~std::uint64_t{0};
     std::uint64_t recordedTouches_ = 0;
