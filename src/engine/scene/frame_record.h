@@ -15,6 +15,7 @@
 
 namespace kingdom {
 
+class ClippingNode;
 class GlyphMesh;
 class Node;
 struct DrawState;
@@ -96,6 +97,13 @@ public:
     /// The pictures that the open group's node keeps and draws under transforms of their own, just added to `list`
     /// unless `inView` is false, in which case none of them is.
     void noteTurned(std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView);
+    /// A stencil's shape is about to be drawn for the open group, a `ClippingNode`: the shape's node is no part of the
+    /// scene, so its drawing is not recorded node by node but drawn again whole when the frame is replayed.
+    void beginStencil() { recording_ = nullptr; }
+    /// The shape has been drawn into `list`, which now clips the content to it.
+    void noteStencil(const ClippingNode& node, const DrawList& list);
+    /// The stencil has been lowered again, after the open group's content.
+    void noteUnstencil(const DrawList& list);
     /// Drawing that the record cannot follow, for the reason `why`: the frame will be rebuilt next time.
     void spoil(std::string_view why);
     /// How many records were spoiled since the process began, by reason: the kind of node that drew as the record
@@ -105,8 +113,9 @@ public:
 private:
     /// `Clip` follows the entry of a group that clips, and `Unclip` ends the group's subtree, inside it, so that a
     /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
-    /// `Entry::shown` has bits, for each further run of as many. A `CullingGroup` is one that culls its children or
-    /// that its parent culls, which replaying checks apart from the common case.
+    /// `Entry::shown` has bits, for each further run of as many. `Stencil` follows the entry of a `ClippingNode` with
+    /// a shape, and `Unstencil` ends its content, as `Clip` and `Unclip` do. A `CullingGroup` is one that culls its
+    /// children or that its parent culls, which replaying checks apart from the common case.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -119,6 +128,8 @@ private:
         Hidden,
         Clip,
         Unclip,
+        Stencil,
+        Unstencil,
         MoreGlyphs,
     };
 
@@ -133,7 +144,7 @@ private:
         std::uint8_t boxes;  ///< a label's or a node's own
         /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
         /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
-        /// `clips_`.
+        /// `clips_`; for a stencil, its index in `stencils_`.
         std::uint64_t shown;
     };
 
@@ -168,6 +179,15 @@ private:
         std::uint32_t group;
         std::uint32_t entry;
         bool clips;
+        std::uint32_t stencil = kNoGroup;  ///< its index in `stencils_`, while its content is drawn
+    };
+
+    /// A stencil as the last frame drew it: the clip that its shape's bounds gave the content, and the quads of the
+    /// shape. Its quads are the shape's and, when the clip is not empty, the one that lowers the stencil again.
+    struct StencilClip {
+        Rect clip;
+        std::uint32_t shapeQuads;
+        bool hidden;  ///< its quads left the list with a hidden group
     };
 
     /// In `Group::marks` beside the node's own: the group culls its children, whose entries are then each checked.
@@ -189,6 +209,10 @@ private:
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
     void endClip(Pass& pass);
+    /// Draws the shape again apart and writes it over the last frame's where it differs, and stands within the
+    /// stencil's clip as drawing it does.
+    bool redrawStencil(Pass& pass, const Entry& entry);
+    void endStencil(Pass& pass, const Entry& entry);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
     bool redrawTurned(Pass& pass, Entry& entry);
@@ -211,7 +235,7 @@ private:
     void applyEdits(Pass& pass);
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
-    static std::size_t hide(Entry& entry);
+    std::size_t hide(Entry& entry);
 
     /// How far the record had come, to go back to when what a hidden node drew cannot be followed.
     struct Marker {
@@ -238,6 +262,7 @@ private:
     std::vector<Group> groups_;
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
     std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
+    std::vector<StencilClip> stencils_;
     DrawList::BoxNotes notes_;
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
     DrawList hidden_;                        ///< what a hidden node would draw, drawn apart to be recorded
