@@ -876,15 +876,18 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
 
 TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
     // A picture before and one after, of the content's material, so that batches part where the masks do; the shape
-    // is a picture of its own, which the content overhangs.
-    scene().add<Sprite>("dot.png").setPosition(250, 20);
-    auto& head = scene().add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+    // is a picture of its own, which the content overhangs. All of it lies within a clip as large as the view.
+    Node& frameClip = scene().add();
+    frameClip.setContentSize({300, 200});
+    frameClip.setClipping(true);
+    frameClip.add<Sprite>("dot.png").setPosition(250, 20);
+    auto& head = frameClip.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
     Node& clip = head;
     clip.setPosition(80, 80);
     Node& content = clip.add();
     content.add<Sprite>("dot.png").setScale(2);
     content.add<Sprite>("dot.png").setPosition(60, 0);
-    scene().add<Sprite>("dot.png").setPosition(250, 150);
+    frameClip.add<Sprite>("dot.png").setPosition(250, 150);
     for (int frames = 0; frames < 3; ++frames) {
         clip.setPosition(clip.position() + Vec2(1, 0));
         ASSERT_EQ(frame(), "");
@@ -910,6 +913,8 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
              head.stencil()->setColor({255, 0, 0});
          },
          true},
+        // The shape is drawn under that clip, whose move the record does not follow into a stencil.
+        {"the clip around it moved", [&] { frameClip.setPosition(-2, 0); }, false},
         {"hidden", [&] { clip.setVisible(false); }, true},
         {"and shown where it has moved meanwhile",
          [&] {
