@@ -27,8 +27,8 @@ struct DrawState;
 /// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`) or pictures under
 /// transforms of their own that it keeps (`DrawList::TurnedPicture`), the parts that a node draws right after itself
 /// (`Node::drawParts`, a button's title), and the nodes that place them, which may cull their children and clip them
-/// to an upright box. Any other drawing spoils the record. Each node marks what changed about it (`Node::Marks`), and
-/// replaying reads and clears the marks of the nodes that it holds:
+/// to an upright box or to a stencil's shape (`ClippingNode`). Any other drawing spoils the record. Each node marks
+/// what changed about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
 /// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
@@ -39,6 +39,9 @@ struct DrawState;
 ///   culling: an edit of the list, under the clip that it is drawn in;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
 ///   edits are made;
+/// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
+///   and the quad that lowers the stencil are put under the clip that the shape now gives; one within a clip that
+///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned: its boxes are drawn anew and patched in place;
 /// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
 ///   tree and recorded.
