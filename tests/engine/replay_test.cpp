@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -933,6 +934,71 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
         EXPECT_EQ(director.replayedLastFrame(), step.replayed);
         for (const float by : {1.0f, -1.0f}) {
             scroll(clipped.content, by);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
+    // A picture before and one after, of the content's material, so that batches part where the masks do; the shape
+    // is a picture of its own, which the content overhangs. All of it lies within a clip as large as the view.
+    Node& frameClip = scene().add();
+    frameClip.setContentSize({300, 200});
+    frameClip.setClipping(true);
+    frameClip.add<Sprite>("dot.png").setPosition(250, 20);
+    auto& head = frameClip.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+    Node& clip = head;
+    clip.setPosition(80, 80);
+    Node& content = clip.add();
+    content.add<Sprite>("dot.png").setScale(2);
+    content.add<Sprite>("dot.png").setPosition(60, 0);
+    frameClip.add<Sprite>("dot.png").setPosition(250, 150);
+    for (int frames = 0; frames < 3; ++frames) {
+        clip.setPosition(clip.position() + Vec2(1, 0));
+        ASSERT_EQ(frame(), "");
+    }
+    ASSERT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool replayed;
+    };
+    const Step steps[] = {
+        {"moved with its screen", [&] { clip.setPosition(clip.position() + Vec2(7, -5)); }, true},
+        {"its content moved within the shape", [&] { content.setPosition(content.position() + Vec2(-3, 2)); }, true},
+        {"its content moved so that another picture shows in the shape",
+         [&] { content.setPosition(content.position() + Vec2(-60, 0)); }, true},
+        {"and back", [&] { content.setPosition(content.position() + Vec2(60, 0)); }, true},
+        {"the shape moved by hand", [&] { head.stencil()->setPosition(5, 5); }, true},
+        {"the shape tinted",
+         [&] {
+             head.stencil()->setColor({255, 0, 0});
+         },
+         true},
+        // The shape is drawn under that clip, whose move the record does not follow into a stencil.
+        {"the clip around it moved", [&] { frameClip.setPosition(-2, 0); }, false},
+        {"hidden", [&] { clip.setVisible(false); }, true},
+        {"and shown where it has moved meanwhile",
+         [&] {
+             clip.setPosition(60, 90);
+             clip.setVisible(true);
+         },
+         false},
+        // Nothing is drawn where the shape lies out of view, nor recorded.
+        {"out of view", [&] { clip.setPosition(-500, 0); }, false},
+        {"and in view again", [&] { clip.setPosition(80, 80); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), step.replayed);
+        for (const float by : {1.0f, -1.0f}) {
+            clip.setPosition(clip.position() + Vec2(by, 0));
             EXPECT_EQ(frame(), "");
             EXPECT_TRUE(director.replayedLastFrame());
         }

@@ -202,6 +202,17 @@ public:
     void beginStencil(float alphaThreshold, bool inverted = false);
     void endStencil();
     void popMask();
+    /// For a frame written again in place over one whose stencil's shape stands in the list already: the content
+    /// that follows is clipped to `clip` and tested as `endStencil` leaves it, until `leaveStencil`, which does what
+    /// `popMask` does but leaves the quad that lowers the stencil where it stands.
+    void enterStencil(const Rect& clip) {
+        saved_.push_back({mask_, true, false, quads_.size()});
+        setMask({clip, Stencil::Test, mask_.level + 1});
+    }
+    void leaveStencil() {
+        setMask(saved_.back().mask);
+        saved_.pop_back();
+    }
 
     const Rect& view() const { return view_; }
     const QuadList& quads() const { return quads_; }

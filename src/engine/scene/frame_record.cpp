@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <utility>
 
 #include "base/prefetch.h"
 #include "engine/scene/node.h"
+#include "engine/scene/shapes.h"
 #include "engine/text/glyph_mesh.h"
 
 namespace kingdom {
@@ -91,6 +93,7 @@ void FrameRecord::begin() {
     groups_.clear();
     edges_.clear();
     clips_.clear();
+    stencils_.clear();
     notedQuads_ = 0;
     spoiled_ = false;
     drawingOwn_ = false;
@@ -161,6 +164,28 @@ void FrameRecord::noteClip(const DrawList& list) {
     entries_.push_back({groups_[open.group].node, open.group, Kind::Clip, 0, clips_.size()});
     clips_.push_back(list.clip());
     open.clips = true;
+}
+
+void FrameRecord::noteStencil(const ClippingNode& node, const DrawList& list) {
+    recording_ = this;
+    if (open_.empty() || groups_[open_.back().group].node != &node) return spoil("a stencil drawn alone");
+    OpenGroup& open = open_.back();
+    const std::size_t shape = list.quads().size() - notedQuads_;
+    open.stencil = static_cast<std::uint32_t>(stencils_.size());
+    entries_.push_back({&node, open.group, Kind::Stencil, 0, open.stencil});
+    stencils_.push_back({list.clip(), static_cast<std::uint32_t>(shape), false});
+    notedQuads_ += shape;
+}
+
+void FrameRecord::noteUnstencil(const DrawList& list) {
+    OpenGroup& open = open_.back();
+    if (open.stencil == kNoGroup) return spoil("a stencil drawn alone");
+    const std::size_t lowered = list.quads().size() - notedQuads_;
+    // Lowering the stencil covers the clip with one quad, when there is a clip.
+    if (lowered != (stencils_[open.stencil].clip.isEmpty() ? 0 : 1)) return spoil("a stencil lowered otherwise");
+    entries_.push_back({groups_[open.group].node, open.group, Kind::Unstencil, 0, open.stencil});
+    open.stencil = kNoGroup;
+    notedQuads_ += lowered;
 }
 
 void FrameRecord::closeGroup() {
@@ -407,6 +432,8 @@ bool FrameRecord::redraw(DrawList& list) {
                 break;
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
             case Kind::Unclip: endClip(pass); break;
+            case Kind::Stencil: drawn = redrawStencil(pass, *entry); break;
+            case Kind::Unstencil: endStencil(pass, *entry); break;
         }
         if (!drawn) return false;
         next = pass.next;
@@ -511,6 +538,74 @@ void FrameRecord::endClip(Pass& pass) {
     --remasksOpen_;
 }
 
+bool FrameRecord::redrawStencil(Pass& pass, const Entry& entry) {
+    StencilClip& stencil = stencils_[entry.shown];
+    // Its quads left the list with its group, and are not followed back in.
+    if (stencil.hidden) return false;
+    const auto& node = *static_cast<const ClippingNode*>(entry.owner);
+    const Affine& world = groups_[entry.group].world;
+    if (pass.adding) {
+        pass.list.beginStencil(node.stencilThreshold());
+        node.stencil()->visit(pass.list, world);
+        pass.list.endStencil();
+        // Under an empty clip the content was not drawn, nor recorded.
+        if (pass.list.clip().isEmpty() != stencil.clip.isEmpty()) return false;
+        stencil.clip = pass.list.clip();
+        clipsOpen_.push_back(kNoRemask);
+        return true;
+    }
+    // The shape is drawn under the clip around it, which would have to be followed as it moved.
+    if (remasksOpen_ != 0) return false;
+    own_.resetWithin(pass.list);
+    own_.beginStencil(node.stencilThreshold());
+    node.stencil()->visit(own_, world);
+    own_.endStencil();
+    const Rect clip = own_.clip();
+    if (clip.isEmpty() != stencil.clip.isEmpty() || own_.quads().size() != stencil.shapeQuads) return false;
+    const auto shape = pass.list.quads().begin() + static_cast<std::ptrdiff_t>(pass.next);
+    if (std::equal(own_.quads().begin(), own_.quads().end(), shape,
+                   [](const Quad& drawn, const Quad& was) { return std::memcmp(&drawn, &was, sizeof(Quad)) == 0; })) {
+        pass.next += stencil.shapeQuads;
+    } else {
+        if (!pass.list.patch(pass.next, own_, stencil.shapeQuads)) return false;
+        written_ += stencil.shapeQuads;
+    }
+    pass.list.enterStencil(clip);
+    if (clip == stencil.clip) {
+        clipsOpen_.push_back(kNoRemask);
+        return true;
+    }
+    DrawList::Mask old = pass.list.mask();
+    old.clip = stencil.clip;
+    clipsOpen_.push_back(static_cast<std::uint32_t>(remasks_.size()));
+    remasks_.push_back({pass.next, pass.next, old, pass.list.mask()});
+    ++remasksOpen_;
+    stencil.clip = clip;
+    return true;
+}
+
+void FrameRecord::endStencil(Pass& pass, const Entry& entry) {
+    const std::uint32_t remask = clipsOpen_.back();
+    clipsOpen_.pop_back();
+    // Lowering the stencil is added as drawing adds it.
+    if (pass.adding) return pass.list.popMask();
+    const DrawList::Mask inside = pass.list.mask();
+    pass.list.leaveStencil();
+    if (remask != kNoRemask) {
+        remasks_[remask].to = pass.next;
+        --remasksOpen_;
+    }
+    if (stencils_[entry.shown].clip.isEmpty()) return;
+    if (remask != kNoRemask) {
+        // The quad that lowers the stencil covers the clip, under a mask of its own.
+        const DrawList::Mask lowered{inside.clip, DrawList::Stencil::Lower, inside.level, DrawList::kNoAlphaTest};
+        DrawList::Mask old = lowered;
+        old.clip = remasks_[remask].old.clip;
+        remasks_.push_back({pass.next, pass.next + 1, old, lowered});
+    }
+    ++pass.next;
+}
+
 void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
     groups_[pass.group - 1].hidden = true;
     Entry* const last = entries_.data() + entry->shown - 1;
@@ -537,6 +632,11 @@ std::size_t FrameRecord::hide(Entry& entry) {
         case Kind::Label:
         case Kind::MoreGlyphs:
         case Kind::Boxes: return quadsOf(std::exchange(entry.shown, 0));
+        case Kind::Stencil: {
+            StencilClip& stencil = stencils_[entry.shown];
+            if (std::exchange(stencil.hidden, true)) return 0;
+            return stencil.shapeQuads + (stencil.clip.isEmpty() ? 0 : 1);
+        }
         default: return 0;
     }
 }

@@ -15,6 +15,7 @@
 
 namespace kingdom {
 
+class ClippingNode;
 class GlyphMesh;
 class Node;
 struct DrawState;
@@ -26,8 +27,8 @@ struct DrawState;
 /// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`) or pictures under
 /// transforms of their own that it keeps (`DrawList::TurnedPicture`), the parts that a node draws right after itself
 /// (`Node::drawParts`, a button's title), and the nodes that place them, which may cull their children and clip them
-/// to an upright box. Any other drawing spoils the record. Each node marks what changed about it (`Node::Marks`), and
-/// replaying reads and clears the marks of the nodes that it holds:
+/// to an upright box or to a stencil's shape (`ClippingNode`). Any other drawing spoils the record. Each node marks
+/// what changed about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
 /// - nothing: the node's quads stay as they are, unwritten;
 /// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
@@ -38,6 +39,9 @@ struct DrawState;
 ///   culling: an edit of the list, under the clip that it is drawn in;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
 ///   edits are made;
+/// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
+///   and the quad that lowers the stencil are put under the clip that the shape now gives; one within a clip that
+///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned: its boxes are drawn anew and patched in place;
 /// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
 ///   tree and recorded.
@@ -96,6 +100,13 @@ public:
     /// The pictures that the open group's node keeps and draws under transforms of their own, just added to `list`
     /// unless `inView` is false, in which case none of them is.
     void noteTurned(std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView);
+    /// A stencil's shape is about to be drawn for the open group, a `ClippingNode`: the shape's node is no part of the
+    /// scene, so its drawing is not recorded node by node but drawn again whole when the frame is replayed.
+    void beginStencil() { recording_ = nullptr; }
+    /// The shape has been drawn into `list`, which now clips the content to it.
+    void noteStencil(const ClippingNode& node, const DrawList& list);
+    /// The stencil has been lowered again, after the open group's content.
+    void noteUnstencil(const DrawList& list);
     /// Drawing that the record cannot follow, for the reason `why`: the frame will be rebuilt next time.
     void spoil(std::string_view why);
     /// How many records were spoiled since the process began, by reason: the kind of node that drew as the record
@@ -105,8 +116,9 @@ public:
 private:
     /// `Clip` follows the entry of a group that clips, and `Unclip` ends the group's subtree, inside it, so that a
     /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
-    /// `Entry::shown` has bits, for each further run of as many. A `CullingGroup` is one that culls its children or
-    /// that its parent culls, which replaying checks apart from the common case.
+    /// `Entry::shown` has bits, for each further run of as many. `Stencil` follows the entry of a `ClippingNode` with
+    /// a shape, and `Unstencil` ends its content, as `Clip` and `Unclip` do. A `CullingGroup` is one that culls its
+    /// children or that its parent culls, which replaying checks apart from the common case.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -119,6 +131,8 @@ private:
         Hidden,
         Clip,
         Unclip,
+        Stencil,
+        Unstencil,
         MoreGlyphs,
     };
 
@@ -133,7 +147,7 @@ private:
         std::uint8_t boxes;  ///< a label's or a node's own
         /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
         /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
-        /// `clips_`.
+        /// `clips_`; for a stencil, its index in `stencils_`.
         std::uint64_t shown;
     };
 
@@ -168,6 +182,15 @@ private:
         std::uint32_t group;
         std::uint32_t entry;
         bool clips;
+        std::uint32_t stencil = kNoGroup;  ///< its index in `stencils_`, while its content is drawn
+    };
+
+    /// A stencil as the last frame drew it: the clip that its shape's bounds gave the content, and the quads of the
+    /// shape. Its quads are the shape's and, when the clip is not empty, the one that lowers the stencil again.
+    struct StencilClip {
+        Rect clip;
+        std::uint32_t shapeQuads;
+        bool hidden;  ///< its quads left the list with a hidden group
     };
 
     /// In `Group::marks` beside the node's own: the group culls its children, whose entries are then each checked.
@@ -189,6 +212,10 @@ private:
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
     void endClip(Pass& pass);
+    /// Draws the shape again apart and writes it over the last frame's where it differs, and stands within the
+    /// stencil's clip as drawing it does.
+    bool redrawStencil(Pass& pass, const Entry& entry);
+    void endStencil(Pass& pass, const Entry& entry);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
     bool redrawTurned(Pass& pass, Entry& entry);
@@ -211,7 +238,7 @@ private:
     void applyEdits(Pass& pass);
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
-    static std::size_t hide(Entry& entry);
+    std::size_t hide(Entry& entry);
 
     /// How far the record had come, to go back to when what a hidden node drew cannot be followed.
     struct Marker {
@@ -242,6 +269,7 @@ private:
     std::vector<Group> groups_;
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
     std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
+    std::vector<StencilClip> stencils_;
     DrawList::BoxNotes notes_;
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
     DrawList hidden_;                        ///< what a hidden node would draw, drawn apart to be recorded

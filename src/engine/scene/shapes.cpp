@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director.h"
+#include "engine/scene/frame_record.h"
 
 namespace kingdom {
 namespace {
@@ -118,11 +119,19 @@ ClippingNode::ClippingNode(const ClippingNode& other)
 
 void ClippingNode::drawSubtree(DrawList& list, const DrawState& state) {
     if (!stencil_) return Node::drawSubtree(list, state);
-    list.beginStencil(alphaThreshold_ < 1 ? alphaThreshold_ : DrawList::kNoAlphaTest, inverted_);
+    FrameRecord* const record = FrameRecord::recording();
+    list.beginStencil(stencilThreshold(), inverted_);
+    if (record) [[unlikely]]
+        record->beginStencil();
     stencil_->visit(list, state.transform);
     list.endStencil();
+    if (record) [[unlikely]]
+        record->noteStencil(*this, list);
     if (!list.clip().isEmpty()) Node::drawSubtree(list, state);
     list.popMask();
+    // Unless the content spoiled the record.
+    if (FrameRecord* const still = FrameRecord::recording()) [[unlikely]]
+        still->noteUnstencil(list);
 }
 
 }  // namespace kingdom

@@ -54,12 +54,17 @@ public:
     /// Only stencil pixels whose alpha (0 to 1) is above it let the children through.
     /// At 1, the default, there is no test: the stencil's shapes count whole.
     float alphaThreshold() const { return alphaThreshold_; }
+    /// As `DrawList::beginStencil` takes it.
+    float stencilThreshold() const { return alphaThreshold_ < 1 ? alphaThreshold_ : DrawList::kNoAlphaTest; }
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
     void setInverted(bool inverted) { inverted_ = inverted; }
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ClippingNode>(*this); }
     void drawSubtree(DrawList& list, const DrawState& state) override;
+    /// The record follows a shape that is drawn again whole, as it may change with nothing in the scene marking it,
+    /// and content that is tested inside it; an inverted stencil covers the clip first, which it does not follow.
+    bool drawsAsRecorded() const override { return isExactly<ClippingNode>() && !inverted_; }
 
 private:
     std::unique_ptr<Node> stencil_;
