@@ -40,6 +40,15 @@ constexpr std::string_view kFigure = R"({
          "bones": {"arm": {"rotate": [0, 360]}, "body": {"rotate": [0, 45], "scaleX": [1, 0.5]}}},
         {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}}]})";
 
+/// A ticked box whose mark is of another material than the box.
+Node& addTickedBox(Node& parent) {
+    auto& box = parent.add<CheckBox>();
+    box.loadTexture("dot.png");
+    box.loadTextureMark("other.png");
+    box.setSelected(true);
+    return box;
+}
+
 /// A scene that replays: a group that holds a picture and a label, and beside it a picture and a label of its own.
 /// Each frame is compared here with one built in full, so the checks that the test programs make stay off.
 class ReplayTest : public StageTest {
@@ -312,14 +321,7 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return bar;
          },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
-        {"a box with its mark",
-         [](Node& parent) -> Node& {
-             auto& box = parent.add<CheckBox>();
-             box.loadTexture("dot.png");
-             box.loadTextureMark("other.png");
-             box.setSelected(true);
-             return box;
-         },
+        {"a box with its mark", addTickedBox,
          [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
         {"a number in a bitmap font", [](Node& parent) -> Node& { return parent.add<BitmapText>("12", "digits.fnt"); },
          [](Node& node) { node.setOpacity(60); }},
@@ -772,6 +774,35 @@ TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
         EXPECT_EQ(director.buildDrawList().quads().size(), step.quads);
+    }
+}
+
+TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPlace) {
+    // Each is drawn among the group's children, before the picture and the label beside the group, which stay put:
+    // only its own quads are written as it leaves the view and comes back.
+    struct Case {
+        const char* kind;
+        Node& (*add)(Node& parent);
+        std::size_t quads;
+    };
+    const Case cases[] = {
+        {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); }, 1},
+        {"a box with its mark, of two materials", addTickedBox, 2},
+        {"a label", [](Node& parent) -> Node& { return parent.add<Text>("xy"); }, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = test.add(nodes.group);
+        node.setPosition(50, 20);
+        settle(nodes);
+        for (const auto& [at, written] : {std::pair{Vec2(500, 20), std::size_t{0}}, {Vec2(50, 20), test.quads}}) {
+            node.setPosition(at);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+            EXPECT_EQ(director.quadsWrittenLastFrame(), written);
+        }
     }
 }
 

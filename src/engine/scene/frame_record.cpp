@@ -612,12 +612,12 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
         return true;
     }
     pass.next = start;
-    // Back to where the label begins, before the glyphs of its entries that were just placed.
+    // Back to where the label begins, before the glyphs of its entries that were just placed: glyphs that come into
+    // view or leave it are drawn apart and put in by an edit.
     while (entry->kind == Kind::MoreGlyphs) {
         --entry;
         pass.next -= quadsOf(entry->shown);
     }
-    startAdding(pass);
     return drawLabelAnew(pass, entry, drawn);
 }
 
@@ -653,8 +653,9 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
         written_ += pass.next - start;
         return true;
     }
+    // A box that comes into view or leaves it: the boxes are drawn apart and put in by an edit, as a tint of no
+    // opacity puts them in, and the rest of the list stays where it stands.
     pass.next = start;
-    startAdding(pass);
     return drawOwnAnew(pass, entry, {}, boxes.data());
 }
 
@@ -727,16 +728,20 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
             written_ += count;
             return true;
         }
-        // Boxes that come or go, as a label that shows again brings its glyphs back, are an edit while they are of
-        // one material.
-        if (follows() && own_.batches().size() <= 1 && own_.quads().size() == count) {
+        // Boxes that come or go, as a label that shows again brings its glyphs back, are edits: one that drops the
+        // old quads and adds the first batch of the new, and one more for each batch after it.
+        const auto unmasked = [&](const DrawList::Batch& batch) { return batch.mask == own_.mask(); };
+        if (follows() && own_.quads().size() == count && std::ranges::all_of(own_.batches(), unmasked)) {
             keep();
-            const DrawList::Material material = count == 0 ? DrawList::Material{} : own_.batches().front().material;
             std::size_t removed = 0;
             for (std::size_t part = 0; part < shown.size(); ++part) {
                 removed += quadsOf(std::exchange(parts[part].shown, shown[part]));
             }
-            edit(pass, removed, own_.quads(), material);
+            const std::span<const Quad> quads = own_.quads();
+            if (own_.batches().empty()) edit(pass, removed, {}, {});
+            for (const DrawList::Batch& batch : own_.batches()) {
+                edit(pass, std::exchange(removed, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material);
+            }
             return true;
         }
         startAdding(pass);
