@@ -160,6 +160,9 @@ void FrameRecord::closeGroup() {
     const OpenGroup& open = open_.back();
     if (open.clips) entries_.push_back({groups_[open.group].node, open.group, Kind::Unclip, 0, 0});
     entries_[open.entry].shown = entries_.size();
+    Group& group = groups_[open.group];
+    group.groupsAfter = static_cast<std::uint32_t>(groups_.size());
+    group.edgesAfter = static_cast<std::uint32_t>(edges_.size());
     open_.pop_back();
 }
 
@@ -485,8 +488,15 @@ void FrameRecord::endClip(Pass& pass) {
 }
 
 void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
-    groups_[pass.group - 1].hidden = true;
+    Group& group = groups_[pass.group - 1];
     Entry* const last = entries_.data() + entry->shown - 1;
+    // Hidden last frame as well, its subtree is hidden as it stands: nothing in it has been drawn since.
+    if (std::exchange(group.hidden, true)) {
+        pass.group = group.groupsAfter;
+        pass.edge = group.edgesAfter;
+        entry = last;
+        return;
+    }
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
         if (inner->kind == Kind::Group || inner->kind == Kind::CullingGroup || inner->kind == Kind::Part) {
