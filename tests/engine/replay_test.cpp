@@ -41,6 +41,15 @@ constexpr std::string_view kFigure = R"({
          "bones": {"arm": {"rotate": [0, 360]}, "body": {"rotate": [0, 45], "scaleX": [1, 0.5]}}},
         {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}}]})";
 
+/// A ticked box whose mark is of another material than the box.
+Node& addTickedBox(Node& parent) {
+    auto& box = parent.add<CheckBox>();
+    box.loadTexture("dot.png");
+    box.loadTextureMark("other.png");
+    box.setSelected(true);
+    return box;
+}
+
 /// A scene that replays: a group that holds a picture and a label, and beside it a picture and a label of its own.
 /// Each frame is compared here with one built in full, so the checks that the test programs make stay off.
 class ReplayTest : public StageTest {
@@ -338,14 +347,7 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return bar;
          },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
-        {"a box with its mark",
-         [](Node& parent) -> Node& {
-             auto& box = parent.add<CheckBox>();
-             box.loadTexture("dot.png");
-             box.loadTextureMark("other.png");
-             box.setSelected(true);
-             return box;
-         },
+        {"a box with its mark", addTickedBox,
          [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
         {"a number in a bitmap font", [](Node& parent) -> Node& { return parent.add<BitmapText>("12", "digits.fnt"); },
          [](Node& node) { node.setOpacity(60); }},
@@ -840,6 +842,60 @@ TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsA
             EXPECT_EQ(director.quadsWrittenLastFrame(), test.written[step]);
         }
     }
+}
+
+TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPlace) {
+    // Each is drawn among the group's children, before the picture and the label beside the group, which stay put:
+    // only its own quads are written as it leaves the view and comes back.
+    struct Case {
+        const char* kind;
+        Node& (*add)(Node& parent);
+        std::size_t quads;
+    };
+    const Case cases[] = {
+        {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); }, 1},
+        {"a box with its mark, of two materials", addTickedBox, 2},
+        {"a label", [](Node& parent) -> Node& { return parent.add<Text>("xy"); }, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = test.add(nodes.group);
+        node.setPosition(50, 20);
+        settle(nodes);
+        for (const auto& [at, written] : {std::pair{Vec2(500, 20), std::size_t{0}}, {Vec2(50, 20), test.quads}}) {
+            node.setPosition(at);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+            EXPECT_EQ(director.quadsWrittenLastFrame(), written);
+        }
+    }
+}
+
+TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
+    // The group holds boxes of a node of its own and a group of its own; after it stand boxes of other sizes, which
+    // move every frame and are placed from what comes after the hidden subtree in the record.
+    const Nodes nodes = build();
+    nodes.group.add<ImageView>("dot.png").setPosition(5, 5);
+    nodes.group.add().add<ImageView>("other.png").setPosition(10, 10);
+    auto& after = scene().add<ColorLayer>(kWhite, Size(8, 4));
+    Node& afterGroup = scene().add();
+    afterGroup.add<ColorLayer>(kWhite, Size(6, 12));
+    settle(nodes);
+    nodes.group.setVisible(false);
+    for (int frames = 0; frames < 4; ++frames) {
+        SCOPED_TRACE(testing::Message() << "hidden, frame " << frames);
+        moveAll(nodes, 1);
+        after.setPosition(after.position() + Vec2(2, 1));
+        afterGroup.setPosition(afterGroup.position() + Vec2(1, 2));
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    nodes.group.setVisible(true);
+    moveAll(nodes, 1);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {

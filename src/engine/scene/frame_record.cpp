@@ -192,6 +192,9 @@ void FrameRecord::closeGroup() {
     const OpenGroup& open = open_.back();
     if (open.clips) entries_.push_back({groups_[open.group].node, open.group, Kind::Unclip, 0, 0});
     entries_[open.entry].shown = entries_.size();
+    Group& group = groups_[open.group];
+    group.groupsAfter = static_cast<std::uint32_t>(groups_.size());
+    group.edgesAfter = static_cast<std::uint32_t>(edges_.size());
     open_.pop_back();
 }
 
@@ -607,8 +610,15 @@ void FrameRecord::endStencil(Pass& pass, const Entry& entry) {
 }
 
 void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
-    groups_[pass.group - 1].hidden = true;
+    Group& group = groups_[pass.group - 1];
     Entry* const last = entries_.data() + entry->shown - 1;
+    // Hidden last frame as well, its subtree is hidden as it stands: nothing in it has been drawn since.
+    if (std::exchange(group.hidden, true)) {
+        pass.group = group.groupsAfter;
+        pass.edge = group.edgesAfter;
+        entry = last;
+        return;
+    }
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
         if (inner->kind == Kind::Group || inner->kind == Kind::CullingGroup || inner->kind == Kind::Part) {
@@ -854,16 +864,20 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
             written_ += count;
             return true;
         }
-        // Boxes that come or go, as a label that shows again brings its glyphs back, are an edit while they are of
-        // one material.
-        if (follows() && own_.batches().size() <= 1 && own_.quads().size() == count) {
+        // Boxes that come or go, as a label that shows again brings its glyphs back, are edits: one that drops the
+        // old quads and adds the first batch of the new, and one more for each batch after it.
+        const auto unmasked = [&](const DrawList::Batch& batch) { return batch.mask == own_.mask(); };
+        if (follows() && own_.quads().size() == count && std::ranges::all_of(own_.batches(), unmasked)) {
             keep();
-            const DrawList::Material material = count == 0 ? DrawList::Material{} : own_.batches().front().material;
             std::size_t removed = 0;
             for (std::size_t part = 0; part < shown.size(); ++part) {
                 removed += quadsOf(std::exchange(parts[part].shown, shown[part]));
             }
-            edit(pass, removed, own_.quads(), material);
+            const std::span<const Quad> quads = own_.quads();
+            if (own_.batches().empty()) edit(pass, removed, {}, {});
+            for (const DrawList::Batch& batch : own_.batches()) {
+                edit(pass, std::exchange(removed, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material);
+            }
             return true;
         }
         startAdding(pass);

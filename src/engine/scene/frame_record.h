@@ -158,6 +158,10 @@ private:
         Color color;         ///< its state's, with what its parent passes on
         std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark` and `kCullsMark`
         bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
+        /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
+        /// its subtree without reading it.
+        std::uint32_t groupsAfter = 0;
+        std::uint32_t edgesAfter = 0;
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
