@@ -548,6 +548,26 @@ TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
     }
 }
 
+TEST_F(ReplayTest, AButtonsTitleHiddenWhenRecordedShowsWhereTheButtonPlacesIt) {
+    const Nodes nodes = build();
+    auto& button = nodes.group.add<Button>("dot.png");
+    button.setContentSize({60, 30});
+    button.setPosition(60, 0);
+    button.setTitleText("ok");
+    button.title().setVisible(false);
+    settle(nodes);
+    for (const bool visible : {true, false, true}) {
+        SCOPED_TRACE(testing::Message() << "shown " << visible);
+        button.title().setVisible(visible);
+        EXPECT_EQ(frame(), "");
+        for (int frames = 0; frames < 2; ++frames) {
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
     writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
     dir.write("figure.atlas", kFigureAtlas);
