@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -199,6 +200,19 @@ private:
 
     /// In `Group::marks` beside the node's own: the group culls its children, whose entries are then each checked.
     static constexpr std::uint8_t kCullsMark = 0x80;
+    /// The same: its transform turns or shears, which a picture drawn in its loop cannot follow. Kept with the marks,
+    /// so that a picture tests it with them.
+    static constexpr std::uint8_t kTurnedMark = 0x40;
+    static std::uint8_t turnedMarkOf(const Affine& world) { return world.isUpright() ? 0 : kTurnedMark; }
+
+    // A picture's bits in `Entry::shown`.
+    static constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
+    static constexpr std::uint64_t kCannotShow = 2;  ///< its tint or size lets it show nowhere
+    static constexpr std::uint64_t kWasHidden =
+        4;  ///< it was hidden, so where it stands and how it looks are not known
+
+    /// The boxes that a label's or a node's `Entry::shown` says were drawn.
+    static std::size_t quadsOf(std::uint64_t shown) { return static_cast<std::size_t>(std::popcount(shown)); }
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
     static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 
