@@ -1,5 +1,7 @@
 #include "game/servant/detail_buttons.h"
 
+#include <algorithm>
+
 #include "catalog/lang.h"
 #include "game/activity/activity_proxy.h"
 #include "game/servant/detail_tab_bar.h"
@@ -18,6 +20,10 @@ namespace kingdom {
 namespace {
 
 constexpr double kMale = 1;
+/// On a screen of the design's height, the column's first button stands this far below the list's button, and the
+/// stage's arrows this far below the list's button: the column fills the room between the two.
+constexpr float kColumnBelowList = 106;
+constexpr float kArrowsBelowList = 450;
 
 /// Toasts at the level cap.
 bool mayAdvance(const ServantVO& hero) {
@@ -60,10 +66,21 @@ void meInitEvent(ServantDetailView& screen) {
 
 ButtonColumn::ButtonColumn(ServantDetailView& screen)
     : DetailPart(screen, "column"), extra_(screen.stu().getChild("columnEx")) {
+    fitBetween(listButtonY(), screen.stu().getChild("stage/btnR").y());
     screen.stu().addEvent("openEquipEx", [this] { openEquipEx(); });
     screen.stu().addEvent("openEquip", [this] {
         dorv().command(EquipCommand::openEquip, hero().id, hero().sex == kMale ? "hero" : "wife_hero");
     });
+}
+
+void ButtonColumn::fitBetween(float listY, float arrowsY) {
+    // The list's button keeps its distance from the top and the arrows theirs from the bottom: on a screen shorter than
+    // the design's, the column shrinks to the room left between them instead of running into either.
+    const float share = std::clamp((listY - arrowsY) / kArrowsBelowList, 0.5f, 1.0f);
+    for (Node* column : {&node(), &extra_}) {
+        column->setY(listY - kColumnBelowList * share);
+        column->setScale(share);
+    }
 }
 
 void ButtonColumn::meInitBtnList() {

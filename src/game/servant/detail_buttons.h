@@ -16,6 +16,8 @@ public:
     Node& inUse() const { return hasExtra_ ? extra_ : node(); }
 
 private:
+    /// Places both columns below the list's button at `listY`, within the room above the stage's arrows at `arrowsY`.
+    void fitBetween(float listY, float arrowsY);
     void openEquipEx() const;
 
     Node& extra_;

@@ -20,6 +20,8 @@ constexpr float kPressedShare = 0.95f;
 constexpr double kPressSeconds = 0.2;
 constexpr int kPressTag = 1;
 constexpr float kMaxStageRise = 130;
+/// The list's button stands where the bubble's tail points.
+constexpr float kListButtonY = 1150;
 
 }  // namespace
 
@@ -86,6 +88,10 @@ float extraHeight() {
 
 float stageRise() {
     return std::min(extraHeight(), kMaxStageRise);
+}
+
+float listButtonY() {
+    return kListButtonY + stageRise();
 }
 
 }  // namespace kingdom

@@ -81,5 +81,7 @@ void makeCardTappable(Node& card, Widget& target, std::function<void()> onTap);
 float extraHeight();
 /// The same, up to the most by which figures and the bubble rise.
 float stageRise();
+/// The height of the hero list's button, which rises with the figure.
+float listButtonY();
 
 }  // namespace kingdom

@@ -22,9 +22,6 @@ constexpr int kCellsPerRow = 3;
 constexpr float kRowWidth = 720;
 /// A touch that moves this far, along either axis, is no tap.
 constexpr float kTapSlack = 15;
-/// The list's button stands where the bubble's tail points.
-constexpr float kOpenButtonY = 1150;
-
 }  // namespace
 
 HeroDropDown::HeroDropDown(ServantDetailView& screen)
@@ -34,7 +31,7 @@ HeroDropDown::HeroDropDown(ServantDetailView& screen)
       slide_(node(), node().height()) {}
 
 void HeroDropDown::meInitServantScoll() {
-    openers_.front()->setY(kOpenButtonY + stageRise());
+    openers_.front()->setY(listButtonY());
     for (Widget* opener : openers_) {
         opener->onTouch([this, opener](TouchPhase phase) {
             if (phase != TouchPhase::Ended && phase != TouchPhase::Cancelled) return;

@@ -297,5 +297,43 @@ TEST_P(WholeBodyTest, ClearsTheStageAndEndsAtAFigureWithoutLegs) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WholeBodyTest, testing::Values(true), layoutName);
 
+/// Either layout, on a screen of the design's shape or a taller one, with and without insets.
+struct ButtonColumnTest : ClientTest, testing::WithParamInterface<std::tuple<bool, Size, Insets>> {
+    ButtonColumnTest()
+        : ClientTest({.screen = std::get<1>(GetParam()), .insets = std::get<2>(GetParam()), .scenario = "veteran"}) {}
+};
+
+TEST_P(ButtonColumnTest, StandsBelowTheListsButtonAndAboveTheArrows) {
+    const auto key = std::get<0>(GetParam()) ? kServantDetailView : kServantDetail3View;
+    dorv().getProxy<ServantProxy>().detailId = 3;
+    dorv().show(key);
+    step(2);
+    Node& root = dorv().views().find(key.path)->root();
+    const Rect list = UITools::getChild<Node>(root, "top/btnList").worldBox();
+    const Rect arrows = UITools::getChild<Node>(root, "stage/btnR").worldBox();
+    int plates = 0;
+    for (const char* column : {"column", "columnEx"}) {
+        Node& shown = UITools::getChild<Node>(root, column);
+        if (!shown.isShown()) continue;
+        for (Node* button : shown.children()) {
+            if (!button->isShown()) continue;
+            const Rect plate = UITools::getChild<Node>(*button, "plate").worldBox();
+            EXPECT_LT(plate.top(), list.y) << button->name();
+            EXPECT_GT(plate.y, arrows.top()) << button->name();
+            ++plates;
+        }
+    }
+    EXPECT_GE(plates, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ButtonColumnTest,
+                         testing::Combine(testing::Bool(), testing::Values(Size{750, 1334}, Size{750, 1624}),
+                                          testing::Values(Insets{}, Insets{44, 34})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Full" : "Compact") +
+                                    (std::get<1>(info.param).height > 1334 ? "Tall" : "Short") +
+                                    (std::get<2>(info.param).top > 0 ? "WithInsets" : "");
+                         });
+
 }  // namespace
 }  // namespace kingdom
