@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -306,8 +307,17 @@ public:
     /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
     /// full rebuild would have made them: a batch runs while both the material and the mask stay the same.
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
-    /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
-    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
+    /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks. The first
+    /// `placed` edits have been made already by `placeKept`, with the quads kept before each.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks,
+                    std::size_t placed = 0);
+    /// For edits found in order while the quads before them are written again: moves the `count` quads kept from
+    /// `from` back to `to`, and writes `added` after them, where `applyEdits` puts them, while they are at hand. Only
+    /// for edits none of which moves quads on, or they would be written over quads not yet moved.
+    void placeKept(std::size_t from, std::size_t to, std::size_t count, std::span<const Quad> added) {
+        if (to != from && count != 0) std::memmove(&quads_[to], &quads_[from], count * sizeof(Quad));
+        std::copy(added.begin(), added.end(), quads_.begin() + static_cast<std::ptrdiff_t>(to + count));
+    }
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there, under the mask that then stands, as it went then.
     void truncate(std::size_t count);
@@ -326,6 +336,8 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// The index of the batch that holds the quad at `index`, found by halving.
+    std::size_t batchOf(std::size_t index) const;
     /// A box's corners in the world, in order round its edge from the one at its origin.
     using Corners = std::array<Vec2, 4>;
     /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows.
@@ -428,9 +440,27 @@ private:
         std::size_t to;
         std::size_t count;
     };
+    /// Batches that `applyEdits` keeps whole: where they stood and where they go among the batches, and where the
+    /// run of quads that holds them stood and goes.
+    struct BatchRun {
+        std::size_t from;
+        std::size_t to;
+        std::size_t count;
+        std::size_t quadsFrom;
+        std::size_t quadsTo;
+    };
+    /// A batch that `applyEdits` makes or changes, and where it goes.
+    struct EditedBatch {
+        std::size_t at;
+        Batch batch;
+    };
+    /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
+    /// `editRuns_`.
+    void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
     // Kept for their room.
     std::vector<EditRun> editRuns_;
-    std::vector<Batch> edited_;
+    std::vector<BatchRun> batchRuns_;
+    std::vector<EditedBatch> edited_;
 };
 
 }  // namespace kingdom

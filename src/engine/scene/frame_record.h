@@ -238,8 +238,9 @@ private:
     bool isCulled(Pass& pass, const Entry& entry);
     bool redrawTurned(Pass& pass, Entry& entry);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
-    /// material, and otherwise by an edit.
-    void replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const DrawList::Material& material);
+    /// material, which `sameMaterial` tells of the last frame's, and otherwise by an edit.
+    void replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const Quad* drawn,
+                    const DrawList::Material& material);
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
     /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
@@ -253,7 +254,12 @@ private:
                                  std::span<const DrawList::Edges> boxes);
     /// Drops `removed` quads where the pass stands, and adds `added` there, once the pass is over.
     void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
+    /// While no edit so far moves quads on, puts the quads kept since the edit before this one, which is at `at`, and
+    /// those that this one adds where the edits put them, while the pass has them at hand: moved once the pass is
+    /// over, thousands of them would be read from memory again.
+    void placeKept(Pass& pass, std::size_t at, std::size_t removed, std::span<const Quad> added);
     void applyEdits(Pass& pass);
+    void clearEdits();
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
     std::size_t hide(Entry& entry);
@@ -293,6 +299,11 @@ private:
     DrawList hidden_;                        ///< what a hidden node would draw, drawn apart to be recorded
     std::vector<DrawList::Edit> edits_;      ///< where quads come into the list or leave it, as the pass found them
     std::vector<DrawList::Remask> remasks_;  ///< the quads of the clips that moved, as the pass found them
+    /// How many of `edits_`, from the first, `placeKept` has made, with the quads kept before each; how far the
+    /// edits so far move the quads after them; and where the quads kept after the last edit begin.
+    std::size_t placedEdits_ = 0;
+    std::ptrdiff_t editShift_ = 0;
+    std::size_t keptFrom_ = 0;
     /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
