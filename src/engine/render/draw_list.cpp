@@ -331,6 +331,13 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     // back, so that none overwrites batches still to be moved; the batches made anew lie between them.
     if (out > batches_.size()) batches_.resize(out);
     const auto moveBack = [this](const BatchRun& run) {
+        if (run.to == run.from) {
+            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads.
+            for (std::size_t index = run.from; index < run.from + run.count; ++index) {
+                batches_[index].firstQuad = batches_[index].firstQuad - run.quadsFrom + run.quadsTo;
+            }
+            return;
+        }
         for (std::size_t index = 0; index < run.count; ++index) {
             Batch& moved = batches_[run.to + index] = batches_[run.from + index];
             moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
