@@ -38,6 +38,8 @@ void DrawList::reset(const Rect& view) {
     saved_.clear();
     quads_.clear();
     batches_.clear();
+    // Edits begun on the list that was are given up.
+    dropEdits();
 }
 
 void DrawList::resetWithin(const DrawList& other) {
@@ -201,8 +203,58 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
     return true;
 }
 
-void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks,
-                          std::size_t placed) {
+void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks) {
+    std::size_t taken = 0;
+    for (const Edit& edit : edits) {
+        editAt(edit, added.subspan(taken, edit.added));
+        taken += edit.added;
+    }
+    endEdits(edits, remasks);
+}
+
+void DrawList::keepUntil(std::size_t at) {
+    const std::size_t pending = pending_.size() - pendingPut_;
+    const auto put = [&](std::size_t count) {
+        std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), count,
+                    quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+        pendingPut_ += count;
+        editWrite_ += count;
+    };
+    const auto moveKept = [&](std::size_t count) {
+        if (count != 0 && editWrite_ != editRead_) {
+            std::memmove(&quads_[editWrite_], &quads_[editRead_], count * sizeof(Quad));
+        }
+        editWrite_ += count;
+        editRead_ += count;
+    };
+    // Where the kept quads go back, or stay, the pending ones go into the room that dropped quads left, and the kept
+    // ones follow them.
+    if (editWrite_ + pending <= editRead_) {
+        put(pending);
+        moveKept(at - editRead_);
+        return;
+    }
+    // Where they go on, as far as `at`: the last `ahead` of them would land on quads still to be written, and wait.
+    const std::size_t ahead = editWrite_ + pending - editRead_;
+    if (at - editRead_ >= ahead) {
+        const auto waiting = quads_.begin() + static_cast<std::ptrdiff_t>(at - ahead);
+        waiting_.assign(waiting, waiting + static_cast<std::ptrdiff_t>(ahead));
+        const std::size_t kept = at - ahead - editRead_;
+        if (kept != 0) std::memmove(&quads_[editWrite_ + pending], &quads_[editRead_], kept * sizeof(Quad));
+        put(pending);
+        editWrite_ += kept;
+        pending_.swap(waiting_);
+        pendingPut_ = 0;
+    } else {
+        takePending();
+        pending_.insert(pending_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(editRead_),
+                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
+        put(at - editWrite_);
+    }
+    editRead_ = at;
+}
+
+void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
     if (edits.empty() && remasks.empty()) return;
     // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
     // first quad of the batch that the first edit falls in, or follows.
@@ -221,34 +273,17 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         from = edit.at + edit.removed;
     }
     runs.push_back({from, to, quads_.size() - from});
-    const std::size_t size = to + quads_.size() - from;
 
-    // Those that go back first, from the front, and then those that go on, from the back: neither overwrites quads
-    // that are still to be moved.
-    const auto move = [this](const EditRun& run) {
-        std::memmove(&quads_[run.to], &quads_[run.from], run.count * sizeof(Quad));
-    };
-    // Those placed already went back, from the front.
+    // The quads after the last edit, and those still waiting after them.
+    keepUntil(quads_.size());
+    const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
     if (size > quads_.size()) quads_.resize(size);
-    const std::span<const EditRun> unplaced = std::span<const EditRun>(runs).subspan(placed);
-    for (const EditRun& run : unplaced) {
-        if (run.to < run.from && run.count != 0) move(run);
-    }
-    for (auto run = unplaced.rbegin(); run != unplaced.rend(); ++run) {
-        if (run->to > run->from && run->count != 0) move(*run);
-    }
-    std::size_t taken = 0;
-    for (std::size_t index = 0; index < edits.size(); ++index) {
-        const std::size_t at = runs[index].to + runs[index].count;
-        if (index >= placed) {
-            std::copy_n(added.begin() + static_cast<std::ptrdiff_t>(taken), edits[index].added,
-                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
-        }
-        taken += edits[index].added;
-    }
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
+              quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+    quads_.resize(size);
+    dropEdits();
 
     mergeEditedBatches(static_cast<std::size_t>(kept - batches_.begin()), edits, remasks);
-    quads_.resize(size);
     // The last batch may have been begun under a clip that no longer stands.
     maskChanged_ = true;
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -307,17 +306,20 @@ public:
     /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
     /// full rebuild would have made them: a batch runs while both the material and the mask stay the same.
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
-    /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks. The first
-    /// `placed` edits have been made already by `placeKept`, with the quads kept before each.
-    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks,
-                    std::size_t placed = 0);
-    /// For edits found in order while the quads before them are written again: moves the `count` quads kept from
-    /// `from` back to `to`, and writes `added` after them, where `applyEdits` puts them, while they are at hand. Only
-    /// for edits none of which moves quads on, or they would be written over quads not yet moved.
-    void placeKept(std::size_t from, std::size_t to, std::size_t count, std::span<const Quad> added) {
-        if (to != from && count != 0) std::memmove(&quads_[to], &quads_[from], count * sizeof(Quad));
-        std::copy(added.begin(), added.end(), quads_.begin() + static_cast<std::ptrdiff_t>(to + count));
+    /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
+    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
+    /// The same made edit by edit, for a caller that finds them in order while it writes the quads before them
+    /// again: each `editAt` is called once the quads before the edit are written, and moves the quads kept since
+    /// the edit before to where they go while they are at hand, as far as the quads still to be written allow; the
+    /// quads that the edit adds, `edit.added` of them, are taken from `added`. `endEdits` then moves the rest and
+    /// merges the batches.
+    void editAt(const Edit& edit, std::span<const Quad> added) {
+        keepUntil(edit.at);
+        editRead_ = edit.at + edit.removed;
+        takePending();
+        pending_.insert(pending_.end(), added.begin(), added.end());
     }
+    void endEdits(std::span<const Edit> edits, std::span<const Remask> remasks);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there, under the mask that then stands, as it went then.
     void truncate(std::size_t count);
@@ -454,10 +456,32 @@ private:
         std::size_t at;
         Batch batch;
     };
+    /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
+    /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
+    void keepUntil(std::size_t at);
+    void dropEdits() {
+        editWrite_ = 0;
+        editRead_ = 0;
+        pending_.clear();
+        pendingPut_ = 0;
+    }
+    /// Drops the pending quads that have been put in their places.
+    void takePending() {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_));
+        pendingPut_ = 0;
+    }
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
+    /// While edits are made one by one: the quads before `editWrite_` stand where the edits put them; those of the
+    /// list as it stood from `editRead_` on are still to be moved; between them come, in order, those of `pending_`
+    /// from `pendingPut_` on, quads that an edit adds or kept ones that were in the way.
+    std::size_t editWrite_ = 0;
+    std::size_t editRead_ = 0;
+    std::size_t pendingPut_ = 0;
+    std::vector<Quad> pending_;
     // Kept for their room.
+    std::vector<Quad> waiting_;
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;

@@ -252,12 +252,8 @@ private:
     /// Which of a label's boxes show, placed by `drawn`.
     static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                  std::span<const DrawList::Edges> boxes);
-    /// Drops `removed` quads where the pass stands, and adds `added` there, once the pass is over.
+    /// Drops `removed` quads where the pass stands, and adds `added` there.
     void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
-    /// While no edit so far moves quads on, puts the quads kept since the edit before this one, which is at `at`, and
-    /// those that this one adds where the edits put them, while the pass has them at hand: moved once the pass is
-    /// over, thousands of them would be read from memory again.
-    void placeKept(Pass& pass, std::size_t at, std::size_t removed, std::span<const Quad> added);
     void applyEdits(Pass& pass);
     void clearEdits();
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
@@ -299,15 +295,9 @@ private:
     DrawList hidden_;                        ///< what a hidden node would draw, drawn apart to be recorded
     std::vector<DrawList::Edit> edits_;      ///< where quads come into the list or leave it, as the pass found them
     std::vector<DrawList::Remask> remasks_;  ///< the quads of the clips that moved, as the pass found them
-    /// How many of `edits_`, from the first, `placeKept` has made, with the quads kept before each; how far the
-    /// edits so far move the quads after them; and where the quads kept after the last edit begin.
-    std::size_t placedEdits_ = 0;
-    std::ptrdiff_t editShift_ = 0;
-    std::size_t keptFrom_ = 0;
     /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
-    std::vector<Quad> added_;
     std::vector<std::uint64_t> shownParts_;  ///< a label's boxes in view, an entry's in each
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;

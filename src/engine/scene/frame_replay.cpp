@@ -409,23 +409,11 @@ void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const
 
 void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added,
                        const DrawList::Material& material) {
-    const std::size_t at = pass.next;
-    edits_.push_back({at, removed, added.size(), material, pass.list.mask()});
-    added_.insert(added_.end(), added.begin(), added.end());
+    edits_.push_back({pass.next, removed, added.size(), material, pass.list.mask()});
+    // The quads before it are written: those kept since the edit before are moved now, while they are at hand.
+    if (!pass.adding) pass.list.editAt(edits_.back(), added);
     written_ += added.size();
     pass.next += removed;
-    placeKept(pass, at, removed, added);
-}
-
-void FrameRecord::placeKept(Pass& pass, std::size_t at, std::size_t removed, std::span<const Quad> added) {
-    const std::ptrdiff_t shift = editShift_;
-    editShift_ += static_cast<std::ptrdiff_t>(added.size()) - static_cast<std::ptrdiff_t>(removed);
-    const std::size_t from = std::exchange(keptFrom_, at + removed);
-    // Once an edit moves quads on, they would be written over quads that the pass has yet to reach: the rest wait.
-    if (pass.adding || placedEdits_ + 1 != edits_.size() || editShift_ > 0) return;
-    const auto to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + shift);
-    pass.list.placeKept(from, to, at - from, added);
-    ++placedEdits_;
 }
 
 void FrameRecord::applyEdits(Pass& pass) {
@@ -433,18 +421,14 @@ void FrameRecord::applyEdits(Pass& pass) {
     for (const DrawList::Edit& edit : edits_) {
         shift += static_cast<std::ptrdiff_t>(edit.added) - static_cast<std::ptrdiff_t>(edit.removed);
     }
-    pass.list.applyEdits(edits_, added_, remasks_, placedEdits_);
+    pass.list.endEdits(edits_, remasks_);
     pass.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pass.next) + shift);
     clearEdits();
 }
 
 void FrameRecord::clearEdits() {
     edits_.clear();
-    added_.clear();
     remasks_.clear();
-    placedEdits_ = 0;
-    editShift_ = 0;
-    keptFrom_ = 0;
 }
 
 bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
