@@ -459,6 +459,7 @@ private:
     /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
     /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
     void keepUntil(std::size_t at);
+    /// Gives up the edits made one by one so far, as a list begun anew does.
     void dropEdits() {
         editWrite_ = 0;
         editRead_ = 0;
