@@ -364,6 +364,15 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         {"added to the batch before, and at the end", {{3, 0, {{'a', 50}, {'a', 51}}}, {12, 0, {{'b', 52}}}}},
         {"the first dropped and one put in its place", {{0, 1, {{'b', 50}}}}},
         {"all but the last dropped", {{0, 11, {}}}},
+        {"a batch split near the front, so that every batch after it goes on by two", {{1, 0, {{'b', 50}}}}},
+        {"a whole batch dropped and then one split: the batches between go back", {{3, 2, {}}, {10, 0, {{'b', 50}}}}},
+        {"one split and then a whole batch dropped: the batches between go on", {{1, 0, {{'b', 50}}}, {8, 1, {}}}},
+        {"added before the first, of another texture", {{0, 0, {{'b', 50}}}}},
+        {"the last dropped", {{11, 1, {}}}},
+        {"added at the end of a batch, of its texture and then of the next one's",
+         {{5, 0, {{'b', 50}}}, {8, 0, {{'b', 51}}}}},
+        {"added and dropped at once at the start, at a batch's edge and within one",
+         {{0, 1, {{'b', 50}}}, {3, 0, {{'a', 51}}}, {9, 2, {{'b', 52}, {'b', 53}}}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.edits);

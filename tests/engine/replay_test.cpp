@@ -200,6 +200,12 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
          After::Patched},
         {"a picture of another material", [](const Nodes& nodes, Director&) { nodes.inner.setTexture("other.png"); },
          After::Patched},
+        {"a picture of another material and back",
+         [](const Nodes& nodes, Director&) {
+             nodes.inner.setTexture("other.png");
+             nodes.inner.setTexture("dot.png");
+         },
+         After::Patched},
         {"a picture hidden", [](const Nodes& nodes, Director&) { nodes.inner.setVisible(false); }, After::Patched},
         {"a group hidden", [](const Nodes& nodes, Director&) { nodes.group.setVisible(false); }, After::Patched},
         {"a label hidden", [](const Nodes& nodes, Director&) { nodes.label.setVisible(false); }, After::Patched},
@@ -803,6 +809,52 @@ TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
         replayed += director.replayedLastFrame() ? 1 : 0;
     }
     EXPECT_GT(replayed, kFrames * 9 / 10);
+}
+
+TEST_F(ReplayTest, QuadsDroppedAndAddedInOneFrameStandWhereARebuildPutsThem) {
+    // A row of pictures of two materials with a label among them, all moving, so that every quad behind the first
+    // change is written again where it now stands: batches a a | b | label | b | a a | b.
+    const char* const row = "aab.baab";
+    std::vector<Node*> things;
+    for (const char* thing = row; *thing != 0; ++thing) {
+        Node& node = *thing == '.' ? static_cast<Node&>(scene().add<Text>("12"))
+                                   : scene().add<Sprite>(*thing == 'a' ? "dot.png" : "other.png");
+        node.setPosition(20.0f + 30 * static_cast<float>(things.size()), 50);
+        things.push_back(&node);
+    }
+    struct Case {
+        const char* changes;
+        std::vector<std::size_t> hidden;   ///< before the frame of the changes
+        std::vector<std::size_t> toggled;  ///< shown or hidden in it, and back in the next
+    };
+    const Case cases[] = {
+        {"dropped at the start and added at the end", {7}, {0, 7}},
+        {"added at the start and dropped at the end", {0}, {0, 7}},
+        {"a drop and then a label added", {3}, {1, 3}},
+        {"a label added and then a drop", {3}, {3, 5}},
+        {"a lone batch dropped, so that the two beside it are one, and one added after it", {6}, {2, 6}},
+        {"one added where a batch ends and one dropped where the next begins", {1}, {1, 2}},
+        {"all dropped", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"drops and additions taking turns", {1, 3, 5, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    float by = 1;
+    const auto step = [&] {
+        for (Node* thing : things) thing->setPosition(thing->position() + Vec2(0, by));
+        by = -by;
+        return frame();
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.changes);
+        for (Node* thing : things) thing->setVisible(true);
+        for (const std::size_t index : test.hidden) things[index]->setVisible(false);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(step(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        for (int round = 0; round < 2; ++round) {
+            for (const std::size_t index : test.toggled) things[index]->setVisible(!things[index]->isVisible());
+            EXPECT_EQ(step(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
 }
 
 TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {

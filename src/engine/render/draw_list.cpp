@@ -38,6 +38,8 @@ void DrawList::reset(const Rect& view) {
     saved_.clear();
     quads_.clear();
     batches_.clear();
+    // Edits begun on the list that was are given up.
+    dropEdits();
 }
 
 void DrawList::resetWithin(const DrawList& other) {
@@ -177,16 +179,23 @@ const DrawList::Material& DrawList::materialAt(std::size_t index, std::size_t& b
 }
 
 const DrawList::Material& DrawList::materialAt(std::size_t index) const {
+    return batches_[batchOf(index)].material;
+}
+
+std::size_t DrawList::batchOf(std::size_t index) const {
     const auto after = std::upper_bound(batches_.begin(), batches_.end(), index,
                                         [](std::size_t quad, const Batch& batch) { return quad < batch.firstQuad; });
-    return std::prev(after)->material;
+    return static_cast<std::size_t>(after - batches_.begin()) - 1;
 }
 
 bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count) {
     if (drawn.quads_.size() != count || next + count > quads_.size()) return false;
+    if (count == 0) return true;
+    // The batch of the first quad is searched for, and those of the others are met on the way from it.
+    std::size_t at = batchOf(next);
     for (const Batch& batch : drawn.batches_) {
         for (std::size_t index = batch.firstQuad; index < batch.firstQuad + batch.quadCount; ++index) {
-            if (!(materialAt(next + index) == batch.material)) return false;
+            if (!(materialAt(next + index, at) == batch.material)) return false;
         }
     }
     std::copy(drawn.quads_.begin(), drawn.quads_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(next));
@@ -195,6 +204,57 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
 }
 
 void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks) {
+    std::size_t taken = 0;
+    for (const Edit& edit : edits) {
+        editAt(edit, added.subspan(taken, edit.added));
+        taken += edit.added;
+    }
+    endEdits(edits, remasks);
+}
+
+void DrawList::keepUntil(std::size_t at) {
+    const std::size_t pending = pending_.size() - pendingPut_;
+    const auto put = [&](std::size_t count) {
+        std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), count,
+                    quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+        pendingPut_ += count;
+        editWrite_ += count;
+    };
+    const auto moveKept = [&](std::size_t count) {
+        if (count != 0 && editWrite_ != editRead_) {
+            std::memmove(&quads_[editWrite_], &quads_[editRead_], count * sizeof(Quad));
+        }
+        editWrite_ += count;
+        editRead_ += count;
+    };
+    // Where the kept quads go back, or stay, the pending ones go into the room that dropped quads left, and the kept
+    // ones follow them.
+    if (editWrite_ + pending <= editRead_) {
+        put(pending);
+        moveKept(at - editRead_);
+        return;
+    }
+    // Where they go on, as far as `at`: the last `ahead` of them would land on quads still to be written, and wait.
+    const std::size_t ahead = editWrite_ + pending - editRead_;
+    if (at - editRead_ >= ahead) {
+        const auto waiting = quads_.begin() + static_cast<std::ptrdiff_t>(at - ahead);
+        waiting_.assign(waiting, waiting + static_cast<std::ptrdiff_t>(ahead));
+        const std::size_t kept = at - ahead - editRead_;
+        if (kept != 0) std::memmove(&quads_[editWrite_ + pending], &quads_[editRead_], kept * sizeof(Quad));
+        put(pending);
+        editWrite_ += kept;
+        pending_.swap(waiting_);
+        pendingPut_ = 0;
+    } else {
+        takePending();
+        pending_.insert(pending_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(editRead_),
+                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
+        put(at - editWrite_);
+    }
+    editRead_ = at;
+}
+
+void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
     if (edits.empty() && remasks.empty()) return;
     // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
     // first quad of the batch that the first edit falls in, or follows.
@@ -213,39 +273,42 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         from = edit.at + edit.removed;
     }
     runs.push_back({from, to, quads_.size() - from});
-    const std::size_t size = to + quads_.size() - from;
 
-    // Those that go back first, from the front, and then those that go on, from the back: neither overwrites quads
-    // that are still to be moved.
-    const auto move = [this](const EditRun& run) {
-        std::memmove(&quads_[run.to], &quads_[run.from], run.count * sizeof(Quad));
-    };
+    // The quads after the last edit, and those still waiting after them.
+    keepUntil(quads_.size());
+    const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
     if (size > quads_.size()) quads_.resize(size);
-    for (const EditRun& run : runs) {
-        if (run.to < run.from && run.count != 0) move(run);
-    }
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        if (run->to > run->from && run->count != 0) move(*run);
-    }
-    std::size_t taken = 0;
-    for (std::size_t index = 0; index < edits.size(); ++index) {
-        const std::size_t at = runs[index].to + runs[index].count;
-        std::copy_n(added.begin() + static_cast<std::ptrdiff_t>(taken), edits[index].added,
-                    quads_.begin() + static_cast<std::ptrdiff_t>(at));
-        taken += edits[index].added;
-    }
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
+              quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+    quads_.resize(size);
+    dropEdits();
 
-    // The batches again, as adding the quads one by one would merge them, in `edited_`: those before the first edit
-    // as they stand, and then the quads that an edit adds and the first batch that a run of kept quads meets merge into
-    // the batch before them where alike. Where no clip moved, the batches after that in the run each differed from the
-    // one before them, and still do, so they are copied whole with their quads' new places.
-    edited_.assign(batches_.begin(), kept);
+    mergeEditedBatches(static_cast<std::size_t>(kept - batches_.begin()), edits, remasks);
+    // The last batch may have been begun under a clip that no longer stands.
+    maskChanged_ = true;
+}
+
+void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks) {
+    // The batches again, as adding the quads one by one would merge them, written over the old from `kept` on: the
+    // quads that an edit adds and the first batch that a run of kept quads meets merge into the batch before them
+    // where alike. Where no clip moved, the batches after that in the run each differed from the one before them, and
+    // still do: all but the last of them are moved whole, as the quads are, with their quads' new places, and are
+    // read and written once, in place. The batches made or changed, such as the last of a run, are worked out first
+    // in `edited_`, and written once the others are moved.
+    const std::span<const EditRun> runs = editRuns_;
+    edited_.clear();
+    batchRuns_.clear();
+    std::size_t out = kept;  // batches of the edited list so far
+    // The batch before the first edit may yet take quads after it.
+    if (kept != 0) edited_.push_back({kept - 1, batches_[kept - 1]});
+    const auto endOf = [](const Batch& batch) { return batch.firstQuad + batch.quadCount; };
     const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
         if (count == 0) return;
-        Batch* last = !edited_.empty() ? &edited_.back() : nullptr;
+        Batch* last = !edited_.empty() ? &edited_.back().batch : nullptr;
         if (!last || !(last->material == material) || !(last->mask == mask)) {
-            const std::size_t start = last ? last->firstQuad + last->quadCount : 0;
-            last = &edited_.emplace_back(Batch{material, mask, start, 0});
+            const std::size_t start = last ? endOf(*last) : 0;
+            edited_.push_back({out++, {material, mask, start, 0}});
+            last = &edited_.back().batch;
         }
         last->quadCount += count;
     };
@@ -263,8 +326,7 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
         }
         return end;
     };
-    auto batch = kept;
-    const auto endOf = [](const Batch& batch) { return batch.firstQuad + batch.quadCount; };
+    auto batch = batches_.begin() + static_cast<std::ptrdiff_t>(kept);
     // Batch by batch, or piece by piece where a clip that moved begins or ends within one.
     const auto keepRemasked = [&](const EditRun& run) {
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
@@ -274,32 +336,62 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
             quad = end;
         }
     };
+    // The batches that a run meets are found by halving, not one by one: thousands may lie between two edits.
     const auto keep = [&](const EditRun& run) {
         if (run.count == 0) return;
         if (!remasks.empty()) return keepRemasked(run);
         const std::size_t end = run.from + run.count;
-        while (endOf(*batch) <= run.from) ++batch;
+        batch = std::upper_bound(batch, batches_.end(), run.from,
+                                 [&](std::size_t quad, const Batch& later) { return quad < endOf(later); });
         extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
         if (endOf(*batch) >= end) return;
         const auto rest = batch + 1;
-        batch = rest;
-        while (endOf(*batch) < end) ++batch;
-        const auto copied = static_cast<std::ptrdiff_t>(edited_.size());
-        edited_.insert(edited_.end(), rest, batch + 1);
-        for (auto moved = edited_.begin() + copied; moved != edited_.end(); ++moved) {
-            moved->firstQuad = moved->firstQuad - run.from + run.to;
+        batch = std::lower_bound(rest, batches_.end(), end,
+                                 [&](const Batch& later, std::size_t quad) { return endOf(later) < quad; });
+        if (batch != rest) {
+            const auto whole = static_cast<std::size_t>(batch - rest);
+            batchRuns_.push_back({static_cast<std::size_t>(rest - batches_.begin()), out, whole, run.from, run.to});
+            out += whole;
         }
-        edited_.back().quadCount = end - batch->firstQuad;
+        edited_.push_back(
+            {out++, {batch->material, batch->mask, batch->firstQuad - run.from + run.to, end - batch->firstQuad}});
     };
     for (std::size_t index = 0; index < edits.size(); ++index) {
         keep(runs[index]);
         extend(edits[index].material, edits[index].mask, edits[index].added);
     }
     keep(runs.back());
-    quads_.resize(size);
-    batches_.swap(edited_);
-    // The last batch may have been begun under a clip that no longer stands.
-    maskChanged_ = true;
+
+    // As the quads were moved: the runs that go back first, from the front, and then those that go on, from the
+    // back, so that none overwrites batches still to be moved; the batches made anew lie between them.
+    if (out > batches_.size()) batches_.resize(out);
+    const auto moveBack = [this](const BatchRun& run) {
+        if (run.to == run.from) {
+            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads.
+            for (std::size_t index = run.from; index < run.from + run.count; ++index) {
+                batches_[index].firstQuad = batches_[index].firstQuad - run.quadsFrom + run.quadsTo;
+            }
+            return;
+        }
+        for (std::size_t index = 0; index < run.count; ++index) {
+            Batch& moved = batches_[run.to + index] = batches_[run.from + index];
+            moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
+        }
+    };
+    const auto moveOn = [this](const BatchRun& run) {
+        for (std::size_t index = run.count; index-- != 0;) {
+            Batch& moved = batches_[run.to + index] = batches_[run.from + index];
+            moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
+        }
+    };
+    for (const BatchRun& run : batchRuns_) {
+        if (run.to <= run.from) moveBack(run);
+    }
+    for (auto run = batchRuns_.rbegin(); run != batchRuns_.rend(); ++run) {
+        if (run->to > run->from) moveOn(*run);
+    }
+    for (const EditedBatch& made : edited_) batches_[made.at] = made.batch;
+    batches_.resize(out);
 }
 
 void DrawList::truncate(std::size_t count) {

@@ -308,6 +308,18 @@ public:
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
     /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
+    /// The same made edit by edit, for a caller that finds them in order while it writes the quads before them
+    /// again: each `editAt` is called once the quads before the edit are written, and moves the quads kept since
+    /// the edit before to where they go while they are at hand, as far as the quads still to be written allow; the
+    /// quads that the edit adds, `edit.added` of them, are taken from `added`. `endEdits` then moves the rest and
+    /// merges the batches.
+    void editAt(const Edit& edit, std::span<const Quad> added) {
+        keepUntil(edit.at);
+        editRead_ = edit.at + edit.removed;
+        takePending();
+        pending_.insert(pending_.end(), added.begin(), added.end());
+    }
+    void endEdits(std::span<const Edit> edits, std::span<const Remask> remasks);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there, under the mask that then stands, as it went then.
     void truncate(std::size_t count);
@@ -326,6 +338,8 @@ private:
     };
 
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
+    /// The index of the batch that holds the quad at `index`, found by halving.
+    std::size_t batchOf(std::size_t index) const;
     /// A box's corners in the world, in order round its edge from the one at its origin.
     using Corners = std::array<Vec2, 4>;
     /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows.
@@ -428,9 +442,50 @@ private:
         std::size_t to;
         std::size_t count;
     };
+    /// Batches that `applyEdits` keeps whole: where they stood and where they go among the batches, and where the
+    /// run of quads that holds them stood and goes.
+    struct BatchRun {
+        std::size_t from;
+        std::size_t to;
+        std::size_t count;
+        std::size_t quadsFrom;
+        std::size_t quadsTo;
+    };
+    /// A batch that `applyEdits` makes or changes, and where it goes.
+    struct EditedBatch {
+        std::size_t at;
+        Batch batch;
+    };
+    /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
+    /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
+    void keepUntil(std::size_t at);
+    /// Gives up the edits made one by one so far, as a list begun anew does.
+    void dropEdits() {
+        editWrite_ = 0;
+        editRead_ = 0;
+        pending_.clear();
+        pendingPut_ = 0;
+    }
+    /// Drops the pending quads that have been put in their places.
+    void takePending() {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_));
+        pendingPut_ = 0;
+    }
+    /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
+    /// `editRuns_`.
+    void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
+    /// While edits are made one by one: the quads before `editWrite_` stand where the edits put them; those of the
+    /// list as it stood from `editRead_` on are still to be moved; between them come, in order, those of `pending_`
+    /// from `pendingPut_` on, quads that an edit adds or kept ones that were in the way.
+    std::size_t editWrite_ = 0;
+    std::size_t editRead_ = 0;
+    std::size_t pendingPut_ = 0;
+    std::vector<Quad> pending_;
     // Kept for their room.
+    std::vector<Quad> waiting_;
     std::vector<EditRun> editRuns_;
-    std::vector<Batch> edited_;
+    std::vector<BatchRun> batchRuns_;
+    std::vector<EditedBatch> edited_;
 };
 
 }  // namespace kingdom

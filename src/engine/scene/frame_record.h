@@ -238,8 +238,9 @@ private:
     bool isCulled(Pass& pass, const Entry& entry);
     bool redrawTurned(Pass& pass, Entry& entry);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
-    /// material, and otherwise by an edit.
-    void replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const DrawList::Material& material);
+    /// material, which `sameMaterial` tells of the last frame's, and otherwise by an edit.
+    void replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const Quad* drawn,
+                    const DrawList::Material& material);
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
     /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
@@ -251,9 +252,10 @@ private:
     /// Which of a label's boxes show, placed by `drawn`.
     static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                  std::span<const DrawList::Edges> boxes);
-    /// Drops `removed` quads where the pass stands, and adds `added` there, once the pass is over.
+    /// Drops `removed` quads where the pass stands, and adds `added` there.
     void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
     void applyEdits(Pass& pass);
+    void clearEdits();
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
     std::size_t hide(Entry& entry);
@@ -296,7 +298,6 @@ private:
     /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
-    std::vector<Quad> added_;
     std::vector<std::uint64_t> shownParts_;  ///< a label's boxes in view, an entry's in each
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;

@@ -22,9 +22,7 @@ constexpr std::ptrdiff_t kEntriesAhead = 16;
 
 bool FrameRecord::replay(DrawList& list, const Rect& view) {
     written_ = 0;
-    edits_.clear();
-    added_.clear();
-    remasks_.clear();
+    clearEdits();
     clipsOpen_.clear();
     remasksOpen_ = 0;
     const bool replayedBefore = std::exchange(replayed_, false);
@@ -392,12 +390,15 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     Quad quad;
     const bool drawn = pass.list.plainPictureQuad(quad, picture.uv, toWorld, size, color);
     entry.shown = (drawn ? kDrawn : 0) | cannotShow;
-    replaceOne(pass, wasDrawn, drawn ? &quad : nullptr, {picture.texture});
+    // Drawn in its parent's loop, it takes the plain looks, so only its texture gives its quad another material.
+    const bool sameMaterial = wasDrawn && (marks & Node::kRetexturedMark) == 0;
+    replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, {picture.texture});
     return true;
 }
 
-void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const DrawList::Material& material) {
-    if (drawn && wasDrawn && pass.list.materialAt(pass.next) == material) {
+void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const Quad* drawn,
+                             const DrawList::Material& material) {
+    if (drawn && sameMaterial) {
         pass.list.replaceQuad(pass.next++, *drawn);
         ++written_;
         return;
@@ -409,7 +410,8 @@ void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const
 void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added,
                        const DrawList::Material& material) {
     edits_.push_back({pass.next, removed, added.size(), material, pass.list.mask()});
-    added_.insert(added_.end(), added.begin(), added.end());
+    // The quads before it are written: those kept since the edit before are moved now, while they are at hand.
+    if (!pass.adding) pass.list.editAt(edits_.back(), added);
     written_ += added.size();
     pass.next += removed;
 }
@@ -419,10 +421,13 @@ void FrameRecord::applyEdits(Pass& pass) {
     for (const DrawList::Edit& edit : edits_) {
         shift += static_cast<std::ptrdiff_t>(edit.added) - static_cast<std::ptrdiff_t>(edit.removed);
     }
-    pass.list.applyEdits(edits_, added_, remasks_);
+    pass.list.endEdits(edits_, remasks_);
     pass.next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pass.next) + shift);
+    clearEdits();
+}
+
+void FrameRecord::clearEdits() {
     edits_.clear();
-    added_.clear();
     remasks_.clear();
 }
 
@@ -522,9 +527,9 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
         return true;
     }
     const DrawList::Material material = DrawList::turnedMaterial(state, picture);
+    const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
     // Mostly it shows where it showed, and is written there at once.
-    if (wasDrawn && pass.readiedShows && pass.list.materialAt(pass.next, pass.batch) == material &&
-        pass.list.rewriteTurnedPicture(pass.next, state, picture)) {
+    if (sameMaterial && pass.readiedShows && pass.list.rewriteTurnedPicture(pass.next, state, picture)) {
         ++pass.next;
         ++written_;
         return true;
@@ -532,7 +537,7 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
     Quad quad;
     const bool drawn = pass.readiedShows && pass.list.turnedPictureQuad(quad, state, picture);
     entry.shown = drawn ? kDrawn : 0;
-    replaceOne(pass, wasDrawn, drawn ? &quad : nullptr, material);
+    replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
     return true;
 }
 

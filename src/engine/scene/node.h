@@ -280,7 +280,9 @@ protected:
     /// A node that gains or loses its picture is drawn otherwise: by its parent, or as a node of its own.
     void setPicture(const Picture& picture) {
         const bool drawnOtherwise = (picture.texture == nullptr) != (picture_.texture == nullptr);
-        changeDrawing(picture_, picture, drawnOtherwise ? kRedrawnMark : kRepaintedMark);
+        const std::uint8_t repainted =
+            picture.texture != picture_.texture ? kRepaintedMark | kRetexturedMark : kRepaintedMark;
+        changeDrawing(picture_, picture, drawnOtherwise ? std::uint8_t{kRedrawnMark} : repainted);
     }
 
     /// Draws the node itself, in its own coordinates. Must not change the tree.
@@ -364,6 +366,9 @@ private:
         kResizedMark = 2,    ///< the content size, which a node that draws boxes of its own draws by
         kRepaintedMark = 4,  ///< the tint, the opacity, the picture or visibility
         kRedrawnMark = 8,    ///< anything else that drawing reads: the children, their order, the looks, a turn
+        /// Beside a repaint: the picture's texture, which its quad's material is. Without it, a repainted picture's
+        /// quad is known to be of the material that it was, and is written over without asking the list.
+        kRetexturedMark = 16,
     };
 
     /// Counts a change that the frame's record does not follow, after which it waits for a frame without one before
