@@ -159,6 +159,9 @@ private:
         Color color;         ///< its state's, with what its parent passes on
         std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark` and `kCullsMark`
         bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
+        /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
+        /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
+        bool upright;
         /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
         /// its subtree without reading it.
         std::uint32_t groupsAfter = 0;
