@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/prefetch.h"
+#include "base/small_blocks.h"
 #include "base/weak.h"
 #include "engine/action/action.h"
 #include "engine/geometry.h"
@@ -33,6 +34,9 @@ public:
     Node();
     virtual ~Node();
     Node& operator=(const Node&) = delete;
+    /// From `lineBlocks()`, so that nodes made one after another lie one after another.
+    static void* operator new(std::size_t size) { return lineBlocks()->allocate(size, alignof(Node)); }
+    static void operator delete(void* block, std::size_t size) { lineBlocks()->deallocate(block, size, alignof(Node)); }
 
     const std::string& name() const { return name_; }
     void setName(std::string_view name) { name_ = name; }
