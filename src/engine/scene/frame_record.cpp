@@ -72,13 +72,28 @@ void FrameRecord::end(const DrawList& list) {
     // one recorded.
     holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
              changes_ == recordedChanges_ && resets_ == recordedResets_;
-    if (holds_) return;
+    if (holds_) return keepGlyphEdges();
     spoiledTouches_ = recordedTouches_;
     if (spoiled_) return;
     if (changes_ != recordedChanges_ || resets_ != recordedResets_) {
         ++spoils_["a change while drawing"];
     } else if (notedQuads_ != list.quads().size()) {
         ++spoils_["quads drawn unnoted"];
+    }
+}
+
+void FrameRecord::keepGlyphEdges() {
+    const auto isLabel = [](const Entry& entry) { return entry.kind == Kind::Label || entry.kind == Kind::MoreGlyphs; };
+    std::size_t count = 0;
+    for (const Entry& entry : entries_) count += isLabel(entry) ? entry.boxes : 0;
+    glyphEdges_.clear();
+    // Room for all at once, so that no copy moves while the entries point at it.
+    glyphEdges_.reserve(count);
+    for (Entry& entry : entries_) {
+        if (!isLabel(entry)) continue;
+        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
+        entry.owner = glyphEdges_.data() + glyphEdges_.size();
+        glyphEdges_.insert(glyphEdges_.end(), edges, edges + entry.boxes);
     }
 }
 

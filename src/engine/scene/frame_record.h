@@ -138,8 +138,8 @@ private:
     };
 
     struct Entry {
-        /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`; for
-        /// a turned picture, the picture as its node keeps it.
+        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`; for boxes, their first edges
+        /// in `edges_`; for a turned picture, the picture as its node keeps it.
         const void* owner;
         /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
         /// its own node, whose own drawing they are.
@@ -222,6 +222,8 @@ private:
     bool redraw(DrawList& list);
     void begin();
     void end(const DrawList& list);
+    /// Points the labels' entries at copies of their edges in `glyphEdges_`.
+    void keepGlyphEdges();
 
     bool redrawGroup(Pass& pass, Entry*& entry);
     void hideSubtree(Pass& pass, Entry*& entry);
@@ -289,7 +291,10 @@ private:
     std::vector<OpenGroup> open_;  ///< the groups whose drawing has begun and not ended, innermost last
     std::vector<Group> groups_;
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
-    std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
+    /// The labels' glyph boxes, copied from their meshes once the record holds: side by side in the order in which the
+    /// pass reads them, instead of each in a block of its own.
+    std::vector<DrawList::Edges> glyphEdges_;
+    std::vector<Rect> clips_;  ///< the clip within each group that clips, as the last frame had it
     std::vector<StencilClip> stencils_;
     DrawList::BoxNotes notes_;
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in
