@@ -5,6 +5,8 @@ namespace {
 
 /// Larger blocks go to the ordinary heap.
 constexpr std::size_t kLargestPooled = 256;
+/// The same for `lineBlocks`: a label is about 1 KB.
+constexpr std::size_t kLargestLinePooled = 4096;
 
 #if defined(__SANITIZE_ADDRESS__)  // GCC
 constexpr bool kSanitized = true;
@@ -21,6 +23,14 @@ std::pmr::memory_resource* smallBlocks() {
     // Never destroyed: objects freed during the program's exit may still return their blocks.
     static auto* const pools =
         new std::pmr::synchronized_pool_resource({.largest_required_pool_block = kLargestPooled});
+    return pools;
+}
+
+std::pmr::memory_resource* lineBlocks() {
+    if constexpr (kSanitized) return std::pmr::new_delete_resource();
+    // Never destroyed, as above. The pools hand out their blocks aligned to whole lines when asked to.
+    static auto* const pools =
+        new std::pmr::synchronized_pool_resource({.largest_required_pool_block = kLargestLinePooled});
     return pools;
 }
 

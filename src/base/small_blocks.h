@@ -13,6 +13,12 @@ namespace kingdom {
 /// is checked on its own.
 std::pmr::memory_resource* smallBlocks();
 
+/// Memory for the nodes of the scene, which a frame walks in the order in which they were made, as a scene is mostly
+/// made in the order in which it is drawn: from pools of blocks of whole cache lines, handed out one after another,
+/// so that the nodes lie in that order, apart from the rest of their data, and the cache reads ahead of the walk. Any
+/// thread may take and return blocks. Under AddressSanitizer they come from the ordinary heap.
+std::pmr::memory_resource* lineBlocks();
+
 /// `std::make_shared` in `smallBlocks()`.
 template <class T, class... Args>
 std::shared_ptr<T> makeSmallShared(Args&&... args) {

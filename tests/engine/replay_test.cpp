@@ -228,6 +228,7 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
          After::Patched},
         {"a label under a scaled parent", [](const Nodes& nodes, Director&) { nodes.group.setScale(2); },
          After::Patched},
+        {"a label scaled", [](const Nodes& nodes, Director&) { nodes.label.setScale(1.5f, 2); }, After::Patched},
         // Built anew in the frame of the change, and recorded again.
         {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, After::Rebuilt},
         {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, After::Rebuilt},
@@ -256,6 +257,7 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::Rebuilt},
         // What the record does not follow.
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
+        {"a label that turns", [](const Nodes& nodes, Director&) { nodes.label.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
         {"a text with a picture among its words",

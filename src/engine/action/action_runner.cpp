@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/prefetch.h"
 #include "engine/scene/node.h"
 #include "engine/scheduler.h"
 
@@ -12,20 +13,6 @@ namespace {
 /// Once the nodes outgrow the cache, each step waits on memory for its node. Asking for the node this many lanes
 /// ahead lets those waits overlap; the lanes themselves are read in order, which the core foresees.
 constexpr std::size_t kLanesAhead = 16;
-
-/// A step of a move reads and writes no further into the node than this: whether it is in the scene, its mark that it
-/// moved and where it stands. Nodes lie on 16-byte boundaries, so these bytes are in one line or two, the lines of
-/// their first and last byte.
-constexpr std::uintptr_t kNodeBytes = 48;
-
-/// Two plain prefetches: `prefetch`'s loop over the lines, inlined here, was dropped by the compiler.
-void prefetchNode(const Node* node) {
-    const auto start = reinterpret_cast<std::uintptr_t>(node);
-    // NOLINTBEGIN(performance-no-int-to-ptr): the addresses are only handed on, and a dead lane's is null.
-    __builtin_prefetch(reinterpret_cast<const void*>(start));
-    __builtin_prefetch(reinterpret_cast<const void*>(start + kNodeBytes - 1));
-    // NOLINTEND(performance-no-int-to-ptr)
-}
 
 /// The end of a lane's glide while it has none.
 constexpr double kNever = -std::numeric_limits<double>::infinity();
@@ -54,7 +41,9 @@ void ActionRunner::noteEnded(const ActionRun& run) {
 
 void ActionRunner::update(double dt) {
     for (std::size_t index = 0, count = lanes_.size(); index < count; ++index) {
-        if (index + kLanesAhead < count) prefetchNode(lanes_[index + kLanesAhead].node);
+        // A step of a move reads and writes only the node's first line: whether it is in the scene, its marks and
+        // where it stands. A dead lane's node is null, which is only handed on.
+        if (index + kLanesAhead < count) prefetchLine(lanes_[index + kLanesAhead].node);
         Lane& lane = lanes_[index];
         Node* node = lane.node;
         if (!node) {

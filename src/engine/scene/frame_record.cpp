@@ -72,13 +72,28 @@ void FrameRecord::end(const DrawList& list) {
     // one recorded.
     holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
              changes_ == recordedChanges_ && resets_ == recordedResets_;
-    if (holds_) return;
+    if (holds_) return keepGlyphEdges();
     spoiledTouches_ = recordedTouches_;
     if (spoiled_) return;
     if (changes_ != recordedChanges_ || resets_ != recordedResets_) {
         ++spoils_["a change while drawing"];
     } else if (notedQuads_ != list.quads().size()) {
         ++spoils_["quads drawn unnoted"];
+    }
+}
+
+void FrameRecord::keepGlyphEdges() {
+    const auto isLabel = [](const Entry& entry) { return entry.kind == Kind::Label || entry.kind == Kind::MoreGlyphs; };
+    std::size_t count = 0;
+    for (const Entry& entry : entries_) count += isLabel(entry) ? entry.boxes : 0;
+    glyphEdges_.clear();
+    // Room for all at once, so that no copy moves while the entries point at it.
+    glyphEdges_.reserve(count);
+    for (Entry& entry : entries_) {
+        if (!isLabel(entry)) continue;
+        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
+        entry.owner = glyphEdges_.data() + glyphEdges_.size();
+        glyphEdges_.insert(glyphEdges_.end(), edges, edges + entry.boxes);
     }
 }
 
@@ -118,7 +133,8 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     }
     open_.push_back(
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
-    groups_.push_back({&node, state.transform, state.color, turnedMarkOf(state.transform), false});
+    groups_.push_back(
+        {&node, state.transform, state.color, turnedMarkOf(state.transform), false, node.isPlacedUpright()});
 }
 
 void FrameRecord::noteClip(const DrawList& list) {

@@ -138,8 +138,8 @@ private:
     };
 
     struct Entry {
-        /// The node; for a label, the edges of its kept glyph boxes; for boxes, their first edges in `edges_`; for
-        /// a turned picture, the picture as its node keeps it.
+        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`; for boxes, their first edges
+        /// in `edges_`; for a turned picture, the picture as its node keeps it.
         const void* owner;
         /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
         /// its own node, whose own drawing they are.
@@ -159,6 +159,9 @@ private:
         Color color;         ///< its state's, with what its parent passes on
         std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark` and `kCullsMark`
         bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
+        /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
+        /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
+        bool upright;
         /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
         /// its subtree without reading it.
         std::uint32_t groupsAfter = 0;
@@ -219,6 +222,8 @@ private:
     bool redraw(DrawList& list);
     void begin();
     void end(const DrawList& list);
+    /// Points the labels' entries at copies of their edges in `glyphEdges_`.
+    void keepGlyphEdges();
 
     bool redrawGroup(Pass& pass, Entry*& entry);
     void hideSubtree(Pass& pass, Entry*& entry);
@@ -288,7 +293,10 @@ private:
     std::vector<OpenGroup> open_;  ///< the groups whose drawing has begun and not ended, innermost last
     std::vector<Group> groups_;
     std::vector<DrawList::Edges> edges_;  ///< the boxes of nodes that draw their own, in their own coordinates
-    std::vector<Rect> clips_;             ///< the clip within each group that clips, as the last frame had it
+    /// The labels' glyph boxes, copied from their meshes once the record holds: side by side in the order in which the
+    /// pass reads them, instead of each in a block of its own.
+    std::vector<DrawList::Edges> glyphEdges_;
+    std::vector<Rect> clips_;  ///< the clip within each group that clips, as the last frame had it
     std::vector<StencilClip> stencils_;
     DrawList::BoxNotes notes_;
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in

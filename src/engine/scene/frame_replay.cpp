@@ -46,13 +46,9 @@ bool FrameRecord::redraw(DrawList& list) {
     std::size_t written = 0;
     Entry* const end = entries_.data() + entries_.size();
     for (Entry* entry = entries_.data(); entry != end; ++entry) {
-        if (end - entry > kEntriesAhead) {
-            // What replaying reads lies in the two lines from where an entry points: a node's flags and placement,
-            // or a short label's box edges. Asked for line by line, without a loop, as this runs for every entry.
-            const auto* ahead = static_cast<const char*>(entry[kEntriesAhead].owner);
-            prefetchLine(ahead);
-            prefetchLine(ahead + kCacheLine);
-        }
+        // What replaying reads of a node that moved lies in its first line: its marks and placement. A label's box
+        // edges are read in order with the entries.
+        if (end - entry > kEntriesAhead) prefetchLine(entry[kEntriesAhead].owner);
         if (!pass.adding) [[likely]] {
             if (entry->kind == Kind::Picture) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
@@ -84,7 +80,10 @@ bool FrameRecord::redraw(DrawList& list) {
                 if (other == 0) [[likely]] {
                     const Group& parent = groups_[entry->group];
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-                    if (moved) group.world = node.placedUnder(parent.world);
+                    if (moved) {
+                        group.world =
+                            group.upright ? node.placedUprightUnder(parent.world) : node.placedUnder(parent.world);
+                    }
                     // Moved alone, it turns as it did.
                     group.marks =
                         static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
@@ -167,6 +166,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const bool wasHidden = std::exchange(group.hidden, false);
     const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
                        (parent && (parent->marks & Node::kMovedMark) != 0);
+    group.upright = node.isPlacedUpright();
     if (moved) {
         // As `Node::visit` places the scene and a part, and `Node::visitIn` a child.
         if (!parent) {

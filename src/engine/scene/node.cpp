@@ -38,12 +38,21 @@ struct Node::Extras {
     std::vector<std::pair<const void*, std::shared_ptr<void>>> attachments;
 };
 
-Node::Node() = default;
+Node::Node() {
+    // The lines of the layout, which a field added in the wrong place would quietly spread over one more.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Node, color_) + sizeof(Color) <= kCacheLine, "a step of a move reads the first line");
+    static_assert(offsetof(Node, picture_) + sizeof(Picture) <= 2 * kCacheLine, "a picture is drawn from two lines");
+#pragma GCC diagnostic pop
+}
 
 Node::Node(const Node& other)
     : Tracked(other),
-      visible_(other.visible_),
       moved_(true),
+      place_(other.place_),
+      color_(other.color_),
+      visible_(other.visible_),
       clipping_(other.clipping_),
       cullsChildren_(other.cullsChildren_),
       cascadesColor_(other.cascadesColor_),
@@ -52,8 +61,7 @@ Node::Node(const Node& other)
       flippedX_(other.flippedX_),
       flippedY_(other.flippedY_),
       plainLooks_(other.plainLooks_),
-      color_(other.color_),
-      place_(other.place_),
+      rotation_(other.rotation_),
       picture_(other.picture_),
       zOrder_(other.zOrder_),
       blend_(other.blend_),
@@ -193,14 +201,10 @@ std::unique_ptr<Node> Node::cloneSelf() const {
 
 void Node::computeTransform() const {
     moved_ = false;
-    Affine& result = transform_ = Affine::scaling(place_.scale.x, place_.scale.y);
-    const Vec2 anchorPoint{place_.anchor.x * width(), place_.anchor.y * height()};
-    if (place_.rotation == Vec2{}) {
-        // Most nodes never turn, and need no sines, nor the products with 0 of a turned pivot.
-        result.tx = x() - result.a * anchorPoint.x;
-        result.ty = y() - result.d * anchorPoint.y;
-    } else {
-        const Vec2 radians{toRadians(place_.rotation.x), toRadians(place_.rotation.y)};
+    Affine& result = transform_ = uprightTransform();
+    if (rotation_ != Vec2{}) {
+        const Vec2 anchorPoint{place_.anchor.x * width(), place_.anchor.y * height()};
+        const Vec2 radians{toRadians(rotation_.x), toRadians(rotation_.y)};
         result = {std::cos(radians.y) * place_.scale.x, -std::sin(radians.y) * place_.scale.x,
                   std::sin(radians.x) * place_.scale.y, std::cos(radians.x) * place_.scale.y};
         const Vec2 pivot = result.apply(anchorPoint);

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/prefetch.h"
+#include "base/small_blocks.h"
 #include "base/weak.h"
 #include "engine/action/action.h"
 #include "engine/geometry.h"
@@ -27,11 +29,14 @@ struct TouchListener;
 /// Its own coordinates run from (0, 0) to its content size; the anchor, a fraction of that size, is the point that
 /// stands at its position and about which it scales and turns. Angles are degrees, clockwise.
 /// Actions and per-frame updates wait while the node is outside the scene, and end with it.
-class Node : public Tracked {
+class alignas(kCacheLine) Node : public Tracked {
 public:
     Node();
     virtual ~Node();
     Node& operator=(const Node&) = delete;
+    /// From `lineBlocks()`, so that nodes made one after another lie one after another.
+    static void* operator new(std::size_t size) { return lineBlocks()->allocate(size, alignof(Node)); }
+    static void operator delete(void* block, std::size_t size) { lineBlocks()->deallocate(block, size, alignof(Node)); }
 
     const std::string& name() const { return name_; }
     void setName(std::string_view name) { name_ = name; }
@@ -127,13 +132,14 @@ public:
     void setScaleX(float scale) { place().scale.x = scale; }
     void setScaleY(float scale) { place().scale.y = scale; }
 
-    float rotation() const { return place_.rotation.x; }
+    float rotation() const { return rotation_.x; }
     void setRotation(float degrees) { setRotationSkew({degrees, degrees}); }
     /// Skew as two rotations: x turns the node's vertical axis, y its horizontal axis.
-    Vec2 rotationSkew() const { return place_.rotation; }
+    Vec2 rotationSkew() const { return rotation_; }
     void setRotationSkew(Vec2 degrees) {
-        if (degrees == place_.rotation) return;
-        place(turnMarks()).rotation = degrees;
+        if (degrees == rotation_) return;
+        place(turnMarks());
+        rotation_ = degrees;
     }
 
     /// A flip mirrors the node and its children within its content rectangle.
@@ -346,12 +352,13 @@ private:
     friend class Input;
     struct Extras;
 
+    /// What places a node that does not turn, and all that a frame's step of a move or the replay of a picture that
+    /// moved reads of it. The turn is kept apart, in the node's second line.
     struct Placement {
         Vec2 position;
         Vec2 anchor;
         Size size;
         Vec2 scale{1, 1};
-        Vec2 rotation;
     };
 
     // Only its address is used. Not const, so that no linker folds two of them into one.
@@ -369,6 +376,8 @@ private:
         /// Beside a repaint: the picture's texture, which its quad's material is. Without it, a repainted picture's
         /// quad is known to be of the material that it was, and is written over without asking the list.
         kRetexturedMark = 16,
+        /// A turn or skew, besides the move that it is: what is placed by its first line alone is placed otherwise.
+        kRotatedMark = 32,
     };
 
     /// Counts a change that the frame's record does not follow, after which it waits for a frame without one before
@@ -398,7 +407,7 @@ private:
     /// upright decides how they are drawn.
     std::uint8_t turnMarks() const {
         const bool drawsOnlyItself = children_.empty() && !picture_.texture;
-        return drawsOnlyItself ? kMovedMark : kMovedMark | kRedrawnMark;
+        return drawsOnlyItself ? kMovedMark | kRotatedMark : kMovedMark | kRedrawnMark | kRotatedMark;
     }
     void computeTransform() const;
     void notePlainLooks() {
@@ -413,13 +422,25 @@ private:
     }
     /// The transform to the world of a child under one whose transform is `parentToWorld`: their product, spared
     /// its products with 1 and 0 under a parent that only moves, as most do.
-    Affine placedUnder(const Affine& parentToWorld) const {
-        const Affine& own = transform();
+    Affine placedUnder(const Affine& parentToWorld) const { return placed(parentToWorld, transform()); }
+    /// The same for a node that neither turns nor flips (`isPlacedUpright`), from its placement alone: it reads only
+    /// the node's first line, and leaves the stored transform to be worked out when it is asked for.
+    Affine placedUprightUnder(const Affine& parentToWorld) const { return placed(parentToWorld, uprightTransform()); }
+    static Affine placed(const Affine& parentToWorld, const Affine& own) {
         if (!parentToWorld.onlyMoves()) return parentToWorld * own;
         Affine placed = own;
         placed.tx += parentToWorld.tx;
         placed.ty += parentToWorld.ty;
         return placed;
+    }
+    bool isPlacedUpright() const { return rotation_ == Vec2{} && !flippedX_ && !flippedY_; }
+    /// `transform()` of a node that neither turns nor flips, worked out anew.
+    Affine uprightTransform() const {
+        Affine result = Affine::scaling(place_.scale.x, place_.scale.y);
+        // Most nodes never turn, and need no sines, nor the products with 0 of a turned pivot.
+        result.tx = x() - result.a * (place_.anchor.x * width());
+        result.ty = y() - result.d * (place_.anchor.y * height());
+        return result;
     }
     /// The same for a picture that does not turn, drawn in its parent's loop under an upright `parent`: the products
     /// of the two transforms without their terms in 0.
@@ -449,7 +470,7 @@ private:
     /// Whether `visitIn` draws the node as a bare picture in its parent's loop, under `parentToWorld`.
     bool isDrawnInLoop(const Affine& parentToWorld) const {
         const bool barePicture = picture_.texture && plainLooks_ && !clipping_ && children_.empty();
-        return barePicture && parentToWorld.isUpright() && place_.rotation == Vec2{} && !flippedX_ && !flippedY_;
+        return barePicture && parentToWorld.isUpright() && rotation_ == Vec2{} && !flippedX_ && !flippedY_;
     }
     /// Where, in its own coordinates under `toWorld`, a node that culls draws its children through `clip`; none when
     /// it draws them all.
@@ -466,25 +487,29 @@ private:
     void* setAttachment(const void* key, std::shared_ptr<void> value);
     void* findAttachment(const void* key) const;
 
-    // What a frame reads of a picture that moves comes first, in the node's first 128 bytes: the flags, the tint, the
-    // placement, the children and the picture. A step of a move reads and writes the first 64 alone.
-    bool visible_ = true;
+    // What a frame reads of a node is laid out by the cache lines that it takes, the node beginning on one
+    // (`alignas` on the class). The first, with the vtable's pointer and the handles' flag, holds all that a step of a
+    // move reads and writes (whether the node is in the scene, where it stands and its marks) and all that the replay
+    // of a picture or a group that moved reads. The second holds the rest of what drawing a picture reads: its flags,
+    // its turn, its children and the picture.
     mutable bool moved_ = false;
     /// `Marks`, cleared by the frame's record as it reads them.
     mutable std::uint8_t marks_ = 0;
     bool inScene_ = false;
+    Placement place_;
+    Color color_;
+    bool visible_ = true;
     bool clipping_ = false;
     bool cullsChildren_ = false;
     bool cascadesColor_ = false;
     bool cascadesOpacity_ = false;
     bool gray_ = false;
-    // One byte for both, so that the marks take no room from the fields that follow.
+    // One byte for both, so that the flags fill no more than the room before the turn.
     bool flippedX_ : 1 = false;
     bool flippedY_ : 1 = false;
     /// No shader, no grey and the usual blending, so that what the node draws is told apart by its texture alone.
     bool plainLooks_ = true;
-    Color color_;
-    Placement place_;
+    Vec2 rotation_;
     std::vector<std::unique_ptr<Node>> children_;
     Picture picture_;
     mutable Affine transform_;
