@@ -40,40 +40,46 @@ void sceneFrame(benchmark::State& state) {
 }
 BENCHMARK(sceneFrame)->Name("Scene/Frame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+/// A thing of the churning scene, as the changes reach it: the peer's changes reach its things by index alone, with no
+/// cast to tell what each is.
+struct Churned {
+    Node* node;
+    Sprite* sprite;  ///< null for a label
+};
+
 Rect leftHalf() {
     return {0, 0, kMovingPictureSide, kMovingPictureSide};
 }
 
 /// The churning scene: the moving scene's sprites show one half of a wider picture, so that a change of picture
 /// stays within one material. Gives the nodes in the scene's order.
-std::vector<Node*> addChurningScene(Stage& stage, int count) {
+std::vector<Churned> addChurningScene(Stage& stage, int count) {
     stage.writePicture("halves.png", Image(kChurnTextureWidth, kMovingPictureSide, kWhite));
     const TexturePtr halves = stage.director.textures().load("halves.png");
-    std::vector<Node*> nodes;
+    std::vector<Churned> nodes;
     for (const MovingThing& thing : movingScene(count, stage.director.size(), stage.random)) {
-        Node& node = thing.label.empty()
-                         ? static_cast<Node&>(stage.scene().add<Sprite>(SpriteFrame(halves, leftHalf())))
-                         : stage.scene().add<Text>(thing.label);
+        Sprite* sprite = thing.label.empty() ? &stage.scene().add<Sprite>(SpriteFrame(halves, leftHalf())) : nullptr;
+        Node& node = sprite ? static_cast<Node&>(*sprite) : stage.scene().add<Text>(thing.label);
         node.setPosition(thing.start);
         node.runAction(
             act::repeatForever(act::sequence(act::moveBy(kSwingLeg, thing.way), act::moveBy(kSwingLeg, -thing.way))));
-        nodes.push_back(&node);
+        nodes.push_back({&node, sprite});
     }
     stage.director.buildDrawList();
     return nodes;
 }
 
 /// Makes the changes of `frame` to the things whose turn it is.
-void churn(const std::vector<Node*>& nodes, long frame) {
+void churn(const std::vector<Churned>& nodes, long frame) {
     const ChurnState state = churnAt(frame);
     const Rect half =
         state.rightHalf ? Rect(kMovingPictureSide, 0, kMovingPictureSide, kMovingPictureSide) : leftHalf();
     for (auto index = static_cast<std::size_t>(frame % kChurnEvery); index < nodes.size(); index += kChurnEvery) {
-        auto* sprite = dynamic_cast<Sprite*>(nodes[index]);
+        const auto& [node, sprite] = nodes[index];
         switch (churnOf(static_cast<int>(index), !sprite)) {
-            case Churn::Tint: nodes[index]->setColor(state.tint); break;
+            case Churn::Tint: node->setColor(state.tint); break;
             case Churn::Picture: sprite->setFrame({sprite->texture(), half}); break;
-            case Churn::Visibility: nodes[index]->setVisible(state.visible); break;
+            case Churn::Visibility: node->setVisible(state.visible); break;
         }
     }
 }
@@ -81,7 +87,7 @@ void churn(const std::vector<Node*>& nodes, long frame) {
 /// The frame of the moving scene in which a walking hundredth of the nodes also changes tint, picture or visibility.
 void churnFrame(benchmark::State& state) {
     Stage stage;
-    const std::vector<Node*> nodes = addChurningScene(stage, static_cast<int>(state.range(0)));
+    const std::vector<Churned> nodes = addChurningScene(stage, static_cast<int>(state.range(0)));
     long frame = 0;
     std::int64_t replayed = 0;
     for (auto _ : state) {

@@ -72,6 +72,11 @@ bool FrameRecord::redraw(DrawList& list) {
                         continue;
                     }
                     next = at;
+                } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0) {
+                    // Hidden, and since then only moved: still hidden, since showing it again marks it. Its flags,
+                    // in its second line, are not read.
+                    node.marks_ = 0;
+                    continue;
                 }
             } else if (entry->kind == Kind::Group) {
                 const Node& node = *static_cast<const Node*>(entry->owner);
