@@ -14,6 +14,7 @@
 #include "engine/ui/bitmap_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
+#include "engine/ui/edit_box.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
@@ -252,11 +253,12 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
+        // Its pictures are a part of it, of boxes of their own.
         {"a text with a picture among its words",
          [](const Nodes& nodes, Director&) {
              nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
          },
-         After::NotRecorded},
+         After::Rebuilt},
         {"a node that draws shapes of its own",
          [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
          After::NotRecorded},
@@ -358,6 +360,22 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return text;
          },
          [](Node& node) { node.setOpacity(70); }},
+        // Its pictures are a part of it, drawn right after its glyphs in their own batch.
+        {"a text with pictures among its words",
+         [](Node& parent) -> Node& {
+             auto& text = parent.add<RichText>();
+             text.setElements({{.text = "ab"}, {.image = "other.png"}, {.text = "c"}, {.image = "dot.png"}});
+             return text;
+         },
+         [](Node& node) { node.setOpacity(70); }},
+        // Its words are a part of it, clipped to its box.
+        {"a field that is not being edited",
+         [](Node& parent) -> Node& {
+             auto& field = parent.add<EditBox>(Size(30, 24));
+             field.setText("a long name");
+             return field;
+         },
+         [](Node& node) { node.setOpacity(80); }},
         {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
          [](Node& node) {
              node.setColor({9, 9, 9});
@@ -412,6 +430,30 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AFieldIsNotRecordedWhileItIsEditedAndReplaysAgainOnceEditingEnds) {
+    const Nodes nodes = build();
+    auto& field = nodes.group.add<EditBox>(Size(60, 24));
+    field.setText("name");
+    settle(nodes);
+    // The caret blinks, and what an input method composes is underlined: neither is taken from a record.
+    field.beginEditing();
+    input().textComposed("wang");
+    int replayed = 0;
+    for (int frames = 0; frames < 60; ++frames) {
+        step();
+        ASSERT_EQ(frame(), "") << "in frame " << frames;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_EQ(replayed, 0);
+    field.endEditing();
+    for (int frames = 0; frames < 3; ++frames) {
+        step();
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+    }
+    EXPECT_TRUE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
@@ -713,6 +755,13 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              return nodes.group;
          },
          true, 1},
+        {"a text with a picture among its words",
+         [](const Nodes& nodes) -> Node& {
+             auto& text = nodes.group.add<RichText>();
+             text.setElements({{.text = "a"}, {.image = "other.png"}});
+             return text;
+         },
+         true, 2},
         // Too many to be drawn apart in every frame that is recorded: recorded once it shows.
         {"a group of many nodes",
          [](const Nodes& nodes) -> Node& {
