@@ -1113,9 +1113,9 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
              clip.setVisible(true);
          },
          false},
-        // Nothing is drawn where the shape lies out of view, nor recorded.
-        {"out of view", [&] { clip.setPosition(-500, 0); }, false},
-        {"and in view again", [&] { clip.setPosition(80, 80); }, false},
+        // Where the shape lies out of view, its content leaves the list with it, and comes back with it.
+        {"out of view", [&] { clip.setPosition(-500, 0); }, true},
+        {"and in view again", [&] { clip.setPosition(80, 80); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
@@ -1128,6 +1128,40 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
             EXPECT_TRUE(director.replayedLastFrame());
         }
     }
+}
+
+TEST_F(ReplayTest, AStencilRecordedOutOfViewComesIntoViewInPlace) {
+    // Heads in a column that scrolls past the view's edges, as a list's rows do, each a round shape over a picture
+    // and a label; between them pictures of the content's material.
+    Node& column = scene().add();
+    std::vector<Node*> heads;
+    for (int row = 0; row < 4; ++row) {
+        auto& head = column.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+        head.setPosition(40, 260.0f + 70 * row);
+        head.add<Sprite>("dot.png").setScale(1.5f);
+        head.add<Text>("ab").setPosition(4, 4);
+        column.add<Sprite>("dot.png").setPosition(120, 265.0f + 70 * row);
+        heads.push_back(&head);
+    }
+    // Recorded with every head out of view, so that their contents were drawn apart.
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    int replayed = 0;
+    constexpr int kFrames = 100;
+    for (int frames = 0; frames < kFrames; ++frames) {
+        column.setPosition(column.position() - Vec2(0, 7));
+        ASSERT_EQ(frame(), "") << "in frame " << frames;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_EQ(replayed, kFrames);
+    // One whose content the record cannot follow is left out as before, and the frame that shows it is built anew.
+    heads[0]->add<DrawNode>().drawCircle({}, 5, kWhite);
+    column.setPosition(0, 0);
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    column.setPosition(0, -200);
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, AClipThatMovesWhileTheRestIsAddedAnewIsFollowedFromWhereItThenStood) {
