@@ -762,6 +762,14 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              return text;
          },
          true, 2},
+        // Its shape, its content and the quad that lowers it come back together.
+        {"a stencil clip",
+         [](const Nodes& nodes) -> Node& {
+             auto& head = nodes.group.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         true, 3},
         // Too many to be drawn apart in every frame that is recorded: recorded once it shows.
         {"a group of many nodes",
          [](const Nodes& nodes) -> Node& {
@@ -1112,7 +1120,7 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
              clip.setPosition(60, 90);
              clip.setVisible(true);
          },
-         false},
+         true},
         // Where the shape lies out of view, its content leaves the list with it, and comes back with it.
         {"out of view", [&] { clip.setPosition(-500, 0); }, true},
         {"and in view again", [&] { clip.setPosition(80, 80); }, true},

@@ -198,7 +198,7 @@ private:
     struct StencilClip {
         Rect clip;
         std::uint32_t shapeQuads;
-        bool hidden;  ///< its quads left the list with a hidden group
+        bool hidden;  ///< its quads left the list with a hidden group, and are to come back with the shape
         /// Whether the list holds the quad that lowers it, which it does while its clip is not empty.
         bool lowered;
         /// Whether its content is in the record: drawn apart when the clip was empty, and recorded as hidden.

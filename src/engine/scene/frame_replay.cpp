@@ -246,8 +246,8 @@ void FrameRecord::endClip(Pass& pass) {
 
 bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
     StencilClip& stencil = stencils_[entry->shown];
-    // Its quads left the list with its group, and are not followed back in.
-    if (stencil.hidden) return false;
+    // Back from a hidden group, whose hiding took its quads out of the list, it comes into view as its shape does.
+    const bool wasHidden = std::exchange(stencil.hidden, false);
     const auto& node = *static_cast<const ClippingNode*>(entry->owner);
     const Affine& world = groups_[entry->group].world;
     if (pass.adding) {
@@ -268,7 +268,7 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
     node.stencil()->visit(own_, world);
     own_.endStencil();
     const Rect clip = own_.clip();
-    const bool comesOrGoes = clip.isEmpty() != stencil.clip.isEmpty();
+    const bool comesOrGoes = wasHidden || clip.isEmpty() != stencil.clip.isEmpty();
     const auto shape = pass.list.quads().begin() + static_cast<std::ptrdiff_t>(pass.next);
     if (comesOrGoes || own_.quads().size() != stencil.shapeQuads) {
         if (!stencil.contentKnown) return false;
@@ -389,8 +389,11 @@ std::size_t FrameRecord::hide(Entry& entry) {
         case Kind::Boxes: return quadsOf(std::exchange(entry.shown, 0));
         case Kind::Stencil: {
             StencilClip& stencil = stencils_[entry.shown];
-            if (std::exchange(stencil.hidden, true)) return 0;
-            return stencil.shapeQuads + (stencil.lowered ? 1 : 0);
+            stencil.hidden = true;
+            const std::size_t quads = stencil.shapeQuads + (stencil.lowered ? 1 : 0);
+            stencil.shapeQuads = 0;
+            stencil.lowered = false;
+            return quads;
         }
         default: return 0;
     }
