@@ -14,6 +14,7 @@
 #include "engine/ui/bitmap_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
+#include "engine/ui/edit_box.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
@@ -260,11 +261,12 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"a label that turns", [](const Nodes& nodes, Director&) { nodes.label.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
+        // Its pictures are a part of it, of boxes of their own.
         {"a text with a picture among its words",
          [](const Nodes& nodes, Director&) {
              nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
          },
-         After::NotRecorded},
+         After::Rebuilt},
         {"a node that draws shapes of its own",
          [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
          After::NotRecorded},
@@ -366,6 +368,22 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return text;
          },
          [](Node& node) { node.setOpacity(70); }},
+        // Its pictures are a part of it, drawn right after its glyphs in their own batch.
+        {"a text with pictures among its words",
+         [](Node& parent) -> Node& {
+             auto& text = parent.add<RichText>();
+             text.setElements({{.text = "ab"}, {.image = "other.png"}, {.text = "c"}, {.image = "dot.png"}});
+             return text;
+         },
+         [](Node& node) { node.setOpacity(70); }},
+        // Its words are a part of it, clipped to its box.
+        {"a field that is not being edited",
+         [](Node& parent) -> Node& {
+             auto& field = parent.add<EditBox>(Size(30, 24));
+             field.setText("a long name");
+             return field;
+         },
+         [](Node& node) { node.setOpacity(80); }},
         {"a coloured layer", [](Node& parent) -> Node& { return parent.add<ColorLayer>(kWhite, Size(8, 8)); },
          [](Node& node) {
              node.setColor({9, 9, 9});
@@ -420,6 +438,30 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AFieldIsNotRecordedWhileItIsEditedAndReplaysAgainOnceEditingEnds) {
+    const Nodes nodes = build();
+    auto& field = nodes.group.add<EditBox>(Size(60, 24));
+    field.setText("name");
+    settle(nodes);
+    // The caret blinks, and what an input method composes is underlined: neither is taken from a record.
+    field.beginEditing();
+    input().textComposed("wang");
+    int replayed = 0;
+    for (int frames = 0; frames < 60; ++frames) {
+        step();
+        ASSERT_EQ(frame(), "") << "in frame " << frames;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_EQ(replayed, 0);
+    field.endEditing();
+    for (int frames = 0; frames < 3; ++frames) {
+        step();
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+    }
+    EXPECT_TRUE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
@@ -721,6 +763,21 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              return nodes.group;
          },
          true, 1},
+        {"a text with a picture among its words",
+         [](const Nodes& nodes) -> Node& {
+             auto& text = nodes.group.add<RichText>();
+             text.setElements({{.text = "a"}, {.image = "other.png"}});
+             return text;
+         },
+         true, 2},
+        // Its shape, its content and the quad that lowers it come back together.
+        {"a stencil clip",
+         [](const Nodes& nodes) -> Node& {
+             auto& head = nodes.group.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         true, 3},
         // Too many to be drawn apart in every frame that is recorded: recorded once it shows.
         {"a group of many nodes",
          [](const Nodes& nodes) -> Node& {
@@ -1117,10 +1174,10 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
              clip.setPosition(60, 90);
              clip.setVisible(true);
          },
-         false},
-        // Nothing is drawn where the shape lies out of view, nor recorded.
-        {"out of view", [&] { clip.setPosition(-500, 0); }, false},
-        {"and in view again", [&] { clip.setPosition(80, 80); }, false},
+         true},
+        // Where the shape lies out of view, its content leaves the list with it, and comes back with it.
+        {"out of view", [&] { clip.setPosition(-500, 0); }, true},
+        {"and in view again", [&] { clip.setPosition(80, 80); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
@@ -1133,6 +1190,40 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
             EXPECT_TRUE(director.replayedLastFrame());
         }
     }
+}
+
+TEST_F(ReplayTest, AStencilRecordedOutOfViewComesIntoViewInPlace) {
+    // Heads in a column that scrolls past the view's edges, as a list's rows do, each a round shape over a picture
+    // and a label; between them pictures of the content's material.
+    Node& column = scene().add();
+    std::vector<Node*> heads;
+    for (int row = 0; row < 4; ++row) {
+        auto& head = column.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+        head.setPosition(40, 260.0f + 70 * row);
+        head.add<Sprite>("dot.png").setScale(1.5f);
+        head.add<Text>("ab").setPosition(4, 4);
+        column.add<Sprite>("dot.png").setPosition(120, 265.0f + 70 * row);
+        heads.push_back(&head);
+    }
+    // Recorded with every head out of view, so that their contents were drawn apart.
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    int replayed = 0;
+    constexpr int kFrames = 100;
+    for (int frames = 0; frames < kFrames; ++frames) {
+        column.setPosition(column.position() - Vec2(0, 7));
+        ASSERT_EQ(frame(), "") << "in frame " << frames;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_EQ(replayed, kFrames);
+    // One whose content the record cannot follow is left out as before, and the frame that shows it is built anew.
+    heads[0]->add<DrawNode>().drawCircle({}, 5, kWhite);
+    column.setPosition(0, 0);
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    column.setPosition(0, -200);
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, AClipThatMovesWhileTheRestIsAddedAnewIsFollowedFromWhereItThenStood) {

@@ -457,7 +457,11 @@ void DrawList::popMask() {
 void DrawList::coverClip(Stencil stencil, int level) {
     if (mask_.clip.isEmpty()) return;
     setMask({mask_.clip, stencil, level, kNoAlphaTest});
-    append({}, boxQuad({}, view_, {}, kWhite));
+    append({}, coverQuad());
+}
+
+Quad DrawList::coverQuad() const {
+    return boxQuad({}, view_, {}, kWhite);
 }
 
 std::string DrawList::differenceFrom(const DrawList& other) const {

@@ -213,6 +213,8 @@ public:
         setMask(saved_.back().mask);
         saved_.pop_back();
     }
+    /// The quad that raises or lowers a stencil over the clip, which its mask gives.
+    Quad coverQuad() const;
 
     const Rect& view() const { return view_; }
     const QuadList& quads() const { return quads_; }

@@ -151,8 +151,20 @@ void FrameRecord::noteStencil(const ClippingNode& node, const DrawList& list) {
     const std::size_t shape = list.quads().size() - notedQuads_;
     open.stencil = static_cast<std::uint32_t>(stencils_.size());
     entries_.push_back({&node, open.group, Kind::Stencil, 0, open.stencil});
-    stencils_.push_back({list.clip(), static_cast<std::uint32_t>(shape), false});
+    stencils_.push_back({list.clip(), static_cast<std::uint32_t>(shape), false, !list.clip().isEmpty(), true});
     notedQuads_ += shape;
+}
+
+void FrameRecord::noteEmptyStencil(const Node& node, const DrawState& state, const DrawList& list) {
+    const OpenGroup& open = open_.back();
+    const std::uint32_t stencil = open.stencil;
+    if (stencil == kNoGroup) return spoil("a stencil drawn alone");
+    Node& content = const_cast<Node&>(node);
+    // Within what is drawn apart already, it is drawn there too, and hidden with the rest.
+    if (drawingHidden_) return content.Node::drawSubtree(hidden_, state);
+    // Left out where the record cannot follow it, as a rebuild leaves it: the record then follows the stencil only
+    // while its clip stays empty.
+    if (!drawApart(list, [&] { content.Node::drawSubtree(hidden_, state); })) stencils_[stencil].contentKnown = false;
 }
 
 void FrameRecord::noteUnstencil(const DrawList& list) {
@@ -215,21 +227,27 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     // Anything else is drawn apart, within the clip that it would be drawn in, and recorded as hidden, so that
     // showing it again is followed too. Drawing that the record cannot follow leaves it to be recorded when it
     // shows, as it spoils only then.
+    if (!drawApart(list, [&] { drawHidden(node, parentToWorld); })) {
+        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+    }
+}
+
+bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& draw) {
     const Marker marker = markerHere();
     hidden_.resetWithin(list);
     notedQuads_ = 0;
     drawingHidden_ = true;
-    drawHidden(node, parentToWorld);
+    draw();
     drawingHidden_ = false;
     const bool followed = !spoiled_ && open_.size() == marker.open && notedQuads_ == hidden_.quads().size();
     notedQuads_ = marker.quads;
     if (!followed) {
         backTo(marker);
-        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
-        return;
+        return false;
     }
     for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
     for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
+    return true;
 }
 
 bool FrameRecord::fitsIn(const Node& node, std::size_t& nodesLeft) {

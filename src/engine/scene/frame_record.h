@@ -106,6 +106,9 @@ public:
     void beginStencil() { recording_ = nullptr; }
     /// The shape has been drawn into `list`, which now clips the content to it.
     void noteStencil(const ClippingNode& node, const DrawList& list);
+    /// The open group's stencil clips its content to nothing in `list`, so that drawing leaves the content out: it is
+    /// drawn apart, placed by `state`, and recorded as hidden, so that it is followed once the clip comes into view.
+    void noteEmptyStencil(const Node& node, const DrawState& state, const DrawList& list);
     /// The stencil has been lowered again, after the open group's content.
     void noteUnstencil(const DrawList& list);
     /// Drawing that the record cannot follow, for the reason `why`: the frame will be rebuilt next time.
@@ -198,7 +201,11 @@ private:
     struct StencilClip {
         Rect clip;
         std::uint32_t shapeQuads;
-        bool hidden;  ///< its quads left the list with a hidden group
+        bool hidden;  ///< its quads left the list with a hidden group, and are to come back with the shape
+        /// Whether the list holds the quad that lowers it, which it does while its clip is not empty.
+        bool lowered;
+        /// Whether its content is in the record: drawn apart when the clip was empty, and recorded as hidden.
+        bool contentKnown;
     };
 
     /// In `Group::marks` beside the node's own: the group culls its children, whose entries are then each checked.
@@ -227,6 +234,9 @@ private:
 
     bool redrawGroup(Pass& pass, Entry*& entry);
     void hideSubtree(Pass& pass, Entry*& entry);
+    /// Takes the entries after `entry` up to `last` as hidden, stepping the pass past their groups and boxes, and gives
+    /// the quads that they had in the list.
+    std::size_t hideEntries(Pass& pass, Entry* entry, const Entry* last);
     bool redrawPicture(Pass& pass, Entry& entry);
     bool redrawLabel(Pass& pass, Entry*& entry);
     /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
@@ -237,7 +247,12 @@ private:
     void endClip(Pass& pass);
     /// Draws the shape again apart and writes it over the last frame's where it differs, and stands within the
     /// stencil's clip as drawing it does.
-    bool redrawStencil(Pass& pass, const Entry& entry);
+    bool redrawStencil(Pass& pass, Entry*& entry);
+    /// Puts the shape that `own_` holds in place of the stencil's old one, by edits, when it has come into view or
+    /// left it.
+    void replaceShape(Pass& pass, StencilClip& stencil, const ClippingNode& node);
+    /// Takes the stencil's content, under an empty clip, as hidden, and steps to its last entry.
+    void hideStencilContent(Pass& pass, Entry*& entry);
     void endStencil(Pass& pass, const Entry& entry);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
@@ -259,6 +274,9 @@ private:
                                  std::span<const DrawList::Edges> boxes);
     /// Drops `removed` quads where the pass stands, and adds `added` there.
     void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
+    /// The same under `mask` rather than the one where the pass stands.
+    void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material,
+              const DrawList::Mask& mask);
     void applyEdits(Pass& pass);
     void clearEdits();
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
@@ -275,6 +293,9 @@ private:
     };
     Marker markerHere() const;
     void backTo(const Marker& marker);
+    /// Draws into `hidden_`, within the clip of `list`, what `draw` draws there, and records it as hidden; false, with
+    /// none of it recorded, when the record cannot follow it.
+    bool drawApart(const DrawList& list, const std::function<void()>& draw);
     /// Draws a hidden node into `hidden_` as if it showed, under the open group.
     void drawHidden(const Node& node, const Affine& parentToWorld);
     /// The most nodes of a hidden subtree that are drawn apart to be recorded.

@@ -140,7 +140,7 @@ bool FrameRecord::redraw(DrawList& list) {
                 break;
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
             case Kind::Unclip: endClip(pass); break;
-            case Kind::Stencil: drawn = redrawStencil(pass, *entry); break;
+            case Kind::Stencil: drawn = redrawStencil(pass, entry); break;
             case Kind::Unstencil: endStencil(pass, *entry); break;
         }
         if (!drawn) return false;
@@ -247,20 +247,21 @@ void FrameRecord::endClip(Pass& pass) {
     --remasksOpen_;
 }
 
-bool FrameRecord::redrawStencil(Pass& pass, const Entry& entry) {
-    StencilClip& stencil = stencils_[entry.shown];
-    // Its quads left the list with its group, and are not followed back in.
-    if (stencil.hidden) return false;
-    const auto& node = *static_cast<const ClippingNode*>(entry.owner);
-    const Affine& world = groups_[entry.group].world;
+bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
+    StencilClip& stencil = stencils_[entry->shown];
+    // Back from a hidden group, whose hiding took its quads out of the list, it comes into view as its shape does.
+    const bool wasHidden = std::exchange(stencil.hidden, false);
+    const auto& node = *static_cast<const ClippingNode*>(entry->owner);
+    const Affine& world = groups_[entry->group].world;
     if (pass.adding) {
         pass.list.beginStencil(node.stencilThreshold());
         node.stencil()->visit(pass.list, world);
         pass.list.endStencil();
-        // Under an empty clip the content was not drawn, nor recorded.
-        if (pass.list.clip().isEmpty() != stencil.clip.isEmpty()) return false;
+        const bool empty = pass.list.clip().isEmpty();
+        if (empty != stencil.clip.isEmpty() && !stencil.contentKnown) return false;
         stencil.clip = pass.list.clip();
         clipsOpen_.push_back(kNoRemask);
+        if (empty) hideStencilContent(pass, entry);
         return true;
     }
     // The shape is drawn under the clip around it, which would have to be followed as it moved.
@@ -270,30 +271,61 @@ bool FrameRecord::redrawStencil(Pass& pass, const Entry& entry) {
     node.stencil()->visit(own_, world);
     own_.endStencil();
     const Rect clip = own_.clip();
-    if (clip.isEmpty() != stencil.clip.isEmpty() || own_.quads().size() != stencil.shapeQuads) return false;
+    const bool comesOrGoes = wasHidden || clip.isEmpty() != stencil.clip.isEmpty();
     const auto shape = pass.list.quads().begin() + static_cast<std::ptrdiff_t>(pass.next);
-    if (std::equal(own_.quads().begin(), own_.quads().end(), shape,
-                   [](const Quad& drawn, const Quad& was) { return std::memcmp(&drawn, &was, sizeof(Quad)) == 0; })) {
+    if (comesOrGoes || own_.quads().size() != stencil.shapeQuads) {
+        if (!stencil.contentKnown) return false;
+        replaceShape(pass, stencil, node);
+    } else if (std::equal(own_.quads().begin(), own_.quads().end(), shape, [](const Quad& drawn, const Quad& was) {
+                   return std::memcmp(&drawn, &was, sizeof(Quad)) == 0;
+               })) {
         pass.next += stencil.shapeQuads;
     } else {
         if (!pass.list.patch(pass.next, own_, stencil.shapeQuads)) return false;
         written_ += stencil.shapeQuads;
     }
     pass.list.enterStencil(clip);
-    if (clip == stencil.clip) {
+    // Content that comes into view or leaves it with the clip is all edits, and none of it keeps a mask.
+    if (clip == stencil.clip || comesOrGoes) {
         clipsOpen_.push_back(kNoRemask);
-        return true;
+    } else {
+        DrawList::Mask old = pass.list.mask();
+        old.clip = stencil.clip;
+        clipsOpen_.push_back(static_cast<std::uint32_t>(remasks_.size()));
+        remasks_.push_back({pass.next, pass.next, old, pass.list.mask()});
+        ++remasksOpen_;
     }
-    DrawList::Mask old = pass.list.mask();
-    old.clip = stencil.clip;
-    clipsOpen_.push_back(static_cast<std::uint32_t>(remasks_.size()));
-    remasks_.push_back({pass.next, pass.next, old, pass.list.mask()});
-    ++remasksOpen_;
     stencil.clip = clip;
+    if (clip.isEmpty()) hideStencilContent(pass, entry);
     return true;
 }
 
+void FrameRecord::replaceShape(Pass& pass, StencilClip& stencil, const ClippingNode& node) {
+    // As `DrawList::beginStencil` raises a stencil within the clip where the pass stands.
+    const DrawList::Mask raised{pass.list.clip(), DrawList::Stencil::Raise, pass.list.mask().level,
+                                node.stencilThreshold()};
+    std::size_t removed = stencil.shapeQuads;
+    const std::span<const Quad> quads = own_.quads();
+    if (own_.batches().empty()) edit(pass, removed, {}, {});
+    for (const DrawList::Batch& batch : own_.batches()) {
+        edit(pass, std::exchange(removed, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material, raised);
+    }
+    stencil.shapeQuads = static_cast<std::uint32_t>(quads.size());
+}
+
+void FrameRecord::hideStencilContent(Pass& pass, Entry*& entry) {
+    const std::uint64_t stencil = entry->shown;
+    Entry* last = entry + 1;
+    while (last->kind != Kind::Unstencil || last->shown != stencil) ++last;
+    const std::size_t quads = hideEntries(pass, entry, last - 1);
+    entry = last - 1;
+    if (quads != 0 && !pass.adding) edit(pass, quads, {}, {});
+}
+
 void FrameRecord::endStencil(Pass& pass, const Entry& entry) {
+    StencilClip& stencil = stencils_[entry.shown];
+    const bool lowers = !stencil.clip.isEmpty();
+    const bool lowered = std::exchange(stencil.lowered, lowers);
     const std::uint32_t remask = clipsOpen_.back();
     clipsOpen_.pop_back();
     // Lowering the stencil is added as drawing adds it.
@@ -304,13 +336,18 @@ void FrameRecord::endStencil(Pass& pass, const Entry& entry) {
         remasks_[remask].to = pass.next;
         --remasksOpen_;
     }
-    if (stencils_[entry.shown].clip.isEmpty()) return;
+    // The quad that lowers the stencil covers the clip, under a mask of its own.
+    const DrawList::Mask lowering{inside.clip, DrawList::Stencil::Lower, inside.level, DrawList::kNoAlphaTest};
+    if (!lowered) {
+        const Quad cover = pass.list.coverQuad();
+        if (lowers) edit(pass, 0, {&cover, 1}, {}, lowering);
+        return;
+    }
+    if (!lowers) return edit(pass, 1, {}, {});
     if (remask != kNoRemask) {
-        // The quad that lowers the stencil covers the clip, under a mask of its own.
-        const DrawList::Mask lowered{inside.clip, DrawList::Stencil::Lower, inside.level, DrawList::kNoAlphaTest};
-        DrawList::Mask old = lowered;
+        DrawList::Mask old = lowering;
         old.clip = remasks_[remask].old.clip;
-        remasks_.push_back({pass.next, pass.next + 1, old, lowered});
+        remasks_.push_back({pass.next, pass.next + 1, old, lowering});
     }
     ++pass.next;
 }
@@ -325,6 +362,12 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
         entry = last;
         return;
     }
+    const std::size_t quads = hideEntries(pass, entry, last);
+    entry = last;
+    if (quads != 0 && !pass.adding) edit(pass, quads, {}, {});
+}
+
+std::size_t FrameRecord::hideEntries(Pass& pass, Entry* entry, const Entry* last) {
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
         if (inner->kind == Kind::Group || inner->kind == Kind::CullingGroup || inner->kind == Kind::Part) {
@@ -333,8 +376,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
         if (inner->kind == Kind::Boxes) pass.edge += inner->boxes;
         quads += hide(*inner);
     }
-    entry = last;
-    if (quads != 0 && !pass.adding) edit(pass, quads, {}, {});
+    return quads;
 }
 
 std::size_t FrameRecord::hide(Entry& entry) {
@@ -350,8 +392,11 @@ std::size_t FrameRecord::hide(Entry& entry) {
         case Kind::Boxes: return quadsOf(std::exchange(entry.shown, 0));
         case Kind::Stencil: {
             StencilClip& stencil = stencils_[entry.shown];
-            if (std::exchange(stencil.hidden, true)) return 0;
-            return stencil.shapeQuads + (stencil.clip.isEmpty() ? 0 : 1);
+            stencil.hidden = true;
+            const std::size_t quads = stencil.shapeQuads + (stencil.lowered ? 1 : 0);
+            stencil.shapeQuads = 0;
+            stencil.lowered = false;
+            return quads;
         }
         default: return 0;
     }
@@ -414,7 +459,12 @@ void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const
 
 void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added,
                        const DrawList::Material& material) {
-    edits_.push_back({pass.next, removed, added.size(), material, pass.list.mask()});
+    edit(pass, removed, added, material, pass.list.mask());
+}
+
+void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material,
+                       const DrawList::Mask& mask) {
+    edits_.push_back({pass.next, removed, added.size(), material, mask});
     // The quads before it are written: those kept since the edit before are moved now, while they are at hand.
     if (!pass.adding) pass.list.editAt(edits_.back(), added);
     written_ += added.size();

@@ -127,7 +127,11 @@ void ClippingNode::drawSubtree(DrawList& list, const DrawState& state) {
     list.endStencil();
     if (record) [[unlikely]]
         record->noteStencil(*this, list);
-    if (!list.clip().isEmpty()) Node::drawSubtree(list, state);
+    if (!list.clip().isEmpty()) {
+        Node::drawSubtree(list, state);
+    } else if (FrameRecord* const still = FrameRecord::recording()) [[unlikely]] {
+        still->noteEmptyStencil(*this, state, list);
+    }
     list.popMask();
     // Unless the content spoiled the record.
     if (FrameRecord* const still = FrameRecord::recording()) [[unlikely]]

@@ -179,10 +179,13 @@ void EditBox::layOut() {
     redrawGlyphs();
 
     textOrigin_ = area.origin();
-    if (!editing_) return;
-    const Rect caret = caretAt(caret_ + composition_.size());
-    textOrigin_.x -= std::max(0.0f, caret.x - area.width);
-    if (layout_.lines.size() > 1) textOrigin_.y += std::max(0.0f, -caret.y);
+    if (editing_) {
+        const Rect caret = caretAt(caret_ + composition_.size());
+        textOrigin_.x -= std::max(0.0f, caret.x - area.width);
+        if (layout_.lines.size() > 1) textOrigin_.y += std::max(0.0f, -caret.y);
+    }
+    field_.setContentSize(contentSize());
+    field_.words.setPosition(textOrigin_);
 }
 
 Rect EditBox::caretAt(std::size_t index) const {
@@ -222,25 +225,40 @@ std::size_t EditBox::indexNearest(Vec2 point) const {
     return nearest;
 }
 
-void EditBox::draw(DrawList& list, const DrawState& state) {
-    Layout::draw(list, state);
+void EditBox::drawParts(DrawList& list, const DrawState& state) {
+    FrameRecord* record = FrameRecord::recording();
+    if (state.transform.isUpright()) {
+        if (record) record->notePart();
+        return field_.visit(list, state.transform * partsToNode(), state.color);
+    }
+    // A turned box clips its words to the upright box round it, which a clipping node does otherwise.
+    if (record) record->spoil("a turned edit box");
+    DrawState inside = state;
+    inside.transform = state.transform * Affine::translation(textOrigin_);
+    list.pushClip(state.transform.apply(contentRect()));
+    drawWords(list, inside);
+    list.popMask();
+}
+
+void EditBox::Field::drawParts(DrawList& list, const DrawState& state) {
+    if (FrameRecord* record = FrameRecord::recording()) record->notePart();
+    words.visit(list, state.transform * partsToNode(), state.color);
+}
+
+void EditBox::drawWords(DrawList& list, const DrawState& state) {
     if (mesh_.isStale()) {
         const TextStyle style = shownStyle();
         mesh_.build(layout_, placement(), {&style, 1});
     }
-
-    DrawState inside = state;
-    inside.transform = state.transform * Affine::translation(textOrigin_);
-    list.pushClip(state.transform.apply(contentRect()));
-    mesh_.draw(list, inside);
+    mesh_.draw(list, state);
+    if (!editing_) return;
+    if (FrameRecord* record = FrameRecord::recording()) record->spoil("an edit box being edited");
+    const bool caretShows = std::fmod(Director::current().time() - caretMovedAt_, kBlinkSeconds) < kBlinkSeconds / 2;
     for (std::size_t index = caret_; index < caret_ + composition_.size(); ++index) {
         const Rect cell = placement().cellOf(layout_, index);
-        list.addRect(inside, {cell.x, cell.y, cell.width, kStrokeWidth}, options_.style.color);
+        list.addRect(state, {cell.x, cell.y, cell.width, kStrokeWidth}, options_.style.color);
     }
-    if (editing_ && std::fmod(Director::current().time() - caretMovedAt_, kBlinkSeconds) < kBlinkSeconds / 2) {
-        list.addRect(inside, caretAt(caret_ + composition_.size()), options_.style.color);
-    }
-    list.popMask();
+    if (caretShows) list.addRect(state, caretAt(caret_ + composition_.size()), options_.style.color);
 }
 
 }  // namespace kingdom

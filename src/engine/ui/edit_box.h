@@ -53,9 +53,40 @@ public:
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<EditBox>(*this); }
-    void draw(DrawList& list, const DrawState& state) override;
+    /// The text, clipped to the box, right after its background.
+    void drawParts(DrawList& list, const DrawState& state) override;
+    /// Its background's boxes and its words are followed by the frame's record, but not while the caret or what an
+    /// input method composes shows: the caret blinks as time goes by, which marks nothing.
+    bool drawsAsRecorded() const override { return isExactly<EditBox>(); }
 
 private:
+    /// The words as drawn, where the scroll that keeps the caret in view puts them, with the caret and what is being
+    /// composed.
+    class Words final : public Node {
+    public:
+        explicit Words(EditBox& box) : box_(box) {}
+
+    protected:
+        void draw(DrawList& list, const DrawState& state) override { box_.drawWords(list, state); }
+        bool drawsAsRecorded() const override { return true; }
+
+    private:
+        EditBox& box_;
+    };
+    /// Clips the words to the box, whose size it takes, and draws them as a part of its own, in its colour: no child
+    /// of the box, so that the box's children are its users' alone.
+    class Field final : public Node {
+    public:
+        explicit Field(EditBox& box) : words(box) { setClipping(true); }
+
+        Words words;
+
+    protected:
+        void drawParts(DrawList& list, const DrawState& state) override;
+        bool drawsAsRecorded() const override { return true; }
+    };
+
+    void drawWords(DrawList& list, const DrawState& state);
     /// The glyphs are to be made again: what the label draws has changed.
     void redrawGlyphs() {
         mesh_.invalidate();
@@ -98,6 +129,7 @@ private:
     Vec2 textOrigin_;  // moves to keep the caret in view
     TextLayout layout_;
     GlyphMesh mesh_;
+    Field field_{*this};
     std::function<void(EditEvent)> editHandler_;
 };
 

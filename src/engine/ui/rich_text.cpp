@@ -85,13 +85,13 @@ void RichText::layOut() {
                             box_.height > 0 ? box_.height : std::round(layout_.height)});
     redrawGlyphs();
 
-    pictures_.clear();
+    pictures_.shown.clear();
     for (std::size_t index = 0; index < layout_.glyphs.size(); ++index) {
         const std::uint32_t run = layout_.glyphs[index].run;
         if (!frames[run]) continue;
         const Size size(runs[run].boxWidth, runs[run].boxHeight);
         const Vec2 center = placement().cellOf(layout_, index).center();
-        pictures_.push_back({frames[run], Rect(center - size.center(), size), elements_[run].style.color});
+        pictures_.shown.push_back({frames[run], Rect(center - size.center(), size), elements_[run].style.color});
     }
 }
 
@@ -103,9 +103,21 @@ void RichText::draw(DrawList& list, const DrawState& state) {
         mesh_.build(layout_, placement(), styles);
     }
     mesh_.draw(list, state);
+}
 
+void RichText::drawParts(DrawList& list, const DrawState& state) {
+    if (pictures_.shown.empty()) return;
+    // The text's looks, kept in step here as a button keeps its title's grey: each setter marks only a real change.
+    pictures_.setGray(isGray());
+    pictures_.setBlend(blend());
+    pictures_.setShader(shader());
+    if (FrameRecord* record = FrameRecord::recording()) record->notePart();
+    pictures_.visit(list, state.transform * partsToNode(), state.color);
+}
+
+void RichText::Pictures::draw(DrawList& list, const DrawState& state) {
     DrawState tinted = state;
-    for (const InlinePicture& picture : pictures_) {
+    for (const InlinePicture& picture : shown) {
         tinted.color = state.color * picture.tint;
         list.addPicture(tinted, picture.frame, picture.rect);
     }

@@ -43,7 +43,9 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<RichText>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
-    /// A frame's record follows its glyphs as a label's; one that shows pictures among them spoils it.
+    /// The pictures among the words, right after them.
+    void drawParts(DrawList& list, const DrawState& state) override;
+    /// A frame's record follows its glyphs as a label's, and its pictures as the boxes of a part.
     bool drawsAsRecorded() const override { return isExactly<RichText>(); }
 
 private:
@@ -57,6 +59,17 @@ private:
         Rect rect;
         Color tint;
     };
+    /// The pictures, in the text's coordinates and drawn in its colour and looks: no child of it, so that its
+    /// children are its users' alone, and a node of boxes of its own, so that the frame's record follows them as it
+    /// follows the glyphs before them. A new layout redraws the text, and so them.
+    class Pictures final : public Node {
+    public:
+        std::vector<InlinePicture> shown;
+
+    protected:
+        void draw(DrawList& list, const DrawState& state) override;
+        bool drawsAsRecorded() const override { return true; }
+    };
 
     void layOut();
     TextPlacement placement() const { return {contentSize(), horizontal_, VAlign::Top}; }
@@ -67,7 +80,7 @@ private:
     TextFlow flow_;
     HAlign horizontal_ = HAlign::Left;
     TextLayout layout_;
-    std::vector<InlinePicture> pictures_;
+    Pictures pictures_;
     GlyphMesh mesh_;
     bool laidOut_ = false;  ///< once, so that a setter's first call lays out even what it leaves as it was
 };

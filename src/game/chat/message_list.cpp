@@ -50,6 +50,9 @@ void MessageList::moveAll() {
     stacked_ = 0;
     contentHeight_ = 0;
     for (const Entry& entry : entries_) contentHeight_ += entry.height;
+    // The entries have changed, and those kept with them.
+    keptFirst_ = keptEnd_ = 0;
+    keepRowsAround(true);
     view_.setInnerSize({kChatRowWidth, static_cast<float>(contentHeight_)});
     showRowsInView();
 }
@@ -62,14 +65,14 @@ void MessageList::resized(Entry& entry, float height) {
     showRowsInView();
 }
 
-void MessageList::stackTo(double top) {
+void MessageList::stackTo(double top, std::size_t count) {
     for (; stacked_ < entries_.size(); ++stacked_) {
         if (stacked_ == 0) {
             entries_.front().y = 0;
             continue;
         }
         const Entry& below = entries_[stacked_ - 1];
-        if (below.y >= top) return;
+        if (below.y >= top && stacked_ >= count) return;
         entries_[stacked_].y = below.y + below.height;
     }
 }
@@ -86,19 +89,49 @@ auto MessageList::entriesInView() -> std::pair<Entries::iterator, Entries::itera
 
 void MessageList::showRowsInView() {
     const auto [first, last] = entriesInView();
-    std::erase_if(shown_, [this, first = first, last = last](ChatRow* row) {
-        if (std::any_of(first, last, [row](const Entry& entry) { return entry.row == row; })) return false;
-        outOfView_.emplace(row, row->detach());
-        return true;
-    });
-    for (auto entry = first; entry != last; ++entry) {
-        if (!entry->row) continue;
-        entry->row->setY(static_cast<float>(entry->y));
-        if (auto waiting = outOfView_.extract(entry->row)) {
-            view_.addChild(std::move(waiting.mapped()));
-            shown_.push_back(entry->row);
-        }
+    const auto firstShown = static_cast<std::size_t>(first - entries_.begin());
+    const auto endShown = static_cast<std::size_t>(last - entries_.begin());
+    const auto leftOut = [](const Entry& entry) { return entry.row && !entry.inScene; };
+    if (firstShown < keptFirst_ || endShown > keptEnd_ || std::any_of(first, last, leftOut)) keepRowsAround(false);
+    stackTo(0, keptEnd_);
+    for (std::size_t index = keptFirst_; index < keptEnd_; ++index) {
+        const Entry& entry = entries_[index];
+        if (!entry.inScene) continue;
+        entry.row->setY(static_cast<float>(entry.y));
+        entry.row->setVisible(index >= firstShown && index < endShown);
     }
+}
+
+void MessageList::keepRowsAround(bool anywhere) {
+    const float bottom = -view_.innerPosition().y - view_.height();
+    const float top = bottom + 3 * view_.height();
+    stackTo(top);
+    const auto stacked = entries_.begin() + static_cast<std::ptrdiff_t>(stacked_);
+    const auto first = std::partition_point(entries_.begin(), stacked,
+                                            [bottom](const Entry& entry) { return entry.y + entry.height <= bottom; });
+    const auto last = std::find_if(first, stacked, [top](const Entry& entry) { return entry.y >= top; });
+    const auto keptFrom = static_cast<std::size_t>(first - entries_.begin());
+    const auto keptTo = static_cast<std::size_t>(last - entries_.begin());
+
+    const std::size_t from = anywhere ? 0 : keptFirst_;
+    const std::size_t to = anywhere ? entries_.size() : keptEnd_;
+    for (std::size_t index = from; index < to; ++index) {
+        Entry& entry = entries_[index];
+        if (!entry.inScene || (index >= keptFrom && index < keptTo)) continue;
+        entry.inScene = false;
+        std::erase(shown_, entry.row);
+        outOfView_.emplace(entry.row, entry.row->detach());
+    }
+    for (auto entry = first; entry != last; ++entry) {
+        auto waiting =
+            entry->row && !entry->inScene ? outOfView_.extract(entry->row) : decltype(outOfView_)::node_type();
+        if (!waiting) continue;
+        entry->inScene = true;
+        view_.addChild(std::move(waiting.mapped()));
+        shown_.push_back(entry->row);
+    }
+    keptFirst_ = keptFrom;
+    keptEnd_ = keptTo;
 }
 
 auto MessageList::nextToBuild() -> Entries::iterator {

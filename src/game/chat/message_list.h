@@ -15,7 +15,10 @@ class ScrollView;
 /// The rows of one page, the newest at the bottom. A message is first a placeholder, a gap of a fixed height, and
 /// gets its row when it comes into view, or a little before: a frame that builds no row in view builds the next one
 /// above the view, where the list goes as it is scrolled back, so that the row is there when it comes into view.
-/// Only the rows in view are in the scene, so a frame costs the same however long the list is.
+/// Only the rows in view and within a view's height of it are in the scene, those out of view hidden, so a frame
+/// costs the same however long the list is. They are chosen again only when the view reaches a row or a placeholder
+/// that they leave out, so that a list that scrolls changes its tree once in a view's height rather than at every
+/// row, and its frames are written again in place in between.
 class MessageList {
 public:
     static constexpr float kPlaceholderHeight = 100;
@@ -57,6 +60,7 @@ private:
         double y = 0;
         float height = kPlaceholderHeight;
         ChatRow* row = nullptr;  // null for a placeholder
+        bool inScene = false;
     };
     using Entries = std::vector<Entry>;
 
@@ -66,12 +70,16 @@ private:
     void moveAll();
     /// The entry has taken another height: what lies above it moves, and is placed again when it is looked at.
     void resized(Entry& entry, float height);
-    /// Places the entries from the bottom up until one begins at `top` or higher.
-    void stackTo(double top);
+    /// Places the entries from the bottom up until one begins at `top` or higher, and at least the first `count`.
+    void stackTo(double top, std::size_t count = 0);
     void updateItemH(const ChatRow& row);
     std::pair<Entries::iterator, Entries::iterator> entriesInView();
     Entries::iterator nextToBuild();
     void showRowsInView();
+    /// Puts the built rows within a view's height of the view into the scene, and takes the others out. `anywhere`
+    /// looks for those to take out among all the entries, after the entries have changed, and not only among those
+    /// kept before.
+    void keepRowsAround(bool anywhere);
     void dispose(ChatRow& row);
 
     ScrollView& view_;
@@ -87,6 +95,9 @@ private:
     // Those below stand where they should; a row that is built moves all above it, of which most are never looked at.
     std::size_t stacked_ = 0;
     double contentHeight_ = 0;
+    // The entries whose built rows are in the scene, from the first to before the last.
+    std::size_t keptFirst_ = 0;
+    std::size_t keptEnd_ = 0;
     std::vector<ChatRow*> shown_;
     std::unordered_map<const ChatRow*, std::unique_ptr<Node>> outOfView_;
 };

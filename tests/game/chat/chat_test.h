@@ -78,7 +78,9 @@ protected:
     /// The built rows in view, from the bottom up.
     std::vector<ChatRow*> rows(ChatPage page = ChatPage::World) {
         std::vector<ChatRow*> found;
-        for (Node* child : list(page).children()) found.push_back(&dynamic_cast<ChatRow&>(*child));
+        for (Node* child : list(page).children()) {
+            if (child->isVisible()) found.push_back(&dynamic_cast<ChatRow&>(*child));
+        }
         std::sort(found.begin(), found.end(), [](ChatRow* lower, ChatRow* upper) { return lower->y() < upper->y(); });
         return found;
     }

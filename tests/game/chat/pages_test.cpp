@@ -86,6 +86,28 @@ TEST_F(ChatPagesTest, RowsAboutToComeIntoViewAreBuiltAheadOfTheFrameThatShowsThe
     }
 }
 
+TEST_F(ChatPagesTest, AScrollingListChangesItsTreeOnceAViewAndIsWrittenAgainInPlaceMeanwhile) {
+    forgetMessages();
+    setSwitches(Value::object());
+    arrive("sev", messages(1, 300));
+    dorv().show(kChatView);
+    wait(2);
+
+    // Back through the history, each frame drawn: the rows kept round the view are taken in and out together.
+    ScrollView& view = list();
+    constexpr int kFrames = 120;
+    int replayed = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        view.scrollTo(view.innerPosition() - Vec2(0, 30), 0);
+        step();
+        director().buildDrawList();
+        replayed += director().replayedLastFrame() ? 1 : 0;
+        // However far it has gone, the scene holds the rows of three views at most.
+        ASSERT_LT(view.childCount(), 3 * rows().size() + 6) << "in frame " << frame;
+    }
+    EXPECT_GT(replayed, kFrames * 4 / 5);
+}
+
 TEST_F(ChatPagesTest, OthersMessagesWaitBehindTheJumpButton) {
     forgetMessages();
     arrive("sev", messages(1, 2));
