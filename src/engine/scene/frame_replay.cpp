@@ -72,9 +72,10 @@ bool FrameRecord::redraw(DrawList& list) {
                         continue;
                     }
                     next = at;
-                } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0) {
-                    // Hidden, and since then only moved: still hidden, since showing it again marks it. Its flags,
-                    // in its second line, are not read.
+                } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
+                           !node.visible_) {
+                    // Hidden itself, and since then only moved: it stays out of the list, since showing it again marks
+                    // it. The call that would find as much is spared.
                     node.marks_ = 0;
                     continue;
                 }
