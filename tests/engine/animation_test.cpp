@@ -130,6 +130,28 @@ TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
     EXPECT_THAT(pixel(kFoot + Vec2(0, 30)), IsColor(Color(127, 0, 0)));
 }
 
+TEST_F(AnimationTest, AFigureMirroredOrTurnedByItsNodeShowsItsPartsWhereTheNodePlacesThem) {
+    struct Case {
+        const char* how;
+        Vec2 scale;
+        float degrees;  // clockwise
+        Vec2 hand;      // from the foot
+    };
+    const Case cases[] = {
+        {"mirrored", {-1, 1}, 0, {-40, 60}},
+        {"mirrored and halved upside down", {-0.5f, -0.5f}, 0, {-20, -30}},
+        {"turned by a quarter", {1, 1}, 90, {60, -40}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        SkeletonAnimation& man = skeleton();
+        man.setScale(test.scale.x, test.scale.y);
+        man.setRotation(test.degrees);
+        EXPECT_THAT(pixel(kFoot + test.hand), IsColor(kGreen));
+        man.removeFromParent();
+    }
+}
+
 TEST_F(AnimationTest, AQueuedAnimationWaitsForTheRoundAndKeepsTheTimeLeftOver) {
     SkeletonAnimation& man = skeleton();
     man.setTimeScale(2);

@@ -590,6 +590,21 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
              figure.setPosition(400, 60);
          }},
         {"a figure hidden", [](SkeletonAnimation& figure, Node&) { figure.setVisible(false); }},
+        {"a figure paused, that only moves with its group",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.pause();
+         }},
+        {"a figure mirrored and scaled as it waves",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setScale(-1.5f, 0.75f);
+         }},
+        {"a figure turned as it waves",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setRotation(30);
+         }},
         {"a picture that turns, given another",
          [](SkeletonAnimation&, Node& turned) { static_cast<ImageView&>(turned).loadTexture("other.png"); }},
         {"a picture that turns, faded", [](SkeletonAnimation&, Node& turned) { turned.setOpacity(70); }},

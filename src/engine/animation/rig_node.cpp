@@ -15,6 +15,11 @@ namespace {
 
 constexpr double kFastest = 1000;
 
+/// A part whose rectangle has no area shows nothing.
+bool hasArea(const Rect& place) {
+    return place.width != 0 && place.height != 0;
+}
+
 }  // namespace
 
 RigNode::RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale)
@@ -169,16 +174,16 @@ void RigNode::placeParts() {
         const float* values = &pose_[rig_->slotValues(index)];
         const auto shown = static_cast<int>(values[Rig::ShownPart]);
         DrawList::TurnedPicture& picture = parts_[index];
-        if (shown == Rig::kNone) {
+        if (shown == Rig::kNone || !hasArea(rig_->parts[shown].place)) {
             picture.texture = nullptr;
             continue;
         }
         // Field by field: a whole picture built first and then copied makes the core wait for its pieces to be
-        // stored before it can read them back.
+        // stored before it can read them back. Its corners are placed in the node here, once a pose, so that drawing
+        // it, and placing it again in a frame written in place, only places them by the node's transform.
         const Rig::Part& part = rig_->parts[shown];
         picture.texture = texture;
-        picture.toNode = slot.bone == Rig::kNone ? rigToNode_ : boneTransforms_[slot.bone];
-        picture.rect = part.place;
+        picture.place(slot.bone == Rig::kNone ? rigToNode_ : boneTransforms_[slot.bone], part.place);
         picture.uv = part.uv;
         picture.opacity = std::min(values[Rig::Alpha], 1.0f);
         picture.additive = slot.additive;

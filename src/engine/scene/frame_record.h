@@ -175,11 +175,6 @@ private:
         /// The group whose children `inView` culls by, worked out for the first of them that the pass met.
         std::uint32_t culling = kNoGroup;
         std::optional<Rect> inView;
-        /// The group whose node was last made ready to have its turned pictures placed again, and whether it shows
-        /// them at all.
-        std::uint32_t readied = kNoGroup;
-        bool readiedShows = false;
-        DrawState readiedState;
         std::size_t batch = 0;  ///< of the quad at hand, as turned pictures ask for it in order
     };
 
@@ -236,7 +231,8 @@ private:
     void endStencil(Pass& pass, const Entry& entry);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
-    bool redrawTurned(Pass& pass, Entry& entry);
+    /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
+    bool redrawTurned(Pass& pass, Entry*& entry);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
     /// material, and otherwise by an edit.
     void replaceOne(Pass& pass, bool wasDrawn, const Quad* drawn, const DrawList::Material& material);
