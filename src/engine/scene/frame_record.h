@@ -268,6 +268,12 @@ private:
     void drawHidden(const Node& node, const Affine& parentToWorld);
     /// The most nodes of a hidden subtree that are drawn apart to be recorded.
     static constexpr std::size_t kMostNodesDrawnHidden = 32;
+    /// The most nodes of the children that their parents cull that are drawn apart in one record: the boxes of a
+    /// large map of the puzzle hold about 250.
+    static constexpr std::size_t kMostCulledNodesDrawn = 512;
+    /// Whether a hidden node, or one that its parent culls, is drawn apart to be recorded as hidden.
+    bool followsHidden(const Node& node) const;
+    bool followsCulled(const Node& node);
     /// Whether `node` and what it holds are at most `nodesLeft` nodes, which it counts down.
     static bool fitsIn(const Node& node, std::size_t& nodesLeft);
     DrawState stateOf(const Group& group) const;
@@ -300,6 +306,7 @@ private:
     bool partNext_ = false;
     bool drawingOwn_ = false;
     bool drawingHidden_ = false;
+    std::size_t culledNodesLeft_ = 0;  ///< of `kMostCulledNodesDrawn`, in the record being made
     bool spoiled_ = false;
     std::size_t written_ = 0;
 
