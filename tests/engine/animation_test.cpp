@@ -116,6 +116,16 @@ TEST_F(AnimationTest, AFigureLeftUnposedOutOfViewShowsItsPoseOnceBack) {
     }
 }
 
+TEST_F(AnimationTest, AFigureWhosePartsStoodOutOfViewShowsThemWhereItsPoseBringsThem) {
+    SkeletonAnimation& man = skeleton();
+    man.setPosition({-100, kFoot.y});
+    EXPECT_THAT(director.buildDrawList().quads(), IsEmpty());
+    // Walked 108 points, the body stands from -2 to 18.
+    man.setAnimation(0, "walk", true);
+    wait(0.9);
+    EXPECT_THAT(pixel({8, kFoot.y + 10}), IsColor(kRed));
+}
+
 TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
     SkeletonAnimation& man = skeleton(2);
     const Vec2 hand = kFoot + (kHand - kFoot) * 2;

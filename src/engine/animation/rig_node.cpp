@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "base/log.h"
 #include "engine/director.h"
@@ -14,6 +16,9 @@ namespace kingdom {
 namespace {
 
 constexpr double kFastest = 1000;
+constexpr float kFarthest = std::numeric_limits<float>::infinity();
+/// In points: what the rounding of the transforms may carry a corner past the box worked out round it.
+constexpr float kRounding = 1;
 
 /// A part whose rectangle has no area shows nothing.
 bool hasArea(const Rect& place) {
@@ -138,8 +143,13 @@ bool RigNode::canBeSeen() const {
 bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
     const float reach = rig_->reach;
     if (!std::isfinite(reach)) return true;
-    const Rect reached = (nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach));
-    return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
+    return meets((nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach)), view);
+}
+
+bool RigNode::meets(const Rect& placed, const Rect& view) {
+    // Widened for the rounding of a corner placed otherwise than the box round it.
+    return placed.x - kRounding <= view.right() && view.x <= placed.right() + kRounding &&
+           placed.y - kRounding <= view.top() && view.y <= placed.top() + kRounding;
 }
 
 void RigNode::markStale() {
@@ -169,6 +179,8 @@ void RigNode::updatePose() {
 
 void RigNode::placeParts() {
     const Texture* texture = rig_->texture->size().isEmpty() ? nullptr : rig_->texture.get();
+    Vec2 low{kFarthest, kFarthest};
+    Vec2 high{-kFarthest, -kFarthest};
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
         const float* values = &pose_[rig_->slotValues(index)];
@@ -187,7 +199,15 @@ void RigNode::placeParts() {
         picture.uv = part.uv;
         picture.opacity = std::min(values[Rig::Alpha], 1.0f);
         picture.additive = slot.additive;
+        if (!texture) continue;
+        for (const Vec2 corner : picture.corners) {
+            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        }
     }
+    partsBounds_ = low.x <= high.x && low.y <= high.y
+                       ? std::optional<Rect>(Rect(low, Size(high.x - low.x, high.y - low.y)))
+                       : std::nullopt;
 }
 
 bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
@@ -196,7 +216,9 @@ bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
     // Every part would be dropped as out of view.
     if (!seenWhenDrawn_) return false;
     updatePose();
-    return true;
+    // Nor does any part meet the clip where the box round this pose's parts does not: a figure near the view, and
+    // in reach of it, whose parts stand outside, is passed over whole instead of part by part.
+    return partsBounds_ && meets(nodeToWorld.apply(*partsBounds_), clip);
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
     void markStale();
     /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
     bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
+    /// Whether a box placed in the world meets `view`, edges included.
+    static bool meets(const Rect& placed, const Rect& view);
     bool canBeSeen() const;
 
     std::shared_ptr<const Rig> rig_;
@@ -103,6 +106,7 @@ private:
     std::vector<float> pose_;
     std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
+    std::optional<Rect> partsBounds_;             ///< round the corners of the parts that show, in the node
 };
 
 }  // namespace kingdom
