@@ -131,12 +131,15 @@ void RigNode::tick(double dt) {
     }
     if (poseIsStale_ && canBeSeen()) updatePose();
     drawnSinceTick_ = false;
+    framesDrawnAtTick_ = Director::current().framesDrawn();
 }
 
 bool RigNode::canBeSeen() const {
     // A figure that showed in the last frame most likely shows in the next. One that did not is posed by drawing, if
-    // it comes to be drawn.
+    // it comes to be drawn: so is one that the frames drawn since the last tick left out, hidden or culled with what
+    // holds it, such as a figure in a box of a map beyond the edge of its view.
     if (drawnSinceTick_) return seenWhenDrawn_;
+    if (Director::current().framesDrawn() != framesDrawnAtTick_) return false;
     return isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform());
 }
 
@@ -200,10 +203,11 @@ void RigNode::placeParts() {
         picture.opacity = std::min(values[Rig::Alpha], 1.0f);
         picture.additive = slot.additive;
         if (!texture) continue;
-        for (const Vec2 corner : picture.corners) {
-            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
-            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
-        }
+        const DrawList::Corners& corners = picture.corners;
+        low = {std::min(std::min(low.x, std::min(corners[0].x, corners[1].x)), std::min(corners[2].x, corners[3].x)),
+               std::min(std::min(low.y, std::min(corners[0].y, corners[1].y)), std::min(corners[2].y, corners[3].y))};
+        high = {std::max(std::max(high.x, std::max(corners[0].x, corners[1].x)), std::max(corners[2].x, corners[3].x)),
+                std::max(std::max(high.y, std::max(corners[0].y, corners[1].y)), std::max(corners[2].y, corners[3].y))};
     }
     partsBounds_ = low.x <= high.x && low.y <= high.y
                        ? std::optional<Rect>(Rect(low, Size(high.x - low.x, high.y - low.y)))

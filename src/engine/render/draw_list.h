@@ -142,12 +142,16 @@ public:
         float opacity = 1;                 ///< a share of the node's, at most 1
         bool additive = false;             ///< blended so, whatever the node's blending
 
-        /// Places `rect`, of the picture's own coordinates, within the node by `toNode`.
+        /// Places `rect`, of the picture's own coordinates, within the node by `toNode`: its origin, and from there
+        /// its two sides, as a figure's parts are placed once a pose.
         void place(const Affine& toNode, const Rect& rect) {
-            corners[0] = toNode.apply(rect.origin());
-            corners[1] = toNode.apply(Vec2{rect.right(), rect.y});
-            corners[2] = toNode.apply(Vec2{rect.right(), rect.top()});
-            corners[3] = toNode.apply(Vec2{rect.x, rect.top()});
+            const Vec2 origin = toNode.apply(rect.origin());
+            const Vec2 across{toNode.a * rect.width, toNode.b * rect.width};
+            const Vec2 up{toNode.c * rect.height, toNode.d * rect.height};
+            corners[0] = origin;
+            corners[1] = origin + across;
+            corners[2] = origin + across + up;
+            corners[3] = origin + up;
         }
     };
 
