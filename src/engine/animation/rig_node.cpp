@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/log.h"
 #include "engine/director.h"
@@ -182,8 +183,7 @@ void RigNode::updatePose() {
 
 void RigNode::placeParts() {
     const Texture* texture = rig_->texture->size().isEmpty() ? nullptr : rig_->texture.get();
-    Vec2 low{kFarthest, kFarthest};
-    Vec2 high{-kFarthest, -kFarthest};
+    boundsAreStale_ = true;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
         const float* values = &pose_[rig_->slotValues(index)];
@@ -202,16 +202,22 @@ void RigNode::placeParts() {
         picture.uv = part.uv;
         picture.opacity = std::min(values[Rig::Alpha], 1.0f);
         picture.additive = slot.additive;
-        if (!texture) continue;
+    }
+}
+
+std::optional<Rect> RigNode::boundsOfParts() const {
+    Vec2 low{kFarthest, kFarthest};
+    Vec2 high{-kFarthest, -kFarthest};
+    for (const DrawList::TurnedPicture& picture : parts_) {
+        if (!picture.texture) continue;
         const DrawList::Corners& corners = picture.corners;
         low = {std::min(std::min(low.x, std::min(corners[0].x, corners[1].x)), std::min(corners[2].x, corners[3].x)),
                std::min(std::min(low.y, std::min(corners[0].y, corners[1].y)), std::min(corners[2].y, corners[3].y))};
         high = {std::max(std::max(high.x, std::max(corners[0].x, corners[1].x)), std::max(corners[2].x, corners[3].x)),
                 std::max(std::max(high.y, std::max(corners[0].y, corners[1].y)), std::max(corners[2].y, corners[3].y))};
     }
-    partsBounds_ = low.x <= high.x && low.y <= high.y
-                       ? std::optional<Rect>(Rect(low, Size(high.x - low.x, high.y - low.y)))
-                       : std::nullopt;
+    if (!(low.x <= high.x && low.y <= high.y)) return std::nullopt;
+    return Rect(low, Size(high.x - low.x, high.y - low.y));
 }
 
 bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
@@ -221,7 +227,9 @@ bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
     if (!seenWhenDrawn_) return false;
     updatePose();
     // Nor does any part meet the clip where the box round this pose's parts does not: a figure near the view, and
-    // in reach of it, whose parts stand outside, is passed over whole instead of part by part.
+    // in reach of it, whose parts stand outside, is passed over whole instead of part by part. The box is worked out
+    // here, once a pose, only for a figure that is drawn.
+    if (std::exchange(boundsAreStale_, false)) partsBounds_ = boundsOfParts();
     return partsBounds_ && meets(nodeToWorld.apply(*partsBounds_), clip);
 }
 

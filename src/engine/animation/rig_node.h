@@ -86,6 +86,7 @@ private:
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
     void updatePose();
     void placeParts();
+    std::optional<Rect> boundsOfParts() const;
     void markStale();
     /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
     bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
@@ -110,6 +111,7 @@ private:
     std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
     std::optional<Rect> partsBounds_;             ///< round the corners of the parts that show, in the node
+    bool boundsAreStale_ = true;                  ///< since the parts were last placed
 };
 
 }  // namespace kingdom
