@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
-#include <optional>
 #include <utility>
 
 #include "base/log.h"
@@ -17,9 +15,6 @@ namespace kingdom {
 namespace {
 
 constexpr double kFastest = 1000;
-constexpr float kFarthest = std::numeric_limits<float>::infinity();
-/// In points: what the rounding of the transforms may carry a corner past the box worked out round it.
-constexpr float kRounding = 1;
 
 /// A part whose rectangle has no area shows nothing.
 bool hasArea(const Rect& place) {
@@ -147,13 +142,8 @@ bool RigNode::canBeSeen() const {
 bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
     const float reach = rig_->reach;
     if (!std::isfinite(reach)) return true;
-    return meets((nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach)), view);
-}
-
-bool RigNode::meets(const Rect& placed, const Rect& view) {
-    // Widened for the rounding of a corner placed otherwise than the box round it.
-    return placed.x - kRounding <= view.right() && view.x <= placed.right() + kRounding &&
-           placed.y - kRounding <= view.top() && view.y <= placed.top() + kRounding;
+    const Rect reached = (nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach));
+    return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
 }
 
 void RigNode::markStale() {
@@ -183,7 +173,6 @@ void RigNode::updatePose() {
 
 void RigNode::placeParts() {
     const Texture* texture = rig_->texture->size().isEmpty() ? nullptr : rig_->texture.get();
-    boundsAreStale_ = true;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
         const float* values = &pose_[rig_->slotValues(index)];
@@ -205,32 +194,13 @@ void RigNode::placeParts() {
     }
 }
 
-std::optional<Rect> RigNode::boundsOfParts() const {
-    Vec2 low{kFarthest, kFarthest};
-    Vec2 high{-kFarthest, -kFarthest};
-    for (const DrawList::TurnedPicture& picture : parts_) {
-        if (!picture.texture) continue;
-        const DrawList::Corners& corners = picture.corners;
-        low = {std::min(std::min(low.x, std::min(corners[0].x, corners[1].x)), std::min(corners[2].x, corners[3].x)),
-               std::min(std::min(low.y, std::min(corners[0].y, corners[1].y)), std::min(corners[2].y, corners[3].y))};
-        high = {std::max(std::max(high.x, std::max(corners[0].x, corners[1].x)), std::max(corners[2].x, corners[3].x)),
-                std::max(std::max(high.y, std::max(corners[0].y, corners[1].y)), std::max(corners[2].y, corners[3].y))};
-    }
-    if (!(low.x <= high.x && low.y <= high.y)) return std::nullopt;
-    return Rect(low, Size(high.x - low.x, high.y - low.y));
-}
-
 bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
     drawnSinceTick_ = true;
     seenWhenDrawn_ = canMeet(clip, nodeToWorld);
     // Every part would be dropped as out of view.
     if (!seenWhenDrawn_) return false;
     updatePose();
-    // Nor does any part meet the clip where the box round this pose's parts does not: a figure near the view, and
-    // in reach of it, whose parts stand outside, is passed over whole instead of part by part. The box is worked out
-    // here, once a pose, only for a figure that is drawn.
-    if (std::exchange(boundsAreStale_, false)) partsBounds_ = boundsOfParts();
-    return partsBounds_ && meets(nodeToWorld.apply(*partsBounds_), clip);
+    return true;
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {

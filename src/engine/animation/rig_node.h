@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,12 +85,9 @@ private:
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
     void updatePose();
     void placeParts();
-    std::optional<Rect> boundsOfParts() const;
     void markStale();
     /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
     bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
-    /// Whether a box placed in the world meets `view`, edges included.
-    static bool meets(const Rect& placed, const Rect& view);
     bool canBeSeen() const;
 
     std::shared_ptr<const Rig> rig_;
@@ -110,8 +106,6 @@ private:
     std::vector<float> pose_;
     std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
-    std::optional<Rect> partsBounds_;             ///< round the corners of the parts that show, in the node
-    bool boundsAreStale_ = true;                  ///< since the parts were last placed
 };
 
 }  // namespace kingdom
