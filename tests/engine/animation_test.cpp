@@ -116,6 +116,16 @@ TEST_F(AnimationTest, AFigureLeftUnposedOutOfViewShowsItsPoseOnceBack) {
     }
 }
 
+TEST_F(AnimationTest, AFigureWhosePartsStoodOutOfViewShowsThemWhereItsPoseBringsThem) {
+    SkeletonAnimation& man = skeleton();
+    man.setPosition({-100, kFoot.y});
+    EXPECT_THAT(director.buildDrawList().quads(), IsEmpty());
+    // Walked 108 points, the body stands from -2 to 18.
+    man.setAnimation(0, "walk", true);
+    wait(0.9);
+    EXPECT_THAT(pixel({8, kFoot.y + 10}), IsColor(kRed));
+}
+
 TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
     SkeletonAnimation& man = skeleton(2);
     const Vec2 hand = kFoot + (kHand - kFoot) * 2;
@@ -128,6 +138,28 @@ TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
     wait(0.1);
     EXPECT_THAT(pixel(hand), IsColor(kBlack));
     EXPECT_THAT(pixel(kFoot + Vec2(0, 30)), IsColor(Color(127, 0, 0)));
+}
+
+TEST_F(AnimationTest, AFigureMirroredOrTurnedByItsNodeShowsItsPartsWhereTheNodePlacesThem) {
+    struct Case {
+        const char* how;
+        Vec2 scale;
+        float degrees;  // clockwise
+        Vec2 hand;      // from the foot
+    };
+    const Case cases[] = {
+        {"mirrored", {-1, 1}, 0, {-40, 60}},
+        {"mirrored and halved upside down", {-0.5f, -0.5f}, 0, {-20, -30}},
+        {"turned by a quarter", {1, 1}, 90, {60, -40}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        SkeletonAnimation& man = skeleton();
+        man.setScale(test.scale.x, test.scale.y);
+        man.setRotation(test.degrees);
+        EXPECT_THAT(pixel(kFoot + test.hand), IsColor(kGreen));
+        man.removeFromParent();
+    }
 }
 
 TEST_F(AnimationTest, AQueuedAnimationWaitsForTheRoundAndKeepsTheTimeLeftOver) {

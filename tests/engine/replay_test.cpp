@@ -640,6 +640,21 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
              figure.setPosition(400, 60);
          }},
         {"a figure hidden", [](SkeletonAnimation& figure, Node&) { figure.setVisible(false); }},
+        {"a figure paused, that only moves with its group",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.pause();
+         }},
+        {"a figure mirrored and scaled as it waves",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setScale(-1.5f, 0.75f);
+         }},
+        {"a figure turned as it waves",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setRotation(30);
+         }},
         {"a picture that turns, given another",
          [](SkeletonAnimation&, Node& turned) { static_cast<ImageView&>(turned).loadTexture("other.png"); }},
         {"a picture that turns, faded", [](SkeletonAnimation&, Node& turned) { turned.setOpacity(70); }},
@@ -1245,28 +1260,52 @@ TEST_F(ReplayTest, AClipThatMovesWhileTheRestIsAddedAnewIsFollowedFromWhereItThe
 }
 
 TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
-    const Clipped clipped = buildClipped();
-    clipped.content.setCullsChildren(true);
-    Node& far = clipped.content.add();
-    far.setContentSize({20, 20});
-    far.setPosition(0, 600);
-    far.add<Sprite>("dot.png");
-    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
-    ASSERT_TRUE(director.replayedLastFrame());
-    // Out of view by 200 points and back, the nested clip and the label with the lower pictures; then the far group
-    // comes into view, which was culled when recorded and so never drawn to be recorded, and the frame is built anew,
-    // as it is when the others come back, which the new record holds as culled.
-    const struct {
-        float by;
-        bool replayed;
-    } scrolls[] = {{-300, true}, {300, true}, {-550, false}, {550, false}};
-    for (const auto& step : scrolls) {
-        SCOPED_TRACE(testing::Message() << "scrolled by " << step.by);
-        scroll(clipped.content, step.by);
-        EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), step.replayed);
-        EXPECT_EQ(frame(), "");
-        EXPECT_TRUE(director.replayedLastFrame());
+    // A far group culled when recorded: one of a few nodes is drawn apart to be recorded and comes into view in place;
+    // one of more nodes than are drawn apart is not, and the frame that it comes into view in is built anew, as is
+    // the one in which the others come back, which the new record holds as culled.
+    writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
+    dir.write("figure.atlas", kFigureAtlas);
+    dir.write("figure.json", kFigure);
+    struct Case {
+        const char* far;
+        int pictures;
+        bool posed;  // with a figure that waves besides
+        bool followed;
+    };
+    const Case cases[] = {
+        {"small", 1, false, true},
+        {"with a figure that waves", 1, true, true},
+        {"too large to be drawn apart", 40, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.far);
+        director.clearScene();
+        const Clipped clipped = buildClipped();
+        clipped.content.setCullsChildren(true);
+        Node& far = clipped.content.add();
+        far.setContentSize({20, 20});
+        far.setPosition(0, 600);
+        for (int picture = 0; picture < test.pictures; ++picture) far.add<Sprite>("dot.png");
+        if (test.posed)
+            far.addChild(SkeletonAnimation::create("figure.json", "figure.atlas")).setAnimation(0, "wave", true);
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        // Out of view by 200 points and back, the nested clip and the label with the lower pictures; then the far
+        // group comes into view, and the others go.
+        const struct {
+            float by;
+            bool replayed;
+        } scrolls[] = {{-300, true}, {300, true}, {-550, test.followed}, {550, test.followed}};
+        for (const auto& scrolled : scrolls) {
+            SCOPED_TRACE(testing::Message() << "scrolled by " << scrolled.by);
+            scroll(clipped.content, scrolled.by);
+            step();
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(director.replayedLastFrame(), scrolled.replayed);
+            step();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/log.h"
 #include "engine/director.h"
@@ -14,6 +15,11 @@ namespace kingdom {
 namespace {
 
 constexpr double kFastest = 1000;
+
+/// A part whose rectangle has no area shows nothing.
+bool hasArea(const Rect& place) {
+    return place.width != 0 && place.height != 0;
+}
 
 }  // namespace
 
@@ -121,12 +127,15 @@ void RigNode::tick(double dt) {
     }
     if (poseIsStale_ && canBeSeen()) updatePose();
     drawnSinceTick_ = false;
+    framesDrawnAtTick_ = Director::current().framesDrawn();
 }
 
 bool RigNode::canBeSeen() const {
     // A figure that showed in the last frame most likely shows in the next. One that did not is posed by drawing, if
-    // it comes to be drawn.
+    // it comes to be drawn: so is one that the frames drawn since the last tick left out, hidden or culled with what
+    // holds it, such as a figure in a box of a map beyond the edge of its view.
     if (drawnSinceTick_) return seenWhenDrawn_;
+    if (Director::current().framesDrawn() != framesDrawnAtTick_) return false;
     return isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform());
 }
 
@@ -169,16 +178,16 @@ void RigNode::placeParts() {
         const float* values = &pose_[rig_->slotValues(index)];
         const auto shown = static_cast<int>(values[Rig::ShownPart]);
         DrawList::TurnedPicture& picture = parts_[index];
-        if (shown == Rig::kNone) {
+        if (shown == Rig::kNone || !hasArea(rig_->parts[shown].place)) {
             picture.texture = nullptr;
             continue;
         }
         // Field by field: a whole picture built first and then copied makes the core wait for its pieces to be
-        // stored before it can read them back.
+        // stored before it can read them back. Its corners are placed in the node here, once a pose, so that drawing
+        // it, and placing it again in a frame written in place, only places them by the node's transform.
         const Rig::Part& part = rig_->parts[shown];
         picture.texture = texture;
-        picture.toNode = slot.bone == Rig::kNone ? rigToNode_ : boneTransforms_[slot.bone];
-        picture.rect = part.place;
+        picture.place(slot.bone == Rig::kNone ? rigToNode_ : boneTransforms_[slot.bone], part.place);
         picture.uv = part.uv;
         picture.opacity = std::min(values[Rig::Alpha], 1.0f);
         picture.additive = slot.additive;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ namespace kingdom {
 /// What the skeletal player and the frame-animation player share: it plays a rig's clips on tracks and draws the pose.
 /// Time passes while the node is in the scene, visible or not. A clip that has ended holds its last pose.
 /// The pose is worked out in the update, and only for a figure that can be seen: one that showed when it was last
-/// drawn, or, when it has not been drawn since the last update, one that lies in view. Drawing reads the pose, and
+/// drawn, or, when no frame has been drawn since the last update, one that lies in view. Drawing reads the pose, and
 /// works it out only when it is not up to date, as after a change since the update. A figure out of view is neither
 /// posed nor drawn. Each slot is kept as the picture that it shows, placed within the node (`DrawList::TurnedPicture`),
 /// so that the frame's record places the parts again straight from the pose.
@@ -100,6 +101,8 @@ private:
     bool poseIsStale_ = true;
     bool drawnSinceTick_ = false;
     bool seenWhenDrawn_ = false;  ///< whether the last drawing found it in the clip
+    /// The director's count of frames drawn at the last tick: whether a frame that did not draw it has been drawn.
+    std::uint64_t framesDrawnAtTick_ = 0;
     std::vector<float> pose_;
     std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated

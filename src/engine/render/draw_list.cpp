@@ -106,34 +106,6 @@ bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const Turne
     return true;
 }
 
-bool DrawList::placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const {
-    if (!picture.texture) return false;
-    color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
-    const Rect& rect = picture.rect;
-    if (isInvisible(color) || rect.width == 0 || rect.height == 0) return false;
-    const Affine toWorld = state.transform * picture.toNode;
-    corners = {toWorld.apply(rect.origin()), toWorld.apply(Vec2{rect.right(), rect.y}),
-               toWorld.apply(Vec2{rect.right(), rect.top()}), toWorld.apply(Vec2{rect.x, rect.top()})};
-    // In view when the box round its corners meets the clip, edges included.
-    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
-    const auto [bottom, top] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-    const Rect& clip = mask_.clip;
-    if (left > clip.right() || clip.x > right || bottom > clip.top() || clip.y > top) return false;
-    color = shown(color);
-    return true;
-}
-
-void DrawList::writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn) {
-    quad[0] = {corners[0], {uv.x, uv.top()}, drawn};
-    quad[1] = {corners[1], {uv.right(), uv.top()}, drawn};
-    quad[2] = {corners[2], {uv.right(), uv.y}, drawn};
-    quad[3] = {corners[3], uv.origin(), drawn};
-}
-
-DrawList::Material DrawList::turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
-    return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};
-}
-
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
     noteOtherDrawing();
     const Material material = materialOf(state, &texture);
@@ -171,11 +143,6 @@ void DrawList::noteBox(const Affine& transform, const Rect& rect, bool added) {
     }
     if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
     notes_->boxes.push_back({rect.x, rect.right(), rect.y, rect.top()});
-}
-
-const DrawList::Material& DrawList::materialAt(std::size_t index, std::size_t& batch) const {
-    while (batches_[batch].firstQuad + batches_[batch].quadCount <= index) ++batch;
-    return batches_[batch].material;
 }
 
 const DrawList::Material& DrawList::materialAt(std::size_t index) const {

@@ -128,16 +128,31 @@ public:
         }
     };
 
+    /// A box's corners, in order round its edge from the one at its origin.
+    using Corners = std::array<Vec2, 4>;
+
     /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
-    /// scale and skew it. The node keeps it where it stays put, so that the frame's record can place it again from
-    /// what the node worked out last, without drawing the node.
+    /// scale and skew it. The node keeps it where it stays put, its corners already placed within the node, so that
+    /// drawing and the frame's record alike only place four points by the node's transform, and the record can place
+    /// it again from what the node worked out last, without drawing the node. One cache line.
     struct TurnedPicture {
-        const Texture* texture = nullptr;  ///< null when it shows nothing
-        Affine toNode;                     ///< from the rectangle's coordinates to the node's
-        Rect rect;
-        Rect uv;                ///< the region of the texture, in fractions of its size
-        float opacity = 1;      ///< a share of the node's, at most 1
-        bool additive = false;  ///< blended so, whatever the node's blending
+        const Texture* texture = nullptr;  ///< null when it shows nothing, as for a rectangle without area
+        Corners corners;                   ///< of its rectangle, in the node's coordinates
+        Rect uv;                           ///< the region of the texture, in fractions of its size
+        float opacity = 1;                 ///< a share of the node's, at most 1
+        bool additive = false;             ///< blended so, whatever the node's blending
+
+        /// Places `rect`, of the picture's own coordinates, within the node by `toNode`: its origin, and from there
+        /// its two sides, as a figure's parts are placed once a pose.
+        void place(const Affine& toNode, const Rect& rect) {
+            const Vec2 origin = toNode.apply(rect.origin());
+            const Vec2 across{toNode.a * rect.width, toNode.b * rect.width};
+            const Vec2 up{toNode.c * rect.height, toNode.d * rect.height};
+            corners[0] = origin;
+            corners[1] = origin + across;
+            corners[2] = origin + across + up;
+            corners[3] = origin + up;
+        }
     };
 
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
@@ -181,11 +196,20 @@ public:
     /// Writes to `quad` what `addTurnedPictures` adds for `picture`; false when it adds nothing for it. Replaying a
     /// frame writes its corners again with this, as the rebuild worked them out.
     bool turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const;
-    /// The same written over the quad at `index`, where it shows.
-    bool rewriteTurnedPicture(std::size_t index, const DrawState& state, const TurnedPicture& picture) {
-        return turnedPictureQuad(quads_[index], state, picture);
+    /// The same written over the quad at `index`, when it shows in the material of that quad's batch, which `batch`
+    /// finds as `materialAt` does; false, with nothing written, otherwise.
+    bool rewriteTurnedPicture(std::size_t index, std::size_t& batch, const DrawState& state,
+                              const TurnedPicture& picture) {
+        if (!(materialAt(index, batch) == turnedMaterial(state, picture))) return false;
+        Corners corners;
+        Color color;
+        if (!placeTurned(state, picture, corners, color)) return false;
+        writeCorners(quads_[index], corners, picture.uv, color);
+        return true;
     }
-    static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture);
+    static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
+        return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};
+    }
     /// `color` and the vertex colours below are tinted by the state's.
     void addRect(const DrawState& state, const Rect& rect, Color color);
     void addQuad(const DrawState& state, const Texture* texture, const Quad& quad);
@@ -284,7 +308,10 @@ public:
     /// The material of the quad at `index`.
     const Material& materialAt(std::size_t index) const;
     /// The same for a caller that asks for quads in order, and keeps `batch`, first 0, between its questions.
-    const Material& materialAt(std::size_t index, std::size_t& batch) const;
+    const Material& materialAt(std::size_t index, std::size_t& batch) const {
+        while (batches_[batch].firstQuad + batches_[batch].quadCount <= index) ++batch;
+        return batches_[batch].material;
+    }
     /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
     /// steps `next` past them. False, with nothing copied, otherwise.
     bool patch(std::size_t& next, const DrawList& drawn, std::size_t count);
@@ -342,12 +369,40 @@ private:
     void addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color);
     /// The index of the batch that holds the quad at `index`, found by halving.
     std::size_t batchOf(std::size_t index) const;
-    /// A box's corners in the world, in order round its edge from the one at its origin.
-    using Corners = std::array<Vec2, 4>;
-    /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows.
-    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const;
+    /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows: four
+    /// points placed by the node's transform. Here, so that replaying a figure's parts calls nothing per part.
+    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const {
+        if (!picture.texture) return false;
+        color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
+        if (isInvisible(color)) return false;
+        const Affine& toWorld = state.transform;
+        if (toWorld.isUpright()) {
+            // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
+            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+                const Vec2 inNode = picture.corners[corner];
+                corners[corner] = {toWorld.a * inNode.x + toWorld.tx, toWorld.d * inNode.y + toWorld.ty};
+            }
+        } else {
+            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+                corners[corner] = toWorld.apply(picture.corners[corner]);
+            }
+        }
+        // In view when the box round its corners meets the clip, edges included.
+        const Edges bounds{std::min(std::min(corners[0].x, corners[1].x), std::min(corners[2].x, corners[3].x)),
+                           std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),
+                           std::min(std::min(corners[0].y, corners[1].y), std::min(corners[2].y, corners[3].y)),
+                           std::max(std::max(corners[0].y, corners[1].y), std::max(corners[2].y, corners[3].y))};
+        if (!shows(bounds)) return false;
+        color = shown(color);
+        return true;
+    }
     /// Written vertex by vertex, as `writeBox` writes an upright box.
-    static void writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn);
+    static void writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn) {
+        quad[0] = {corners[0], {uv.x, uv.top()}, drawn};
+        quad[1] = {corners[1], {uv.right(), uv.top()}, drawn};
+        quad[2] = {corners[2], {uv.right(), uv.y}, drawn};
+        quad[3] = {corners[3], uv.origin(), drawn};
+    }
     /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
     static Edges placedEdges(const Affine& upright, const Edges& box) {
         return {upright.a * box.left + upright.tx, upright.a * box.right + upright.tx,

@@ -63,6 +63,7 @@ void FrameRecord::begin() {
     recordedResets_ = resets_;
     recordedChanges_ = changes_;
     recordedTouches_ = touches_;
+    culledNodesLeft_ = kMostCulledNodesDrawn;
     recording_ = this;
 }
 
@@ -210,20 +211,11 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
         entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
         return;
     }
-    // A child that its parent culls is left out so as not to be drawn at all, and a list may cull thousands: it is
-    // recorded when it comes into view.
-    if (node.visible_) {
+    if (!(node.visible_ ? followsCulled(node) : followsHidden(node))) {
         entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
         return;
     }
     if (drawingHidden_) return drawHidden(node, parentToWorld);
-    // So is a large hidden subtree, such as a page of a list that another covers: drawing it apart in every frame
-    // that is recorded would cost more than building the frame anew once it shows.
-    std::size_t nodesLeft = kMostNodesDrawnHidden;
-    if (!fitsIn(node, nodesLeft)) {
-        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
-        return;
-    }
     // Anything else is drawn apart, within the clip that it would be drawn in, and recorded as hidden, so that
     // showing it again is followed too. Drawing that the record cannot follow leaves it to be recorded when it
     // shows, as it spoils only then.
@@ -247,6 +239,27 @@ bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& d
     }
     for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
     for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
+    return true;
+}
+
+bool FrameRecord::followsHidden(const Node& node) const {
+    // Within a subtree drawn apart, all of it is. A large hidden subtree, such as a page of a list that another
+    // covers, is recorded when it shows: drawing it apart in every frame that is recorded would cost more than
+    // building the frame anew once it shows.
+    std::size_t nodesLeft = kMostNodesDrawnHidden;
+    return drawingHidden_ || fitsIn(node, nodesLeft);
+}
+
+bool FrameRecord::followsCulled(const Node& node) {
+    // A child that its parent culls is left out so as not to be drawn at all. A small one is drawn apart as a hidden
+    // one is, so that it comes into view in place, as the boxes of a map that a finger drags do. A list may cull
+    // thousands, so only so many of their nodes are drawn apart in a record; the rest, and those within a subtree
+    // drawn apart, are recorded when they come into view, which builds that frame anew.
+    if (drawingHidden_) return false;
+    std::size_t nodesLeft = std::min(kMostNodesDrawnHidden, culledNodesLeft_);
+    const std::size_t before = nodesLeft;
+    if (!fitsIn(node, nodesLeft)) return false;
+    culledNodesLeft_ -= before - nodesLeft;
     return true;
 }
 

@@ -181,11 +181,6 @@ private:
         /// The group whose children `inView` culls by, worked out for the first of them that the pass met.
         std::uint32_t culling = kNoGroup;
         std::optional<Rect> inView;
-        /// The group whose node was last made ready to have its turned pictures placed again, and whether it shows
-        /// them at all.
-        std::uint32_t readied = kNoGroup;
-        bool readiedShows = false;
-        DrawState readiedState;
         std::size_t batch = 0;  ///< of the quad at hand, as turned pictures ask for it in order
     };
 
@@ -256,7 +251,8 @@ private:
     void endStencil(Pass& pass, const Entry& entry);
     /// Whether the entry of a child is one that its parent now culls.
     bool isCulled(Pass& pass, const Entry& entry);
-    bool redrawTurned(Pass& pass, Entry& entry);
+    /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
+    bool redrawTurned(Pass& pass, Entry*& entry);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
     /// material, which `sameMaterial` tells of the last frame's, and otherwise by an edit.
     void replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const Quad* drawn,
@@ -300,6 +296,12 @@ private:
     void drawHidden(const Node& node, const Affine& parentToWorld);
     /// The most nodes of a hidden subtree that are drawn apart to be recorded.
     static constexpr std::size_t kMostNodesDrawnHidden = 32;
+    /// The most nodes of the children that their parents cull that are drawn apart in one record: the boxes of a
+    /// large map of the puzzle hold about 250.
+    static constexpr std::size_t kMostCulledNodesDrawn = 512;
+    /// Whether a hidden node, or one that its parent culls, is drawn apart to be recorded as hidden.
+    bool followsHidden(const Node& node) const;
+    bool followsCulled(const Node& node);
     /// Whether `node` and what it holds are at most `nodesLeft` nodes, which it counts down.
     static bool fitsIn(const Node& node, std::size_t& nodesLeft);
     DrawState stateOf(const Group& group) const;
@@ -334,6 +336,7 @@ private:
     bool partNext_ = false;
     bool drawingOwn_ = false;
     bool drawingHidden_ = false;
+    std::size_t culledNodesLeft_ = 0;  ///< of `kMostCulledNodesDrawn`, in the record being made
     bool spoiled_ = false;
     std::size_t written_ = 0;
 

@@ -134,7 +134,12 @@ bool FrameRecord::redraw(DrawList& list) {
             case Kind::Label:
             case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
-            case Kind::Turned: drawn = redrawTurned(pass, *entry); break;
+            case Kind::Turned: {
+                Entry* last = entry;
+                drawn = redrawTurned(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Hidden:
                 // Its subtree was never recorded.
                 drawn = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
@@ -559,41 +564,53 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     return drawOwnAnew(pass, entry, {}, boxes.data());
 }
 
-bool FrameRecord::redrawTurned(Pass& pass, Entry& entry) {
-    const Group& group = groups_[entry.group];
-    const bool wasDrawn = (entry.shown & kDrawn) != 0;
+bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
+    const std::uint32_t groupIndex = entry->group;
+    const Group& group = groups_[groupIndex];
+    // A node's pictures follow one another, and are placed again together, as drawing adds them together: its node
+    // is made ready once, its state found once.
+    Entry* const end = entries_.data() + entries_.size();
+    Entry* last = entry + 1;
+    while (last != end && last->kind == Kind::Turned && last->group == groupIndex) ++last;
+    const std::span<Entry> parts(entry, last);
+    entry = last - 1;
     // Its node marks a change of what it keeps, such as a new pose, as a repaint.
     if ((group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding) {
-        pass.next += wasDrawn ? 1 : 0;
+        for (const Entry& part : parts) pass.next += part.shown & kDrawn;
         return true;
     }
-    if (pass.readied != entry.group) {
-        // Once for all the node's pictures, as drawing does it once before adding them.
-        pass.readied = entry.group;
-        pass.readiedShows = const_cast<Node&>(*group.node).prepareTurned(pass.list.clip(), group.world);
-        pass.readiedState = stateOf(group);
-    }
-    const auto& picture = *static_cast<const DrawList::TurnedPicture*>(entry.owner);
-    const DrawState& state = pass.readiedState;
+    const bool shows = const_cast<Node&>(*group.node).prepareTurned(pass.list.clip(), group.world);
+    const DrawState state = stateOf(group);
     if (pass.adding) {
-        const std::size_t added = pass.readiedShows ? pass.list.addTurnedPictures(state, {&picture, 1}) : 0;
-        entry.shown = added;
-        pass.next += added;
-        written_ += added;
+        for (Entry& part : parts) {
+            const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
+            const std::size_t added = shows ? pass.list.addTurnedPictures(state, {&picture, 1}) : 0;
+            part.shown = added;
+            pass.next += added;
+            written_ += added;
+        }
         return true;
     }
-    const DrawList::Material material = DrawList::turnedMaterial(state, picture);
-    const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
-    // Mostly it shows where it showed, and is written there at once.
-    if (sameMaterial && pass.readiedShows && pass.list.rewriteTurnedPicture(pass.next, state, picture)) {
-        ++pass.next;
-        ++written_;
-        return true;
+    std::size_t written = 0;
+    for (Entry& part : parts) {
+        const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
+        const bool wasDrawn = (part.shown & kDrawn) != 0;
+        // Mostly it shows where it showed, and is written there at once.
+        if (wasDrawn && shows && pass.list.rewriteTurnedPicture(pass.next, pass.batch, state, picture)) {
+            ++pass.next;
+            ++written;
+            continue;
+        }
+        // A slot that shows no part, as many do, or a figure out of sight, and nothing to take away.
+        if (!wasDrawn && (!shows || !picture.texture)) continue;
+        const DrawList::Material material = DrawList::turnedMaterial(state, picture);
+        const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
+        Quad quad;
+        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
+        part.shown = drawn ? kDrawn : 0;
+        replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
     }
-    Quad quad;
-    const bool drawn = pass.readiedShows && pass.list.turnedPictureQuad(quad, state, picture);
-    entry.shown = drawn ? kDrawn : 0;
-    replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
+    written_ += written;
     return true;
 }
 

@@ -41,9 +41,10 @@ void ImageView::draw(DrawList& list, const DrawState& state) {
 }
 
 void ImageView::keepTurned() {
-    // Field by field, as a figure keeps its parts.
-    turned_.rect = pictureRect(frame_);
-    const bool shows = frame_ && !turned_.rect.isEmpty() && !frame_.texture->size().isEmpty();
+    // Field by field, as a figure keeps its parts; the picture stands in the node as it is.
+    const Rect rect = pictureRect(frame_);
+    turned_.place({}, rect);
+    const bool shows = frame_ && !rect.isEmpty() && !frame_.texture->size().isEmpty();
     turned_.texture = shows ? frame_.texture.get() : nullptr;
     if (shows) turned_.uv = DrawList::uvOf(*frame_.texture, frame_.region);
 }
