@@ -17,6 +17,14 @@ struct ChatPagesTest : ChatTest {
     bool showsOpenedBox(ChatRow& row) {
         return UITools::getChild<ImageView>(row, "Image_1").texturePath().ends_with("box02.png");
     }
+    /// The world page open on the last of 300 messages.
+    void openLongHistory() {
+        forgetMessages();
+        setSwitches(Value::object());
+        arrive("sev", messages(1, 300));
+        dorv().show(kChatView);
+        wait(2);
+    }
 };
 
 TEST_F(ChatPagesTest, OpensOnAPageThatMayBeShown) {
@@ -64,11 +72,7 @@ TEST_F(ChatPagesTest, BuildsOneRowAFrameFromTheBottomAndOnlyThoseInView) {
 }
 
 TEST_F(ChatPagesTest, RowsAboutToComeIntoViewAreBuiltAheadOfTheFrameThatShowsThem) {
-    forgetMessages();
-    setSwitches(Value::object());
-    arrive("sev", messages(1, 300));
-    dorv().show(kChatView);
-    wait(2);
+    openLongHistory();
 
     // Back through the history, looked at before each frame, when only rows built ahead can fill the view.
     ScrollView& view = list();
@@ -87,11 +91,7 @@ TEST_F(ChatPagesTest, RowsAboutToComeIntoViewAreBuiltAheadOfTheFrameThatShowsThe
 }
 
 TEST_F(ChatPagesTest, AScrollingListChangesItsTreeOnceAViewAndIsWrittenAgainInPlaceMeanwhile) {
-    forgetMessages();
-    setSwitches(Value::object());
-    arrive("sev", messages(1, 300));
-    dorv().show(kChatView);
-    wait(2);
+    openLongHistory();
 
     // Back through the history, each frame drawn: the rows kept round the view are taken in and out together.
     ScrollView& view = list();
