@@ -52,6 +52,8 @@ public:
     }
 
     std::size_t nearestPage() { return static_cast<std::size_t>(std::lround(std::abs(innerPosition().x) / width())); }
+    /// It comes to rest otherwise, and draws as any page view.
+    bool drawsAsRecorded() const override { return true; }
 
 private:
     void release(Vec2 /*velocity*/) override { scrollToPage(nearestPage(), kSnapSeconds); }

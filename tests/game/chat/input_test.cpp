@@ -135,6 +135,22 @@ TEST_F(ChatInputTest, EmojiPagesSnapToTheNearest) {
     EXPECT_EQ(box().text(), "");
 }
 
+TEST_F(ChatInputTest, AnOpenEmojiPanelIsWrittenAgainInPlaceAsItsPagesSlide) {
+    open();
+    run("tap emojiBtn\nwait 0.3");
+    // A finger drags the faces' pages, each frame drawn.
+    int replayed = 0;
+    director().input().touchBegan({600, 270});
+    for (int frame = 0; frame < 20; ++frame) {
+        director().input().touchMoved({600.0f - 10 * static_cast<float>(frame), 270});
+        step();
+        director().buildDrawList();
+        replayed += director().replayedLastFrame() ? 1 : 0;
+    }
+    director().input().touchEnded({400, 270});
+    EXPECT_GT(replayed, 15);
+}
+
 TEST_F(ChatInputTest, TheEnvelopeButtonNeedsBothSwitchesAndTheLevel) {
     const std::pair<const char*, bool> cases[] = {{R"({"hongBaoStatus": 1, "hongBaoLv": 12})", true},
                                                   {R"({"hongBaoStatus": 1, "hongBaoLv": 13})", false},
