@@ -141,6 +141,13 @@ protected:
         ASSERT_TRUE(director.replayedLastFrame());
     }
 
+    /// The waving figure's picture, atlas and skeleton, for a `SkeletonAnimation` to load as "figure".
+    void writeFigure() {
+        writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
+        dir.write("figure.atlas", kFigureAtlas);
+        dir.write("figure.json", kFigure);
+    }
+
     DrawList rebuilt;
 };
 
@@ -619,9 +626,7 @@ TEST_F(ReplayTest, AButtonsTitleHiddenWhenRecordedShowsWhereTheButtonPlacesIt) {
 }
 
 TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
-    writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
-    dir.write("figure.atlas", kFigureAtlas);
-    dir.write("figure.json", kFigure);
+    writeFigure();
     struct Case {
         const char* change;
         std::function<void(SkeletonAnimation&, Node& turned)> make;
@@ -1263,9 +1268,7 @@ TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     // A far group culled when recorded: one of a few nodes is drawn apart to be recorded and comes into view in place;
     // one of more nodes than are drawn apart is not, and the frame that it comes into view in is built anew, as is
     // the one in which the others come back, which the new record holds as culled.
-    writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
-    dir.write("figure.atlas", kFigureAtlas);
-    dir.write("figure.json", kFigure);
+    writeFigure();
     struct Case {
         const char* far;
         int pictures;
