@@ -303,10 +303,16 @@ void FrameRecord::endOwn(DrawList& list) {
     drawingOwn_ = false;
     if (spoiled_ || labelNoted_ || turnedNoted_) return;
     const std::size_t added = list.quads().size() - notedQuads_;
-    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(*groups_[open_.back().group].node);
-    if (notes_.boxes.empty()) return;
     const Node& node = *groups_[open_.back().group].node;
+    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(node);
     const auto boxes = static_cast<std::uint8_t>(notes_.boxes.size());
+    // Recorded even when it drew none, since it may draw some without being redrawn, as a gauge filling from nought.
+    if (notes_.shapes) {
+        entries_.push_back({&node, open_.back().group, Kind::Shapes, boxes, notes_.shown});
+        notedQuads_ += added;
+        return;
+    }
+    if (notes_.boxes.empty()) return;
     entries_.push_back({&node, open_.back().group, Kind::Boxes, boxes, notes_.shown});
     edges_.insert(edges_.end(), notes_.boxes.begin(), notes_.boxes.end());
     notedQuads_ += added;

@@ -122,7 +122,8 @@ private:
     /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
     /// `Entry::shown` has bits, for each further run of as many. `Stencil` follows the entry of a `ClippingNode` with
     /// a shape, and `Unstencil` ends its content, as `Clip` and `Unclip` do. A `CullingGroup` is one that culls its
-    /// children or that its parent culls, which replaying checks apart from the common case.
+    /// children or that its parent culls, which replaying checks apart from the common case. `Shapes` is a node's own
+    /// drawing of quads that are not all upright boxes, as a gauge's sectors, whose places are not kept.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -131,6 +132,7 @@ private:
         Picture,
         Label,
         Boxes,
+        Shapes,
         Turned,
         Hidden,
         Clip,
@@ -237,6 +239,8 @@ private:
     /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
     bool drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn);
     bool redrawBoxes(Pass& pass, Entry& entry);
+    /// Draws a node of shapes anew when it or what places it changed, and patches it in or edits it in place.
+    bool redrawShapes(Pass& pass, Entry& entry);
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
     void endClip(Pass& pass);
@@ -260,7 +264,7 @@ private:
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
     /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
-    /// boxes are kept, null for a label.
+    /// boxes are kept, null for a label and for shapes, which may come and go in number.
     bool drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept);
     void startAdding(Pass& pass);
     /// Spoils the record for a node of a kind that draws otherwise.
