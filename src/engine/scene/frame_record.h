@@ -25,8 +25,9 @@ struct DrawState;
 /// of building the draw list anew: a retained scene mostly only moves, and where it changes, it changes in a few nodes.
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
-/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`) or pictures under
-/// transforms of their own that it keeps (`DrawList::TurnedPicture`), the parts that a node draws right after itself
+/// their kept glyph boxes, upright or turned, nodes of a kind that draws upright boxes of its own (`BoxNotes`), quads
+/// of other shapes (a gauge's sectors) or pictures under transforms of their own that it keeps
+/// (`DrawList::TurnedPicture`), the parts that a node draws right after itself
 /// (`Node::drawParts`, a button's title), and the nodes that place them, which may cull their children and clip them
 /// to an upright box or to a stencil's shape (`ClippingNode`). Any other drawing spoils the record. Each node marks
 /// what changed about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
@@ -43,7 +44,8 @@ struct DrawState;
 /// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
 ///   and the quad that lowers the stencil are put under the clip that the shape now gives; one within a clip that
 ///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
-/// - a node of its own boxes that turns, or moves turned: its boxes are drawn anew and patched in place;
+/// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
+///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
 /// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
 ///   tree and recorded.
 class FrameRecord {
