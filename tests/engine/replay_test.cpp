@@ -1078,6 +1078,18 @@ TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsA
     const Case cases[] = {
         {"a label", [](Node& parent) -> Node& { return parent.add<Text>("123"); }, {2, 2, 0, 3, 2}},
         {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); }, {1, 1, 0, 1, 1}},
+        {"a turned label",
+         [](Node& parent) -> Node& {
+             auto& label = parent.add<Text>("123");
+             label.setRotation(20);
+             return label;
+         },
+         {2, 2, 0, 3, 2}},
+        // Drawn anew whenever it moves, so all its sectors in view are written: on the edge, each meets it at the
+        // centre.
+        {"a radial gauge",
+         [](Node& parent) -> Node& { return parent.add<RadialProgress>("dot.png"); },
+         {8, 4, 0, 8, 8}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.node);
