@@ -513,7 +513,11 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
           {[](Node&) { waitFor(0.5); }},
           {[](Node&) { Director::current().input().textTyped("wang"); }, false},
           {[](Node&) { Director::current().input().keyPressed(Key::Left); }, false},
-          {[](Node&) { waitFor(0.1); }}}},
+          {[](Node&) { waitFor(0.1); }},
+          // Recorded while the caret is hidden, it is followed when it shows.
+          {[](Node&) { waitFor(0.5); }},
+          {[](Node& node) { node.parent()->add<Sprite>("dot.png"); }, false},
+          {[](Node&) { waitFor(0.5); }}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.kind);

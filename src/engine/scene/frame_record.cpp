@@ -200,10 +200,19 @@ void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visib
 void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affine& parentToWorld) {
     if (open_.empty()) return spoil("a hidden scene");
     node.marks_ = 0;
-    // A part is placed and tinted by its node's drawing, which drawing it apart does not follow: it is recorded when
-    // it shows.
+    // A part is placed and tinted by its node's drawing, which gives `parentToWorld`: it is drawn apart as that
+    // drawing would visit it, in the node's own colour, and is placed again from there once it shows.
     if (std::exchange(partNext_, false)) {
-        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        const Color color = groups_[open_.back().group].color;
+        auto& part = const_cast<Node&>(node);
+        const auto drawPart = [&] {
+            partNext_ = true;
+            part.visitPlaced(hidden_, parentToWorld * part.transform(), color);
+        };
+        if (drawingHidden_) return drawPart();
+        if (!followsHidden(node) || !drawApart(list, drawPart)) {
+            entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        }
         return;
     }
     // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
