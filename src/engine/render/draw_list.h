@@ -439,8 +439,9 @@ private:
                                    toWorld.d * inNode[corner].y + toWorld.ty};
             }
         } else {
-            for (std::size_t corner = 0; corner < corners.size(); ++corner)
+            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
                 corners[corner] = toWorld.apply(inNode[corner]);
+            }
         }
         const Edges bounds{std::min(std::min(corners[0].x, corners[1].x), std::min(corners[2].x, corners[3].x)),
                            std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),

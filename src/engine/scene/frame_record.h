@@ -134,7 +134,6 @@ private:
         Picture,
         Label,
         Boxes,
-        Shapes,
         Turned,
         Hidden,
         Clip,
@@ -142,6 +141,7 @@ private:
         Stencil,
         Unstencil,
         MoreGlyphs,
+        Shapes,
     };
 
     struct Entry {
