@@ -135,10 +135,8 @@ void DrawList::addQuad(const DrawState& state, const Texture* texture, const Qua
         vertex.color = (vertex.color * state.color).premultiplied();
     }
     const bool inView = mask_.clip.intersects(boundsOf(placed));
-    if (notes_) [[unlikely]] {
-        notes_->shapes = true;
+    if (notes_) [[unlikely]]
         noteBox(state.transform, std::nullopt, inView);
-    }
     if (!inView) return;
     continueBatch(materialOf(state, texture));
     quads_.push_back(placed);
