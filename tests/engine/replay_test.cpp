@@ -263,9 +263,10 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::Rebuilt},
         // A turned picture is no longer drawn in its parent's loop, but as boxes of its own.
         {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::Rebuilt},
+        // A turned label's glyphs are placed again by its transform.
+        {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::Rebuilt},
+        {"a label that turns", [](const Nodes& nodes, Director&) { nodes.label.setRotation(30); }, After::Patched},
         // What the record does not follow.
-        {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::NotRecorded},
-        {"a label that turns", [](const Nodes& nodes, Director&) { nodes.label.setRotation(30); }, After::NotRecorded},
         {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
         {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
         // Its pictures are a part of it, of boxes of their own.
@@ -321,12 +322,24 @@ TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheCh
     EXPECT_TRUE(director.replayedLastFrame());
 }
 
+/// Lets the clock run on by `seconds`, as a caret's blinking reads it.
+void waitFor(double seconds) {
+    Director::current().update(seconds);
+}
+
 TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLooksChange) {
+    /// A change after the first repaint, and whether the frame that shows it is written again in place.
+    struct Then {
+        void (*change)(Node& node);
+        bool replayed = true;
+    };
     struct Case {
         const char* kind;
         Node& (*add)(Node& parent);
         void (*repaint)(Node& node);
+        std::vector<Then> then = {};
     };
+
     const Case cases[] = {
         {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); },
          [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
@@ -364,6 +377,20 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return bar;
          },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
+        {"a bar filled from nothing",
+         [](Node& parent) -> Node& {
+             auto& bar = parent.add<LoadingBar>("dot.png");
+             bar.setPercent(0);
+             return bar;
+         },
+         [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
+        {"a layer faded in",
+         [](Node& parent) -> Node& {
+             auto& l = parent.add<ColorLayer>(kWhite, Size(8, 8));
+             l.setOpacity(0);
+             return l;
+         },
+         [](Node& node) { node.setOpacity(200); }},
         {"a box with its mark", addTickedBox,
          [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
         {"a number in a bitmap font", [](Node& parent) -> Node& { return parent.add<BitmapText>("12", "digits.fnt"); },
@@ -422,6 +449,75 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
          [](Node& node) {
              node.childAt(0).setColor({0, 255, 0});
          }},
+        // Its sectors are drawn anew, as many as its share takes, across a whole turn and back, reversed too, and
+        // moved alone.
+        {"a radial gauge",
+         [](Node& parent) -> Node& {
+             auto& gauge = parent.add<RadialProgress>("dot.png");
+             gauge.setPercent(50);
+             return gauge;
+         },
+         [](Node& node) { static_cast<RadialProgress&>(node).setPercent(55); },
+         {{[](Node& node) { static_cast<RadialProgress&>(node).setPercent(80); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(100); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(0); }},
+          {[](Node& node) { node.setPosition(node.position() + Vec2(7, 3)); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(12.5); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setReversed(true); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(99.9); }},
+          {[](Node& node) { node.setOpacity(100); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(37); }},
+          {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(0); }}}},
+        {"a radial gauge filling from nought",
+         [](Node& parent) -> Node& {
+             auto& gauge = parent.add<RadialProgress>("dot.png");
+             gauge.setPercent(0);
+             return gauge;
+         },
+         [](Node& node) { static_cast<RadialProgress&>(node).setPercent(40); }},
+        // Its glyphs are placed by its transform from their kept edges, and drawn anew when retinted.
+        {"a turned label",
+         [](Node& parent) -> Node& {
+             auto& label = parent.add<Text>("turn");
+             label.setPosition(20, 30);
+             label.setRotation(30);
+             return label;
+         },
+         [](Node& node) {
+             node.setColor({0, 0, 255});
+         },
+         {{[](Node& node) { node.setPosition(node.position() + Vec2(5, -2)); }},
+          {[](Node& node) { node.setRotation(75); }},
+          {[](Node& node) { node.setOpacity(120); }},
+          {[](Node& node) { node.setRotation(-140); }},
+          {[](Node& node) { node.setScale(1.5f, 0.5f); }},
+          {[](Node& node) { node.setRotation(0); }},
+          {[](Node& node) { node.setRotation(200); }}}},
+        // Its caret is shown and hidden by the clock; typing and what an input method composes lay the text out
+        // anew, which builds the frame anew once.
+        {"an edit box being edited",
+         [](Node& parent) -> Node& {
+             auto& field = parent.add<EditBox>(Size(60, 24));
+             field.setText("name");
+             field.beginEditing();
+             return field;
+         },
+         [](Node&) { waitFor(0.6); },
+         {{[](Node&) { waitFor(0.5); }},
+          {[](Node&) { Director::current().input().textTyped("xy"); }, false},
+          {[](Node&) { waitFor(0.7); }},
+          {[](Node& node) { node.setOpacity(90); }},
+          {[](Node&) { waitFor(0.4); }},
+          {[](Node&) { Director::current().input().textComposed("wang"); }, false},
+          {[](Node&) { waitFor(0.6); }},
+          {[](Node&) { waitFor(0.5); }},
+          {[](Node&) { Director::current().input().textTyped("wang"); }, false},
+          {[](Node&) { Director::current().input().keyPressed(Key::Left); }, false},
+          {[](Node&) { waitFor(0.1); }},
+          // Recorded while the caret is hidden, it is followed when it shows.
+          {[](Node&) { waitFor(0.5); }},
+          {[](Node& node) { node.parent()->add<Sprite>("dot.png"); }, false},
+          {[](Node&) { waitFor(0.5); }}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.kind);
@@ -435,6 +531,17 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
         EXPECT_TRUE(director.replayedLastFrame());
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+        for (std::size_t index = 0; index < test.then.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "then change " << index);
+            test.then[index].change(node);
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(director.replayedLastFrame(), test.then[index].replayed);
+            // What the change put in the record is followed from there.
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
     }
 
     // A node whose boxes grow in number is drawn anew.
@@ -447,12 +554,13 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     EXPECT_FALSE(director.replayedLastFrame());
 }
 
-TEST_F(ReplayTest, AFieldIsNotRecordedWhileItIsEditedAndReplaysAgainOnceEditingEnds) {
+TEST_F(ReplayTest, AFieldBeingEditedIsFollowedAsItsCaretBlinksAndReplaysAgainOnceEditingEnds) {
     const Nodes nodes = build();
     auto& field = nodes.group.add<EditBox>(Size(60, 24));
     field.setText("name");
     settle(nodes);
-    // The caret blinks, and what an input method composes is underlined: neither is taken from a record.
+    // The caret blinks, and what an input method composes is underlined: both are parts of the words, the caret
+    // shown and hidden by the clock. Only the frame after the text was laid out anew is built in full.
     field.beginEditing();
     input().textComposed("wang");
     int replayed = 0;
@@ -461,7 +569,7 @@ TEST_F(ReplayTest, AFieldIsNotRecordedWhileItIsEditedAndReplaysAgainOnceEditingE
         ASSERT_EQ(frame(), "") << "in frame " << frames;
         replayed += director.replayedLastFrame() ? 1 : 0;
     }
-    EXPECT_EQ(replayed, 0);
+    EXPECT_EQ(replayed, 59);
     field.endEditing();
     for (int frames = 0; frames < 3; ++frames) {
         step();
@@ -974,6 +1082,18 @@ TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsA
     const Case cases[] = {
         {"a label", [](Node& parent) -> Node& { return parent.add<Text>("123"); }, {2, 2, 0, 3, 2}},
         {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); }, {1, 1, 0, 1, 1}},
+        {"a turned label",
+         [](Node& parent) -> Node& {
+             auto& label = parent.add<Text>("123");
+             label.setRotation(20);
+             return label;
+         },
+         {2, 2, 0, 3, 2}},
+        // Drawn anew whenever it moves, so all its sectors in view are written: on the edge, each meets it at the
+        // centre.
+        {"a radial gauge",
+         [](Node& parent) -> Node& { return parent.add<RadialProgress>("dot.png"); },
+         {8, 4, 0, 8, 8}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.node);

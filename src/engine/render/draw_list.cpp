@@ -69,7 +69,13 @@ void DrawList::addRect(const DrawState& state, const Rect& rect, Color color) {
 }
 
 void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color) {
-    if (isInvisible(color) || rect.width == 0 || rect.height == 0) return;
+    if (isInvisible(color) || rect.width == 0 || rect.height == 0) {
+        // Noted as one that shows nowhere, so that a node recorded while it drew nothing, as a bar at nought or a
+        // layer faded out, is drawn anew once it shows.
+        if (notes_) [[unlikely]]
+            noteBox(state.transform, std::nullopt);
+        return;
+    }
     const Affine& transform = state.transform;
     if (!transform.isUpright()) {
         // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves.
@@ -121,14 +127,19 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
-    noteOtherDrawing();
+    noteShapes();
     if (isInvisible(state.color)) return;
     Quad placed = quad;
     for (Vertex& vertex : placed) {
         vertex.position = state.transform.apply(vertex.position);
         vertex.color = (vertex.color * state.color).premultiplied();
     }
-    if (mask_.clip.intersects(boundsOf(placed))) append(materialOf(state, texture), placed);
+    const bool inView = mask_.clip.intersects(boundsOf(placed));
+    if (notes_) [[unlikely]]
+        noteBox(state.transform, std::nullopt, inView);
+    if (!inView) return;
+    continueBatch(materialOf(state, texture));
+    quads_.push_back(placed);
 }
 
 void DrawList::addTriangle(const DrawState& state, const Texture* texture, const Vertex& a, const Vertex& b,
@@ -136,13 +147,15 @@ void DrawList::addTriangle(const DrawState& state, const Texture* texture, const
     addQuad(state, texture, {a, b, c, c});
 }
 
-void DrawList::noteBox(const Affine& transform, const Rect& rect, bool added) {
+void DrawList::noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added) {
     if (!(transform == notes_->transform) || notes_->boxes.size() == BoxNotes::kMost) {
         notes_->followed = false;
         return;
     }
     if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
-    notes_->boxes.push_back({rect.x, rect.right(), rect.y, rect.top()});
+    // One that shows nowhere, or whose place is not kept, stands beyond every view.
+    if (!rect) return notes_->boxes.push_back({kBeyond, kBeyond, kBeyond, kBeyond});
+    notes_->boxes.push_back({rect->x, rect->right(), rect->y, rect->top()});
 }
 
 const DrawList::Material& DrawList::materialAt(std::size_t index) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -119,12 +120,16 @@ public:
         std::vector<Edges> boxes;
         std::uint64_t shown = 0;
         bool followed = true;
+        /// Some of them are quads of other shapes (`addQuad`), or the node said that it draws such (`noteShapes`):
+        /// their places are not kept, and the node is drawn anew whenever it or what places it changes.
+        bool shapes = false;
 
         void start(const Affine& nodeToWorld) {
             transform = nodeToWorld;
             boxes.clear();
             shown = 0;
             followed = true;
+            shapes = false;
         }
     };
 
@@ -214,6 +219,27 @@ public:
     void addRect(const DrawState& state, const Rect& rect, Color color);
     void addQuad(const DrawState& state, const Texture* texture, const Quad& quad);
     void addTriangle(const DrawState& state, const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    /// Called by a node whose own drawing is quads of any shape before it adds them, so that the frame's record draws
+    /// it anew when it changes even where it adds none this time, as a gauge at nought does.
+    void noteShapes() {
+        if (notes_) [[unlikely]]
+            notes_->shapes = true;
+    }
+    /// Adds a box kept as `pictureBox` makes it, with its edges as `keptEdges` gives them, under a transform that
+    /// turns: its corners placed as a turned picture's are, in `color`, not premultiplied. A glyph of a turned label.
+    void addTurnedBox(const DrawState& state, const Texture& texture, const Edges& edges, const Quad& box,
+                      Color color) {
+        if (isInvisible(color)) return;
+        Corners corners;
+        if (!placeKeptBox(state.transform, edges, corners)) return;
+        noteOtherDrawing();
+        continueBatch({&texture, state.shader, state.blend, state.gray});
+        Quad& quad = quads_.emplace_back();
+        const Color drawn = shown(color);
+        for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+            quad[corner] = {corners[corner], box[corner].uv, drawn};
+        }
+    }
 
     /// The part of the world that can be seen at this point of the drawing.
     const Rect& clip() const { return mask_.clip; }
@@ -287,6 +313,30 @@ public:
             shown >>= 1;
         }
         return true;
+    }
+    /// As `redrawUprightBoxes`, for kept boxes under a transform that turns, as `addTurnedBox` places them.
+    bool redrawTurnedBoxes(std::size_t& next, const Affine& toWorld, std::span<const Edges> boxes,
+                           std::uint64_t shown) {
+        Corners corners;
+        for (const Edges& box : boxes) {
+            const bool showing = placeKeptBox(toWorld, box, corners);
+            if (showing != ((shown & 1) != 0)) return false;
+            if (showing) {
+                Quad& quad = quads_[next++];
+                for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
+            }
+            shown >>= 1;
+        }
+        return true;
+    }
+    /// Which of the boxes `redrawTurnedBoxes` would find in view.
+    std::uint64_t shownTurned(const Affine& toWorld, std::span<const Edges> boxes) const {
+        std::uint64_t shown = 0;
+        Corners corners;
+        for (std::size_t index = 0; index < boxes.size(); ++index) {
+            if (placeKeptBox(toWorld, boxes[index], corners)) shown |= std::uint64_t{1} << index;
+        }
+        return shown;
     }
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
     std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
@@ -375,26 +425,37 @@ private:
         if (!picture.texture) return false;
         color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
         if (isInvisible(color)) return false;
-        const Affine& toWorld = state.transform;
+        if (!placeInWorld(state.transform, picture.corners, corners)) return false;
+        color = shown(color);
+        return true;
+    }
+    /// Places corners in a node's coordinates by its transform, and gives whether the box round them meets the clip,
+    /// edges included: the arithmetic of a turned picture, and of a turned label's glyphs.
+    bool placeInWorld(const Affine& toWorld, const Corners& inNode, Corners& corners) const {
         if (toWorld.isUpright()) {
             // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
             for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-                const Vec2 inNode = picture.corners[corner];
-                corners[corner] = {toWorld.a * inNode.x + toWorld.tx, toWorld.d * inNode.y + toWorld.ty};
+                corners[corner] = {toWorld.a * inNode[corner].x + toWorld.tx,
+                                   toWorld.d * inNode[corner].y + toWorld.ty};
             }
         } else {
             for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-                corners[corner] = toWorld.apply(picture.corners[corner]);
+                corners[corner] = toWorld.apply(inNode[corner]);
             }
         }
-        // In view when the box round its corners meets the clip, edges included.
         const Edges bounds{std::min(std::min(corners[0].x, corners[1].x), std::min(corners[2].x, corners[3].x)),
                            std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),
                            std::min(std::min(corners[0].y, corners[1].y), std::min(corners[2].y, corners[3].y)),
                            std::max(std::max(corners[0].y, corners[1].y), std::max(corners[2].y, corners[3].y))};
-        if (!shows(bounds)) return false;
-        color = shown(color);
-        return true;
+        return shows(bounds);
+    }
+    /// The same for a kept box's edges, whose corners go round from the one at its left and bottom edges. A
+    /// transparent one, kept beyond every view, shows nowhere: turned, its edges could give no number at all.
+    bool placeKeptBox(const Affine& toWorld, const Edges& box, Corners& corners) const {
+        if (box.left == kBeyond) return false;
+        const Corners inNode{
+            {{box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}}};
+        return placeInWorld(toWorld, inNode, corners);
     }
     /// Written vertex by vertex, as `writeBox` writes an upright box.
     static void writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn) {
@@ -465,7 +526,9 @@ private:
             return color;
         return color.premultiplied();
     }
-    void noteBox(const Affine& transform, const Rect& rect, bool added);
+    /// A box drawn by the node whose boxes are noted, at `rect` in its coordinates; none for one that shows nowhere
+    /// or a quad of another shape.
+    void noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added = false);
     /// Drawing that `BoxNotes` cannot follow.
     void noteOtherDrawing() {
         if (notes_) [[unlikely]]

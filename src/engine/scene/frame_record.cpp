@@ -200,10 +200,19 @@ void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visib
 void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affine& parentToWorld) {
     if (open_.empty()) return spoil("a hidden scene");
     node.marks_ = 0;
-    // A part is placed and tinted by its node's drawing, which drawing it apart does not follow: it is recorded when
-    // it shows.
+    // A part is placed and tinted by its node's drawing, which gives `parentToWorld`: it is drawn apart as that
+    // drawing would visit it, in the node's own colour, and is placed again from there once it shows.
     if (std::exchange(partNext_, false)) {
-        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        const Color color = groups_[open_.back().group].color;
+        auto& part = const_cast<Node&>(node);
+        const auto drawPart = [&] {
+            partNext_ = true;
+            part.visitPlaced(hidden_, parentToWorld * part.transform(), color);
+        };
+        if (drawingHidden_) return drawPart();
+        if (!followsHidden(node) || !drawApart(list, drawPart)) {
+            entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        }
         return;
     }
     // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
@@ -303,10 +312,16 @@ void FrameRecord::endOwn(DrawList& list) {
     drawingOwn_ = false;
     if (spoiled_ || labelNoted_ || turnedNoted_) return;
     const std::size_t added = list.quads().size() - notedQuads_;
-    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(*groups_[open_.back().group].node);
-    if (notes_.boxes.empty()) return;
     const Node& node = *groups_[open_.back().group].node;
+    if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(node);
     const auto boxes = static_cast<std::uint8_t>(notes_.boxes.size());
+    // Recorded even when it drew none, since it may draw some without being redrawn, as a gauge filling from nought.
+    if (notes_.shapes) {
+        entries_.push_back({&node, open_.back().group, Kind::Shapes, boxes, notes_.shown});
+        notedQuads_ += added;
+        return;
+    }
+    if (notes_.boxes.empty()) return;
     entries_.push_back({&node, open_.back().group, Kind::Boxes, boxes, notes_.shown});
     edges_.insert(edges_.end(), notes_.boxes.begin(), notes_.boxes.end());
     notedQuads_ += added;

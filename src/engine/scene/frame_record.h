@@ -25,8 +25,9 @@ struct DrawState;
 /// of building the draw list anew: a retained scene mostly only moves, and where it changes, it changes in a few nodes.
 ///
 /// Only the plain paths are recorded, in drawing order: pictures that their parent draws in its loop, labels that add
-/// their kept glyph boxes, nodes of a kind that draws upright boxes of its own (`BoxNotes`) or pictures under
-/// transforms of their own that it keeps (`DrawList::TurnedPicture`), the parts that a node draws right after itself
+/// their kept glyph boxes, upright or turned, nodes of a kind that draws upright boxes of its own (`BoxNotes`), quads
+/// of other shapes (a gauge's sectors) or pictures under transforms of their own that it keeps
+/// (`DrawList::TurnedPicture`), the parts that a node draws right after itself
 /// (`Node::drawParts`, a button's title), and the nodes that place them, which may cull their children and clip them
 /// to an upright box or to a stencil's shape (`ClippingNode`). Any other drawing spoils the record. Each node marks
 /// what changed about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
@@ -43,7 +44,8 @@ struct DrawState;
 /// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
 ///   and the quad that lowers the stencil are put under the clip that the shape now gives; one within a clip that
 ///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
-/// - a node of its own boxes that turns, or moves turned: its boxes are drawn anew and patched in place;
+/// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
+///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
 /// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
 ///   tree and recorded.
 class FrameRecord {
@@ -122,7 +124,8 @@ private:
     /// group left out leaves its clip out with it. `MoreGlyphs` follows a `Label` whose glyph boxes are more than
     /// `Entry::shown` has bits, for each further run of as many. `Stencil` follows the entry of a `ClippingNode` with
     /// a shape, and `Unstencil` ends its content, as `Clip` and `Unclip` do. A `CullingGroup` is one that culls its
-    /// children or that its parent culls, which replaying checks apart from the common case.
+    /// children or that its parent culls, which replaying checks apart from the common case. `Shapes` is a node's own
+    /// drawing of quads that are not all upright boxes, as a gauge's sectors, whose places are not kept.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -138,6 +141,7 @@ private:
         Stencil,
         Unstencil,
         MoreGlyphs,
+        Shapes,
     };
 
     struct Entry {
@@ -237,6 +241,8 @@ private:
     /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
     bool drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn);
     bool redrawBoxes(Pass& pass, Entry& entry);
+    /// Draws a node of shapes anew when it or what places it changed, and patches it in or edits it in place.
+    bool redrawShapes(Pass& pass, Entry& entry);
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
     void endClip(Pass& pass);
@@ -260,7 +266,7 @@ private:
     /// Draws the node of a label or of boxes anew: added to the list when adding, or else into a list of its own that
     /// is copied over its quads when it draws the same boxes of the same materials, and otherwise begins adding.
     /// `shown` is a label's boxes in view, for each of its entries from `entry` on; `kept` is where a node's own
-    /// boxes are kept, null for a label.
+    /// boxes are kept, null for a label and for shapes, which may come and go in number.
     bool drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept);
     void startAdding(Pass& pass);
     /// Spoils the record for a node of a kind that draws otherwise.

@@ -134,6 +134,7 @@ bool FrameRecord::redraw(DrawList& list) {
             case Kind::Label:
             case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
+            case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
             case Kind::Turned: {
                 Entry* last = entry;
                 drawn = redrawTurned(pass, last);
@@ -395,7 +396,8 @@ std::size_t FrameRecord::hide(Entry& entry) {
         case Kind::Turned: return std::exchange(entry.shown, 0) & kDrawn;
         case Kind::Label:
         case Kind::MoreGlyphs:
-        case Kind::Boxes: return quadsOf(std::exchange(entry.shown, 0));
+        case Kind::Boxes:
+        case Kind::Shapes: return quadsOf(std::exchange(entry.shown, 0));
         case Kind::Stencil: {
             StencilClip& stencil = stencils_[entry.shown];
             stencil.hidden = true;
@@ -500,7 +502,6 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
     const Vec2 offset = GlyphMesh::offsetFor(group.world);
     drawn.tx = offset.x;
     drawn.ty = offset.y;
-    if (!drawn.isUpright()) return false;
     // The label's first entry draws it whole, for all its entries, and those that follow are then passed over.
     const bool first = entry->kind == Kind::Label;
     if (first && (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0)) {
@@ -511,8 +512,9 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
         return true;
     }
     const std::size_t start = pass.next;
-    const bool placed = drawn.onlyMoves() ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry->shown)
-                                          : pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry->shown);
+    const bool placed = drawn.onlyMoves()   ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry->shown)
+                        : drawn.isUpright() ? pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry->shown)
+                                            : pass.list.redrawTurnedBoxes(pass.next, drawn, boxes, entry->shown);
     if (placed) {
         written_ += pass.next - start;
         return true;
@@ -562,6 +564,16 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     // A box came into view or left it: as a label's glyphs, drawn anew in place of the old.
     pass.next = start;
     return drawOwnAnew(pass, entry, {}, boxes.data());
+}
+
+bool FrameRecord::redrawShapes(Pass& pass, Entry& entry) {
+    // Where its quads stand is not kept, so a move draws it anew as a new look does.
+    constexpr unsigned kChanged = Node::kMovedMark | Node::kResizedMark | Node::kRepaintedMark;
+    if (!pass.adding && (groups_[entry.group].marks & kChanged) == 0) {
+        pass.next += quadsOf(entry.shown);
+        return true;
+    }
+    return drawOwnAnew(pass, entry, {}, nullptr);
 }
 
 bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
@@ -618,8 +630,11 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
     const Group& group = groups_[entry.group];
     Node& node = const_cast<Node&>(*group.node);
     const DrawState state = stateOf(group);
-    // The boxes that a node of its own draws must be the same boxes, in number, for the record to follow them.
-    const auto follows = [&] { return !kept || (notes_.followed && notes_.boxes.size() == entry.boxes); };
+    // The boxes that a node of its own draws must be the same boxes, in number, for the record to follow them; the
+    // quads of shapes need only be drawn as the record notes them.
+    const bool shapes = entry.kind == Kind::Shapes;
+    const bool noted = kept || shapes;
+    const auto follows = [&] { return !noted || (notes_.followed && (shapes || notes_.boxes.size() == entry.boxes)); };
     const auto keep = [&] {
         if (kept) std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
     };
@@ -627,10 +642,10 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
     if (!pass.adding) own_.resetWithin(pass.list);
     const std::size_t before = target.quads().size();
     notes_.start(group.world);
-    if (kept) target.noteBoxes(&notes_);
+    if (noted) target.noteBoxes(&notes_);
     node.draw(target, state);
     target.noteBoxes(nullptr);
-    if (kept) shown = {&notes_.shown, 1};
+    if (noted) shown = {&notes_.shown, 1};
     // Entries of a label follow one another.
     Entry* const parts = &entry;
     std::size_t count = 0;
@@ -675,7 +690,8 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
 std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                    std::span<const DrawList::Edges> boxes) {
     // A label with no opacity at all draws none of its glyphs.
-    return label.color.a == 0 ? 0 : list.shownUpright(drawn, boxes);
+    if (label.color.a == 0) return 0;
+    return drawn.isUpright() ? list.shownUpright(drawn, boxes) : list.shownTurned(drawn, boxes);
 }
 
 void FrameRecord::startAdding(Pass& pass) {

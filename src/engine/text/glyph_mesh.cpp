@@ -111,14 +111,23 @@ void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
             record->noteLabel(*this, list, tinted.transform);
         return;
     }
+    const bool upright = tinted.transform.isUpright();
+    std::size_t kept = 0;
     for (const Piece& piece : pieces_) {
-        tinted.color = state.color == kWhite ? piece.color : state.color * piece.color;
-        list.addPicture(tinted, *piece.page, piece.region, piece.rect);
+        const Color color = state.color == kWhite ? piece.color : state.color * piece.color;
+        if (upright) {
+            tinted.color = color;
+            list.addPicture(tinted, *piece.page, piece.region, piece.rect);
+            continue;
+        }
+        // Turned, each kept box's corners are placed as the frame's record places them again.
+        if (piece.rect.width == 0 || piece.rect.height == 0) continue;
+        list.addTurnedBox(tinted, *piece.page, edges_[kept], boxes_[kept], color);
+        ++kept;
     }
-    if (!record) [[likely]]
-        return;
-    // A tinted or scaled label is followed by its kept boxes' edges all the same; a turned one is not.
-    tinted.transform.isUpright() ? record->noteLabel(*this, list, tinted.transform) : record->spoil("a turned label");
+    // A tinted, scaled or turned label is followed by its kept boxes' edges all the same.
+    if (record) [[unlikely]]
+        record->noteLabel(*this, list, tinted.transform);
 }
 
 }  // namespace kingdom

@@ -84,6 +84,7 @@ void EditBox::beginEditing() {
     if (editing_) return;
     const auto finish = [this] {
         editing_ = false;
+        setTicking(false);
         compose({});
         notify(EditEvent::Ended);
     };
@@ -92,6 +93,7 @@ void EditBox::beginEditing() {
                                                  .key = [this](Key key) { press(key); },
                                                  .focusLost = finish});
     editing_ = true;
+    setTicking(true);
     moveCaret(caret_);
     notify(EditEvent::Began);
 }
@@ -147,6 +149,15 @@ void EditBox::moveCaret(std::size_t index) {
     caret_ = std::min(index, characters_.size());
     caretMovedAt_ = Director::current().time();
     layOut();
+    blinkCaret();
+}
+
+void EditBox::tick(double /*dt*/) {
+    blinkCaret();
+}
+
+void EditBox::blinkCaret() {
+    caretBar_.setVisible(std::fmod(Director::current().time() - caretMovedAt_, kBlinkSeconds) < kBlinkSeconds / 2);
 }
 
 std::string EditBox::shownText() const {
@@ -186,6 +197,11 @@ void EditBox::layOut() {
     }
     field_.setContentSize(contentSize());
     field_.words.setPosition(textOrigin_);
+    const Rect caret = caretAt(caret_ + composition_.size());
+    caretBar_.setPosition(caret.origin());
+    caretBar_.setContentSize(caret.size());
+    caretBar_.setColor(options_.style.color);
+    caretBar_.setOpacity(options_.style.color.a);
 }
 
 Rect EditBox::caretAt(std::size_t index) const {
@@ -237,6 +253,7 @@ void EditBox::drawParts(DrawList& list, const DrawState& state) {
     inside.transform = state.transform * Affine::translation(textOrigin_);
     list.pushClip(state.transform.apply(contentRect()));
     drawWords(list, inside);
+    drawMarks(list, inside.transform, inside.color);
     list.popMask();
 }
 
@@ -251,14 +268,28 @@ void EditBox::drawWords(DrawList& list, const DrawState& state) {
         mesh_.build(layout_, placement(), {&style, 1});
     }
     mesh_.draw(list, state);
+}
+
+void EditBox::drawMarks(DrawList& list, const Affine& parentToWorld, Color color) {
     if (!editing_) return;
-    if (FrameRecord* record = FrameRecord::recording()) record->spoil("an edit box being edited");
-    const bool caretShows = std::fmod(Director::current().time() - caretMovedAt_, kBlinkSeconds) < kBlinkSeconds / 2;
+    FrameRecord* record = FrameRecord::recording();
+    if (!composition_.empty()) {
+        if (record) record->notePart();
+        underline_.visit(list, parentToWorld, color);
+    }
+    if (record) record->notePart();
+    if (!caretBar_.isVisible()) {
+        if (record) record->noteHidden(caretBar_, list, parentToWorld);
+        return;
+    }
+    caretBar_.visit(list, parentToWorld, color);
+}
+
+void EditBox::drawUnderline(DrawList& list, const DrawState& state) const {
     for (std::size_t index = caret_; index < caret_ + composition_.size(); ++index) {
         const Rect cell = placement().cellOf(layout_, index);
         list.addRect(state, {cell.x, cell.y, cell.width, kStrokeWidth}, options_.style.color);
     }
-    if (caretShows) list.addRect(state, caretAt(caret_ + composition_.size()), options_.style.color);
 }
 
 }  // namespace kingdom

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/input/input.h"
+#include "engine/scene/shapes.h"
 #include "engine/text/glyph_mesh.h"
 #include "engine/ui/layout.h"
 
@@ -55,19 +56,36 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<EditBox>(*this); }
     /// The text, clipped to the box, right after its background.
     void drawParts(DrawList& list, const DrawState& state) override;
-    /// Its background's boxes and its words are followed by the frame's record, but not while the caret or what an
-    /// input method composes shows: the caret blinks as time goes by, which marks nothing.
+    /// Its background's boxes and its words are followed by the frame's record, and so, while it is edited, are the
+    /// underline of what an input method composes and the caret, whose blinking shows and hides it.
     bool drawsAsRecorded() const override { return isExactly<EditBox>(); }
+    /// While it is edited: the caret's blinking.
+    void tick(double dt) override;
 
 private:
-    /// The words as drawn, where the scroll that keeps the caret in view puts them, with the caret and what is being
-    /// composed.
+    /// The words as drawn, where the scroll that keeps the caret in view puts them, and as parts of them, while the
+    /// box is edited, what is being composed underlined and the caret.
     class Words final : public Node {
     public:
         explicit Words(EditBox& box) : box_(box) {}
 
     protected:
         void draw(DrawList& list, const DrawState& state) override { box_.drawWords(list, state); }
+        void drawParts(DrawList& list, const DrawState& state) override {
+            box_.drawMarks(list, state.transform * partsToNode(), state.color);
+        }
+        bool drawsAsRecorded() const override { return true; }
+
+    private:
+        EditBox& box_;
+    };
+    /// A stroke under each character that an input method is composing, in the text's coordinates.
+    class Underline final : public Node {
+    public:
+        explicit Underline(EditBox& box) : box_(box) {}
+
+    protected:
+        void draw(DrawList& list, const DrawState& state) override { box_.drawUnderline(list, state); }
         bool drawsAsRecorded() const override { return true; }
 
     private:
@@ -87,6 +105,11 @@ private:
     };
 
     void drawWords(DrawList& list, const DrawState& state);
+    /// The parts of the words while the box is edited: the underline and the caret, hidden or not.
+    void drawMarks(DrawList& list, const Affine& parentToWorld, Color color);
+    void drawUnderline(DrawList& list, const DrawState& state) const;
+    /// Shows the caret in the first half of each blink since it last moved, and hides it in the second.
+    void blinkCaret();
     /// The glyphs are to be made again: what the label draws has changed.
     void redrawGlyphs() {
         mesh_.invalidate();
@@ -130,6 +153,8 @@ private:
     TextLayout layout_;
     GlyphMesh mesh_;
     Field field_{*this};
+    Underline underline_{*this};
+    ColorLayer caretBar_{kBlack, {}};  ///< placed where the caret stands, in the text's colour
     std::function<void(EditEvent)> editHandler_;
 };
 

@@ -41,6 +41,8 @@ void LoadingBar::draw(DrawList& list, const DrawState& state) {
 }
 
 void RadialProgress::draw(DrawList& list, const DrawState& state) {
+    // Even with no sector to draw, so that the record draws it anew once it has some.
+    list.noteShapes();
     if (!frame()) return;
     const Texture& texture = *frame().texture;
     const Rect& region = frame().region;

@@ -45,6 +45,9 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<RadialProgress>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// Its sectors are followed by the frame's record as shapes: drawn anew when the share, the looks or the place
+    /// change, and patched in where they are as many, or put in place of the old ones where they are not.
+    bool drawsAsRecorded() const override { return isExactly<RadialProgress>(); }
 };
 
 }  // namespace kingdom
