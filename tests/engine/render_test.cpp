@@ -340,12 +340,6 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         const Texture& texture = picture.texture == 'a' ? *first : *second;
         list.addPlainPicture(texture, {0, 0, 1, 1}, Affine::translation({picture.at, 0}), {1, 1}, kWhite);
     };
-    // Five batches: a a a | b b | a a a | b | a a a.
-    const std::string textures = "aaabbaaabaaa";
-    std::vector<Picture> before;
-    for (std::size_t index = 0; index < textures.size(); ++index) {
-        before.push_back({textures[index], static_cast<float>(index)});
-    }
     /// Where pictures are dropped or added: `removed` from `at` of the list as it stood, `added` before it.
     struct Change {
         std::size_t at;
@@ -355,7 +349,11 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
     struct Case {
         const char* edits;
         std::vector<Change> changes;
+        /// The list to edit, of pictures of either texture; mostly five batches, a a a | b b | a a a | b | a a a.
+        std::string textures = "aaabbaaabaaa";
     };
+    // Twenty-four batches, for edits with many batches between them.
+    const std::string longList = "aabbbabaabaabbbabaabaabbbabaabaabbbabaab";
     const Case cases[] = {
         {"one dropped inside a batch, and one where a run of several batches ends inside one",
          {{1, 1, {}}, {6, 1, {}}}},
@@ -373,9 +371,16 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
          {{5, 0, {{'b', 50}}}, {8, 0, {{'b', 51}}}}},
         {"added and dropped at once at the start, at a batch's edge and within one",
          {{0, 1, {{'b', 50}}}, {3, 0, {{'a', 51}}}, {9, 2, {{'b', 52}, {'b', 53}}}}},
+        {"far apart in a long list, each within a batch", {{3, 1, {}}, {23, 1, {}}, {37, 1, {}}}, longList},
+        {"far apart, a lone batch dropped early and one split late", {{5, 1, {}}, {33, 0, {{'a', 50}}}}, longList},
+        {"far apart, one split early and a lone batch dropped late", {{3, 0, {{'a', 50}}}, {35, 1, {}}}, longList},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.edits);
+        std::vector<Picture> before;
+        for (std::size_t index = 0; index < test.textures.size(); ++index) {
+            before.push_back({test.textures[index], static_cast<float>(index)});
+        }
         DrawList list;
         list.reset({0, 0, 100, 100});
         for (const Picture& picture : before) add(list, picture);

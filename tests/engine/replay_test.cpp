@@ -1169,6 +1169,39 @@ TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStan
     EXPECT_TRUE(director.replayedLastFrame());
 }
 
+TEST_F(ReplayTest, WhatChangesInAGroupWhileItStaysHiddenShowsWithIt) {
+    // The group is hidden for some frames, changes in one of them and shows a frame later, moving all the while.
+    struct Case {
+        const char* change;
+        std::function<void(const Nodes&)> make;
+    };
+    const Case cases[] = {
+        {"a child added to it", [](const Nodes& nodes) { nodes.group.add<Sprite>("other.png").setPosition(5, 5); }},
+        {"a child of it taken away", [](const Nodes& nodes) { nodes.inner.removeFromParent(); }},
+        {"its children in another order", [](const Nodes& nodes) { nodes.inner.setZOrder(1); }},
+        {"its tint, passed on",
+         [](const Nodes& nodes) {
+             nodes.group.setCascadeColor(true);
+             nodes.group.setColor({255, 0, 0});
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        scene().removeAllChildren();
+        const Nodes nodes = build();
+        settle(nodes);
+        nodes.group.setVisible(false);
+        for (int frames = 0; frames < 4; ++frames) {
+            if (frames == 2) test.make(nodes);
+            moveAll(nodes, 1);
+            ASSERT_EQ(frame(), "") << "hidden, frame " << frames;
+        }
+        nodes.group.setVisible(true);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+    }
+}
+
 TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     const Clipped clipped = buildClipped();
     for (int frames = 0; frames < 3; ++frames) {

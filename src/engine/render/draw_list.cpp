@@ -30,6 +30,18 @@ DrawList::Material materialOf(const DrawState& state, const Texture* texture) {
     return {texture, state.shader, state.blend, state.gray};
 }
 
+/// As `std::partition_point`, for a point that mostly lies near `first`: steps of 1, 2, 4 and on until one passes it,
+/// and halving within the last. It reads a few elements near it instead of some across the whole range.
+template <class Iterator, class Predicate>
+Iterator partitionPointNear(Iterator first, Iterator last, Predicate before) {
+    std::ptrdiff_t step = 1;
+    while (last - first > step && before(first[step - 1])) {
+        first += step;
+        step *= 2;
+    }
+    return std::partition_point(first, last - first > step ? first + step : last, before);
+}
+
 }  // namespace
 
 void DrawList::reset(const Rect& view) {
@@ -316,18 +328,17 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
             quad = end;
         }
     };
-    // The batches that a run meets are found by halving, not one by one: thousands may lie between two edits.
+    // The batches that a run meets are found by steps that grow, and then by halving, not one by one: thousands may
+    // lie between two edits, and the first of them lies where the run before ended.
     const auto keep = [&](const EditRun& run) {
         if (run.count == 0) return;
         if (!remasks.empty()) return keepRemasked(run);
         const std::size_t end = run.from + run.count;
-        batch = std::upper_bound(batch, batches_.end(), run.from,
-                                 [&](std::size_t quad, const Batch& later) { return quad < endOf(later); });
+        batch = partitionPointNear(batch, batches_.end(), [&](const Batch& later) { return endOf(later) <= run.from; });
         extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
         if (endOf(*batch) >= end) return;
         const auto rest = batch + 1;
-        batch = std::lower_bound(rest, batches_.end(), end,
-                                 [&](const Batch& later, std::size_t quad) { return endOf(later) < quad; });
+        batch = partitionPointNear(rest, batches_.end(), [&](const Batch& later) { return endOf(later) < end; });
         if (batch != rest) {
             const auto whole = static_cast<std::size_t>(batch - rest);
             batchRuns_.push_back({static_cast<std::size_t>(rest - batches_.begin()), out, whole, run.from, run.to});

@@ -97,6 +97,15 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
+                if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && !node.visible_) {
+                    // Hidden since the frame before, and since then only moved: its subtree is passed over unread,
+                    // as `hideSubtree` passes it over.
+                    node.marks_ = 0;
+                    groupIndex = group.groupsAfter;
+                    pass.edge = group.edgesAfter;
+                    entry = entries_.data() + entry->shown - 1;
+                    continue;
+                }
             } else if (entry->kind == Kind::Label || entry->kind == Kind::MoreGlyphs) {
                 const Group& group = groups_[entry->group];
                 if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
