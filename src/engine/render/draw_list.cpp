@@ -69,7 +69,12 @@ void DrawList::addRect(const DrawState& state, const Rect& rect, Color color) {
 }
 
 void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect& rect, const Rect& uv, Color color) {
-    if (isInvisible(color) || rect.width == 0 || rect.height == 0) return;
+    if (isInvisible(color) || rect.width == 0 || rect.height == 0) {
+        // Noted all the same, as a box not added, so that the frame's record draws it once it shows.
+        if (notes_) [[unlikely]]
+            noteBox(state.transform, rect, false);
+        return;
+    }
     const Affine& transform = state.transform;
     if (!transform.isUpright()) {
         // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves.

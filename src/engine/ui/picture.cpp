@@ -37,8 +37,10 @@ SpriteFrame loadPicture(std::string_view path) {
 
 void drawPicture(DrawList& list, const DrawState& state, const SpriteFrame& frame, const Rect& rect,
                  const CapInsets& insets) {
-    if (!frame || rect.isEmpty()) return;
-    if (!insets) return list.addPicture(state, frame, rect);
+    if (!frame) return;
+    // An empty one adds nothing, but is noted as a box of the node's own, so that the frame's record finds it when it
+    // grows.
+    if (!insets || rect.isEmpty()) return list.addPicture(state, frame, rect);
 
     const Cuts across = cutsOf(frame.region.width, insets->x, insets->width, rect.width);
     const Cuts down = cutsOf(frame.region.height, insets->y, insets->height, rect.height);
