@@ -301,9 +301,9 @@ private:
     /// Draws the subtree of the group at hand anew where the pass stands, as its parent's loop would draw it there,
     /// recording it, and puts its quads in place of the old ones; steps to the last entry of the old subtree. False
     /// when the record cannot follow what it drew, or the group is the scene or a part, which no parent's loop draws.
-    bool recordAgain(Pass& pass, Entry*& entry);
+    [[gnu::cold]] bool recordAgain(Pass& pass, Entry*& entry);
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
-    void putRetrees();
+    [[gnu::cold]] void putRetrees();
     void putRetree(const Retree& retree);
     /// Numbers the clips and stencils in drawing order, as recording numbers them, dropping those of no entry.
     void numberClipsInOrder();
