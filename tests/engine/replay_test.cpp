@@ -237,28 +237,38 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"a label under a scaled parent", [](const Nodes& nodes, Director&) { nodes.group.setScale(2); },
          After::Patched},
         {"a label scaled", [](const Nodes& nodes, Director&) { nodes.label.setScale(1.5f, 2); }, After::Patched},
-        // Built anew in the frame of the change, and recorded again.
-        {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, After::Rebuilt},
-        {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, After::Rebuilt},
-        {"a node detached and added again",
-         [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); },
-         After::Rebuilt},
-        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, After::Rebuilt},
-        {"a label's text", [](const Nodes& nodes, Director&) { nodes.label.setString("4567"); }, After::Rebuilt},
+        // The group whose children or drawing changed is recorded again in the frame of the change.
+        {"a new child", [](const Nodes& nodes, Director&) { nodes.group.add<Sprite>("dot.png"); }, After::Patched},
+        {"a removal", [](const Nodes& nodes, Director&) { nodes.inner.removeFromParent(); }, After::Patched},
+        {"a label's text", [](const Nodes& nodes, Director&) { nodes.label.setString("4567"); }, After::Patched},
         {"a label's colour",
          [](const Nodes& nodes, Director&) {
              nodes.label.setTextColor({255, 0, 0});
          },
-         After::Rebuilt},
+         After::Patched},
         {"a tint that the group passes on",
          [](const Nodes& nodes, Director&) {
              nodes.group.setCascadeOpacity(true);
              nodes.group.setOpacity(100);
          },
+         After::Patched},
+        {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Patched},
+        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Patched},
+        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Patched},
+        // Its pictures are a part of it, of boxes of their own.
+        {"a text with a picture among its words",
+         [](const Nodes& nodes, Director&) {
+             nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
+         },
+         After::Patched},
+        // Built anew in the frame of the change, and recorded again: the scene's own children, and pictures drawn in
+        // their parent's loop.
+        {"a node detached and added again",
+         [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); },
          After::Rebuilt},
+        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, After::Rebuilt},
         {"the glyph atlas starting afresh",
          [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, After::Rebuilt},
-        {"the blending", [](const Nodes& nodes, Director&) { nodes.label.setBlend(kAdditiveBlend); }, After::Rebuilt},
         {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::Rebuilt},
         {"grey", [](const Nodes& nodes, Director&) { nodes.picture.setGray(true); }, After::Rebuilt},
         // A turned picture is no longer drawn in its parent's loop, but as boxes of its own.
@@ -267,14 +277,6 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::Rebuilt},
         {"a label that turns", [](const Nodes& nodes, Director&) { nodes.label.setRotation(30); }, After::Patched},
         // What the record does not follow.
-        {"clipping", [](const Nodes& nodes, Director&) { nodes.group.setClipping(true); }, After::Rebuilt},
-        {"culling", [](const Nodes& nodes, Director&) { nodes.group.setCullsChildren(true); }, After::Rebuilt},
-        // Its pictures are a part of it, of boxes of their own.
-        {"a text with a picture among its words",
-         [](const Nodes& nodes, Director&) {
-             nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
-         },
-         After::Rebuilt},
         {"a node that draws shapes of its own",
          [](const Nodes& nodes, Director&) { nodes.group.add<DrawNode>().drawCircle({}, 5, kWhite); },
          After::NotRecorded},
@@ -297,11 +299,186 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
     }
 }
 
+TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
+    // In drawing order: a group at the very front, a group of two materials and a label, a clipped group, a stencil,
+    // a hidden group, a group that holds another, and a group at the very end. Each is moved in every frame, so that
+    // what the record keeps by index after a changed group (groups, boxes, clips, stencils, glyphs) is read again.
+    struct Tree {
+        Node& front;
+        Node& mixed;
+        Node& clipped;
+        Node& stencilled;
+        Node& hidden;
+        Node& outer;
+        Node& inner;
+        Node& back;
+    };
+    const auto grow = [](Node& parent, const char* picture, float x, int zOrder = 0) -> Node& {
+        Node& sprite = parent.addChild(std::make_unique<Sprite>(picture), zOrder);
+        sprite.setPosition(x, 3);
+        return sprite;
+    };
+    const auto build = [&] {
+        Node& front = scene().add();
+        grow(front, "dot.png", 0);
+        Node& mixed = scene().add();
+        mixed.setPosition(40, 20);
+        grow(mixed, "dot.png", 0);
+        grow(mixed, "other.png", 25);
+        grow(mixed, "dot.png", 50);
+        mixed.add<Text>("ab").setPosition(75, 0);
+        mixed.add<ColorLayer>(kWhite, Size(6, 6)).setPosition(0, 25);
+        Node& clip = scene().add();
+        clip.setPosition(40, 60);
+        clip.setContentSize({60, 40});
+        clip.setClipping(true);
+        Node& clipped = clip.add();
+        grow(clipped, "dot.png", 5);
+        grow(clipped, "dot.png", 30);
+        grow(clipped, "dot.png", 80);
+        Node& head = scene().add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+        head.setPosition(120, 60);
+        Node& stencilled = head.add();
+        grow(stencilled, "dot.png", 0);
+        grow(stencilled, "dot.png", 8);
+        Node& hidden = scene().add();
+        hidden.setPosition(200, 20);
+        hidden.add<ColorLayer>(kWhite, Size(6, 6));
+        grow(hidden, "dot.png", 10);
+        hidden.setVisible(false);
+        Node& outer = scene().add();
+        outer.setPosition(200, 100);
+        grow(outer, "other.png", 0);
+        Node& inner = outer.add();
+        inner.setPosition(0, 30);
+        grow(inner, "dot.png", 0);
+        inner.add<Text>("cd").setPosition(25, 0);
+        Node& back = scene().add();
+        back.setPosition(260, 160);
+        grow(back, "dot.png", 0).add<Text>("e");
+        return Tree{front, mixed, clipped, stencilled, hidden, outer, inner, back};
+    };
+    std::vector<std::unique_ptr<Node>> kept;
+    float by = 1;
+    const auto step = [&](const Tree& tree) {
+        for (Node* node : {&tree.front, &tree.mixed, &tree.clipped, &tree.stencilled, &tree.hidden, &tree.outer,
+                           &tree.inner, &tree.back}) {
+            node->setPosition(node->position() + Vec2(by, by / 2));
+        }
+        by = -by;
+        return frame();
+    };
+
+    enum class After { InPlace, Rebuilt, NotRecorded };
+    struct Case {
+        const char* change;
+        std::function<void(const Tree&)> make;
+        After after;
+    };
+    const Case cases[] = {
+        {"a child added", [&](const Tree& tree) { grow(tree.mixed, "other.png", 100); }, After::InPlace},
+        {"a child removed", [](const Tree& tree) { tree.mixed.childAt(0).removeFromParent(); }, After::InPlace},
+        {"a child reordered", [](const Tree& tree) { tree.mixed.childAt(0).setZOrder(1); }, After::InPlace},
+        {"a child detached and added to another group",
+         [](const Tree& tree) { tree.back.addChild(tree.mixed.childAt(0).detach()); }, After::InPlace},
+        {"a child added to a clipped group", [&](const Tree& tree) { grow(tree.clipped, "other.png", 55); },
+         After::InPlace},
+        {"a child removed from a clipped group", [](const Tree& tree) { tree.clipped.childAt(0).removeFromParent(); },
+         After::InPlace},
+        {"a child added under a stencil", [&](const Tree& tree) { grow(tree.stencilled, "other.png", 4); },
+         After::InPlace},
+        {"a clipped group added under a stencil",
+         [&](const Tree& tree) {
+             Node& clip = tree.stencilled.add();
+             clip.setContentSize({10, 10});
+             clip.setClipping(true);
+             grow(clip, "dot.png", 2);
+         },
+         After::InPlace},
+        {"a child added to a hidden group", [&](const Tree& tree) { grow(tree.hidden, "other.png", 30); },
+         After::InPlace},
+        {"a child added to a group that is hidden in the same frame",
+         [&](const Tree& tree) {
+             grow(tree.mixed, "other.png", 100);
+             tree.mixed.setVisible(false);
+         },
+         After::InPlace},
+        {"a child added to a group that shows again in the same frame",
+         [&](const Tree& tree) {
+             grow(tree.hidden, "other.png", 30);
+             tree.hidden.setVisible(true);
+         },
+         After::InPlace},
+        {"a child added at the start of the list", [&](const Tree& tree) { grow(tree.front, "other.png", 5, -1); },
+         After::InPlace},
+        {"a child added at the end of the list", [&](const Tree& tree) { grow(tree.back, "other.png", 30); },
+         After::InPlace},
+        // The two pictures of one material beside the other join one batch, and part it again.
+        {"the one child of its material between two of another removed",
+         [](const Tree& tree) { tree.mixed.childAt(1).removeFromParent(); }, After::InPlace},
+        {"a child added at the start of a group, into the batch of the group before",
+         [&](const Tree& tree) { grow(tree.mixed, "dot.png", 12, -1); }, After::InPlace},
+        {"the last child removed, so that a group of none is left",
+         [](const Tree& tree) { tree.back.removeAllChildren(); }, After::InPlace},
+        {"a sprite's one child removed, so that its parent draws it in its loop",
+         [](const Tree& tree) { tree.back.childAt(0).removeAllChildren(); }, After::InPlace},
+        // Its boxes are the first after those of the hidden group, which is passed over from where they begin.
+        {"a node of boxes of its own added after a hidden group of them",
+         [](const Tree& tree) { tree.outer.add<ColorLayer>(kWhite, Size(5, 5)).setPosition(30, 0); }, After::InPlace},
+        {"two groups changed in one frame",
+         [&](const Tree& tree) {
+             grow(tree.mixed, "other.png", 100);
+             tree.inner.childAt(0).removeFromParent();
+         },
+         After::InPlace},
+        {"a change nested in another",
+         [&](const Tree& tree) {
+             grow(tree.inner, "other.png", 50);
+             grow(tree.outer, "dot.png", 60);
+         },
+         After::InPlace},
+        {"a group with a change of its own taken out",
+         [&](const Tree& tree) {
+             grow(tree.inner, "other.png", 50);
+             kept.push_back(tree.inner.detach());
+         },
+         After::InPlace},
+        // A picture drawn in its parent's loop is no group to record again.
+        {"a child added to a sprite", [&](const Tree& tree) { grow(tree.front.childAt(0), "other.png", 3); },
+         After::Rebuilt},
+        // The scene's own children are drawn from the top, not in a parent's loop.
+        {"a child of the scene added", [&](const Tree&) { grow(scene(), "dot.png", 150); }, After::Rebuilt},
+        {"a child that the record cannot follow",
+         [](const Tree& tree) { tree.mixed.add<DrawNode>().drawCircle({}, 5, kWhite); }, After::NotRecorded},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        const Tree tree = build();
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(step(tree), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+
+        test.make(tree);
+        EXPECT_EQ(step(tree), "");
+        EXPECT_EQ(director.replayedLastFrame(), test.after == After::InPlace);
+        // What was recorded again is followed in the frames after it, and so is what comes after it.
+        for (int frames = 0; frames < 2; ++frames) EXPECT_EQ(step(tree), "");
+        for (Node* node : tree.mixed.children()) node->setOpacity(128);
+        EXPECT_EQ(step(tree), "");
+        tree.hidden.setVisible(!tree.hidden.isVisible());
+        tree.clipped.setPosition(tree.clipped.position() + Vec2(0, -30));
+        EXPECT_EQ(step(tree), "");
+        tree.hidden.setVisible(!tree.hidden.isVisible());
+        EXPECT_EQ(step(tree), "");
+        EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);
+    }
+}
+
 TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheChange) {
     const Nodes nodes = build();
     settle(nodes);
-    // A line of text set anew, as a log that runs through its lines does: replayed from the next frame on.
-    nodes.label.setString("4567");
+    // A picture that comes to the front among the scene's own children: replayed from the next frame on.
+    nodes.picture.setZOrder(1);
     moveAll(nodes, 1);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
@@ -309,8 +486,8 @@ TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheCh
     EXPECT_EQ(frame(), "");
     EXPECT_TRUE(director.replayedLastFrame());
     // Changed in every frame, it is drawn as a rebuild draws it, and replays once it stops.
-    for (const char* text : {"8", "90", "", "1234"}) {
-        nodes.label.setString(text);
+    for (const int zOrder : {0, 1, 0, 1}) {
+        nodes.picture.setZOrder(zOrder);
         moveAll(nodes, 1);
         EXPECT_EQ(frame(), "");
         EXPECT_FALSE(director.replayedLastFrame());
@@ -320,6 +497,13 @@ TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheCh
         EXPECT_EQ(frame(), "");
     }
     EXPECT_TRUE(director.replayedLastFrame());
+    // A line of text set anew in every frame, as a log that runs through its lines does, is recorded again in each.
+    for (const char* text : {"8", "90", "", "1234"}) {
+        nodes.label.setString(text);
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
 }
 
 /// Lets the clock run on by `seconds`, as a caret's blinking reads it.
@@ -552,6 +736,61 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
+}
+
+TEST_F(ReplayTest, AWidgetThatDrewNothingWhenRecordedShowsOnceItDraws) {
+    struct Case {
+        const char* kind;
+        Node& (*add)(Node& parent);
+        void (*show)(Node& node);
+    };
+    const Case cases[] = {
+        {"a box faded in from no opacity",
+         [](Node& parent) -> Node& {
+             auto& box = parent.add<Layout>(Size(50, 30));
+             box.setBackgroundColor({0, 0, 255, 128});
+             box.setOpacity(0);
+             return box;
+         },
+         [](Node& node) { node.setOpacity(255); }},
+        {"a bar filled from empty",
+         [](Node& parent) -> Node& {
+             auto& bar = parent.add<LoadingBar>("dot.png");
+             bar.setPercent(0);
+             return bar;
+         },
+         [](Node& node) { static_cast<LoadingBar&>(node).setPercent(40); }},
+        {"a picture widget given a size",
+         [](Node& parent) -> Node& {
+             auto& image = parent.add<ImageView>("dot.png");
+             image.setContentSize({0, 0});
+             return image;
+         },
+         [](Node& node) {
+             node.setContentSize({30, 20});
+         }},
+        {"a picture widget given a picture",
+         [](Node& parent) -> Node& {
+             auto& image = parent.add<ImageView>();
+             image.setContentSize({30, 20});
+             return image;
+         },
+         [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& widget = test.add(nodes.group);
+        widget.setPosition(40, 10);
+        settle(nodes);
+        test.show(widget);
+        for (int frames = 0; frames < 3; ++frames) {
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+        }
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
 }
 
 TEST_F(ReplayTest, AFieldBeingEditedIsFollowedAsItsCaretBlinksAndReplaysAgainOnceEditingEnds) {

@@ -168,6 +168,12 @@ public:
     /// Empties it for drawing apart what `other` would draw at the point it has reached: its view, seen through its
     /// clip as it stands.
     void resetWithin(const DrawList& other);
+    /// The same under the whole of its mask as it stands, stencils and their level included, so that the batches
+    /// begun are those that drawing into `other` there would begin.
+    void resetUnder(const DrawList& other) {
+        reset(other.view_);
+        mask_ = other.mask_;
+    }
 
     // Coordinates are the node's own. What lies out of view or is fully transparent is dropped.
 

@@ -87,15 +87,100 @@ void FrameRecord::keepGlyphEdges() {
     const auto isLabel = [](const Entry& entry) { return entry.kind == Kind::Label || entry.kind == Kind::MoreGlyphs; };
     std::size_t count = 0;
     for (const Entry& entry : entries_) count += isLabel(entry) ? entry.boxes : 0;
-    glyphEdges_.clear();
-    // Room for all at once, so that no copy moves while the entries point at it.
-    glyphEdges_.reserve(count);
+    // Room for all at once, so that no copy moves while the entries point at it, apart from the copies that entries
+    // of a record that holds already point at.
+    glyphSpare_.clear();
+    glyphSpare_.reserve(count);
     for (Entry& entry : entries_) {
         if (!isLabel(entry)) continue;
         const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
-        entry.owner = glyphEdges_.data() + glyphEdges_.size();
-        glyphEdges_.insert(glyphEdges_.end(), edges, edges + entry.boxes);
+        entry.owner = glyphSpare_.data() + glyphSpare_.size();
+        glyphSpare_.insert(glyphSpare_.end(), edges, edges + entry.boxes);
     }
+    glyphEdges_.swap(glyphSpare_);
+}
+
+void FrameRecord::putRetree(const Retree& retree) {
+    const auto by = [](std::uint32_t to, std::uint32_t from, std::uint32_t oldEnd, std::uint32_t oldFrom) {
+        return static_cast<std::int64_t>(to - from) - static_cast<std::int64_t>(oldEnd - oldFrom);
+    };
+    const std::int64_t entriesBy = by(retree.entriesTo, retree.entriesFrom, retree.entryEnd, retree.entry);
+    // The copy of the parent is no group of the subtree.
+    const std::int64_t groupsBy = by(retree.groupsTo, retree.groupsFrom + 1, retree.groupEnd, retree.group);
+    const std::int64_t edgesBy = by(retree.edgesTo, retree.edgesFrom, retree.edgeEnd, retree.edge);
+    const auto shifted = [](auto index, std::int64_t shift) {
+        return static_cast<decltype(index)>(static_cast<std::int64_t>(index) + shift);
+    };
+    const auto isGroup = [](Kind kind) {
+        return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
+    };
+
+    // What the rest of the record points at past the old subtree moves with it. An entry or a group before the
+    // subtree points past it only when it holds it; the edges of one that ends where the subtree begins stay.
+    for (Entry& entry : entries_) {
+        if (entry.group >= retree.groupEnd) entry.group = shifted(entry.group, groupsBy);
+        if (isGroup(entry.kind) && entry.shown >= retree.entryEnd) entry.shown = shifted(entry.shown, entriesBy);
+    }
+    for (std::size_t index = 0; index < groups_.size(); ++index) {
+        Group& group = groups_[index];
+        const bool holdsOrFollows = index >= retree.groupEnd || group.groupsAfter >= retree.groupEnd;
+        if (!holdsOrFollows) continue;
+        group.groupsAfter = shifted(group.groupsAfter, groupsBy);
+        group.edgesAfter = shifted(group.edgesAfter, edgesBy);
+    }
+
+    // The new subtree's own numbers, from where it was recorded to where it now goes; its clips and stencils are
+    // numbered after all the others, and in order once all are in.
+    const auto entries = std::span(retreeEntries_).subspan(retree.entriesFrom, retree.entriesTo - retree.entriesFrom);
+    const auto groupOf = [&](std::uint32_t index) {
+        return index == retree.groupsFrom ? retree.parent : retree.group + (index - retree.groupsFrom - 1);
+    };
+    for (Entry& entry : entries) {
+        entry.group = groupOf(entry.group);
+        if (isGroup(entry.kind)) entry.shown = retree.entry + (entry.shown - retree.entriesFrom);
+        if (entry.kind == Kind::Clip) entry.shown = entry.shown - retree.clipsFrom + clips_.size();
+        if (entry.kind == Kind::Stencil || entry.kind == Kind::Unstencil) {
+            entry.shown = entry.shown - retree.stencilsFrom + stencils_.size();
+        }
+    }
+    const auto groups =
+        std::span(retreeGroups_).subspan(retree.groupsFrom + 1, retree.groupsTo - retree.groupsFrom - 1);
+    for (Group& group : groups) {
+        group.groupsAfter = groupOf(group.groupsAfter);
+        group.edgesAfter = retree.edge + (group.edgesAfter - retree.edgesFrom);
+    }
+    clips_.insert(clips_.end(), retreeClips_.begin() + retree.clipsFrom, retreeClips_.end());
+    stencils_.insert(stencils_.end(), retreeStencils_.begin() + retree.stencilsFrom, retreeStencils_.end());
+
+    const auto replace = [](auto& kept, std::size_t from, std::size_t end, auto made) {
+        const auto at = kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(from),
+                                   kept.begin() + static_cast<std::ptrdiff_t>(end));
+        kept.insert(at, made.begin(), made.end());
+    };
+    replace(entries_, retree.entry, retree.entryEnd, entries);
+    replace(groups_, retree.group, retree.groupEnd, groups);
+    replace(edges_, retree.edge, retree.edgeEnd,
+            std::span(retreeEdges_).subspan(retree.edgesFrom, retree.edgesTo - retree.edgesFrom));
+}
+
+void FrameRecord::numberClipsInOrder() {
+    std::vector<Rect> clips;
+    std::vector<StencilClip> stencils;
+    std::vector<std::uint32_t> stencilNumbers(stencils_.size());
+    for (Entry& entry : entries_) {
+        if (entry.kind == Kind::Clip) {
+            clips.push_back(clips_[entry.shown]);
+            entry.shown = clips.size() - 1;
+        } else if (entry.kind == Kind::Stencil) {
+            stencilNumbers[entry.shown] = static_cast<std::uint32_t>(stencils.size());
+            stencils.push_back(stencils_[entry.shown]);
+            entry.shown = stencils.size() - 1;
+        } else if (entry.kind == Kind::Unstencil) {
+            entry.shown = stencilNumbers[entry.shown];
+        }
+    }
+    clips_.swap(clips);
+    stencils_.swap(stencils);
 }
 
 void FrameRecord::spoil(std::string_view why) {

@@ -46,8 +46,12 @@ struct DrawState;
 ///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
-/// - any other change (the tree, the order, a turn of anything else, the looks): the list is built anew from the
-///   tree and recorded.
+/// - a group's children, their order, its own drawing (a label's text, say) or a tint that it passes on: its subtree
+///   is drawn anew where it stands, as a rebuild would draw it there, and recorded again; its quads are put in place
+///   of the old ones by edits, and its entries in place of the old ones once the pass is over;
+/// - any other change (the scene's own children, a part's, a picture drawn in its parent's loop that turns, flips or
+///   is drawn otherwise, what the record cannot follow in a subtree drawn anew): the list is built anew from the tree
+///   and recorded.
 class FrameRecord {
 public:
     FrameRecord();
@@ -228,7 +232,8 @@ private:
     bool redraw(DrawList& list);
     void begin();
     void end(const DrawList& list);
-    /// Points the labels' entries at copies of their edges in `glyphEdges_`.
+    /// Points the labels' entries at copies of their edges in `glyphEdges_`, from wherever they point: a label's mesh,
+    /// or the copies before.
     void keepGlyphEdges();
 
     bool redrawGroup(Pass& pass, Entry*& entry);
@@ -284,6 +289,30 @@ private:
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
     std::size_t hide(Entry& entry);
+
+    /// A group whose subtree was recorded again while the pass went on over the old one: where the old one lies in
+    /// the record, from its group's entry, group and first edges to the ends of its subtree, and where the new one
+    /// lies among the `retree` vectors. Its entries there name the group at `groupsFrom`, a copy of the parent's, for
+    /// the parent, whose own index is `parent`, and the groups after it for their own.
+    struct Retree {
+        std::uint32_t parent;
+        std::uint32_t entry, entryEnd;
+        std::uint32_t group, groupEnd;
+        std::uint32_t edge, edgeEnd;
+        std::uint32_t entriesFrom, entriesTo;
+        std::uint32_t groupsFrom, groupsTo;
+        std::uint32_t edgesFrom, edgesTo;
+        std::uint32_t clipsFrom, stencilsFrom;
+    };
+    /// Draws the subtree of the group at hand anew where the pass stands, as its parent's loop would draw it there,
+    /// recording it, and puts its quads in place of the old ones; steps to the last entry of the old subtree. False
+    /// when the record cannot follow what it drew, or the group is the scene or a part, which no parent's loop draws.
+    [[gnu::cold]] bool recordAgain(Pass& pass, Entry*& entry);
+    /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
+    [[gnu::cold]] void putRetrees();
+    void putRetree(const Retree& retree);
+    /// Numbers the clips and stencils in drawing order, as recording numbers them, dropping those of no entry.
+    void numberClipsInOrder();
 
     /// How far the record had come, to go back to when what a hidden node drew cannot be followed.
     struct Marker {
@@ -358,6 +387,16 @@ private:
     /// The count of `touches_` at which the scene spoiled a record.
     std::uint64_t spoiledTouches_ = ~std::uint64_t{0};
     std::uint64_t recordedTouches_ = 0;
+
+    /// The subtrees recorded again in this pass, in drawing order, and what they recorded.
+    std::vector<Retree> retrees_;
+    std::vector<Entry> retreeEntries_;
+    std::vector<Group> retreeGroups_;
+    std::vector<DrawList::Edges> retreeEdges_;
+    std::vector<Rect> retreeClips_;
+    std::vector<StencilClip> retreeStencils_;
+    DrawList retreeList_;                      ///< a subtree drawn anew, to be put in place of its old quads
+    std::vector<DrawList::Edges> glyphSpare_;  ///< room for `keepGlyphEdges`
 };
 
 }  // namespace kingdom

@@ -27,8 +27,10 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
     remasksOpen_ = 0;
     const bool replayedBefore = std::exchange(replayed_, false);
     recordsAtOnce_ = false;
+    retrees_.clear();
     if (!holds_ || resets_ != recordedResets_ || !(list.view() == view)) return false;
     holds_ = redraw(list);
+    if (holds_) putRetrees();
     replayed_ = holds_;
     // A scene that replayed until it changed in a way that the record does not follow mostly goes on as it did
     // after the change, such as a line of text that is set anew: it is recorded in the rebuild, not a frame later.
@@ -175,7 +177,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const Node& node = *static_cast<const Node*>(entry->owner);
     Group& group = groups_[pass.group++];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
-    if ((marks & Node::kRedrawnMark) != 0) return false;
+    // Its children, their order or its own drawing changed: its subtree is recorded again.
+    if ((marks & Node::kRedrawnMark) != 0) return recordAgain(pass, entry);
     if (!node.visible_ || isCulled(pass, *entry)) {
         hideSubtree(pass, entry);
         return true;
@@ -201,8 +204,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const bool repainted =
         wasHidden || (marks & Node::kRepaintedMark) != 0 || (parent && (parent->marks & paintedBy) != 0);
     if (repainted) {
-        // What a group passes on to its subtree is followed only as it was recorded.
-        if (!wasHidden && (node.cascadesColor_ || node.cascadesOpacity_)) return false;
+        // What a group passes on to its subtree is followed only as it was recorded: the subtree is recorded again.
+        if (!wasHidden && (node.cascadesColor_ || node.cascadesOpacity_)) return recordAgain(pass, entry);
         if (!parent) {
             group.color = node.drawnColor(kWhite);
         } else {
@@ -213,6 +216,103 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
                                             (repainted ? Node::kRepaintedMark : 0) |
                                             (node.cullsChildren_ ? kCullsMark : 0) | turnedMarkOf(group.world));
     return true;
+}
+
+bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
+    // The scene is drawn from the top, and a part by its node: neither in a parent's loop.
+    if (entry->kind == Kind::Root || entry->kind == Kind::Part) return false;
+    const Node& node = *static_cast<const Node*>(entry->owner);
+    const auto groupIndex = static_cast<std::uint32_t>(pass.group - 1);
+    const Group parent = groups_[entry->group];
+    const Group& group = groups_[groupIndex];
+    const bool culled = node.visible_ && isCulled(pass, *entry);
+    if (retrees_.empty()) {
+        retreeEntries_.clear();
+        retreeGroups_.clear();
+        retreeEdges_.clear();
+        retreeClips_.clear();
+        retreeStencils_.clear();
+    }
+    Retree retree{entry->group,
+                  static_cast<std::uint32_t>(entry - entries_.data()),
+                  static_cast<std::uint32_t>(entry->shown),
+                  groupIndex,
+                  group.groupsAfter,
+                  static_cast<std::uint32_t>(pass.edge),
+                  group.edgesAfter};
+    // The old subtree's quads are dropped, and the pass steps past its groups and boxes: nothing of it is read again.
+    Entry* const last = entries_.data() + entry->shown - 1;
+    const std::size_t removed = hideEntries(pass, entry, last);
+    entry = last;
+
+    // Recorded after what this pass recorded so far, under a copy of the parent as the open group, as its parent's
+    // loop draws it: hidden or culled, or placed and tinted by the parent.
+    entries_.swap(retreeEntries_);
+    groups_.swap(retreeGroups_);
+    edges_.swap(retreeEdges_);
+    clips_.swap(retreeClips_);
+    stencils_.swap(retreeStencils_);
+    retree.entriesFrom = static_cast<std::uint32_t>(entries_.size());
+    retree.groupsFrom = static_cast<std::uint32_t>(groups_.size());
+    retree.edgesFrom = static_cast<std::uint32_t>(edges_.size());
+    retree.clipsFrom = static_cast<std::uint32_t>(clips_.size());
+    retree.stencilsFrom = static_cast<std::uint32_t>(stencils_.size());
+    groups_.push_back(parent);
+    open_.push_back({retree.groupsFrom, 0, false});
+    DrawList& target = pass.adding ? pass.list : retreeList_;
+    if (!pass.adding) retreeList_.resetUnder(pass.list);
+    const std::size_t before = target.quads().size();
+    notedQuads_ = before;
+    spoiled_ = false;
+    culledNodesLeft_ = kMostCulledNodesDrawn;
+    const std::uint64_t touches = touches_;
+    const std::uint64_t resets = resets_;
+    recording_ = this;
+    if (!node.visible_ || culled) {
+        noteHidden(node, target, parent.world);
+    } else {
+        const_cast<Node&>(node).visitIn(target, parent.world, parent.node->passedOn(parent.color));
+    }
+    recording_ = nullptr;
+    // As `end` checks a record: every quad noted, and no change while drawing.
+    const bool followed = !spoiled_ && open_.size() == 1 && entries_.size() > retree.entriesFrom &&
+                          notedQuads_ == target.quads().size() && touches_ == touches && resets_ == resets;
+    open_.clear();
+    retree.entriesTo = static_cast<std::uint32_t>(entries_.size());
+    retree.groupsTo = static_cast<std::uint32_t>(groups_.size());
+    retree.edgesTo = static_cast<std::uint32_t>(edges_.size());
+    entries_.swap(retreeEntries_);
+    groups_.swap(retreeGroups_);
+    edges_.swap(retreeEdges_);
+    clips_.swap(retreeClips_);
+    stencils_.swap(retreeStencils_);
+    if (!followed) return false;
+    retrees_.push_back(retree);
+
+    const std::size_t added = target.quads().size() - before;
+    if (pass.adding) {
+        pass.next += added;
+        written_ += added;
+        return true;
+    }
+    // One edit drops the old quads and adds the first batch of the new, and one more adds each batch after it.
+    std::size_t dropped = removed;
+    const std::span<const Quad> quads = retreeList_.quads();
+    if (retreeList_.batches().empty() && dropped != 0) edit(pass, dropped, {}, {});
+    for (const DrawList::Batch& batch : retreeList_.batches()) {
+        edit(pass, std::exchange(dropped, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material,
+             batch.mask);
+    }
+    return true;
+}
+
+void FrameRecord::putRetrees() {
+    if (retrees_.empty()) return;
+    // From the last, so that each finds the record before it as the pass left it.
+    for (auto retree = retrees_.rbegin(); retree != retrees_.rend(); ++retree) putRetree(*retree);
+    retrees_.clear();
+    numberClipsInOrder();
+    keepGlyphEdges();
 }
 
 bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {

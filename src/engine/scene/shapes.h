@@ -56,8 +56,16 @@ public:
     float alphaThreshold() const { return alphaThreshold_; }
     /// As `DrawList::beginStencil` takes it.
     float stencilThreshold() const { return alphaThreshold_ < 1 ? alphaThreshold_ : DrawList::kNoAlphaTest; }
-    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
-    void setInverted(bool inverted) { inverted_ = inverted; }
+    void setAlphaThreshold(float threshold) {
+        if (threshold == alphaThreshold_) return;
+        alphaThreshold_ = threshold;
+        noteRedrawn();
+    }
+    void setInverted(bool inverted) {
+        if (inverted == inverted_) return;
+        inverted_ = inverted;
+        noteRedrawn();
+    }
 
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<ClippingNode>(*this); }

@@ -12,8 +12,13 @@ bool ImageView::loadTexture(std::string_view path) {
 }
 
 void ImageView::setFrame(SpriteFrame frame) {
-    // The picture that it shows already is no change.
-    if (frame.texture != frame_.texture || !(frame.region == frame_.region)) noteRepainted();
+    // The picture that it shows already is no change. One where there was none, or none where there was one, is a
+    // box more or less, which the frame's record follows only by drawing the node anew.
+    if (static_cast<bool>(frame) != static_cast<bool>(frame_)) {
+        noteRedrawn();
+    } else if (frame.texture != frame_.texture || !(frame.region == frame_.region)) {
+        noteRepainted();
+    }
     frame_ = std::move(frame);
     setUsesPictureSize(usesPictureSize_);
     keepTurned();
