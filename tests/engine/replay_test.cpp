@@ -274,7 +274,7 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
         // A turned picture is no longer drawn in its parent's loop, but as boxes of its own.
         {"a turn", [](const Nodes& nodes, Director&) { nodes.inner.setRotation(30); }, After::Rebuilt},
         // A turned label's glyphs are placed again by its transform.
-        {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::Rebuilt},
+        {"a turned label", [](const Nodes& nodes, Director&) { nodes.group.setRotation(30); }, After::Patched},
         {"a label that turns", [](const Nodes& nodes, Director&) { nodes.label.setRotation(30); }, After::Patched},
         // What the record does not follow.
         {"a node that draws shapes of its own",
@@ -512,16 +512,12 @@ void waitFor(double seconds) {
 }
 
 TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLooksChange) {
-    /// A change after the first repaint, and whether the frame that shows it is written again in place.
-    struct Then {
-        void (*change)(Node& node);
-        bool replayed = true;
-    };
     struct Case {
         const char* kind;
         Node& (*add)(Node& parent);
         void (*repaint)(Node& node);
-        std::vector<Then> then = {};
+        /// Changes after the first repaint, each written again in place in the frame that shows it.
+        std::vector<void (*)(Node& node)> then = {};
     };
 
     const Case cases[] = {
@@ -678,7 +674,7 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
           {[](Node& node) { node.setRotation(0); }},
           {[](Node& node) { node.setRotation(200); }}}},
         // Its caret is shown and hidden by the clock; typing and what an input method composes lay the text out
-        // anew, which builds the frame anew once.
+        // anew, which records the box again in place.
         {"an edit box being edited",
          [](Node& parent) -> Node& {
              auto& field = parent.add<EditBox>(Size(60, 24));
@@ -688,19 +684,19 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
          },
          [](Node&) { waitFor(0.6); },
          {{[](Node&) { waitFor(0.5); }},
-          {[](Node&) { Director::current().input().textTyped("xy"); }, false},
+          {[](Node&) { Director::current().input().textTyped("xy"); }},
           {[](Node&) { waitFor(0.7); }},
           {[](Node& node) { node.setOpacity(90); }},
           {[](Node&) { waitFor(0.4); }},
-          {[](Node&) { Director::current().input().textComposed("wang"); }, false},
+          {[](Node&) { Director::current().input().textComposed("wang"); }},
           {[](Node&) { waitFor(0.6); }},
           {[](Node&) { waitFor(0.5); }},
-          {[](Node&) { Director::current().input().textTyped("wang"); }, false},
-          {[](Node&) { Director::current().input().keyPressed(Key::Left); }, false},
+          {[](Node&) { Director::current().input().textTyped("wang"); }},
+          {[](Node&) { Director::current().input().keyPressed(Key::Left); }},
           {[](Node&) { waitFor(0.1); }},
           // Recorded while the caret is hidden, it is followed when it shows.
           {[](Node&) { waitFor(0.5); }},
-          {[](Node& node) { node.parent()->add<Sprite>("dot.png"); }, false},
+          {[](Node& node) { node.parent()->add<Sprite>("dot.png"); }},
           {[](Node&) { waitFor(0.5); }}}},
     };
     for (const Case& test : cases) {
@@ -717,10 +713,10 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
         EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
         for (std::size_t index = 0; index < test.then.size(); ++index) {
             SCOPED_TRACE(testing::Message() << "then change " << index);
-            test.then[index].change(node);
+            test.then[index](node);
             moveAll(nodes, 1);
             EXPECT_EQ(frame(), "");
-            EXPECT_EQ(director.replayedLastFrame(), test.then[index].replayed);
+            EXPECT_TRUE(director.replayedLastFrame());
             // What the change put in the record is followed from there.
             moveAll(nodes, 1);
             EXPECT_EQ(frame(), "");
@@ -799,7 +795,7 @@ TEST_F(ReplayTest, AFieldBeingEditedIsFollowedAsItsCaretBlinksAndReplaysAgainOnc
     field.setText("name");
     settle(nodes);
     // The caret blinks, and what an input method composes is underlined: both are parts of the words, the caret
-    // shown and hidden by the clock. Only the frame after the text was laid out anew is built in full.
+    // shown and hidden by the clock. The text laid out anew is recorded again in place.
     field.beginEditing();
     input().textComposed("wang");
     int replayed = 0;
@@ -808,7 +804,7 @@ TEST_F(ReplayTest, AFieldBeingEditedIsFollowedAsItsCaretBlinksAndReplaysAgainOnc
         ASSERT_EQ(frame(), "") << "in frame " << frames;
         replayed += director.replayedLastFrame() ? 1 : 0;
     }
-    EXPECT_EQ(replayed, 59);
+    EXPECT_EQ(replayed, 60);
     field.endEditing();
     for (int frames = 0; frames < 3; ++frames) {
         step();
