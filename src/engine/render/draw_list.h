@@ -543,6 +543,7 @@ private:
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
+    std::vector<std::size_t> remaskCuts_;
 };
 
 }  // namespace kingdom
