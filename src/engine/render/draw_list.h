@@ -288,6 +288,10 @@ public:
         }
         return true;
     }
+    /// Places the box at `index` as `redrawUprightBoxes` places one that shows, for a caller that knows it does.
+    void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box) {
+        placeCorners(quads_[index], placedEdges(upright, box));
+    }
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
     std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
         std::uint64_t shown = 0;
