@@ -255,6 +255,21 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     maskChanged_ = true;
 }
 
+template <class Reached>
+std::vector<DrawList::Batch>::iterator DrawList::findFrom(std::vector<Batch>::iterator from, Reached reached) {
+    // Strides that double from `from`, and then halving within the last: the edits of a frame mostly lie a few batches
+    // apart, and each halving step is a branch that the core cannot foretell.
+    const auto end = batches_.end();
+    auto below = from;  // every batch before it falls short
+    std::ptrdiff_t stride = 1;
+    while (end - below > stride && !reached(below[stride - 1])) {
+        below += stride;
+        stride *= 2;
+    }
+    return std::partition_point(below, below + std::min(stride, end - below),
+                                [&](const Batch& batch) { return !reached(batch); });
+}
+
 void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks) {
     // The batches again, as adding the quads one by one would merge them, written over the old from `kept` on: the
     // quads that an edit adds and the first batch that a run of kept quads meets merge into the batch before them
@@ -286,10 +301,6 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         }
         return batch.mask;
     };
-    const auto isRemasked = [&](std::size_t quad) {
-        return std::ranges::any_of(remasks,
-                                   [quad](const Remask& remask) { return quad >= remask.from && quad < remask.to; });
-    };
     auto batch = batches_.begin() + static_cast<std::ptrdiff_t>(kept);
     // Within a clip that moved, batch by batch: a batch under the clip's old mask takes the new one.
     const auto keepRemasked = [&](const EditRun& run) {
@@ -300,17 +311,15 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
             quad = end;
         }
     };
-    // Elsewhere the batches that a run meets are found by halving, not one by one: thousands may lie between two
-    // edits.
+    // Elsewhere the batches that a run meets are looked for from the last one met, not read one by one: thousands may
+    // lie between two edits.
     const auto keepMasked = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
-        batch = std::upper_bound(batch, batches_.end(), run.from,
-                                 [&](std::size_t quad, const Batch& later) { return quad < endOf(later); });
+        batch = findFrom(batch, [&](const Batch& later) { return endOf(later) > run.from; });
         extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
         if (endOf(*batch) >= end) return;
         const auto rest = batch + 1;
-        batch = std::lower_bound(rest, batches_.end(), end,
-                                 [&](const Batch& later, std::size_t quad) { return endOf(later) < quad; });
+        batch = findFrom(rest, [&](const Batch& later) { return endOf(later) >= end; });
         if (batch != rest) {
             const auto whole = static_cast<std::size_t>(batch - rest);
             batchRuns_.push_back({static_cast<std::size_t>(rest - batches_.begin()), out, whole, run.from, run.to});
@@ -321,21 +330,24 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     };
     // A run is cut where a clip that moved begins or ends, and only its pieces within one are taken batch by batch:
     // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls.
-    std::vector<std::size_t>& cuts = remaskCuts_;
+    // Each cut counts the clips that begin there, less those that end, so that a piece is within one where their sum
+    // up to it is not 0.
+    std::vector<RemaskCut>& cuts = remaskCuts_;
     cuts.clear();
     for (const Remask& remask : remasks) {
-        cuts.push_back(remask.from);
-        cuts.push_back(remask.to);
+        cuts.push_back({remask.from, 1});
+        cuts.push_back({remask.to, -1});
     }
-    std::ranges::sort(cuts);
+    std::ranges::sort(cuts, {}, &RemaskCut::at);
     auto cut = cuts.begin();
+    int within = 0;
     const auto keep = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
         for (std::size_t quad = run.from; quad < end;) {
-            while (cut != cuts.end() && *cut <= quad) ++cut;
-            const std::size_t pieceEnd = cut == cuts.end() ? end : std::min(end, *cut);
+            for (; cut != cuts.end() && cut->at <= quad; ++cut) within += cut->clips;
+            const std::size_t pieceEnd = cut == cuts.end() ? end : std::min(end, cut->at);
             const EditRun piece{quad, run.to + (quad - run.from), pieceEnd - quad};
-            if (isRemasked(quad)) {
+            if (within != 0) {
                 keepRemasked(piece);
             } else {
                 keepMasked(piece);

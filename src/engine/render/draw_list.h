@@ -517,6 +517,12 @@ private:
         std::size_t at;
         Batch batch;
     };
+    /// Where clips that moved begin or end among the quads of the list as it stood, which `applyEdits` cuts its runs of
+    /// kept quads at.
+    struct RemaskCut {
+        std::size_t at;
+        int clips;  ///< 1 where one begins, -1 where one ends
+    };
     /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
     /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
     void keepUntil(std::size_t at);
@@ -535,6 +541,10 @@ private:
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
+    /// The first batch from `from` on of which `reached` holds, or the end; it holds of every batch after one that it
+    /// holds of.
+    template <class Reached>
+    std::vector<Batch>::iterator findFrom(std::vector<Batch>::iterator from, Reached reached);
     /// While edits are made one by one: the quads before `editWrite_` stand where the edits put them; those of the
     /// list as it stood from `editRead_` on are still to be moved; between them come, in order, those of `pending_`
     /// from `pendingPut_` on, quads that an edit adds or kept ones that were in the way.
@@ -547,7 +557,7 @@ private:
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
-    std::vector<std::size_t> remaskCuts_;
+    std::vector<RemaskCut> remaskCuts_;
 };
 
 }  // namespace kingdom
