@@ -255,21 +255,6 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     maskChanged_ = true;
 }
 
-template <class Reached>
-std::vector<DrawList::Batch>::iterator DrawList::findFrom(std::vector<Batch>::iterator from, Reached reached) {
-    // Strides that double from `from`, and then halving within the last: the edits of a frame mostly lie a few batches
-    // apart, and each halving step is a branch that the core cannot foretell.
-    const auto end = batches_.end();
-    auto below = from;  // every batch before it falls short
-    std::ptrdiff_t stride = 1;
-    while (end - below > stride && !reached(below[stride - 1])) {
-        below += stride;
-        stride *= 2;
-    }
-    return std::partition_point(below, below + std::min(stride, end - below),
-                                [&](const Batch& batch) { return !reached(batch); });
-}
-
 void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks) {
     // The batches again, as adding the quads one by one would merge them, written over the old from `kept` on: the
     // quads that an edit adds and the first batch that a run of kept quads meets merge into the batch before them
@@ -311,15 +296,17 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
             quad = end;
         }
     };
-    // Elsewhere the batches that a run meets are looked for from the last one met, not read one by one: thousands may
-    // lie between two edits.
+    // Elsewhere the batches that a run meets are found by halving, not one by one: thousands may lie between two
+    // edits.
     const auto keepMasked = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
-        batch = findFrom(batch, [&](const Batch& later) { return endOf(later) > run.from; });
+        batch = std::upper_bound(batch, batches_.end(), run.from,
+                                 [&](std::size_t quad, const Batch& later) { return quad < endOf(later); });
         extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
         if (endOf(*batch) >= end) return;
         const auto rest = batch + 1;
-        batch = findFrom(rest, [&](const Batch& later) { return endOf(later) >= end; });
+        batch = std::lower_bound(rest, batches_.end(), end,
+                                 [&](const Batch& later, std::size_t quad) { return endOf(later) < quad; });
         if (batch != rest) {
             const auto whole = static_cast<std::size_t>(batch - rest);
             batchRuns_.push_back({static_cast<std::size_t>(rest - batches_.begin()), out, whole, run.from, run.to});

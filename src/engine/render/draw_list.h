@@ -541,10 +541,6 @@ private:
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
-    /// The first batch from `from` on of which `reached` holds, or the end; it holds of every batch after one that it
-    /// holds of.
-    template <class Reached>
-    std::vector<Batch>::iterator findFrom(std::vector<Batch>::iterator from, Reached reached);
     /// While edits are made one by one: the quads before `editWrite_` stand where the edits put them; those of the
     /// list as it stood from `editRead_` on are still to be moved; between them come, in order, those of `pending_`
     /// from `pendingPut_` on, quads that an edit adds or kept ones that were in the way.
