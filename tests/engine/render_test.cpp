@@ -331,14 +331,28 @@ TEST_F(RenderTest, LikeSpritesShareOneBatchOfAnyLengthAndUnseenOnesAreDropped) {
 TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
     const auto first = std::make_shared<Texture>(Image(4, 4, kWhite));
     const auto second = std::make_shared<Texture>(Image(4, 4, kWhite));
-    /// A picture of either texture, at `at` along; those of the list to edit stand at their index.
+    /// A picture of either texture, at `at` along; those of the list to edit stand at their index. One of `clip` 0 or
+    /// more is drawn within that clip of the case, with those beside it of the same.
     struct Picture {
         char texture;
         float at;
+        int clip = -1;
     };
     const auto add = [&](DrawList& list, Picture picture) {
         const Texture& texture = picture.texture == 'a' ? *first : *second;
         list.addPlainPicture(texture, {0, 0, 1, 1}, Affine::translation({picture.at, 0}), {1, 1}, kWhite);
+    };
+    const auto draw = [&](DrawList& list, const std::vector<Picture>& pictures, const std::vector<Rect>& clips) {
+        int open = -1;
+        for (const Picture& picture : pictures) {
+            if (picture.clip != open) {
+                if (open >= 0) list.popMask();
+                if (picture.clip >= 0) list.pushClip(clips[static_cast<std::size_t>(picture.clip)]);
+                open = picture.clip;
+            }
+            add(list, picture);
+        }
+        if (open >= 0) list.popMask();
     };
     /// Where pictures are dropped or added: `removed` from `at` of the list as it stood, `added` before it.
     struct Change {
@@ -346,14 +360,26 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         std::size_t removed;
         std::vector<Picture> added;
     };
+    /// The pictures from `from` to `to` of the list as it stood were within a clip that now stands at `now`.
+    struct Moved {
+        std::size_t from;
+        std::size_t to;
+        Rect now;
+    };
     struct Case {
         const char* edits;
         std::vector<Change> changes;
+        std::vector<Moved> clips = {};
         /// The list to edit, of pictures of either texture; mostly five batches, a a a | b b | a a a | b | a a a.
         std::string textures = "aaabbaaabaaa";
     };
     // Twenty-four batches, for edits with many batches between them.
     const std::string longList = "aabbbabaabaabbbabaabaabbbabaabaabbbabaab";
+    // Every clip stood here, narrower than the view; one that widens to the whole view leaves its pictures under the
+    // view's mask, and their batches are one with those beside them of the same texture.
+    const Rect wasClip{0, 0, 60, 100};
+    const Rect wider{0, 0, 80, 100};
+    const Rect whole{0, 0, 100, 100};
     const Case cases[] = {
         {"one dropped inside a batch, and one where a run of several batches ends inside one",
          {{1, 1, {}}, {6, 1, {}}}},
@@ -371,33 +397,64 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
          {{5, 0, {{'b', 50}}}, {8, 0, {{'b', 51}}}}},
         {"added and dropped at once at the start, at a batch's edge and within one",
          {{0, 1, {{'b', 50}}}, {3, 0, {{'a', 51}}}, {9, 2, {{'b', 52}, {'b', 53}}}}},
-        {"far apart in a long list, each within a batch", {{3, 1, {}}, {23, 1, {}}, {37, 1, {}}}, longList},
-        {"far apart, a lone batch dropped early and one split late", {{5, 1, {}}, {33, 0, {{'a', 50}}}}, longList},
-        {"far apart, one split early and a lone batch dropped late", {{3, 0, {{'a', 50}}}, {35, 1, {}}}, longList},
+        {"far apart in a long list, each within a batch", {{3, 1, {}}, {23, 1, {}}, {37, 1, {}}}, {}, longList},
+        {"far apart, a lone batch dropped early and one split late", {{5, 1, {}}, {33, 0, {{'a', 50}}}}, {}, longList},
+        {"far apart, one split early and a lone batch dropped late", {{3, 0, {{'a', 50}}}, {35, 1, {}}}, {}, longList},
+        {"a clip that moved within a batch, and none edited", {}, {{6, 7, wider}}},
+        {"a clip that moved over the edge of two batches, after a drop", {{1, 1, {}}}, {{4, 7, wider}}},
+        {"a clip that widened to the view, so that its batch and those beside it are one",
+         {{1, 1, {}}},
+         {{6, 7, whole}}},
+        {"a clip that widened over the edge of two batches, and one added within it",
+         {{5, 0, {{'a', 50, 0}}}},
+         {{4, 7, whole}}},
+        {"two clips that moved, with edits before, between and after them",
+         {{0, 1, {}}, {4, 0, {{'b', 50}}}, {10, 1, {{'a', 51}}}},
+         {{1, 3, wider}, {6, 9, whole}}},
+        {"a clip that moved whose first and last pictures are dropped", {{2, 1, {}}, {8, 1, {}}}, {{2, 9, wider}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.edits);
         std::vector<Picture> before;
         for (std::size_t index = 0; index < test.textures.size(); ++index) {
-            before.push_back({test.textures[index], static_cast<float>(index)});
+            int clip = -1;
+            for (std::size_t moved = 0; moved < test.clips.size(); ++moved) {
+                if (index >= test.clips[moved].from && index < test.clips[moved].to) clip = static_cast<int>(moved);
+            }
+            before.push_back({test.textures[index], static_cast<float>(index), clip});
         }
+        std::vector<Rect> was(test.clips.size(), wasClip);
+        std::vector<Rect> now;
+        for (const Moved& moved : test.clips) now.push_back(moved.now);
         DrawList list;
         list.reset({0, 0, 100, 100});
-        for (const Picture& picture : before) add(list, picture);
+        draw(list, before, was);
+        const auto maskWithin = [&](const Rect& clip) {
+            DrawList::Mask mask = list.mask();
+            mask.clip = clip.intersection(list.view());
+            return mask;
+        };
         DrawList scratch;
         std::vector<DrawList::Edit> edits;
         std::vector<Quad> added;
         for (const Change& change : test.changes) {
-            const Texture* texture =
-                change.added.empty() || change.added.front().texture == 'a' ? first.get() : second.get();
-            edits.push_back({change.at, change.removed, change.added.size(), {texture}, list.mask()});
+            const Picture* firstAdded = change.added.empty() ? nullptr : &change.added.front();
+            const Texture* texture = !firstAdded || firstAdded->texture == 'a' ? first.get() : second.get();
+            const DrawList::Mask mask = firstAdded && firstAdded->clip >= 0
+                                            ? maskWithin(now[static_cast<std::size_t>(firstAdded->clip)])
+                                            : list.mask();
+            edits.push_back({change.at, change.removed, change.added.size(), {texture}, mask});
             for (const Picture& picture : change.added) {
                 scratch.reset(list.view());
                 add(scratch, picture);
                 added.push_back(scratch.quads().front());
             }
         }
-        list.applyEdits(edits, added);
+        std::vector<DrawList::Remask> remasks;
+        for (const Moved& moved : test.clips) {
+            remasks.push_back({moved.from, moved.to, maskWithin(wasClip), maskWithin(moved.now)});
+        }
+        list.applyEdits(edits, added, remasks);
 
         // The same edits made the plain way, from the back so that the places stand, and the pictures added anew.
         std::vector<Picture> after = before;
@@ -408,7 +465,7 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         }
         DrawList expected;
         expected.reset(list.view());
-        for (const Picture& picture : after) add(expected, picture);
+        draw(expected, after, now);
         EXPECT_EQ(list.differenceFrom(expected), "");
     }
 }

@@ -51,6 +51,14 @@ Node& addTickedBox(Node& parent) {
     return box;
 }
 
+/// A picture of 60 by 45 points in nine slices: three rows of three boxes.
+Node& addSlicedPicture(Node& parent) {
+    auto& image = parent.add<ImageView>("dot.png");
+    image.setCapInsets(kSliceInThirds);
+    image.setContentSize({60, 45});
+    return image;
+}
+
 /// A scene that replays: a group that holds a picture and a label, and beside it a picture and a label of its own.
 /// Each frame is compared here with one built in full, so the checks that the test programs make stay off.
 class ReplayTest : public StageTest {
@@ -523,13 +531,7 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     const Case cases[] = {
         {"a picture widget", [](Node& parent) -> Node& { return parent.add<ImageView>("dot.png"); },
          [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
-        {"a picture in nine slices",
-         [](Node& parent) -> Node& {
-             auto& image = parent.add<ImageView>("dot.png");
-             image.setCapInsets(kSliceInThirds);
-             image.setContentSize({60, 45});
-             return image;
-         },
+        {"a picture in nine slices", addSlicedPicture,
          [](Node& node) {
              node.setContentSize({70, 30});
          }},
@@ -1329,6 +1331,8 @@ TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsA
         {"a radial gauge",
          [](Node& parent) -> Node& { return parent.add<RadialProgress>("dot.png"); },
          {8, 4, 0, 8, 8}},
+        // Its right column of slices leaves the view first, between the others, which stay.
+        {"a picture in nine slices", addSlicedPicture, {6, 6, 0, 9, 6}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.node);

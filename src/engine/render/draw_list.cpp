@@ -311,28 +311,19 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         }
         return batch.mask;
     };
-    const auto pieceEnd = [&](std::size_t quad, std::size_t end) {
-        for (const Remask& remask : remasks) {
-            if (remask.from > quad) end = std::min(end, remask.from);
-            if (remask.to > quad) end = std::min(end, remask.to);
-        }
-        return end;
-    };
     auto batch = batches_.begin() + static_cast<std::ptrdiff_t>(kept);
-    // Batch by batch, or piece by piece where a clip that moved begins or ends within one.
+    // Within a clip that moved, batch by batch: a batch under the clip's old mask takes the new one.
     const auto keepRemasked = [&](const EditRun& run) {
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
             while (endOf(*batch) <= quad) ++batch;
-            const std::size_t end = pieceEnd(quad, std::min(run.from + run.count, endOf(*batch)));
+            const std::size_t end = std::min(run.from + run.count, endOf(*batch));
             extend(batch->material, maskOf(*batch, quad), end - quad);
             quad = end;
         }
     };
-    // The batches that a run meets are found by steps that grow, and then by halving, not one by one: thousands may
-    // lie between two edits, and the first of them lies where the run before ended.
-    const auto keep = [&](const EditRun& run) {
-        if (run.count == 0) return;
-        if (!remasks.empty()) return keepRemasked(run);
+    // Elsewhere the batches that a run meets are found by steps that grow, and then by halving, not one by one:
+    // thousands may lie between two edits, and the first of them lies where the run before ended.
+    const auto keepMasked = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
         batch = partitionPointNear(batch, batches_.end(), [&](const Batch& later) { return endOf(later) <= run.from; });
         extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
@@ -346,6 +337,33 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         }
         edited_.push_back(
             {out++, {batch->material, batch->mask, batch->firstQuad - run.from + run.to, end - batch->firstQuad}});
+    };
+    // A run is cut where a clip that moved begins or ends, and only its pieces within one are taken batch by batch:
+    // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls.
+    // Each cut counts the clips that begin there, less those that end, so that a piece is within one where their sum
+    // up to it is not 0.
+    std::vector<RemaskCut>& cuts = remaskCuts_;
+    cuts.clear();
+    for (const Remask& remask : remasks) {
+        cuts.push_back({remask.from, 1});
+        cuts.push_back({remask.to, -1});
+    }
+    std::ranges::sort(cuts, {}, &RemaskCut::at);
+    auto cut = cuts.begin();
+    int within = 0;
+    const auto keep = [&](const EditRun& run) {
+        const std::size_t end = run.from + run.count;
+        for (std::size_t quad = run.from; quad < end;) {
+            for (; cut != cuts.end() && cut->at <= quad; ++cut) within += cut->clips;
+            const std::size_t pieceEnd = cut == cuts.end() ? end : std::min(end, cut->at);
+            const EditRun piece{quad, run.to + (quad - run.from), pieceEnd - quad};
+            if (within != 0) {
+                keepRemasked(piece);
+            } else {
+                keepMasked(piece);
+            }
+            quad = pieceEnd;
+        }
     };
     for (std::size_t index = 0; index < edits.size(); ++index) {
         keep(runs[index]);

@@ -344,6 +344,10 @@ public:
         }
         return shown;
     }
+    /// Places the box at `index` as `redrawUprightBoxes` places one that shows, for a caller that knows it does.
+    void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box) {
+        placeCorners(quads_[index], placedEdges(upright, box));
+    }
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
     std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
         std::uint64_t shown = 0;
@@ -582,6 +586,12 @@ private:
         std::size_t at;
         Batch batch;
     };
+    /// Where clips that moved begin or end among the quads of the list as it stood, which `applyEdits` cuts its runs of
+    /// kept quads at.
+    struct RemaskCut {
+        std::size_t at;
+        int clips;  ///< 1 where one begins, -1 where one ends
+    };
     /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
     /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
     void keepUntil(std::size_t at);
@@ -612,6 +622,7 @@ private:
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
+    std::vector<RemaskCut> remaskCuts_;
 };
 
 }  // namespace kingdom

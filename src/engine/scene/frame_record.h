@@ -245,6 +245,17 @@ private:
     bool redrawLabel(Pass& pass, Entry*& entry);
     /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
     bool drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn);
+    /// Puts in `shownParts_` which boxes of each entry of the label whose first entry is at hand show, placed by
+    /// `drawn`, and steps to its last entry; gives its entries.
+    std::span<Entry> findShownGlyphs(Pass& pass, Entry*& entry, const Affine& drawn);
+    /// Whether the boxes of these entries that now show, `shown`, were all drawn last frame: boxes that only left the
+    /// view are dropped without drawing their node anew.
+    static bool leaveOnly(std::span<const Entry> parts, std::span<const std::uint64_t> shown);
+    /// Places again, by `upright`, each of the boxes that showed and still shows, `now` of `was`, and drops those that
+    /// left. `leaving` counts the quads left out of view where the pass stands that are still to be dropped, so that
+    /// the entries of a label drop them in one edit; the caller drops what it holds at the end.
+    void keepShownBoxes(Pass& pass, std::span<const DrawList::Edges> boxes, std::uint64_t was, std::uint64_t now,
+                        const Affine& upright, std::size_t& leaving);
     bool redrawBoxes(Pass& pass, Entry& entry);
     /// Draws a node of shapes anew when it or what places it changed, and patches it in or edits it in place.
     bool redrawShapes(Pass& pass, Entry& entry);

@@ -635,10 +635,21 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
         --entry;
         pass.next -= quadsOf(entry->shown);
     }
-    return drawLabelAnew(pass, entry, drawn);
+    Entry& label = *entry;
+    const std::span<Entry> parts = findShownGlyphs(pass, entry, drawn);
+    // Mostly glyphs only leave, at the edge of a list that scrolls: those still in view stay as they are, placed.
+    if (!leaveOnly(parts, shownParts_)) return drawOwnAnew(pass, label, shownParts_, nullptr);
+    std::size_t leaving = 0;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        const std::span boxes(static_cast<const DrawList::Edges*>(parts[part].owner), parts[part].boxes);
+        const std::uint64_t now = shownParts_[part];
+        keepShownBoxes(pass, boxes, std::exchange(parts[part].shown, now), now, drawn, leaving);
+    }
+    if (leaving != 0) edit(pass, leaving, {}, {});
+    return true;
 }
 
-bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) {
+std::span<FrameRecord::Entry> FrameRecord::findShownGlyphs(Pass& pass, Entry*& entry, const Affine& drawn) {
     const Group& group = groups_[entry->group];
     Entry* last = entry;
     shownParts_.clear();
@@ -647,9 +658,37 @@ bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) 
         const std::span boxes(static_cast<const DrawList::Edges*>(last->owner), last->boxes);
         shownParts_.push_back(shownOf(group, pass.list, drawn, boxes));
     }
-    Entry& first = *entry;
+    const std::span<Entry> parts(entry, last);
     entry = last - 1;
+    return parts;
+}
+
+bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) {
+    Entry& first = *entry;
+    findShownGlyphs(pass, entry, drawn);
     return drawOwnAnew(pass, first, shownParts_, nullptr);
+}
+
+bool FrameRecord::leaveOnly(std::span<const Entry> parts, std::span<const std::uint64_t> shown) {
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        if ((shown[part] & ~parts[part].shown) != 0) return false;
+    }
+    return true;
+}
+
+void FrameRecord::keepShownBoxes(Pass& pass, std::span<const DrawList::Edges> boxes, std::uint64_t was,
+                                 std::uint64_t now, const Affine& upright, std::size_t& leaving) {
+    for (std::size_t index = 0; index < boxes.size(); ++index, was >>= 1, now >>= 1) {
+        if ((was & 1) == 0) continue;
+        if ((now & 1) == 0) {
+            ++leaving;
+            continue;
+        }
+        // The quads that left before it go in one edit.
+        if (leaving != 0) edit(pass, std::exchange(leaving, 0), {}, {});
+        pass.list.placeUprightBox(pass.next++, upright, boxes[index]);
+        ++written_;
+    }
 }
 
 bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
@@ -670,9 +709,14 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
         written_ += pass.next - start;
         return true;
     }
-    // A box came into view or left it: as a label's glyphs, drawn anew in place of the old.
+    // A box came into view or left it: as a label's glyphs, drawn anew in place of the old, unless boxes only left.
     pass.next = start;
-    return drawOwnAnew(pass, entry, {}, boxes.data());
+    const std::uint64_t shown = pass.list.shownUpright(group.world, boxes);
+    if (!leaveOnly({&entry, 1}, {&shown, 1})) return drawOwnAnew(pass, entry, {}, boxes.data());
+    std::size_t leaving = 0;
+    keepShownBoxes(pass, boxes, std::exchange(entry.shown, shown), shown, group.world, leaving);
+    if (leaving != 0) edit(pass, leaving, {}, {});
+    return true;
 }
 
 bool FrameRecord::redrawShapes(Pass& pass, Entry& entry) {
