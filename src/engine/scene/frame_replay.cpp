@@ -637,8 +637,9 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
     }
     Entry& label = *entry;
     const std::span<Entry> parts = findShownGlyphs(pass, entry, drawn);
-    // Mostly glyphs only leave, at the edge of a list that scrolls: those still in view stay as they are, placed.
-    if (!leaveOnly(parts, shownParts_)) return drawOwnAnew(pass, label, shownParts_, nullptr);
+    // Mostly glyphs only leave, at the edge of a list that scrolls: those still in view stay as they are, placed
+    // upright. A turned label is drawn anew.
+    if (!drawn.isUpright() || !leaveOnly(parts, shownParts_)) return drawOwnAnew(pass, label, shownParts_, nullptr);
     std::size_t leaving = 0;
     for (std::size_t part = 0; part < parts.size(); ++part) {
         const std::span boxes(static_cast<const DrawList::Edges*>(parts[part].owner), parts[part].boxes);
