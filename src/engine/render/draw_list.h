@@ -373,27 +373,41 @@ private:
     /// points placed by the node's transform. Here, so that replaying a figure's parts calls nothing per part.
     bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const {
         if (!picture.texture) return false;
-        color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
-        if (isInvisible(color)) return false;
+        // Placed corner by corner into values of their own, and written out only once found in view: `corners` may
+        // alias the picture's for all that the compiler knows, which would have it store and read each one again.
         const Affine& toWorld = state.transform;
+        const Corners& inNode = picture.corners;
+        Vec2 first;
+        Vec2 second;
+        Vec2 third;
+        Vec2 fourth;
         if (toWorld.isUpright()) {
             // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
-            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-                const Vec2 inNode = picture.corners[corner];
-                corners[corner] = {toWorld.a * inNode.x + toWorld.tx, toWorld.d * inNode.y + toWorld.ty};
-            }
+            const auto place = [&](Vec2 point) {
+                return Vec2{toWorld.a * point.x + toWorld.tx, toWorld.d * point.y + toWorld.ty};
+            };
+            first = place(inNode[0]);
+            second = place(inNode[1]);
+            third = place(inNode[2]);
+            fourth = place(inNode[3]);
         } else {
-            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-                corners[corner] = toWorld.apply(picture.corners[corner]);
-            }
+            first = toWorld.apply(inNode[0]);
+            second = toWorld.apply(inNode[1]);
+            third = toWorld.apply(inNode[2]);
+            fourth = toWorld.apply(inNode[3]);
         }
         // In view when the box round its corners meets the clip, edges included.
-        const Edges bounds{std::min(std::min(corners[0].x, corners[1].x), std::min(corners[2].x, corners[3].x)),
-                           std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),
-                           std::min(std::min(corners[0].y, corners[1].y), std::min(corners[2].y, corners[3].y)),
-                           std::max(std::max(corners[0].y, corners[1].y), std::max(corners[2].y, corners[3].y))};
+        const Edges bounds{std::min(std::min(first.x, second.x), std::min(third.x, fourth.x)),
+                           std::max(std::max(first.x, second.x), std::max(third.x, fourth.x)),
+                           std::min(std::min(first.y, second.y), std::min(third.y, fourth.y)),
+                           std::max(std::max(first.y, second.y), std::max(third.y, fourth.y))};
         if (!shows(bounds)) return false;
-        color = shown(color);
+        // The tint is worked out only for a picture in view: about half of the parts of a figure near the view's
+        // edge lie out of it.
+        const Color tint = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
+        if (isInvisible(tint)) return false;
+        corners = {first, second, third, fourth};
+        color = shown(tint);
         return true;
     }
     /// Written vertex by vertex, as `writeBox` writes an upright box.

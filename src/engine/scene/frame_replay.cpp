@@ -592,6 +592,7 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         return true;
     }
     std::size_t written = 0;
+    Quad quad;
     for (Entry& part : parts) {
         const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
         const bool wasDrawn = (part.shown & kDrawn) != 0;
@@ -601,12 +602,12 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
             ++written;
             continue;
         }
-        // A slot that shows no part, as many do, or a figure out of sight, and nothing to take away.
-        if (!wasDrawn && (!shows || !picture.texture)) continue;
+        // A slot that shows no part, as many do, a figure out of sight, or a part that stays out of view: nothing to
+        // take away, and nothing to add.
+        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
+        if (!wasDrawn && !drawn) continue;
         const DrawList::Material material = DrawList::turnedMaterial(state, picture);
         const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
-        Quad quad;
-        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
         part.shown = drawn ? kDrawn : 0;
         replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
     }
