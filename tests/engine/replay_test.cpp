@@ -1026,27 +1026,42 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPl
 
 TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
     // The group holds boxes of a node of its own and a group of its own; after it stand boxes of other sizes, which
-    // move every frame and are placed from what comes after the hidden subtree in the record.
-    const Nodes nodes = build();
-    nodes.group.add<ImageView>("dot.png").setPosition(5, 5);
-    nodes.group.add().add<ImageView>("other.png").setPosition(10, 10);
-    auto& after = scene().add<ColorLayer>(kWhite, Size(8, 4));
-    Node& afterGroup = scene().add();
-    afterGroup.add<ColorLayer>(kWhite, Size(6, 12));
-    settle(nodes);
-    nodes.group.setVisible(false);
-    for (int frames = 0; frames < 4; ++frames) {
-        SCOPED_TRACE(testing::Message() << "hidden, frame " << frames);
+    // move every frame and are placed from what comes after the hidden subtree in the record. While it is hidden, it
+    // only moves, or it gains a child, which the record does not hold.
+    struct Case {
+        const char* change;
+        std::function<void(Node& group)> whileHidden;
+        bool rebuilds;  ///< the frame in which it is made
+    };
+    const Case cases[] = {
+        {"moved", [](Node&) {}, false},
+        {"given a child", [](Node& group) { group.add<Sprite>("other.png").setPosition(20, 0); }, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        const Nodes nodes = build();
+        nodes.group.add<ImageView>("dot.png").setPosition(5, 5);
+        nodes.group.add().add<ImageView>("other.png").setPosition(10, 10);
+        auto& after = scene().add<ColorLayer>(kWhite, Size(8, 4));
+        Node& afterGroup = scene().add();
+        afterGroup.add<ColorLayer>(kWhite, Size(6, 12));
+        settle(nodes);
+        nodes.group.setVisible(false);
+        for (int frames = 0; frames < 4; ++frames) {
+            SCOPED_TRACE(testing::Message() << "hidden, frame " << frames);
+            moveAll(nodes, 1);
+            after.setPosition(after.position() + Vec2(2, 1));
+            afterGroup.setPosition(afterGroup.position() + Vec2(1, 2));
+            if (frames == 1) test.whileHidden(nodes.group);
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(director.replayedLastFrame(), frames != 1 || !test.rebuilds);
+        }
+        nodes.group.setVisible(true);
         moveAll(nodes, 1);
-        after.setPosition(after.position() + Vec2(2, 1));
-        afterGroup.setPosition(afterGroup.position() + Vec2(1, 2));
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
     }
-    nodes.group.setVisible(true);
-    moveAll(nodes, 1);
-    EXPECT_EQ(frame(), "");
-    EXPECT_TRUE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {

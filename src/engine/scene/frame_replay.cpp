@@ -97,6 +97,15 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
+                if (group.hidden && !node.visible_ && (node.marks_ & Node::kRedrawnMark) == 0) {
+                    // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out of
+                    // the list unread, as `hideSubtree` passes over it.
+                    node.marks_ = 0;
+                    groupIndex = group.groupsAfter;
+                    pass.edge = group.edgesAfter;
+                    entry = entries_.data() + entry->shown - 1;
+                    continue;
+                }
             } else if (entry->kind == Kind::Label || entry->kind == Kind::MoreGlyphs) {
                 const Group& group = groups_[entry->group];
                 if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
