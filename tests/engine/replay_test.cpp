@@ -1025,17 +1025,19 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPl
 }
 
 TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
-    // The group holds boxes of a node of its own and a group of its own; after it stand boxes of other sizes, which
-    // move every frame and are placed from what comes after the hidden subtree in the record. While it is hidden, it
-    // only moves, or it gains a child, which the record does not hold.
+    // The group holds boxes of a node of its own, a group of its own and a widget hidden itself; after it stand boxes
+    // of other sizes, which move every frame and are placed from what comes after the hidden subtree in the record.
+    // While it is hidden, it only moves, it gains a child, which the record does not hold, or its hidden widget is
+    // shown.
     struct Case {
         const char* change;
-        std::function<void(Node& group)> whileHidden;
+        std::function<void(Node& group, Node& hiddenWidget)> whileHidden;
         bool rebuilds;  ///< the frame in which it is made
     };
     const Case cases[] = {
-        {"moved", [](Node&) {}, false},
-        {"given a child", [](Node& group) { group.add<Sprite>("other.png").setPosition(20, 0); }, true},
+        {"moved", [](Node&, Node&) {}, false},
+        {"given a child", [](Node& group, Node&) { group.add<Sprite>("other.png").setPosition(20, 0); }, true},
+        {"its hidden widget shown", [](Node&, Node& hiddenWidget) { hiddenWidget.setVisible(true); }, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);
@@ -1043,6 +1045,9 @@ TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStan
         const Nodes nodes = build();
         nodes.group.add<ImageView>("dot.png").setPosition(5, 5);
         nodes.group.add().add<ImageView>("other.png").setPosition(10, 10);
+        auto& hiddenWidget = nodes.group.add<ImageView>("other.png");
+        hiddenWidget.setPosition(30, 5);
+        hiddenWidget.setVisible(false);
         auto& after = scene().add<ColorLayer>(kWhite, Size(8, 4));
         Node& afterGroup = scene().add();
         afterGroup.add<ColorLayer>(kWhite, Size(6, 12));
@@ -1053,7 +1058,7 @@ TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStan
             moveAll(nodes, 1);
             after.setPosition(after.position() + Vec2(2, 1));
             afterGroup.setPosition(afterGroup.position() + Vec2(1, 2));
-            if (frames == 1) test.whileHidden(nodes.group);
+            if (frames == 1) test.whileHidden(nodes.group, hiddenWidget);
             EXPECT_EQ(frame(), "");
             EXPECT_EQ(director.replayedLastFrame(), frames != 1 || !test.rebuilds);
         }

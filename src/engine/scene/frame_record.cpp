@@ -237,7 +237,10 @@ bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& d
         backTo(marker);
         return false;
     }
-    for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
+    for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) {
+        group->hidden = true;
+        group->hiddenItself = !group->node->visible_;
+    }
     for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
     return true;
 }

@@ -165,6 +165,10 @@ private:
         /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
         /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
         bool upright;
+        /// Hidden last frame by its own node, not only with what holds it or by culling: it stays hidden until its
+        /// node marks a repaint, as showing it does, which the pass finds without reading the node's visibility from
+        /// its second line.
+        bool hiddenItself = false;
         /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
         /// its subtree without reading it.
         std::uint32_t groupsAfter = 0;

@@ -97,7 +97,7 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
-                if (group.hidden && !node.visible_ && (node.marks_ & Node::kRedrawnMark) == 0) {
+                if (group.hiddenItself && (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark)) == 0) {
                     // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out of
                     // the list unread, as `hideSubtree` passes over it.
                     node.marks_ = 0;
@@ -176,6 +176,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
     if (!node.visible_ || isCulled(pass, *entry)) {
+        group.hiddenItself = !node.visible_;
         hideSubtree(pass, entry);
         return true;
     }
@@ -184,6 +185,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     // A part is drawn in its node's colour, and placed by its node's size, which a resize marks as a move.
     const std::uint8_t paintedBy = part ? Node::kRepaintedMark : 0;
     const bool wasHidden = std::exchange(group.hidden, false);
+    group.hiddenItself = false;
     const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
                        (parent && (parent->marks & Node::kMovedMark) != 0);
     group.upright = node.isPlacedUpright();
