@@ -472,40 +472,46 @@ TEST_F(ReplayTest, AFieldIsNotRecordedWhileItIsEditedAndReplaysAgainOnceEditingE
 }
 
 TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
-    const Nodes nodes = build();
-    auto& plain = nodes.group.add<ImageView>("dot.png");
-    plain.setPosition(40, 20);
-    // Near the view's bottom edge, so that some turns take a slice out of view.
-    auto& sliced = scene().add<ImageView>("dot.png");
-    sliced.setCapInsets(kSliceInThirds);
-    sliced.setContentSize({60, 45});
-    sliced.setPosition(220, 15);
-    settle(nodes);
-    // A picture recorded upright is boxes of its own, and one that turns itself is placed whole, so its first turn
-    // builds the frame anew; from then on it is followed as turned, upright again included. The nine slices are
-    // boxes either way.
-    const struct {
-        float degrees;
-        bool replayed;
-    } turns[] = {{30, false}, {75, true}, {75, true}, {0, true}, {-140, true}, {90, true}, {0, true}};
-    for (const auto& turn : turns) {
-        SCOPED_TRACE(testing::Message() << "turned by " << turn.degrees);
-        plain.setRotation(turn.degrees);
-        sliced.setRotation(-turn.degrees);
-        moveAll(nodes, 1);
+    // In a group that culls its children too, whose children the pass places apart from the plain ones.
+    for (const bool culls : {false, true}) {
+        SCOPED_TRACE(culls ? "in a group that culls" : "in a plain group");
+        director.clearScene();
+        const Nodes nodes = build();
+        nodes.group.setCullsChildren(culls);
+        auto& plain = nodes.group.add<ImageView>("dot.png");
+        plain.setPosition(40, 20);
+        // Near the view's bottom edge, so that some turns take a slice out of view.
+        auto& sliced = scene().add<ImageView>("dot.png");
+        sliced.setCapInsets(kSliceInThirds);
+        sliced.setContentSize({60, 45});
+        sliced.setPosition(220, 15);
+        settle(nodes);
+        // A picture recorded upright is boxes of its own, and one that turns itself is placed whole, so its first turn
+        // builds the frame anew; from then on it is followed as turned, upright again included. The nine slices are
+        // boxes either way.
+        const struct {
+            float degrees;
+            bool replayed;
+        } turns[] = {{30, false}, {75, true}, {75, true}, {0, true}, {-140, true}, {90, true}, {0, true}};
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(testing::Message() << "turned by " << turn.degrees);
+            plain.setRotation(turn.degrees);
+            sliced.setRotation(-turn.degrees);
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(director.replayedLastFrame(), turn.replayed);
+            sliced.setRotation(-turn.degrees - 5);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        // Turned, and only moved with the group.
+        sliced.setRotation(20);
         EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), turn.replayed);
-        sliced.setRotation(-turn.degrees - 5);
+        nodes.group.setPosition(nodes.group.position() + Vec2(5, 0));
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 4u);  // the plain widget, and the group's picture and label
     }
-    // Turned, and only moved with the group.
-    sliced.setRotation(20);
-    EXPECT_EQ(frame(), "");
-    nodes.group.setPosition(nodes.group.position() + Vec2(5, 0));
-    EXPECT_EQ(frame(), "");
-    EXPECT_TRUE(director.replayedLastFrame());
-    EXPECT_EQ(director.quadsWrittenLastFrame(), 4u);  // the plain widget, and the group's picture and label
 }
 
 TEST_F(ReplayTest, ASpriteThatGetsOrLosesItsPictureIsDrawnAsARebuildDrawsIt) {

@@ -134,8 +134,8 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     }
     open_.push_back(
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
-    groups_.push_back(
-        {&node, state.transform, state.color, turnedMarkOf(state.transform), false, node.isPlacedUpright()});
+    const std::uint8_t marks = turnedMarkOf(state.transform) | (node.cullsChildren_ ? kCullsMark : 0);
+    groups_.push_back({&node, state.transform, state.color, marks, false, node.isPlacedUpright()});
 }
 
 void FrameRecord::noteClip(const DrawList& list) {

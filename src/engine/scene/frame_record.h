@@ -253,8 +253,8 @@ private:
     /// Takes the stencil's content, under an empty clip, as hidden, and steps to its last entry.
     void hideStencilContent(Pass& pass, Entry*& entry);
     void endStencil(Pass& pass, const Entry& entry);
-    /// Whether the entry of a child is one that its parent now culls.
-    bool isCulled(Pass& pass, const Entry& entry);
+    /// Whether the entry of a child is one that its parent now culls; `upright` when its node is placed upright.
+    bool isCulled(Pass& pass, const Entry& entry, bool upright = false);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one

@@ -175,8 +175,13 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     Group& group = groups_[pass.group++];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     if ((marks & Node::kRedrawnMark) != 0) return false;
-    if (!node.visible_ || isCulled(pass, *entry)) {
-        group.hiddenItself = !node.visible_;
+    // What the pass reads of a group that shows as it did, such as a box of a map that a finger drags, lies in its
+    // node's first line: a node that showed and has not been repainted since is visible still, one that has not
+    // turned is upright still, and one that culls its children still does, or it would have been redrawn.
+    const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
+    if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
+    if (hides || isCulled(pass, *entry, group.upright)) {
+        group.hiddenItself = hides;
         hideSubtree(pass, entry);
         return true;
     }
@@ -188,7 +193,6 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     group.hiddenItself = false;
     const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
                        (parent && (parent->marks & Node::kMovedMark) != 0);
-    group.upright = node.isPlacedUpright();
     if (moved) {
         // As `Node::visit` places the scene and a part, and `Node::visitIn` a child.
         if (!parent) {
@@ -196,7 +200,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            group.world = node.placedUnder(parent->world);
+            group.world = group.upright ? node.placedUprightUnder(parent->world) : node.placedUnder(parent->world);
         }
     }
     const bool repainted =
@@ -211,12 +215,12 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         }
     }
     group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                            (repainted ? Node::kRepaintedMark : 0) |
-                                            (node.cullsChildren_ ? kCullsMark : 0) | turnedMarkOf(group.world));
+                                            (repainted ? Node::kRepaintedMark : 0) | (group.marks & kCullsMark) |
+                                            turnedMarkOf(group.world));
     return true;
 }
 
-bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {
+bool FrameRecord::isCulled(Pass& pass, const Entry& entry, bool upright) {
     // A part is drawn by its node, not among the children that it culls.
     if (entry.kind == Kind::Root || entry.kind == Kind::Part) return false;
     const Group& parent = groups_[entry.group];
@@ -226,7 +230,9 @@ bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {
         pass.culling = entry.group;
         pass.inView = parent.node->childrenInView(parent.world, pass.list.clip());
     }
-    return pass.inView && static_cast<const Node*>(entry.owner)->isCulledIn(*pass.inView);
+    if (!pass.inView) return false;
+    const Node& node = *static_cast<const Node*>(entry.owner);
+    return upright ? node.isCulledUprightIn(*pass.inView) : node.isCulledIn(*pass.inView);
 }
 
 bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
