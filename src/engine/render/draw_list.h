@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/prefetch.h"
 #include "engine/geometry.h"
 #include "engine/render/blend.h"
 
@@ -134,8 +135,10 @@ public:
     /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
     /// scale and skew it. The node keeps it where it stays put, its corners already placed within the node, so that
     /// drawing and the frame's record alike only place four points by the node's transform, and the record can place
-    /// it again from what the node worked out last, without drawing the node. One cache line.
-    struct TurnedPicture {
+    /// it again from what the node worked out last, without drawing the node. One cache line, and aligned to one, so
+    /// that the replay's asking for a picture ahead brings in the whole of it: its texture coordinates had lain in the
+    /// next line.
+    struct alignas(kCacheLine) TurnedPicture {
         const Texture* texture = nullptr;  ///< null when it shows nothing, as for a rectangle without area
         Corners corners;                   ///< of its rectangle, in the node's coordinates
         Rect uv;                           ///< the region of the texture, in fractions of its size
@@ -154,6 +157,7 @@ public:
             corners[3] = origin + up;
         }
     };
+    static_assert(sizeof(TurnedPicture) == kCacheLine);
 
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
