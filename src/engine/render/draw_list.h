@@ -374,8 +374,10 @@ private:
     /// The index of the batch that holds the quad at `index`, found by halving.
     std::size_t batchOf(std::size_t index) const;
     /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows: four
-    /// points placed by the node's transform. Here, so that replaying a figure's parts calls nothing per part.
-    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const {
+    /// points placed by the node's transform. Here, and always inlined, so that replaying a figure's parts calls
+    /// nothing per part: called, it handed its corners back through memory, and the replay waited on them.
+    [[gnu::always_inline]] bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners,
+                                            Color& color) const {
         if (!picture.texture) return false;
         // Placed corner by corner into values of their own, and written out only once found in view: `corners` may
         // alias the picture's for all that the compiler knows, which would have it store and read each one again.
