@@ -817,40 +817,46 @@ TEST_F(ReplayTest, AFieldBeingEditedIsFollowedAsItsCaretBlinksAndReplaysAgainOnc
 }
 
 TEST_F(ReplayTest, AWidgetThatTurnsOrMovesTurnedIsDrawnAnewInPlace) {
-    const Nodes nodes = build();
-    auto& plain = nodes.group.add<ImageView>("dot.png");
-    plain.setPosition(40, 20);
-    // Near the view's bottom edge, so that some turns take a slice out of view.
-    auto& sliced = scene().add<ImageView>("dot.png");
-    sliced.setCapInsets(kSliceInThirds);
-    sliced.setContentSize({60, 45});
-    sliced.setPosition(220, 15);
-    settle(nodes);
-    // A picture recorded upright is boxes of its own, and one that turns itself is placed whole, so its first turn
-    // builds the frame anew; from then on it is followed as turned, upright again included. The nine slices are
-    // boxes either way.
-    const struct {
-        float degrees;
-        bool replayed;
-    } turns[] = {{30, false}, {75, true}, {75, true}, {0, true}, {-140, true}, {90, true}, {0, true}};
-    for (const auto& turn : turns) {
-        SCOPED_TRACE(testing::Message() << "turned by " << turn.degrees);
-        plain.setRotation(turn.degrees);
-        sliced.setRotation(-turn.degrees);
-        moveAll(nodes, 1);
+    // In a group that culls its children too, whose children the pass places apart from the plain ones.
+    for (const bool culls : {false, true}) {
+        SCOPED_TRACE(culls ? "in a group that culls" : "in a plain group");
+        director.clearScene();
+        const Nodes nodes = build();
+        nodes.group.setCullsChildren(culls);
+        auto& plain = nodes.group.add<ImageView>("dot.png");
+        plain.setPosition(40, 20);
+        // Near the view's bottom edge, so that some turns take a slice out of view.
+        auto& sliced = scene().add<ImageView>("dot.png");
+        sliced.setCapInsets(kSliceInThirds);
+        sliced.setContentSize({60, 45});
+        sliced.setPosition(220, 15);
+        settle(nodes);
+        // A picture recorded upright is boxes of its own, and one that turns itself is placed whole, so its first turn
+        // builds the frame anew; from then on it is followed as turned, upright again included. The nine slices are
+        // boxes either way.
+        const struct {
+            float degrees;
+            bool replayed;
+        } turns[] = {{30, false}, {75, true}, {75, true}, {0, true}, {-140, true}, {90, true}, {0, true}};
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(testing::Message() << "turned by " << turn.degrees);
+            plain.setRotation(turn.degrees);
+            sliced.setRotation(-turn.degrees);
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(director.replayedLastFrame(), turn.replayed);
+            sliced.setRotation(-turn.degrees - 5);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        // Turned, and only moved with the group.
+        sliced.setRotation(20);
         EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.replayedLastFrame(), turn.replayed);
-        sliced.setRotation(-turn.degrees - 5);
+        nodes.group.setPosition(nodes.group.position() + Vec2(5, 0));
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 4u);  // the plain widget, and the group's picture and label
     }
-    // Turned, and only moved with the group.
-    sliced.setRotation(20);
-    EXPECT_EQ(frame(), "");
-    nodes.group.setPosition(nodes.group.position() + Vec2(5, 0));
-    EXPECT_EQ(frame(), "");
-    EXPECT_TRUE(director.replayedLastFrame());
-    EXPECT_EQ(director.quadsWrittenLastFrame(), 4u);  // the plain widget, and the group's picture and label
 }
 
 TEST_F(ReplayTest, ASpriteThatGetsOrLosesItsPictureIsDrawnAsARebuildDrawsIt) {
@@ -1384,28 +1390,46 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPl
 }
 
 TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
-    // The group holds boxes of a node of its own and a group of its own; after it stand boxes of other sizes, which
-    // move every frame and are placed from what comes after the hidden subtree in the record.
-    const Nodes nodes = build();
-    nodes.group.add<ImageView>("dot.png").setPosition(5, 5);
-    nodes.group.add().add<ImageView>("other.png").setPosition(10, 10);
-    auto& after = scene().add<ColorLayer>(kWhite, Size(8, 4));
-    Node& afterGroup = scene().add();
-    afterGroup.add<ColorLayer>(kWhite, Size(6, 12));
-    settle(nodes);
-    nodes.group.setVisible(false);
-    for (int frames = 0; frames < 4; ++frames) {
-        SCOPED_TRACE(testing::Message() << "hidden, frame " << frames);
+    // The group holds boxes of a node of its own, a group of its own and a widget hidden itself; after it stand boxes
+    // of other sizes, which move every frame and are placed from what comes after the hidden subtree in the record.
+    // While it is hidden, it only moves, it gains a child, which records it again, or its hidden widget is shown.
+    struct Case {
+        const char* change;
+        std::function<void(Node& group, Node& hiddenWidget)> whileHidden;
+    };
+    const Case cases[] = {
+        {"moved", [](Node&, Node&) {}},
+        {"given a child", [](Node& group, Node&) { group.add<Sprite>("other.png").setPosition(20, 0); }},
+        {"its hidden widget shown", [](Node&, Node& hiddenWidget) { hiddenWidget.setVisible(true); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        const Nodes nodes = build();
+        nodes.group.add<ImageView>("dot.png").setPosition(5, 5);
+        nodes.group.add().add<ImageView>("other.png").setPosition(10, 10);
+        auto& hiddenWidget = nodes.group.add<ImageView>("other.png");
+        hiddenWidget.setPosition(30, 5);
+        hiddenWidget.setVisible(false);
+        auto& after = scene().add<ColorLayer>(kWhite, Size(8, 4));
+        Node& afterGroup = scene().add();
+        afterGroup.add<ColorLayer>(kWhite, Size(6, 12));
+        settle(nodes);
+        nodes.group.setVisible(false);
+        for (int frames = 0; frames < 4; ++frames) {
+            SCOPED_TRACE(testing::Message() << "hidden, frame " << frames);
+            moveAll(nodes, 1);
+            after.setPosition(after.position() + Vec2(2, 1));
+            afterGroup.setPosition(afterGroup.position() + Vec2(1, 2));
+            if (frames == 1) test.whileHidden(nodes.group, hiddenWidget);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        nodes.group.setVisible(true);
         moveAll(nodes, 1);
-        after.setPosition(after.position() + Vec2(2, 1));
-        afterGroup.setPosition(afterGroup.position() + Vec2(1, 2));
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
     }
-    nodes.group.setVisible(true);
-    moveAll(nodes, 1);
-    EXPECT_EQ(frame(), "");
-    EXPECT_TRUE(director.replayedLastFrame());
 }
 
 TEST_F(ReplayTest, WhatChangesInAGroupWhileItStaysHiddenShowsWithIt) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/prefetch.h"
 #include "engine/geometry.h"
 #include "engine/render/blend.h"
 
@@ -139,8 +140,10 @@ public:
     /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
     /// scale and skew it. The node keeps it where it stays put, its corners already placed within the node, so that
     /// drawing and the frame's record alike only place four points by the node's transform, and the record can place
-    /// it again from what the node worked out last, without drawing the node. One cache line.
-    struct TurnedPicture {
+    /// it again from what the node worked out last, without drawing the node. One cache line, and aligned to one, so
+    /// that the replay's asking for a picture ahead brings in the whole of it: its texture coordinates had lain in the
+    /// next line.
+    struct alignas(kCacheLine) TurnedPicture {
         const Texture* texture = nullptr;  ///< null when it shows nothing, as for a rectangle without area
         Corners corners;                   ///< of its rectangle, in the node's coordinates
         Rect uv;                           ///< the region of the texture, in fractions of its size
@@ -159,6 +162,7 @@ public:
             corners[3] = origin + up;
         }
     };
+    static_assert(sizeof(TurnedPicture) == kCacheLine);
 
     /// With this threshold a stencil's shapes count whole, transparent pixels included.
     static constexpr float kNoAlphaTest = -1;
@@ -430,34 +434,51 @@ private:
     /// The index of the batch that holds the quad at `index`, found by halving.
     std::size_t batchOf(std::size_t index) const;
     /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows: four
-    /// points placed by the node's transform. Here, so that replaying a figure's parts calls nothing per part.
-    bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners, Color& color) const {
+    /// points placed by the node's transform. Here, and always inlined, so that replaying a figure's parts calls
+    /// nothing per part: called, it handed its corners back through memory, and the replay waited on them.
+    [[gnu::always_inline]] bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners,
+                                            Color& color) const {
         if (!picture.texture) return false;
-        color = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
-        if (isInvisible(color)) return false;
         if (!placeInWorld(state.transform, picture.corners, corners)) return false;
-        color = shown(color);
+        // The tint is worked out only for a picture in view: about half of the parts of a figure near the view's
+        // edge lie out of it.
+        const Color tint = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
+        if (isInvisible(tint)) return false;
+        color = shown(tint);
         return true;
     }
     /// Places corners in a node's coordinates by its transform, and gives whether the box round them meets the clip,
-    /// edges included: the arithmetic of a turned picture, and of a turned label's glyphs.
-    bool placeInWorld(const Affine& toWorld, const Corners& inNode, Corners& corners) const {
+    /// edges included: the arithmetic of a turned picture, and of a turned label's glyphs. `corners` is written only
+    /// when it does.
+    [[gnu::always_inline]] bool placeInWorld(const Affine& toWorld, const Corners& inNode, Corners& corners) const {
+        // Placed corner by corner into values of their own, and written out only once found in view: `corners` may
+        // alias `inNode` for all that the compiler knows, which would have it store and read each one again.
+        Vec2 first;
+        Vec2 second;
+        Vec2 third;
+        Vec2 fourth;
         if (toWorld.isUpright()) {
             // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
-            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-                corners[corner] = {toWorld.a * inNode[corner].x + toWorld.tx,
-                                   toWorld.d * inNode[corner].y + toWorld.ty};
-            }
+            const auto place = [&](Vec2 point) {
+                return Vec2{toWorld.a * point.x + toWorld.tx, toWorld.d * point.y + toWorld.ty};
+            };
+            first = place(inNode[0]);
+            second = place(inNode[1]);
+            third = place(inNode[2]);
+            fourth = place(inNode[3]);
         } else {
-            for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-                corners[corner] = toWorld.apply(inNode[corner]);
-            }
+            first = toWorld.apply(inNode[0]);
+            second = toWorld.apply(inNode[1]);
+            third = toWorld.apply(inNode[2]);
+            fourth = toWorld.apply(inNode[3]);
         }
-        const Edges bounds{std::min(std::min(corners[0].x, corners[1].x), std::min(corners[2].x, corners[3].x)),
-                           std::max(std::max(corners[0].x, corners[1].x), std::max(corners[2].x, corners[3].x)),
-                           std::min(std::min(corners[0].y, corners[1].y), std::min(corners[2].y, corners[3].y)),
-                           std::max(std::max(corners[0].y, corners[1].y), std::max(corners[2].y, corners[3].y))};
-        return shows(bounds);
+        const Edges bounds{std::min(std::min(first.x, second.x), std::min(third.x, fourth.x)),
+                           std::max(std::max(first.x, second.x), std::max(third.x, fourth.x)),
+                           std::min(std::min(first.y, second.y), std::min(third.y, fourth.y)),
+                           std::max(std::max(first.y, second.y), std::max(third.y, fourth.y))};
+        if (!shows(bounds)) return false;
+        corners = {first, second, third, fourth};
+        return true;
     }
     /// The same for a kept box's edges, whose corners go round from the one at its left and bottom edges. A
     /// transparent one, kept beyond every view, shows nowhere: turned, its edges could give no number at all.

@@ -219,8 +219,8 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     }
     open_.push_back(
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
-    groups_.push_back(
-        {&node, state.transform, state.color, turnedMarkOf(state.transform), false, node.isPlacedUpright()});
+    const std::uint8_t marks = turnedMarkOf(state.transform) | (node.cullsChildren_ ? kCullsMark : 0);
+    groups_.push_back({&node, state.transform, state.color, marks, false, node.isPlacedUpright()});
 }
 
 void FrameRecord::noteClip(const DrawList& list) {
@@ -331,7 +331,10 @@ bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& d
         backTo(marker);
         return false;
     }
-    for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) group->hidden = true;
+    for (auto group = groups_.begin() + marker.groups; group != groups_.end(); ++group) {
+        group->hidden = true;
+        group->hiddenItself = !group->node->visible_;
+    }
     for (auto entry = entries_.begin() + marker.entries; entry != entries_.end(); ++entry) hide(*entry);
     return true;
 }

@@ -173,6 +173,10 @@ private:
         /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
         /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
         bool upright;
+        /// Hidden last frame by its own node, not only with what holds it or by culling: it stays hidden until its
+        /// node marks a repaint, as showing it does, which the pass finds without reading the node's visibility from
+        /// its second line.
+        bool hiddenItself = false;
         /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
         /// its subtree without reading it.
         std::uint32_t groupsAfter = 0;
@@ -271,8 +275,8 @@ private:
     /// Takes the stencil's content, under an empty clip, as hidden, and steps to its last entry.
     void hideStencilContent(Pass& pass, Entry*& entry);
     void endStencil(Pass& pass, const Entry& entry);
-    /// Whether the entry of a child is one that its parent now culls.
-    bool isCulled(Pass& pass, const Entry& entry);
+    /// Whether the entry of a child is one that its parent now culls; `upright` when its node is placed upright.
+    bool isCulled(Pass& pass, const Entry& entry, bool upright = false);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one

@@ -99,9 +99,9 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
-                if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && !node.visible_) {
-                    // Hidden since the frame before, and since then only moved: its subtree is passed over unread,
-                    // as `hideSubtree` passes it over.
+                if (group.hiddenItself && (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark)) == 0) {
+                    // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out of
+                    // the list unread, as `hideSubtree` passes over it.
                     node.marks_ = 0;
                     groupIndex = group.groupsAfter;
                     pass.edge = group.edgesAfter;
@@ -179,7 +179,13 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
     // Its children, their order or its own drawing changed: its subtree is recorded again.
     if ((marks & Node::kRedrawnMark) != 0) return recordAgain(pass, entry);
-    if (!node.visible_ || isCulled(pass, *entry)) {
+    // What the pass reads of a group that shows as it did, such as a box of a map that a finger drags, lies in its
+    // node's first line: a node that showed and has not been repainted since is visible still, one that has not
+    // turned is upright still, and one that culls its children still does, or it would have been redrawn.
+    const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
+    if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
+    if (hides || isCulled(pass, *entry, group.upright)) {
+        group.hiddenItself = hides;
         hideSubtree(pass, entry);
         return true;
     }
@@ -188,9 +194,9 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     // A part is drawn in its node's colour, and placed by its node's size, which a resize marks as a move.
     const std::uint8_t paintedBy = part ? Node::kRepaintedMark : 0;
     const bool wasHidden = std::exchange(group.hidden, false);
+    group.hiddenItself = false;
     const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
                        (parent && (parent->marks & Node::kMovedMark) != 0);
-    group.upright = node.isPlacedUpright();
     if (moved) {
         // As `Node::visit` places the scene and a part, and `Node::visitIn` a child.
         if (!parent) {
@@ -198,7 +204,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            group.world = node.placedUnder(parent->world);
+            group.world = group.upright ? node.placedUprightUnder(parent->world) : node.placedUnder(parent->world);
         }
     }
     const bool repainted =
@@ -213,8 +219,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         }
     }
     group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                            (repainted ? Node::kRepaintedMark : 0) |
-                                            (node.cullsChildren_ ? kCullsMark : 0) | turnedMarkOf(group.world));
+                                            (repainted ? Node::kRepaintedMark : 0) | (group.marks & kCullsMark) |
+                                            turnedMarkOf(group.world));
     return true;
 }
 
@@ -315,7 +321,7 @@ void FrameRecord::putRetrees() {
     keepGlyphEdges();
 }
 
-bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {
+bool FrameRecord::isCulled(Pass& pass, const Entry& entry, bool upright) {
     // A part is drawn by its node, not among the children that it culls.
     if (entry.kind == Kind::Root || entry.kind == Kind::Part) return false;
     const Group& parent = groups_[entry.group];
@@ -325,7 +331,9 @@ bool FrameRecord::isCulled(Pass& pass, const Entry& entry) {
         pass.culling = entry.group;
         pass.inView = parent.node->childrenInView(parent.world, pass.list.clip());
     }
-    return pass.inView && static_cast<const Node*>(entry.owner)->isCulledIn(*pass.inView);
+    if (!pass.inView) return false;
+    const Node& node = *static_cast<const Node*>(entry.owner);
+    return upright ? node.isCulledUprightIn(*pass.inView) : node.isCulledIn(*pass.inView);
 }
 
 bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
@@ -758,6 +766,7 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         return true;
     }
     std::size_t written = 0;
+    Quad quad;
     for (Entry& part : parts) {
         const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
         const bool wasDrawn = (part.shown & kDrawn) != 0;
@@ -767,12 +776,12 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
             ++written;
             continue;
         }
-        // A slot that shows no part, as many do, or a figure out of sight, and nothing to take away.
-        if (!wasDrawn && (!shows || !picture.texture)) continue;
+        // A slot that shows no part, as many do, a figure out of sight, or a part that stays out of view: nothing to
+        // take away, and nothing to add.
+        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
+        if (!wasDrawn && !drawn) continue;
         const DrawList::Material material = DrawList::turnedMaterial(state, picture);
         const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
-        Quad quad;
-        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
         part.shown = drawn ? kDrawn : 0;
         replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
     }

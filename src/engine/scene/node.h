@@ -477,6 +477,10 @@ private:
     std::optional<Rect> childrenInView(const Affine& toWorld, const Rect& clip) const;
     /// Whether a child with that part of its parent's coordinates in view is left out with its subtree.
     bool isCulledIn(const Rect& inView) const;
+    /// The same for a node that neither turns nor flips (`isPlacedUpright`), from its first line alone.
+    bool isCulledUprightIn(const Rect& inView) const {
+        return !place_.size.isEmpty() && !inView.intersects(uprightTransform().apply(contentRect()));
+    }
     /// `draw`, noted in the frame's record while one is made.
     void drawOwn(DrawList& list, const DrawState& state);
     /// Tint and opacity as `visitIn` draws the node with, under a parent that passes on `inherited`.
