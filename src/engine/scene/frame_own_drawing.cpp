@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "engine/scene/frame_record.h"
+#include "engine/scene/node.h"
+#include "engine/text/glyph_mesh.h"
+
+// Writing again, in a replayed frame, the quads of the nodes that draw their own: labels, boxes of a node of its own,
+// shapes and turned pictures, placed where they stand when they only moved, and drawn anew where they cannot be. The
+// pass that reaches them is in frame_replay.cpp.
+
+namespace kingdom {
+
+bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
+    const Group& group = groups_[entry->group];
+    const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
+    // As `GlyphMesh::draw` places a label: snapped to whole pixels.
+    Affine drawn = group.world;
+    const Vec2 offset = GlyphMesh::offsetFor(group.world);
+    drawn.tx = offset.x;
+    drawn.ty = offset.y;
+    // The label's first entry draws it whole, for all its entries, and those that follow are then passed over.
+    const bool first = entry->kind == Kind::Label;
+    if (first && (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0)) {
+        return drawLabelAnew(pass, entry, drawn);
+    }
+    if ((group.marks & Node::kMovedMark) == 0) {
+        pass.next += quadsOf(entry->shown);
+        return true;
+    }
+    const std::size_t start = pass.next;
+    const bool placed = drawn.onlyMoves()   ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry->shown)
+                        : drawn.isUpright() ? pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry->shown)
+                                            : pass.list.redrawTurnedBoxes(pass.next, drawn, boxes, entry->shown);
+    if (placed) {
+        written_ += pass.next - start;
+        return true;
+    }
+    // A glyph came into view or left it: the label is drawn anew and put in place of its old glyphs, which leaves the
+    // quads after it as they stand. Back to where it begins, before the glyphs of its entries that were just placed.
+    pass.next = start;
+    while (entry->kind == Kind::MoreGlyphs) {
+        --entry;
+        pass.next -= quadsOf(entry->shown);
+    }
+    Entry& label = *entry;
+    const std::span<Entry> parts = findShownGlyphs(pass, entry, drawn);
+    // Mostly glyphs only leave, at the edge of a list that scrolls: those still in view stay as they are, placed
+    // upright. A turned label is drawn anew.
+    if (!drawn.isUpright() || !leaveOnly(parts, shownParts_)) return drawOwnAnew(pass, label, shownParts_, nullptr);
+    std::size_t leaving = 0;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        const std::span boxes(static_cast<const DrawList::Edges*>(parts[part].owner), parts[part].boxes);
+        const std::uint64_t now = shownParts_[part];
+        keepShownBoxes(pass, boxes, std::exchange(parts[part].shown, now), now, drawn, leaving);
+    }
+    if (leaving != 0) edit(pass, leaving, {}, {});
+    return true;
+}
+
+std::span<FrameRecord::Entry> FrameRecord::findShownGlyphs(Pass& pass, Entry*& entry, const Affine& drawn) {
+    const Group& group = groups_[entry->group];
+    Entry* last = entry;
+    shownParts_.clear();
+    for (Entry* const end = entries_.data() + entries_.size(); last != end; ++last) {
+        if (last != entry && last->kind != Kind::MoreGlyphs) break;
+        const std::span boxes(static_cast<const DrawList::Edges*>(last->owner), last->boxes);
+        shownParts_.push_back(shownOf(group, pass.list, drawn, boxes));
+    }
+    const std::span<Entry> parts(entry, last);
+    entry = last - 1;
+    return parts;
+}
+
+bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) {
+    Entry& first = *entry;
+    findShownGlyphs(pass, entry, drawn);
+    return drawOwnAnew(pass, first, shownParts_, nullptr);
+}
+
+bool FrameRecord::leaveOnly(std::span<const Entry> parts, std::span<const std::uint64_t> shown) {
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        if ((shown[part] & ~parts[part].shown) != 0) return false;
+    }
+    return true;
+}
+
+void FrameRecord::keepShownBoxes(Pass& pass, std::span<const DrawList::Edges> boxes, std::uint64_t was,
+                                 std::uint64_t now, const Affine& upright, std::size_t& leaving) {
+    for (std::size_t index = 0; index < boxes.size(); ++index, was >>= 1, now >>= 1) {
+        if ((was & 1) == 0) continue;
+        if ((now & 1) == 0) {
+            ++leaving;
+            continue;
+        }
+        // The quads that left before it go in one edit.
+        if (leaving != 0) edit(pass, std::exchange(leaving, 0), {}, {});
+        pass.list.placeUprightBox(pass.next++, upright, boxes[index]);
+        ++written_;
+    }
+}
+
+bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
+    const Group& group = groups_[entry.group];
+    const std::span boxes(edges_.data() + pass.edge, entry.boxes);
+    pass.edge += entry.boxes;
+    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
+        return drawOwnAnew(pass, entry, {}, boxes.data());
+    }
+    if ((group.marks & Node::kMovedMark) == 0) {
+        pass.next += quadsOf(entry.shown);
+        return true;
+    }
+    // A turned node's boxes are drawn anew, and patched in where they are as many, of the same materials.
+    if (!group.world.isUpright()) return drawOwnAnew(pass, entry, {}, boxes.data());
+    const std::size_t start = pass.next;
+    if (pass.list.redrawUprightBoxes(pass.next, group.world, boxes, entry.shown)) {
+        written_ += pass.next - start;
+        return true;
+    }
+    // A box came into view or left it: as a label's glyphs, drawn anew in place of the old, unless boxes only left.
+    pass.next = start;
+    const std::uint64_t shown = pass.list.shownUpright(group.world, boxes);
+    if (!leaveOnly({&entry, 1}, {&shown, 1})) return drawOwnAnew(pass, entry, {}, boxes.data());
+    std::size_t leaving = 0;
+    keepShownBoxes(pass, boxes, std::exchange(entry.shown, shown), shown, group.world, leaving);
+    if (leaving != 0) edit(pass, leaving, {}, {});
+    return true;
+}
+
+bool FrameRecord::redrawShapes(Pass& pass, Entry& entry) {
+    // Where its quads stand is not kept, so a move draws it anew as a new look does.
+    constexpr unsigned kChanged = Node::kMovedMark | Node::kResizedMark | Node::kRepaintedMark;
+    if (!pass.adding && (groups_[entry.group].marks & kChanged) == 0) {
+        pass.next += quadsOf(entry.shown);
+        return true;
+    }
+    return drawOwnAnew(pass, entry, {}, nullptr);
+}
+
+bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
+    const std::uint32_t groupIndex = entry->group;
+    const Group& group = groups_[groupIndex];
+    // A node's pictures follow one another, and are placed again together, as drawing adds them together: its node
+    // is made ready once, its state found once.
+    Entry* const end = entries_.data() + entries_.size();
+    Entry* last = entry + 1;
+    while (last != end && last->kind == Kind::Turned && last->group == groupIndex) ++last;
+    const std::span<Entry> parts(entry, last);
+    entry = last - 1;
+    // Its node marks a change of what it keeps, such as a new pose, as a repaint.
+    if ((group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding) {
+        for (const Entry& part : parts) pass.next += part.shown & kDrawn;
+        return true;
+    }
+    const bool shows = const_cast<Node&>(*group.node).prepareTurned(pass.list.clip(), group.world);
+    const DrawState state = stateOf(group);
+    if (pass.adding) {
+        for (Entry& part : parts) {
+            const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
+            const std::size_t added = shows ? pass.list.addTurnedPictures(state, {&picture, 1}) : 0;
+            part.shown = added;
+            pass.next += added;
+            written_ += added;
+        }
+        return true;
+    }
+    std::size_t written = 0;
+    Quad quad;
+    for (Entry& part : parts) {
+        const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
+        const bool wasDrawn = (part.shown & kDrawn) != 0;
+        // Mostly it shows where it showed, and is written there at once.
+        if (wasDrawn && shows && pass.list.rewriteTurnedPicture(pass.next, pass.batch, state, picture)) {
+            ++pass.next;
+            ++written;
+            continue;
+        }
+        // A slot that shows no part, as many do, a figure out of sight, or a part that stays out of view: nothing to
+        // take away, and nothing to add.
+        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
+        if (!wasDrawn && !drawn) continue;
+        const DrawList::Material material = DrawList::turnedMaterial(state, picture);
+        const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
+        part.shown = drawn ? kDrawn : 0;
+        replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
+    }
+    written_ += written;
+    return true;
+}
+
+bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept) {
+    const Group& group = groups_[entry.group];
+    Node& node = const_cast<Node&>(*group.node);
+    const DrawState state = stateOf(group);
+    // The boxes that a node of its own draws must be the same boxes, in number, for the record to follow them; the
+    // quads of shapes need only be drawn as the record notes them.
+    const bool shapes = entry.kind == Kind::Shapes;
+    const bool noted = kept || shapes;
+    const auto follows = [&] { return !noted || (notes_.followed && (shapes || notes_.boxes.size() == entry.boxes)); };
+    const auto keep = [&] {
+        if (kept) std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
+    };
+    DrawList& target = pass.adding ? pass.list : own_;
+    if (!pass.adding) own_.resetWithin(pass.list);
+    const std::size_t before = target.quads().size();
+    notes_.start(group.world);
+    if (noted) target.noteBoxes(&notes_);
+    node.draw(target, state);
+    target.noteBoxes(nullptr);
+    if (noted) shown = {&notes_.shown, 1};
+    // Entries of a label follow one another.
+    Entry* const parts = &entry;
+    std::size_t count = 0;
+    bool same = true;
+    for (std::size_t part = 0; part < shown.size(); ++part) {
+        count += quadsOf(shown[part]);
+        same = same && shown[part] == parts[part].shown;
+    }
+    if (!pass.adding) {
+        if (follows() && same && pass.list.patch(pass.next, own_, count)) {
+            keep();
+            written_ += count;
+            return true;
+        }
+        // Boxes that come or go, as a label that shows again brings its glyphs back, are edits: one that drops the
+        // old quads and adds the first batch of the new, and one more for each batch after it.
+        const auto unmasked = [&](const DrawList::Batch& batch) { return batch.mask == own_.mask(); };
+        if (follows() && own_.quads().size() == count && std::ranges::all_of(own_.batches(), unmasked)) {
+            keep();
+            std::size_t removed = 0;
+            for (std::size_t part = 0; part < shown.size(); ++part) {
+                removed += quadsOf(std::exchange(parts[part].shown, shown[part]));
+            }
+            const std::span<const Quad> quads = own_.quads();
+            if (own_.batches().empty()) edit(pass, removed, {}, {});
+            for (const DrawList::Batch& batch : own_.batches()) {
+                edit(pass, std::exchange(removed, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material);
+            }
+            return true;
+        }
+        startAdding(pass);
+        return drawOwnAnew(pass, entry, shown, kept);
+    }
+    if (!follows() || target.quads().size() - before != count) return false;
+    keep();
+    for (std::size_t part = 0; part < shown.size(); ++part) parts[part].shown = shown[part];
+    pass.next += count;
+    written_ += count;
+    return true;
+}
+
+std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, const Affine& drawn,
+                                   std::span<const DrawList::Edges> boxes) {
+    // A label with no opacity at all draws none of its glyphs.
+    if (label.color.a == 0) return 0;
+    return drawn.isUpright() ? list.shownUpright(drawn, boxes) : list.shownTurned(drawn, boxes);
+}
+
+}  // namespace kingdom
