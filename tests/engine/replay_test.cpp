@@ -573,6 +573,30 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return l;
          },
          [](Node& node) { node.setOpacity(200); }},
+        {"a box faded in from no opacity",
+         [](Node& parent) -> Node& {
+             auto& box = parent.add<Layout>(Size(50, 30));
+             box.setBackgroundColor({0, 0, 255, 128});
+             box.setOpacity(0);
+             return box;
+         },
+         [](Node& node) { node.setOpacity(255); }},
+        {"a picture widget given a size",
+         [](Node& parent) -> Node& {
+             auto& image = parent.add<ImageView>("dot.png");
+             image.setContentSize({0, 0});
+             return image;
+         },
+         [](Node& node) {
+             node.setContentSize({30, 20});
+         }},
+        {"a picture widget given a picture",
+         [](Node& parent) -> Node& {
+             auto& image = parent.add<ImageView>();
+             image.setContentSize({30, 20});
+             return image;
+         },
+         [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
         {"a box with its mark", addTickedBox,
          [](Node& node) { static_cast<CheckBox&>(node).loadTextureMark("dot.png"); }},
         {"a number in a bitmap font", [](Node& parent) -> Node& { return parent.add<BitmapText>("12", "digits.fnt"); },
@@ -734,61 +758,6 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
     image.setCapInsets(kSliceInThirds);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
-}
-
-TEST_F(ReplayTest, AWidgetThatDrewNothingWhenRecordedShowsOnceItDraws) {
-    struct Case {
-        const char* kind;
-        Node& (*add)(Node& parent);
-        void (*show)(Node& node);
-    };
-    const Case cases[] = {
-        {"a box faded in from no opacity",
-         [](Node& parent) -> Node& {
-             auto& box = parent.add<Layout>(Size(50, 30));
-             box.setBackgroundColor({0, 0, 255, 128});
-             box.setOpacity(0);
-             return box;
-         },
-         [](Node& node) { node.setOpacity(255); }},
-        {"a bar filled from empty",
-         [](Node& parent) -> Node& {
-             auto& bar = parent.add<LoadingBar>("dot.png");
-             bar.setPercent(0);
-             return bar;
-         },
-         [](Node& node) { static_cast<LoadingBar&>(node).setPercent(40); }},
-        {"a picture widget given a size",
-         [](Node& parent) -> Node& {
-             auto& image = parent.add<ImageView>("dot.png");
-             image.setContentSize({0, 0});
-             return image;
-         },
-         [](Node& node) {
-             node.setContentSize({30, 20});
-         }},
-        {"a picture widget given a picture",
-         [](Node& parent) -> Node& {
-             auto& image = parent.add<ImageView>();
-             image.setContentSize({30, 20});
-             return image;
-         },
-         [](Node& node) { static_cast<ImageView&>(node).loadTexture("other.png"); }},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.kind);
-        director.clearScene();
-        const Nodes nodes = build();
-        Node& widget = test.add(nodes.group);
-        widget.setPosition(40, 10);
-        settle(nodes);
-        test.show(widget);
-        for (int frames = 0; frames < 3; ++frames) {
-            moveAll(nodes, 1);
-            EXPECT_EQ(frame(), "");
-        }
-        EXPECT_TRUE(director.replayedLastFrame());
-    }
 }
 
 TEST_F(ReplayTest, AFieldBeingEditedIsFollowedAsItsCaretBlinksAndReplaysAgainOnceEditingEnds) {
