@@ -47,11 +47,16 @@ struct DrawState;
 ///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
-/// - a group's children, their order, its own drawing (a label's text, say) or a tint that it passes on: its subtree
-///   is drawn anew where it stands, as a rebuild would draw it there, and recorded again; its quads are put in place
-///   of the old ones by edits, and its entries in place of the old ones once the pass is over;
-/// - any other change (the scene's own children, a part's, a picture drawn in its parent's loop that turns, flips or
-///   is drawn otherwise, what the record cannot follow in a subtree drawn anew): the list is built anew from the tree
+/// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now
+///   stand among those that stayed, as its loop would draw them there, and recorded; the entries of those removed are
+///   dropped with their quads, and those that stayed are written again as any others;
+/// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
+///   that draws parts: its subtree is drawn anew where it stands, as a rebuild would draw it there, and recorded
+///   again; its quads are put in place of the old ones by edits, and its entries in place of the old ones once the
+///   pass is over;
+/// - any other change (the scene's or a part's own drawing, a picture drawn in its parent's loop that turns, flips,
+/// gains children or
+///   is drawn otherwise, what the record cannot follow in what is drawn anew): the list is built anew from the tree
 ///   and recorded.
 class FrameRecord {
 public:
