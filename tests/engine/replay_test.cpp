@@ -269,12 +269,12 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
              nodes.group.add<RichText>().setElements({{.text = "a"}, {.image = "dot.png"}});
          },
          After::Patched},
-        // Built anew in the frame of the change, and recorded again: the scene's own children, and pictures drawn in
-        // their parent's loop.
+        // The scene's own children come and go in its loop, as any group's do.
         {"a node detached and added again",
          [](const Nodes& nodes, Director& director) { director.scene().addChild(nodes.picture.detach()); },
-         After::Rebuilt},
-        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, After::Rebuilt},
+         After::Patched},
+        {"the z-order", [](const Nodes& nodes, Director&) { nodes.picture.setZOrder(-1); }, After::Patched},
+        // Built anew in the frame of the change, and recorded again: pictures drawn in their parent's loop.
         {"the glyph atlas starting afresh",
          [](const Nodes&, Director& director) { director.glyphs().setPixelsPerPoint(2); }, After::Rebuilt},
         {"a flip", [](const Nodes& nodes, Director&) { nodes.picture.setFlippedX(true); }, After::Rebuilt},
@@ -309,14 +309,16 @@ TEST_F(ReplayTest, LooksAndVisibilityArePatchedInPlaceAndOtherChangesRebuild) {
 
 TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
     // In drawing order: a group at the very front, a group of two materials and a label, a clipped group, a stencil,
-    // a hidden group, a group that holds another, and a group at the very end. Each is moved in every frame, so that
-    // what the record keeps by index after a changed group (groups, boxes, clips, stencils, glyphs) is read again.
+    // a hidden group, a clipped list that culls its children, a group that holds another, and a group at the very
+    // end. Each is moved in every frame, so that what the record keeps by index after a changed group (groups, boxes,
+    // clips, stencils, glyphs) is read again.
     struct Tree {
         Node& front;
         Node& mixed;
         Node& clipped;
         Node& stencilled;
         Node& hidden;
+        Node& list;
         Node& outer;
         Node& inner;
         Node& back;
@@ -354,6 +356,16 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         hidden.add<ColorLayer>(kWhite, Size(6, 6));
         grow(hidden, "dot.png", 10);
         hidden.setVisible(false);
+        Node& view = scene().add();
+        view.setPosition(10, 130);
+        view.setContentSize({60, 30});
+        view.setClipping(true);
+        Node& list = view.add();
+        list.setCullsChildren(true);
+        grow(list, "dot.png", 5);
+        grow(list, "other.png", 30);
+        grow(list, "dot.png", 300).add<Text>("f");
+        grow(list, "dot.png", 400);
         Node& outer = scene().add();
         outer.setPosition(200, 100);
         grow(outer, "other.png", 0);
@@ -364,13 +376,13 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         Node& back = scene().add();
         back.setPosition(260, 160);
         grow(back, "dot.png", 0).add<Text>("e");
-        return Tree{front, mixed, clipped, stencilled, hidden, outer, inner, back};
+        return Tree{front, mixed, clipped, stencilled, hidden, list, outer, inner, back};
     };
     std::vector<std::unique_ptr<Node>> kept;
     float by = 1;
     const auto step = [&](const Tree& tree) {
-        for (Node* node : {&tree.front, &tree.mixed, &tree.clipped, &tree.stencilled, &tree.hidden, &tree.outer,
-                           &tree.inner, &tree.back}) {
+        for (Node* node : {&tree.front, &tree.mixed, &tree.clipped, &tree.stencilled, &tree.hidden, &tree.list,
+                           &tree.outer, &tree.inner, &tree.back}) {
             node->setPosition(node->position() + Vec2(by, by / 2));
         }
         by = -by;
@@ -387,6 +399,38 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         {"a child added", [&](const Tree& tree) { grow(tree.mixed, "other.png", 100); }, After::InPlace},
         {"a child removed", [](const Tree& tree) { tree.mixed.childAt(0).removeFromParent(); }, After::InPlace},
         {"a child reordered", [](const Tree& tree) { tree.mixed.childAt(0).setZOrder(1); }, After::InPlace},
+        {"a child removed and another added in one group",
+         [&](const Tree& tree) {
+             tree.mixed.childAt(1).removeFromParent();
+             grow(tree.mixed, "dot.png", 60);
+         },
+         After::InPlace},
+        {"a child added beyond the view of a list that culls",
+         [&](const Tree& tree) { grow(tree.list, "dot.png", 350); }, After::InPlace},
+        {"a child in view of a list that culls removed, and others added in view and beyond",
+         [&](const Tree& tree) {
+             tree.list.childAt(0).removeFromParent();
+             grow(tree.list, "dot.png", 500);
+             grow(tree.list, "other.png", 15, -1);
+         },
+         After::InPlace},
+        {"a child holding a stencil added",
+         [&](const Tree& tree) {
+             grow(tree.mixed.addChild(std::make_unique<ClippingNode>(std::make_unique<Sprite>("other.png"))), "dot.png",
+                  2);
+         },
+         After::InPlace},
+        {"a child holding a stencil removed",
+         [&](const Tree& tree) { kept.push_back(tree.stencilled.parent()->detach()); }, After::InPlace},
+        // The new child is likely to be made where the old one was, and is to be told from it.
+        {"a child destroyed and another made in its place",
+         [&](const Tree& tree) {
+             tree.back.childAt(0).detach().reset();
+             grow(tree.back, "other.png", 0);
+         },
+         After::InPlace},
+        {"a child added after a group that ended its parent's children",
+         [&](const Tree& tree) { grow(tree.outer, "dot.png", 60); }, After::InPlace},
         {"a child detached and added to another group",
          [](const Tree& tree) { tree.back.addChild(tree.mixed.childAt(0).detach()); }, After::InPlace},
         {"a child added to a clipped group", [&](const Tree& tree) { grow(tree.clipped, "other.png", 55); },
@@ -454,8 +498,8 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         // A picture drawn in its parent's loop is no group to record again.
         {"a child added to a sprite", [&](const Tree& tree) { grow(tree.front.childAt(0), "other.png", 3); },
          After::Rebuilt},
-        // The scene's own children are drawn from the top, not in a parent's loop.
-        {"a child of the scene added", [&](const Tree&) { grow(scene(), "dot.png", 150); }, After::Rebuilt},
+        // The scene's own children are drawn in its loop as any group's are.
+        {"a child of the scene added", [&](const Tree&) { grow(scene(), "dot.png", 150); }, After::InPlace},
         {"a child that the record cannot follow",
          [](const Tree& tree) { tree.mixed.add<DrawNode>().drawCircle({}, 5, kWhite); }, After::NotRecorded},
     };
@@ -478,15 +522,22 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         EXPECT_EQ(step(tree), "");
         tree.hidden.setVisible(!tree.hidden.isVisible());
         EXPECT_EQ(step(tree), "");
+        // A group that may end where children were put in, hidden and shown again.
+        for (const bool visible : {false, true}) {
+            tree.inner.setVisible(visible);
+            EXPECT_EQ(step(tree), "");
+        }
         EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);
     }
 }
 
 TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheChange) {
     const Nodes nodes = build();
+    Sprite* const others[] = {&scene().add<Sprite>("dot.png"), &scene().add<Sprite>("dot.png"),
+                              &scene().add<Sprite>("dot.png"), &scene().add<Sprite>("dot.png")};
     settle(nodes);
-    // A picture that comes to the front among the scene's own children: replayed from the next frame on.
-    nodes.picture.setZOrder(1);
+    // A picture drawn in its parent's loop that is flipped: replayed from the next frame on.
+    nodes.picture.setFlippedX(true);
     moveAll(nodes, 1);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(director.replayedLastFrame());
@@ -494,8 +545,8 @@ TEST_F(ReplayTest, AChangeThatRebuildsAReplayingSceneIsRecordedInTheFrameOfTheCh
     EXPECT_EQ(frame(), "");
     EXPECT_TRUE(director.replayedLastFrame());
     // Changed in every frame, it is drawn as a rebuild draws it, and replays once it stops.
-    for (const int zOrder : {0, 1, 0, 1}) {
-        nodes.picture.setZOrder(zOrder);
+    for (Sprite* other : others) {
+        other->setFlippedX(true);
         moveAll(nodes, 1);
         EXPECT_EQ(frame(), "");
         EXPECT_FALSE(director.replayedLastFrame());

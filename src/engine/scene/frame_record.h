@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,11 +47,16 @@ struct DrawState;
 ///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
-/// - a group's children, their order, its own drawing (a label's text, say) or a tint that it passes on: its subtree
-///   is drawn anew where it stands, as a rebuild would draw it there, and recorded again; its quads are put in place
-///   of the old ones by edits, and its entries in place of the old ones once the pass is over;
-/// - any other change (the scene's own children, a part's, a picture drawn in its parent's loop that turns, flips or
-///   is drawn otherwise, what the record cannot follow in a subtree drawn anew): the list is built anew from the tree
+/// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now
+///   stand among those that stayed, as its loop would draw them there, and recorded; the entries of those removed are
+///   dropped with their quads, and those that stayed are written again as any others;
+/// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
+///   that draws parts: its subtree is drawn anew where it stands, as a rebuild would draw it there, and recorded
+///   again; its quads are put in place of the old ones by edits, and its entries in place of the old ones once the
+///   pass is over;
+/// - any other change (the scene's or a part's own drawing, a picture drawn in its parent's loop that turns, flips,
+/// gains children or
+///   is drawn otherwise, what the record cannot follow in what is drawn anew): the list is built anew from the tree
 ///   and recorded.
 class FrameRecord {
 public:
@@ -91,7 +97,10 @@ public:
     void closeGroup();
     /// The next group opened is a part of the open group's node (`Node::drawParts`), placed by its `partsToNode` and
     /// given its drawn colour as it stands.
-    void notePart() { partNext_ = true; }
+    void notePart() {
+        partNext_ = true;
+        if (!open_.empty()) groups_[open_.back().group].drawsParts = true;
+    }
     /// A picture drawn in its parent's loop, just added to `list` or left out of view; `visible` is whether its tint
     /// and size let it show at all.
     void notePicture(const Node& node, const DrawList& list, bool visible);
@@ -181,6 +190,9 @@ private:
         /// its subtree without reading it.
         std::uint32_t groupsAfter = 0;
         std::uint32_t edgesAfter = 0;
+        /// Its node drew parts when recorded, whose entries lie among its children's and may be of a hidden node as
+        /// theirs are, so that a change of its children alone cannot be told from them.
+        bool drawsParts = false;
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
@@ -228,12 +240,22 @@ private:
     static constexpr std::uint64_t kWasHidden =
         4;  ///< it was hidden, so where it stands and how it looks are not known
 
+    static bool isGroup(Kind kind) {
+        return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
+    }
+    /// The index of the entry after the subtree of a group's entry, or after any other entry.
+    std::size_t afterSubtree(const Entry& entry) const {
+        return isGroup(entry.kind) ? entry.shown : static_cast<std::size_t>(&entry - entries_.data()) + 1;
+    }
     /// The boxes that a label's or a node's `Entry::shown` says were drawn.
     static std::size_t quadsOf(std::uint64_t shown) { return static_cast<std::size_t>(std::popcount(shown)); }
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
     static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 
     bool redraw(DrawList& list);
+    /// Writes again the entries from `from` up to `end`, which begin and end subtrees; false when the list is to be
+    /// built anew.
+    bool passOver(Pass& pass, Entry* from, const Entry* end);
     void begin();
     void end(const DrawList& list);
     /// Points the labels' entries at copies of their edges in `glyphEdges_`, from wherever they point: a label's mesh,
@@ -305,12 +327,13 @@ private:
     /// stand as it stood. Gives the quads that it had in the list.
     std::size_t hide(Entry& entry);
 
-    /// A group whose subtree was recorded again while the pass went on over the old one: where the old one lies in
-    /// the record, from its group's entry, group and first edges to the ends of its subtree, and where the new one
-    /// lies among the `retree` vectors. Its entries there name the group at `groupsFrom`, a copy of the parent's, for
-    /// the parent, whose own index is `parent`, and the groups after it for their own.
+    /// A group whose subtree was recorded again while the pass went on over the old one, or a run of its children:
+    /// where the old one lies in the record, from its group's entry, group and first edges to the ends of its
+    /// subtree, or of the run, which may hold none, and where the new one lies among the `retree` vectors. Its
+    /// entries there name the group at `groupsFrom`, a copy of the parent's, for the parent, whose own index is
+    /// `parent` and whose entry is `parentEntry`, and the groups after it for their own.
     struct Retree {
-        std::uint32_t parent;
+        std::uint32_t parent, parentEntry;
         std::uint32_t entry, entryEnd;
         std::uint32_t group, groupEnd;
         std::uint32_t edge, edgeEnd;
@@ -323,6 +346,21 @@ private:
     /// recording it, and puts its quads in place of the old ones; steps to the last entry of the old subtree. False
     /// when the record cannot follow what it drew, or the group is the scene or a part, which no parent's loop draws.
     [[gnu::cold]] bool recordAgain(Pass& pass, Entry*& entry);
+    /// Whether the children of the group whose entry is `entry` that were not added since it was recorded are among
+    /// those that the record holds, in the same order, and its subtree holds nothing but its children and its clip.
+    bool childrenStayInOrder(const Entry& entry, const Group& group) const;
+    /// Writes again the subtree of the group at hand, whose children came or went and which now stands as `group`
+    /// says: the children that stayed as any others, and each run of those added and removed between two of them by
+    /// `recordChildrenRun`. Steps to the last entry of the old subtree.
+    [[gnu::cold]] bool recordChildren(Pass& pass, Entry*& entry);
+    /// Puts the children `added` in place of the entries from `from` up to `end`, where the pass stands, under the
+    /// group whose entry is `holder` and whose index is `holderGroup`.
+    bool recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,
+                           std::span<const std::unique_ptr<Node>> added);
+    /// Draws with `draw` where the pass stands, recording it under a copy of `holder` as the open group, in place of
+    /// the `removed` quads of the old entries that `retree` names, which the pass has passed over.
+    bool recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
+                       const std::function<void(DrawList&)>& draw);
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
     [[gnu::cold]] void putRetrees();
     void putRetree(const Retree& retree);

@@ -42,13 +42,21 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
 
 bool FrameRecord::redraw(DrawList& list) {
     Pass pass{list};
+    if (!passOver(pass, entries_.data(), entries_.data() + entries_.size())) return false;
+    if (pass.adding) return true;
+    if (pass.next != list.quads().size()) return false;
+    applyEdits(pass);
+    return true;
+}
+
+bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end) {
+    DrawList& list = pass.list;
     // The common case, a node that moved or stayed, is taken here with what the loop reads and writes in registers;
     // anything else goes to the entry's own function, which begins from `pass`.
-    std::size_t next = 0;
-    std::uint32_t groupIndex = 0;
+    std::size_t next = pass.next;
+    std::uint32_t groupIndex = pass.group;
     std::size_t written = 0;
-    Entry* const end = entries_.data() + entries_.size();
-    for (Entry* entry = entries_.data(); entry != end; ++entry) {
+    for (Entry* entry = from; entry != end; ++entry) {
         // What replaying reads of a node that moved lies in its first line: its marks and placement. A label's box
         // edges are read in order with the entries.
         if (end - entry > kEntriesAhead) prefetchLine(entry[kEntriesAhead].owner);
@@ -100,7 +108,8 @@ bool FrameRecord::redraw(DrawList& list) {
                     ++groupIndex;
                     continue;
                 }
-                if (group.hiddenItself && (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark)) == 0) {
+                if (group.hiddenItself &&
+                    (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
                     // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out of
                     // the list unread, as `hideSubtree` passes over it.
                     node.marks_ = 0;
@@ -167,10 +176,8 @@ bool FrameRecord::redraw(DrawList& list) {
         groupIndex = pass.group;
     }
     written_ += written;
-    if (pass.adding) return true;
-    if (next != list.quads().size()) return false;
     pass.next = next;
-    applyEdits(pass);
+    pass.group = groupIndex;
     return true;
 }
 
@@ -178,14 +185,19 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const Node& node = *static_cast<const Node*>(entry->owner);
     Group& group = groups_[pass.group++];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
-    // Its children, their order or its own drawing changed: its subtree is recorded again.
+    // Its own drawing changed: its subtree is recorded again.
     if ((marks & Node::kRedrawnMark) != 0) return recordAgain(pass, entry);
     // What the pass reads of a group that shows as it did, such as a box of a map that a finger drags, lies in its
     // node's first line: a node that showed and has not been repainted since is visible still, one that has not
     // turned is upright still, and one that culls its children still does, or it would have been redrawn.
     const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
     if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
-    if (hides || isCulled(pass, *entry, group.upright)) {
+    const bool culled = !hides && isCulled(pass, *entry, group.upright);
+    // Children added or removed: those added are recorded where they stand, among those that stayed, which are
+    // written again as any others. Hidden, it is recorded again whole, as what it holds is then not read.
+    const bool childrenChanged = (marks & Node::kChildrenMark) != 0;
+    if (childrenChanged && (hides || culled || !childrenStayInOrder(*entry, group))) return recordAgain(pass, entry);
+    if (hides || culled) {
         group.hiddenItself = hides;
         hideSubtree(pass, entry);
         return true;
@@ -222,7 +234,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
                                             (repainted ? Node::kRepaintedMark : 0) | (group.marks & kCullsMark) |
                                             turnedMarkOf(group.world));
-    return true;
+    return !childrenChanged || recordChildren(pass, entry);
 }
 
 bool FrameRecord::isCulled(Pass& pass, const Entry& entry, bool upright) {
@@ -435,7 +447,8 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     const Node& node = *static_cast<const Node*>(entry.owner);
     const Group& group = groups_[entry.group];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
-    if ((marks & Node::kRedrawnMark) != 0) return false;
+    // Given children, it is drawn as a group.
+    if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
     if (!node.visible_ || isCulled(pass, entry)) {
         if (wasDrawn) edit(pass, 1, {}, {});

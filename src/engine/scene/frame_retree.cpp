@@ -21,14 +21,8 @@ bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
     const Group parent = groups_[entry->group];
     const Group& group = groups_[groupIndex];
     const bool culled = node.visible_ && isCulled(pass, *entry);
-    if (retrees_.empty()) {
-        retreeEntries_.clear();
-        retreeGroups_.clear();
-        retreeEdges_.clear();
-        retreeClips_.clear();
-        retreeStencils_.clear();
-    }
     Retree retree{entry->group,
+                  kNoGroup,
                   static_cast<std::uint32_t>(entry - entries_.data()),
                   static_cast<std::uint32_t>(entry->shown),
                   groupIndex,
@@ -39,9 +33,117 @@ bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
     Entry* const last = entries_.data() + entry->shown - 1;
     const std::size_t removed = hideEntries(pass, entry, last);
     entry = last;
+    // As its parent's loop draws it: hidden or culled, or placed and tinted by the parent.
+    return recordInPlace(pass, retree, parent, removed, 1, [&](DrawList& target) {
+        if (!node.visible_ || culled) return noteHidden(node, target, parent.world);
+        const_cast<Node&>(node).visitIn(target, parent.world, parent.node->passedOn(parent.color));
+    });
+}
 
-    // Recorded after what this pass recorded so far, under a copy of the parent as the open group, as its parent's
-    // loop draws it: hidden or culled, or placed and tinted by the parent.
+namespace {
+
+bool isChild(const void* owner, const std::unique_ptr<Node>& child) {
+    return owner == child.get();
+}
+
+}  // namespace
+
+bool FrameRecord::childrenStayInOrder(const Entry& entry, const Group& group) const {
+    if (group.drawsParts) return false;
+    const Node& node = *group.node;
+    const Entry* at = &entry + 1;
+    const Entry* end = entries_.data() + entry.shown;
+    if (at != end && at->kind == Kind::Clip) {
+        ++at;
+        --end;
+    }
+    // Only the addresses are compared: a child that was removed may be gone, and one added at its address is marked.
+    auto child = node.children_.begin();
+    const auto stays = [&] {
+        while (child != node.children_.end() && ((*child)->marks_ & Node::kAddedMark) != 0) ++child;
+        return child != node.children_.end();
+    };
+    for (; at != end; at = entries_.data() + afterSubtree(*at)) {
+        const bool ofChild = at->kind == Kind::Group || at->kind == Kind::CullingGroup || at->kind == Kind::Picture ||
+                             at->kind == Kind::Hidden;
+        if (!ofChild) return false;
+        if (stays() && isChild(at->owner, *child)) ++child;
+    }
+    return !stays();
+}
+
+bool FrameRecord::recordChildren(Pass& pass, Entry*& entry) {
+    const Node& node = *static_cast<const Node*>(entry->owner);
+    const auto holderGroup = static_cast<std::uint32_t>(pass.group - 1);
+    Entry* at = entry + 1;
+    Entry* const end = entries_.data() + entry->shown;
+    const bool clips = at != end && at->kind == Kind::Clip;
+    if (clips && !passOver(pass, at, at + 1)) return false;
+    if (clips) ++at;
+    Entry* const childrenEnd = clips ? end - 1 : end;
+    const std::span<const std::unique_ptr<Node>> children = node.children_;
+    auto run = children.begin();
+    while (true) {
+        // The next child that stayed, and the run of those added before it; the entries up to its own are of those
+        // removed.
+        auto stayed = run;
+        while (stayed != children.end() && ((*stayed)->marks_ & Node::kAddedMark) != 0) ++stayed;
+        Entry* kept = at;
+        while (kept != childrenEnd && (stayed == children.end() || !isChild(kept->owner, *stayed))) {
+            kept = entries_.data() + afterSubtree(*kept);
+        }
+        const auto added = std::span(run, stayed);
+        if ((kept != at || !added.empty()) && !recordChildrenRun(pass, *entry, holderGroup, at, kept, added))
+            return false;
+        if (stayed == children.end()) break;
+        at = entries_.data() + afterSubtree(*kept);
+        if (!passOver(pass, kept, at)) return false;
+        run = stayed + 1;
+    }
+    if (clips && !passOver(pass, childrenEnd, end)) return false;
+    entry = end - 1;
+    return true;
+}
+
+bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,
+                                    std::span<const std::unique_ptr<Node>> added) {
+    const Node& node = *static_cast<const Node*>(holder.owner);
+    const Group group = groups_[holderGroup];
+    Retree retree{holderGroup,
+                  static_cast<std::uint32_t>(&holder - entries_.data()),
+                  static_cast<std::uint32_t>(from - entries_.data()),
+                  static_cast<std::uint32_t>(end - entries_.data()),
+                  pass.group,
+                  0,
+                  static_cast<std::uint32_t>(pass.edge),
+                  0};
+    const std::size_t removed = hideEntries(pass, from - 1, end - 1);
+    retree.groupEnd = pass.group;
+    retree.edgeEnd = static_cast<std::uint32_t>(pass.edge);
+    // As the group's loop draws them, culled by the clip that they are drawn in.
+    const std::optional<Rect> inView =
+        node.cullsChildren_ ? node.childrenInView(group.world, pass.list.clip()) : std::optional<Rect>{};
+    return recordInPlace(pass, retree, group, removed, added.size(), [&](DrawList& target) {
+        for (const std::unique_ptr<Node>& child : added) {
+            if (!child->visible_ || (inView && child->isCulledIn(*inView))) {
+                noteHidden(*child, target, group.world);
+                continue;
+            }
+            child->visitIn(target, group.world, node.passedOn(group.color));
+        }
+    });
+}
+
+bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
+                                const std::function<void(DrawList&)>& draw) {
+    if (retrees_.empty()) {
+        retreeEntries_.clear();
+        retreeGroups_.clear();
+        retreeEdges_.clear();
+        retreeClips_.clear();
+        retreeStencils_.clear();
+    }
+    // Recorded after what this pass recorded so far, under the copy of the holder as the open group.
     entries_.swap(retreeEntries_);
     groups_.swap(retreeGroups_);
     edges_.swap(retreeEdges_);
@@ -52,7 +154,7 @@ bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
     retree.edgesFrom = static_cast<std::uint32_t>(edges_.size());
     retree.clipsFrom = static_cast<std::uint32_t>(clips_.size());
     retree.stencilsFrom = static_cast<std::uint32_t>(stencils_.size());
-    groups_.push_back(parent);
+    groups_.push_back(holder);
     open_.push_back({retree.groupsFrom, 0, false});
     DrawList& target = pass.adding ? pass.list : retreeList_;
     if (!pass.adding) retreeList_.resetUnder(pass.list);
@@ -63,14 +165,10 @@ bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
     const std::uint64_t touches = touches_;
     const std::uint64_t resets = resets_;
     recording_ = this;
-    if (!node.visible_ || culled) {
-        noteHidden(node, target, parent.world);
-    } else {
-        const_cast<Node&>(node).visitIn(target, parent.world, parent.node->passedOn(parent.color));
-    }
+    draw(target);
     recording_ = nullptr;
     // As `end` checks a record: every quad noted, and no change while drawing.
-    const bool followed = !spoiled_ && open_.size() == 1 && entries_.size() > retree.entriesFrom &&
+    const bool followed = !spoiled_ && open_.size() == 1 && entries_.size() - retree.entriesFrom >= nodes &&
                           notedQuads_ == target.quads().size() && touches_ == touches && resets_ == resets;
     open_.clear();
     retree.entriesTo = static_cast<std::uint32_t>(entries_.size());
@@ -121,19 +219,27 @@ void FrameRecord::putRetree(const Retree& retree) {
     const auto shifted = [](auto index, std::int64_t shift) {
         return static_cast<decltype(index)>(static_cast<std::int64_t>(index) + shift);
     };
-    const auto isGroup = [](Kind kind) {
-        return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
+    // Children put in where none were removed end where a child before them ends, which holds them only when it is
+    // their parent or holds it.
+    const bool inserts = retree.entry == retree.entryEnd;
+    const auto holdsEntries = [&](std::size_t index, std::uint64_t after) {
+        return after > retree.entryEnd || (after == retree.entryEnd && (!inserts || index <= retree.parentEntry));
+    };
+    const auto holdsGroups = [&](std::size_t index, std::uint32_t after) {
+        return after > retree.groupEnd ||
+               (after == retree.groupEnd && (retree.group != retree.groupEnd || index <= retree.parent));
     };
 
     // What the rest of the record points at past the old subtree moves with it. An entry or a group before the
     // subtree points past it only when it holds it; the edges of one that ends where the subtree begins stay.
-    for (Entry& entry : entries_) {
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        Entry& entry = entries_[index];
         if (entry.group >= retree.groupEnd) entry.group = shifted(entry.group, groupsBy);
-        if (isGroup(entry.kind) && entry.shown >= retree.entryEnd) entry.shown = shifted(entry.shown, entriesBy);
+        if (isGroup(entry.kind) && holdsEntries(index, entry.shown)) entry.shown = shifted(entry.shown, entriesBy);
     }
     for (std::size_t index = 0; index < groups_.size(); ++index) {
         Group& group = groups_[index];
-        const bool holdsOrFollows = index >= retree.groupEnd || group.groupsAfter >= retree.groupEnd;
+        const bool holdsOrFollows = index >= retree.groupEnd || holdsGroups(index, group.groupsAfter);
         if (!holdsOrFollows) continue;
         group.groupsAfter = shifted(group.groupsAfter, groupsBy);
         group.edgesAfter = shifted(group.edgesAfter, edgesBy);

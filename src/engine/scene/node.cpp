@@ -97,14 +97,15 @@ Node& Node::adopt(std::unique_ptr<Node> child) {
 }
 
 void Node::insertInOrder(std::unique_ptr<Node> child) {
-    noteRedrawn();
+    noteChildren();
+    child->marks_ |= kAddedMark;
     const auto place = std::partition_point(children_.begin(), children_.end(),
                                             [&](auto& other) { return other->zOrder_ <= child->zOrder_; });
     children_.insert(place, std::move(child));
 }
 
 std::unique_ptr<Node> Node::release(const Node& child) {
-    noteRedrawn();
+    noteChildren();
     const auto found =
         std::find_if(children_.rbegin(), children_.rend(), [&](auto& own) { return own.get() == &child; });
     std::unique_ptr<Node> owned = std::move(*found);

@@ -378,6 +378,12 @@ private:
         kRetexturedMark = 16,
         /// A turn or skew, besides the move that it is: what is placed by its first line alone is placed otherwise.
         kRotatedMark = 32,
+        /// Children added or removed, which is a redraw of only what they draw: the children that stayed keep their
+        /// order, since one put elsewhere in it is taken out and added again.
+        kChildrenMark = 64,
+        /// On a child, since it was added to its parent: what the parent's record holds at its address, if anything,
+        /// is another node's, or this one's from before it was taken out.
+        kAddedMark = 128,
     };
 
     /// Counts a change that the frame's record does not follow, after which it waits for a frame without one before
@@ -386,6 +392,11 @@ private:
     /// or reads its marks when it shows again.
     void countRedrawn() const {
         if (isShown()) FrameRecord::noteChange();
+    }
+    /// Children added or removed: counted as a redraw is, since the record that follows it draws them.
+    void noteChildren() {
+        marks_ |= kChildrenMark;
+        countRedrawn();
     }
     /// Sets a field that drawing reads, marking the change; the same value again is none.
     template <class T>

@@ -78,10 +78,11 @@ protected:
     /// Puts the children in their places. It is called before anything looks at the inner area, once children have
     /// come or gone, the view's size has changed, or `requestArrange` has asked.
     virtual void arrange() {}
-    /// The frame after it is drawn anew, which arranges what was not arranged before it.
+    /// The frame after it is drawn anew, which arranges what was not arranged before it. A plain view arranges
+    /// nothing, so that its children are drawn as they stand, and only they are followed as they come and go.
     void requestArrange() {
         needsArrange_ = true;
-        noteRedrawn();
+        if (!isExactly<ScrollView>()) noteRedrawn();
     }
     void cancelArrange() { needsArrange_ = false; }
     /// The inner area has moved or changed its size.
