@@ -1261,6 +1261,87 @@ TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
     EXPECT_GT(replayed, kFrames * 9 / 10);
 }
 
+TEST_F(ReplayTest, ChildrenThatComeAndGoAmongGroupsInManyFramesAreDrawnAsAFullRebuildDrawsThem) {
+    // Holders of each kind that the record follows: the scene, a plain group, one that clips to its box and one that
+    // culls its children, with a group inside it. Each frame a few pictures, labels, buttons and groups of pictures
+    // are added, taken out, put elsewhere in the order or under another holder, hidden, retitled or sent out of view,
+    // and holders hidden and shown, while the holders move: children come and go at either end of a holder and
+    // between those that stay, and a node may be made where a removed one stood.
+    Node& plain = scene().add();
+    Node& clipping = scene().add();
+    clipping.setContentSize({120, 80});
+    clipping.setClipping(true);
+    clipping.setPosition(150, 20);
+    Node& culling = scene().add();
+    culling.setCullsChildren(true);
+    culling.setPosition(20, 110);
+    Node& nested = culling.add();
+    nested.setPosition(30, 10);
+    const std::vector<Node*> holders{&scene(), &plain, &clipping, &culling, &nested};
+    std::vector<Node*> things;
+    Random random{11};
+    const auto pick = [&](const auto& among) {
+        return static_cast<std::size_t>(random.between(0, static_cast<int>(among.size()) - 1));
+    };
+    const auto put = [&](std::unique_ptr<Node> node) {
+        return &holders[pick(holders)]->addChild(std::move(node), random.between(-1, 1));
+    };
+    const auto addThing = [&] {
+        std::unique_ptr<Node> node;
+        const int kind = random.between(0, 9);
+        if (kind < 3) {
+            node = std::make_unique<Text>(random.chance(0.5) ? "ab" : "abc");
+        } else if (kind < 5) {
+            // A group of its own pictures, which comes and goes whole.
+            node = std::make_unique<Node>();
+            for (int picture = random.between(1, 3); picture > 0; --picture)
+                node->add<Sprite>("dot.png").setPosition(static_cast<float>(picture) * 12, 0);
+        } else if (kind < 6) {
+            node = std::make_unique<Button>("dot.png");
+            static_cast<Button&>(*node).setTitleText("12");
+        } else {
+            node = std::make_unique<Sprite>(random.chance(0.5) ? "dot.png" : "other.png");
+        }
+        node->setPosition(static_cast<float>(random.between(-30, 280)), static_cast<float>(random.between(-20, 190)));
+        things.push_back(put(std::move(node)));
+    };
+    for (int thing = 0; thing < 24; ++thing) addThing();
+    ASSERT_EQ(frame(), "");
+    int replayed = 0;
+    constexpr int kFrames = 400;
+    for (int step = 0; step < kFrames; ++step) {
+        for (int change = random.between(0, 3); change > 0; --change) {
+            const int what = random.between(0, 8);
+            if (what == 0 || things.empty()) {
+                addThing();
+                continue;
+            }
+            const std::size_t index = pick(things);
+            Node& node = *things[index];
+            switch (what) {
+                case 1:
+                    node.removeFromParent();
+                    things.erase(things.begin() + static_cast<std::ptrdiff_t>(index));
+                    break;
+                case 2: node.setZOrder(random.between(-1, 1)); break;
+                case 5:
+                    if (auto* label = dynamic_cast<Text*>(&node)) label->setString(random.chance(0.5) ? "a" : "abc");
+                    break;
+                case 6: holders[pick(holders)]->setVisible(random.chance(0.7)); break;
+                case 7: node.setPosition(node.position() + Vec2(0, random.chance(0.5) ? 300.0f : -300.0f)); break;
+                case 3: things[index] = put(node.detach()); break;
+                default: node.setVisible(!node.isVisible()); break;
+            }
+        }
+        for (Node* holder : {&plain, &clipping, &culling}) {
+            holder->setPosition(holder->position() + Vec2(step % 2 == 0 ? 1.0f : -1.0f, 0));
+        }
+        ASSERT_EQ(frame(), "") << "in frame " << step;
+        replayed += director.replayedLastFrame() ? 1 : 0;
+    }
+    EXPECT_GT(replayed, kFrames / 4);
+}
+
 TEST_F(ReplayTest, QuadsDroppedAndAddedInOneFrameStandWhereARebuildPutsThem) {
     // A row of pictures of two materials with a label among them, all moving, so that every quad behind the first
     // change is written again where it now stands: batches a a | b | label | b | a a | b.
