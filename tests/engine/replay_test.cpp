@@ -1031,6 +1031,24 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
              figure.setAnimation(0, "wave", true);
              figure.setRotation(30);
          }},
+        // Near the view's edges, where a figure may show only some of its parts or none, and come back into view.
+        {"a figure at the view's left edge, waving its hand out of it",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setPosition(-123, -30);
+         }},
+        {"a figure mirrored beyond the view's left edge, waving its hand into it",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setScale(-1, 1);
+             figure.setPosition(-115, -30);
+         }},
+        {"a figure upside down below the view, rising into it with its group",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "wave", true);
+             figure.setScale(-1.5f, -0.75f);
+             figure.setPosition(-40, -103);
+         }},
         {"a picture that turns, given another",
          [](SkeletonAnimation&, Node& turned) { static_cast<ImageView&>(turned).loadTexture("other.png"); }},
         {"a picture that turns, faded", [](SkeletonAnimation&, Node& turned) { turned.setOpacity(70); }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/log.h"
@@ -15,6 +16,8 @@ namespace kingdom {
 namespace {
 
 constexpr double kFastest = 1000;
+/// Where a box round no part at all begins, so that the first part widens it to its own.
+constexpr float kNowhere = std::numeric_limits<float>::infinity();
 
 /// A part whose rectangle has no area shows nothing.
 bool hasArea(const Rect& place) {
@@ -201,6 +204,36 @@ bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
     if (!seenWhenDrawn_) return false;
     updatePose();
     return true;
+}
+
+bool RigNode::showsNoTurned(const Rect& clip, const Affine& nodeToWorld) const {
+    // Only a rig read from files is known to place every corner at a number.
+    if (!nodeToWorld.isUpright() || !std::isfinite(rig_->reach)) return false;
+    // The box round the parts shown, its edges apart so that they stay in registers of their own.
+    float left = kNowhere;
+    float right = -kNowhere;
+    float bottom = kNowhere;
+    float top = -kNowhere;
+    for (const DrawList::TurnedPicture& part : parts_) {
+        if (!part.texture) continue;
+        const DrawList::Edges bounds = part.bounds();
+        left = std::min(left, bounds.left);
+        right = std::max(right, bounds.right);
+        bottom = std::min(bottom, bounds.bottom);
+        top = std::max(top, bounds.top);
+    }
+    if (left > right) return true;
+    // Placed as drawing places each corner under an upright transform, which keeps the order of any two numbers,
+    // rounding included: the box placed holds every corner placed, so a box out of view has every part out of it.
+    const auto placeX = [&](float x) { return nodeToWorld.a * x + nodeToWorld.tx; };
+    const auto placeY = [&](float y) { return nodeToWorld.d * y + nodeToWorld.ty; };
+    const float fromLeft = placeX(left);
+    const float fromRight = placeX(right);
+    const float fromBottom = placeY(bottom);
+    const float fromTop = placeY(top);
+    // A mirroring transform places them the other way round.
+    return std::max(fromLeft, fromRight) < clip.x || clip.right() < std::min(fromLeft, fromRight) ||
+           std::max(fromBottom, fromTop) < clip.y || clip.top() < std::min(fromBottom, fromTop);
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {

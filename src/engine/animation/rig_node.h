@@ -68,6 +68,7 @@ protected:
     void onEnter() override { setTicking(true); }
     void draw(DrawList& list, const DrawState& state) override;
     bool prepareTurned(const Rect& clip, const Affine& nodeToWorld) override;
+    bool showsNoTurned(const Rect& clip, const Affine& nodeToWorld) const override;
     void tick(double dt) override;
 
 private:

@@ -161,6 +161,14 @@ public:
             corners[2] = origin + across + up;
             corners[3] = origin + up;
         }
+        /// The box round its corners.
+        Edges bounds() const {
+            const auto& [first, second, third, fourth] = corners;
+            return {std::min(std::min(first.x, second.x), std::min(third.x, fourth.x)),
+                    std::max(std::max(first.x, second.x), std::max(third.x, fourth.x)),
+                    std::min(std::min(first.y, second.y), std::min(third.y, fourth.y)),
+                    std::max(std::max(first.y, second.y), std::max(third.y, fourth.y))};
+        }
     };
     static_assert(sizeof(TurnedPicture) == kCacheLine);
 

@@ -156,7 +156,15 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         for (const Entry& part : parts) pass.next += part.shown & kDrawn;
         return true;
     }
-    const bool shows = const_cast<Node&>(*group.node).prepareTurned(pass.list.clip(), group.world);
+    Node& node = const_cast<Node&>(*group.node);
+    const bool shows = node.prepareTurned(pass.list.clip(), group.world);
+    // A figure that showed no part, such as one in a box of a map beyond the view's edge though within its reach,
+    // mostly stays out of view: when its node can tell as much of it whole, no part is placed to be tested.
+    const auto drawn = [](const Entry& part) { return (part.shown & kDrawn) != 0; };
+    if (!pass.adding && std::ranges::none_of(parts, drawn) &&
+        (!shows || node.showsNoTurned(pass.list.clip(), group.world))) {
+        return true;
+    }
     const DrawState state = stateOf(group);
     if (pass.adding) {
         for (Entry& part : parts) {

@@ -306,6 +306,9 @@ protected:
     /// `draw` does before it adds them, placed by `nodeToWorld` and seen through `clip`, and gives whether it adds
     /// any.
     virtual bool prepareTurned(const Rect& /*clip*/, const Affine& /*nodeToWorld*/) { return true; }
+    /// Asked after `prepareTurned` of such a node whose pictures drew nothing in the last frame: whether it is known,
+    /// without placing each of them, that none meets `clip` under `nodeToWorld`.
+    virtual bool showsNoTurned(const Rect& /*clip*/, const Affine& /*nodeToWorld*/) const { return false; }
     /// What the node draws itself has changed in a way that it keeps for the frame's record to read, such as a
     /// figure's pose: its pictures are placed again. Unlike `noteRepainted`, it does not count as a change that may
     /// let a spoiled record be made again, since the record follows such drawing whatever it holds.
