@@ -80,13 +80,13 @@ ImTextureID textureId(const DrawList::Batch& batch) {
 
 PeerFrame peerFrameOf(const DrawList& list) {
     PeerFrame frame;
-    for (const DrawList::Batch& batch : list.batches()) {
+    for (std::size_t at = 0; at < list.batches().size(); ++at) {
+        const DrawList::Batch& batch = list.batches()[at];
         const Rect& clip = batch.mask.clip;
         PeerRun& run =
             frame.runs.emplace_back(PeerRun{textureId(batch), {clip.x, clip.y, clip.right(), clip.top()}, {}});
-        run.quads.reserve(batch.quadCount);
-        for (std::size_t index = batch.firstQuad; index < batch.firstQuad + batch.quadCount; ++index) {
-            const Quad& quad = list.quads()[index];
+        run.quads.reserve(list.places()[at].quadCount);
+        for (const Quad& quad : list.quadsOf(at)) {
             PeerQuad& peer =
                 run.quads.emplace_back(PeerQuad{imVec(quad[0].position), imVec(quad[2].position), imVec(quad[0].uv),
                                                 imVec(quad[2].uv), imColor(quad[0].color), kUpright});

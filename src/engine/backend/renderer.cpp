@@ -276,12 +276,13 @@ void GlRenderer::draw(const DrawList& list, const Rect& viewport, Color backgrou
 
     const Affine toPixels = mapping(list.view(), viewport);
     const Affine projection = mapping(list.view(), {-1, -1, 2, 2});
-    for (const DrawList::Batch& batch : list.batches()) {
+    for (std::size_t index = 0; index < list.batches().size(); ++index) {
+        const DrawList::Batch& batch = list.batches()[index];
         applyMask(batch.mask, toPixels);
         applyBlend(batch.material.blend);
         applyProgram(batch, projection);
         bind(batch.material.texture ? *batch.material.texture : white_);
-        drawQuads(batch.firstQuad, batch.quadCount);
+        drawQuads(list.places()[index].firstQuad, list.places()[index].quadCount);
     }
 }
 

@@ -50,6 +50,7 @@ void DrawList::reset(const Rect& view) {
     saved_.clear();
     quads_.clear();
     batches_.clear();
+    places_.clear();
     // Edits begun on the list that was are given up.
     dropEdits();
 }
@@ -135,7 +136,7 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
         // Copied whole from where it is kept, and its corners then placed where it lies.
         placeCorners(quads_.emplace_back(box), movedEdges(box, offset));
     }
-    if (kept > 1) batches_.back().quadCount += kept - 1;
+    if (kept > 1) places_.back().quadCount += kept - 1;
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
@@ -175,9 +176,9 @@ const DrawList::Material& DrawList::materialAt(std::size_t index) const {
 }
 
 std::size_t DrawList::batchOf(std::size_t index) const {
-    const auto after = std::upper_bound(batches_.begin(), batches_.end(), index,
-                                        [](std::size_t quad, const Batch& batch) { return quad < batch.firstQuad; });
-    return static_cast<std::size_t>(after - batches_.begin()) - 1;
+    const auto after = std::upper_bound(places_.begin(), places_.end(), index,
+                                        [](std::size_t quad, const Place& place) { return quad < place.firstQuad; });
+    return static_cast<std::size_t>(after - places_.begin()) - 1;
 }
 
 bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count) {
@@ -185,9 +186,10 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
     if (count == 0) return true;
     // The batch of the first quad is searched for, and those of the others are met on the way from it.
     std::size_t at = batchOf(next);
-    for (const Batch& batch : drawn.batches_) {
-        for (std::size_t index = batch.firstQuad; index < batch.firstQuad + batch.quadCount; ++index) {
-            if (!(materialAt(next + index, at) == batch.material)) return false;
+    for (std::size_t batch = 0; batch < drawn.batches_.size(); ++batch) {
+        const Place& place = drawn.places_[batch];
+        for (std::size_t index = place.firstQuad; index < place.end(); ++index) {
+            if (!(materialAt(next + index, at) == drawn.batches_[batch].material)) return false;
         }
     }
     std::copy(drawn.quads_.begin(), drawn.quads_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(next));
@@ -252,12 +254,11 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     // first quad of the batch that the first edit falls in, or follows.
     const std::size_t first = std::min(edits.empty() ? quads_.size() : edits.front().at,
                                        remasks.empty() ? quads_.size() : remasks.front().from);
-    const auto kept = std::lower_bound(batches_.begin(), batches_.end(), first, [](const Batch& batch, std::size_t at) {
-        return batch.firstQuad + batch.quadCount < at;
-    });
+    const auto kept = std::lower_bound(places_.begin(), places_.end(), first,
+                                       [](const Place& place, std::size_t at) { return place.end() < at; });
     std::vector<EditRun>& runs = editRuns_;
     runs.clear();
-    std::size_t from = kept == batches_.end() ? first : kept->firstQuad;
+    std::size_t from = kept == places_.end() ? first : kept->firstQuad;
     std::size_t to = from;
     for (const Edit& edit : edits) {
         runs.push_back({from, to, edit.at - from});
@@ -275,7 +276,7 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     quads_.resize(size);
     dropEdits();
 
-    mergeEditedBatches(static_cast<std::size_t>(kept - batches_.begin()), edits, remasks);
+    mergeEditedBatches(static_cast<std::size_t>(kept - places_.begin()), edits, remasks);
     // The last batch may have been begun under a clip that no longer stands.
     maskChanged_ = true;
 }
@@ -292,17 +293,16 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     batchRuns_.clear();
     std::size_t out = kept;  // batches of the edited list so far
     // The batch before the first edit may yet take quads after it.
-    if (kept != 0) edited_.push_back({kept - 1, batches_[kept - 1]});
-    const auto endOf = [](const Batch& batch) { return batch.firstQuad + batch.quadCount; };
+    if (kept != 0) edited_.push_back({kept - 1, batches_[kept - 1], places_[kept - 1]});
     const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
         if (count == 0) return;
-        Batch* last = !edited_.empty() ? &edited_.back().batch : nullptr;
-        if (!last || !(last->material == material) || !(last->mask == mask)) {
-            const std::size_t start = last ? endOf(*last) : 0;
-            edited_.push_back({out++, {material, mask, start, 0}});
-            last = &edited_.back().batch;
+        EditedBatch* last = !edited_.empty() ? &edited_.back() : nullptr;
+        if (!last || !(last->batch.material == material) || !(last->batch.mask == mask)) {
+            const std::size_t start = last ? last->place.end() : 0;
+            edited_.push_back({out++, {material, mask}, {start, 0}});
+            last = &edited_.back();
         }
-        last->quadCount += count;
+        last->place.quadCount += count;
     };
     // A kept quad is under the mask of the innermost clip that moved and held it, or else under its batch's.
     const auto maskOf = [&](const Batch& batch, std::size_t quad) -> const Mask& {
@@ -311,32 +311,38 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         }
         return batch.mask;
     };
-    auto batch = batches_.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::size_t batch = kept;
+    const auto endOf = [this](std::size_t index) { return places_[index].end(); };
     // Within a clip that moved, batch by batch: a batch under the clip's old mask takes the new one.
     const auto keepRemasked = [&](const EditRun& run) {
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
-            while (endOf(*batch) <= quad) ++batch;
-            const std::size_t end = std::min(run.from + run.count, endOf(*batch));
-            extend(batch->material, maskOf(*batch, quad), end - quad);
+            while (endOf(batch) <= quad) ++batch;
+            const std::size_t end = std::min(run.from + run.count, endOf(batch));
+            extend(batches_[batch].material, maskOf(batches_[batch], quad), end - quad);
             quad = end;
         }
     };
     // Elsewhere the batches that a run meets are found by steps that grow, and then by halving, not one by one:
     // thousands may lie between two edits, and the first of them lies where the run before ended.
+    const auto findFrom = [this](std::size_t first, auto before) {
+        const auto begin = places_.begin();
+        return static_cast<std::size_t>(
+            partitionPointNear(begin + static_cast<std::ptrdiff_t>(first), places_.end(), before) - begin);
+    };
     const auto keepMasked = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
-        batch = partitionPointNear(batch, batches_.end(), [&](const Batch& later) { return endOf(later) <= run.from; });
-        extend(batch->material, batch->mask, std::min(end, endOf(*batch)) - run.from);
-        if (endOf(*batch) >= end) return;
-        const auto rest = batch + 1;
-        batch = partitionPointNear(rest, batches_.end(), [&](const Batch& later) { return endOf(later) < end; });
+        batch = findFrom(batch, [&](const Place& later) { return later.end() <= run.from; });
+        extend(batches_[batch].material, batches_[batch].mask, std::min(end, endOf(batch)) - run.from);
+        if (endOf(batch) >= end) return;
+        const std::size_t rest = batch + 1;
+        batch = findFrom(rest, [&](const Place& later) { return later.end() < end; });
         if (batch != rest) {
-            const auto whole = static_cast<std::size_t>(batch - rest);
-            batchRuns_.push_back({static_cast<std::size_t>(rest - batches_.begin()), out, whole, run.from, run.to});
+            const std::size_t whole = batch - rest;
+            batchRuns_.push_back({rest, out, whole, run.from, run.to});
             out += whole;
         }
-        edited_.push_back(
-            {out++, {batch->material, batch->mask, batch->firstQuad - run.from + run.to, end - batch->firstQuad}});
+        const std::size_t firstQuad = places_[batch].firstQuad;
+        edited_.push_back({out++, batches_[batch], {firstQuad - run.from + run.to, end - firstQuad}});
     };
     // A run is cut where a clip that moved begins or ends, and only its pieces within one are taken batch by batch:
     // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls.
@@ -373,25 +379,27 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
 
     // As the quads were moved: the runs that go back first, from the front, and then those that go on, from the
     // back, so that none overwrites batches still to be moved; the batches made anew lie between them.
-    if (out > batches_.size()) batches_.resize(out);
-    const auto moveBack = [this](const BatchRun& run) {
+    if (out > batches_.size()) {
+        batches_.resize(out);
+        places_.resize(out);
+    }
+    const auto moveOne = [this](const BatchRun& run, std::size_t index) {
+        batches_[run.to + index] = batches_[run.from + index];
+        Place& moved = places_[run.to + index] = places_[run.from + index];
+        moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
+    };
+    const auto moveBack = [&](const BatchRun& run) {
         if (run.to == run.from) {
             // Mostly as many batches come as go: those that stay where they stood are only placed on their quads.
             for (std::size_t index = run.from; index < run.from + run.count; ++index) {
-                batches_[index].firstQuad = batches_[index].firstQuad - run.quadsFrom + run.quadsTo;
+                places_[index].firstQuad = places_[index].firstQuad - run.quadsFrom + run.quadsTo;
             }
             return;
         }
-        for (std::size_t index = 0; index < run.count; ++index) {
-            Batch& moved = batches_[run.to + index] = batches_[run.from + index];
-            moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
-        }
+        for (std::size_t index = 0; index < run.count; ++index) moveOne(run, index);
     };
-    const auto moveOn = [this](const BatchRun& run) {
-        for (std::size_t index = run.count; index-- != 0;) {
-            Batch& moved = batches_[run.to + index] = batches_[run.from + index];
-            moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
-        }
+    const auto moveOn = [&](const BatchRun& run) {
+        for (std::size_t index = run.count; index-- != 0;) moveOne(run, index);
     };
     for (const BatchRun& run : batchRuns_) {
         if (run.to <= run.from) moveBack(run);
@@ -399,14 +407,21 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     for (auto run = batchRuns_.rbegin(); run != batchRuns_.rend(); ++run) {
         if (run->to > run->from) moveOn(*run);
     }
-    for (const EditedBatch& made : edited_) batches_[made.at] = made.batch;
+    for (const EditedBatch& made : edited_) {
+        batches_[made.at] = made.batch;
+        places_[made.at] = made.place;
+    }
     batches_.resize(out);
+    places_.resize(out);
 }
 
 void DrawList::truncate(std::size_t count) {
     quads_.resize(std::min(count, quads_.size()));
-    while (!batches_.empty() && batches_.back().firstQuad >= quads_.size()) batches_.pop_back();
-    if (!batches_.empty()) batches_.back().quadCount = quads_.size() - batches_.back().firstQuad;
+    while (!places_.empty() && places_.back().firstQuad >= quads_.size()) {
+        places_.pop_back();
+        batches_.pop_back();
+    }
+    if (!places_.empty()) places_.back().quadCount = quads_.size() - places_.back().firstQuad;
     // The next quad joins the last batch only when it is of the same material under the same mask, as it would have.
     maskChanged_ = true;
 }
@@ -415,10 +430,8 @@ void DrawList::startBatch(const Material& material) {
     const bool continues = !batches_.empty() && batches_.back().material == material && batches_.back().mask == mask_;
     maskChanged_ = false;
     if (continues) return;
-    Batch& batch = batches_.emplace_back();
-    batch.material = material;
-    batch.mask = mask_;
-    batch.firstQuad = quads_.size();
+    batches_.push_back({material, mask_});
+    places_.push_back({quads_.size(), 0});
 }
 
 void DrawList::setMask(const Mask& mask) {
@@ -492,13 +505,15 @@ std::string DrawList::differenceFrom(const DrawList& other) const {
     for (std::size_t index = 0; index < batches_.size(); ++index) {
         const Batch& ours = batches_[index];
         const Batch& theirs = other.batches_[index];
-        if (ours.firstQuad != theirs.firstQuad || ours.quadCount != theirs.quadCount) {
-            return fmt::format("batch {} differs: quads {} to {} against {} to {}", index, ours.firstQuad,
-                               ours.firstQuad + ours.quadCount, theirs.firstQuad, theirs.firstQuad + theirs.quadCount);
+        const Place& place = places_[index];
+        const Place& theirPlace = other.places_[index];
+        if (place.firstQuad != theirPlace.firstQuad || place.quadCount != theirPlace.quadCount) {
+            return fmt::format("batch {} differs: quads {} to {} against {} to {}", index, place.firstQuad, place.end(),
+                               theirPlace.firstQuad, theirPlace.end());
         }
         if (!(ours.material == theirs.material)) {
-            return fmt::format("batch {} differs in its material, of quads {} to {}", index, ours.firstQuad,
-                               ours.firstQuad + ours.quadCount);
+            return fmt::format("batch {} differs in its material, of quads {} to {}", index, place.firstQuad,
+                               place.end());
         }
         if (!(ours.mask == theirs.mask)) {
             const Rect& clip = ours.mask.clip;
@@ -506,8 +521,8 @@ std::string DrawList::differenceFrom(const DrawList& other) const {
             return fmt::format(
                 "batch {} differs in its mask, of quads {} to {}: clip {} {} {} x {}, stencil level {}, "
                 "against clip {} {} {} x {}, stencil level {}",
-                index, ours.firstQuad, ours.firstQuad + ours.quadCount, clip.x, clip.y, clip.width, clip.height,
-                ours.mask.level, other.x, other.y, other.width, other.height, theirs.mask.level);
+                index, place.firstQuad, place.end(), clip.x, clip.y, clip.width, clip.height, ours.mask.level, other.x,
+                other.y, other.width, other.height, theirs.mask.level);
         }
     }
     return {};

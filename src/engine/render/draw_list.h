@@ -95,11 +95,19 @@ public:
         bool operator==(const Mask&) const = default;
     };
 
+    /// The looks of a run of quads drawn together.
     struct Batch {
         Material material;
         Mask mask;
+    };
+    /// Where a batch's quads stand in the list. Kept apart from its looks, side by side with the other batches'
+    /// places: when quads come and go all along the list, most batches behind the edits are only placed on their quads'
+    /// new places, which then writes 16 bytes a batch in one dense array instead of a word in every 80-byte batch.
+    struct Place {
         std::size_t firstQuad = 0;
         std::size_t quadCount = 0;
+
+        std::size_t end() const { return firstQuad + quadCount; }
     };
 
     /// The edges of an upright box, which are all that its corners need: left and right may be the other way round
@@ -287,6 +295,12 @@ public:
     const Rect& view() const { return view_; }
     const QuadList& quads() const { return quads_; }
     const std::vector<Batch>& batches() const { return batches_; }
+    /// Side by side with `batches`.
+    const std::vector<Place>& places() const { return places_; }
+    /// The quads of the batch at `batch`.
+    std::span<const Quad> quadsOf(std::size_t batch) const {
+        return std::span<const Quad>(quads_).subspan(places_[batch].firstQuad, places_[batch].quadCount);
+    }
 
     // Writing a frame again over the one before it, whose quads stand in the same order, for a scene in which only
     // positions changed. Each moves the corners of what it finds at `next` and steps `next` past them. It gives false
@@ -381,7 +395,7 @@ public:
     const Material& materialAt(std::size_t index) const;
     /// The same for a caller that asks for quads in order, and keeps `batch`, first 0, between its questions.
     const Material& materialAt(std::size_t index, std::size_t& batch) const {
-        while (batches_[batch].firstQuad + batches_[batch].quadCount <= index) ++batch;
+        while (places_[batch].end() <= index) ++batch;
         return batches_[batch].material;
     }
     /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
@@ -581,7 +595,7 @@ private:
     /// Makes the last batch the one of `material` and the current mask, for one more quad.
     void continueBatch(const Material& material) {
         if (maskChanged_ || batches_.empty() || !(batches_.back().material == material)) startBatch(material);
-        ++batches_.back().quadCount;
+        ++places_.back().quadCount;
     }
     void startBatch(const Material& material);
     void coverClip(Stencil stencil, int level);
@@ -594,6 +608,7 @@ private:
     std::vector<SavedMask> saved_;
     QuadList quads_;
     std::vector<Batch> batches_;
+    std::vector<Place> places_;
     BoxNotes* notes_ = nullptr;
     /// A run of quads that `applyEdits` keeps: where it stood and where it goes.
     struct EditRun {
@@ -614,6 +629,7 @@ private:
     struct EditedBatch {
         std::size_t at;
         Batch batch;
+        Place place;
     };
     /// Where clips that moved begin or end among the quads of the list as it stood, which `applyEdits` cuts its runs of
     /// kept quads at.

@@ -243,10 +243,9 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
             for (std::size_t part = 0; part < shown.size(); ++part) {
                 removed += quadsOf(std::exchange(parts[part].shown, shown[part]));
             }
-            const std::span<const Quad> quads = own_.quads();
             if (own_.batches().empty()) edit(pass, removed, {}, {});
-            for (const DrawList::Batch& batch : own_.batches()) {
-                edit(pass, std::exchange(removed, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material);
+            for (std::size_t batch = 0; batch < own_.batches().size(); ++batch) {
+                edit(pass, std::exchange(removed, 0), own_.quadsOf(batch), own_.batches()[batch].material);
             }
             return true;
         }

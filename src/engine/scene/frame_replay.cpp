@@ -345,12 +345,11 @@ void FrameRecord::replaceShape(Pass& pass, StencilClip& stencil, const ClippingN
     const DrawList::Mask raised{pass.list.clip(), DrawList::Stencil::Raise, pass.list.mask().level,
                                 node.stencilThreshold()};
     std::size_t removed = stencil.shapeQuads;
-    const std::span<const Quad> quads = own_.quads();
     if (own_.batches().empty()) edit(pass, removed, {}, {});
-    for (const DrawList::Batch& batch : own_.batches()) {
-        edit(pass, std::exchange(removed, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material, raised);
+    for (std::size_t batch = 0; batch < own_.batches().size(); ++batch) {
+        edit(pass, std::exchange(removed, 0), own_.quadsOf(batch), own_.batches()[batch].material, raised);
     }
-    stencil.shapeQuads = static_cast<std::uint32_t>(quads.size());
+    stencil.shapeQuads = static_cast<std::uint32_t>(own_.quads().size());
 }
 
 void FrameRecord::hideStencilContent(Pass& pass, Entry*& entry) {

@@ -190,11 +190,10 @@ bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder,
     }
     // One edit drops the old quads and adds the first batch of the new, and one more adds each batch after it.
     std::size_t dropped = removed;
-    const std::span<const Quad> quads = retreeList_.quads();
     if (retreeList_.batches().empty() && dropped != 0) edit(pass, dropped, {}, {});
-    for (const DrawList::Batch& batch : retreeList_.batches()) {
-        edit(pass, std::exchange(dropped, 0), quads.subspan(batch.firstQuad, batch.quadCount), batch.material,
-             batch.mask);
+    for (std::size_t batch = 0; batch < retreeList_.batches().size(); ++batch) {
+        const DrawList::Batch& looks = retreeList_.batches()[batch];
+        edit(pass, std::exchange(dropped, 0), retreeList_.quadsOf(batch), looks.material, looks.mask);
     }
     return true;
 }
