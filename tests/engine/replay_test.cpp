@@ -1280,11 +1280,12 @@ TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
 }
 
 TEST_F(ReplayTest, ChildrenThatComeAndGoAmongGroupsInManyFramesAreDrawnAsAFullRebuildDrawsThem) {
-    // Holders of each kind that the record follows: the scene, a plain group, one that clips to its box and one that
-    // culls its children, with a group inside it. Each frame a few pictures, labels, buttons and groups of pictures
-    // are added, taken out, put elsewhere in the order or under another holder, hidden, retitled or sent out of view,
-    // and holders hidden and shown, while the holders move: children come and go at either end of a holder and
-    // between those that stay, and a node may be made where a removed one stood.
+    // Holders of each kind that the record follows: the scene, a plain group, one that clips to its box, one that
+    // culls its children with a group inside it, a scroll view that scrolls, a list that arranges what it holds, and
+    // a stencil's content. Each frame a few pictures, labels, buttons and groups of pictures are added, taken out, put
+    // elsewhere in the order or under another holder, hidden, retitled or sent out of view, and holders hidden and
+    // shown, while the holders move: children come and go at either end of a holder and between those that stay, and
+    // a node may be made where a removed one stood.
     Node& plain = scene().add();
     Node& clipping = scene().add();
     clipping.setContentSize({120, 80});
@@ -1295,7 +1296,16 @@ TEST_F(ReplayTest, ChildrenThatComeAndGoAmongGroupsInManyFramesAreDrawnAsAFullRe
     culling.setPosition(20, 110);
     Node& nested = culling.add();
     nested.setPosition(30, 10);
-    const std::vector<Node*> holders{&scene(), &plain, &clipping, &culling, &nested};
+    auto& scrolled = scene().add<ScrollView>();
+    scrolled.setContentSize({100, 80});
+    scrolled.setInnerSize({100, 300});
+    scrolled.setPosition(180, 110);
+    auto& list = scene().add<ListView>();
+    list.setContentSize({80, 90});
+    list.setPosition(200, 0);
+    Node& stencilled = scene().add<ClippingNode>(std::make_unique<Sprite>("other.png")).add();
+    stencilled.setPosition(-5, -5);
+    const std::vector<Node*> holders{&scene(), &plain, &clipping, &culling, &nested, &scrolled, &list, &stencilled};
     std::vector<Node*> things;
     Random random{11};
     const auto pick = [&](const auto& among) {
@@ -1351,6 +1361,7 @@ TEST_F(ReplayTest, ChildrenThatComeAndGoAmongGroupsInManyFramesAreDrawnAsAFullRe
                 default: node.setVisible(!node.isVisible()); break;
             }
         }
+        scrolled.scrollTo(scrolled.innerPosition() + Vec2(0, step % 2 == 0 ? 3.0f : -3.0f), 0);
         for (Node* holder : {&plain, &clipping, &culling}) {
             holder->setPosition(holder->position() + Vec2(step % 2 == 0 ? 1.0f : -1.0f, 0));
         }
