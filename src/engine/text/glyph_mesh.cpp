@@ -18,6 +18,14 @@ float shareOf(Align align) {
     return static_cast<float>(align) / 2;
 }
 
+/// How many layers the text's styles draw: the fill, and a shadow or an outline where one has them.
+std::size_t layersOf(std::span<const TextStyle> styles) {
+    const bool shadows =
+        std::ranges::any_of(styles, [](const TextStyle& style) { return style.shadowOffset != Vec2{}; });
+    const bool outlines = std::ranges::any_of(styles, [](const TextStyle& style) { return style.outlineSize > 0; });
+    return 1 + std::size_t{shadows} + std::size_t{outlines};
+}
+
 }  // namespace
 
 Vec2 TextPlacement::penOf(const TextLayout& layout, const TextLine& line) const {
@@ -41,6 +49,9 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     pieces_.clear();
     pages_.clear();
     generation_ = Director::current().glyphs().generation();
+    // A mesh is mostly built once, the first time its text is drawn: room for all its pieces at once, rather than
+    // grown piece by piece, spares a list that scrolls new rows into view a run of allocations and copies a row.
+    pieces_.reserve(layout.drawn.size() * layersOf(styles));
 
     // Layer by layer, so that no outline covers the letter before it.
     for (const Layer layer : {Layer::Shadow, Layer::Outline, Layer::Fill}) {
@@ -62,6 +73,8 @@ void GlyphMesh::keepBoxes() {
     boxes_.clear();
     edges_.clear();
     runs_.clear();
+    boxes_.reserve(pieces_.size());
+    edges_.reserve(pieces_.size());
     for (const Piece& piece : pieces_) {
         if (piece.rect.width == 0 || piece.rect.height == 0) continue;
         if (runs_.empty() || runs_.back().page != piece.page) runs_.push_back({piece.page, boxes_.size()});
