@@ -9,6 +9,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scene/frame_record.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_style.h"
 
@@ -69,7 +70,10 @@ private:
         std::size_t end;
     };
 
-    void add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill);
+    /// Whether a glyph of `style` has a picture in `layer`, and the sizing of that picture.
+    static bool drawsLayer(Layer layer, const TextStyle& style);
+    static GlyphAtlas::Sizing sizingOf(Layer layer, const TextStyle& style);
+    void add(const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style, Color fill);
     void keepBoxes();
 
     std::vector<Piece> pieces_;
