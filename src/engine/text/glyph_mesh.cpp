@@ -18,14 +18,6 @@ float shareOf(Align align) {
     return static_cast<float>(align) / 2;
 }
 
-/// How many layers the text's styles draw: the fill, and a shadow or an outline where one has them.
-std::size_t layersOf(std::span<const TextStyle> styles) {
-    const bool shadows =
-        std::ranges::any_of(styles, [](const TextStyle& style) { return style.shadowOffset != Vec2{}; });
-    const bool outlines = std::ranges::any_of(styles, [](const TextStyle& style) { return style.outlineSize > 0; });
-    return 1 + std::size_t{shadows} + std::size_t{outlines};
-}
-
 }  // namespace
 
 Vec2 TextPlacement::penOf(const TextLayout& layout, const TextLine& line) const {
@@ -51,11 +43,14 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     GlyphAtlas& atlas = Director::current().glyphs();
     generation_ = atlas.generation();
     // A mesh is mostly built once, the first time its text is drawn: room for all its pieces at once, rather than
-    // grown piece by piece, spares a list that scrolls new rows into view a run of allocations and copies a row.
-    pieces_.reserve(layout.drawn.size() * layersOf(styles));
+    // grown piece by piece, spares each new row of a scrolling list a run of allocations and copies.
+    std::size_t layers = 0;
+    for (const Layer layer : kLayers) {
+        layers += std::ranges::any_of(styles, [&](const TextStyle& style) { return drawsLayer(layer, style); }) ? 1 : 0;
+    }
+    pieces_.reserve(layout.drawn.size() * layers);
 
-    // Layer by layer, so that no outline covers the letter before it.
-    for (const Layer layer : {Layer::Shadow, Layer::Outline, Layer::Fill}) {
+    for (const Layer layer : kLayers) {
         // The pictures' sizing of the style at hand, worked out again only where the style changes.
         const TextStyle* sized = nullptr;
         GlyphAtlas::Sizing sizing{};

@@ -48,6 +48,8 @@ public:
 
 private:
     enum class Layer { Shadow, Outline, Fill };
+    /// In drawing order, so that no outline covers the letter before it.
+    static constexpr Layer kLayers[] = {Layer::Shadow, Layer::Outline, Layer::Fill};
 
     /// The transform that a text is drawn with: a baseline between two rows of pixels would blur every stroke along it.
     static Affine snapped(const Affine& toWorld) {
