@@ -341,6 +341,28 @@ TEST_F(TextTest, RichTextFlowsRunsAndPicturesAsOneParagraph) {
     EXPECT_EQ(rich.shownText(), "HH HH");
 }
 
+TEST_F(TextTest, EachRunOfARichTextDrawsAtItsOwnSizeAndOutline) {
+    // One paragraph of runs whose pictures differ in size and outline, and a last run in the first run's style
+    // again, each to be drawn as a text of that style alone would be.
+    const TextStyle small{.fontSize = 30, .color = kRed, .outlineSize = 2, .outlineColor = kBlue};
+    const TextStyle large{.fontSize = 60, .color = kGreen, .outlineSize = 6, .outlineColor = kBlue};
+    auto& rich = scene().add<RichText>();
+    rich.setAnchor(kAnchorBottomLeft);
+    rich.setPosition(10, 20);
+    rich.setElements({{"H", small}, {"H", large}});
+    const Rect red = inkOf(kRed);
+    const Rect green = inkOf(kGreen);
+    const Rect blue = inkOf(kBlue);
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_NEAR(green.height, 2 * red.height, 2);
+    EXPECT_NEAR(blue.top(), green.top() + 6, 1);
+    EXPECT_NEAR(blue.right(), green.right() + 6, 1);
+
+    rich.setElements({{"H", large}, {"H", small}});
+    EXPECT_NEAR(inkOf(kRed).height, red.height, 1);
+    EXPECT_NEAR(inkOf(kBlue).x, inkOf(kGreen).x - 6, 1);
+}
+
 TEST_F(TextTest, BitmapTextDrawsTheGlyphsOfItsFont) {
     Image page(20, 10, kRed);
     for (int row = 0; row < 10; ++row) std::fill_n(&page.at(10, row), 10, kGreen);

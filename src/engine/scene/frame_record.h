@@ -248,7 +248,12 @@ private:
         return isGroup(entry.kind) ? entry.shown : static_cast<std::size_t>(&entry - entries_.data()) + 1;
     }
     /// The boxes that a label's or a node's `Entry::shown` says were drawn.
-    static std::size_t quadsOf(std::uint64_t shown) { return static_cast<std::size_t>(std::popcount(shown)); }
+    /// Mostly a run of boxes from the first, as all of a label that shows whole: counted by one bit scan, where a
+    /// build for any processor counts the bits of any other mask by a call of some twenty instructions.
+    static std::size_t quadsOf(std::uint64_t shown) {
+        const bool run = (shown & (shown + 1)) == 0;
+        return static_cast<std::size_t>(run ? std::countr_one(shown) : std::popcount(shown));
+    }
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
     static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 

@@ -110,9 +110,12 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
            (std::uint64_t{key.index} << 32 | std::uint64_t{key.size} << 16 | key.blur << 8 | key.outline);
 }
 
-const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, float fontSize, float outline, float blur) {
-    const Key key{glyph.face, glyph.index, inSteps(usableFontSize(fontSize)), spreadInSteps(outline),
-                  spreadInSteps(blur)};
+GlyphAtlas::Sizing GlyphAtlas::sizingOf(float fontSize, float outline, float blur) {
+    return {inSteps(usableFontSize(fontSize)), spreadInSteps(outline), spreadInSteps(blur)};
+}
+
+const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, Sizing sizing) {
+    const Key key{glyph.face, glyph.index, sizing.size, sizing.outline, sizing.blur};
     if (const auto known = pictures_.find(key); known != pictures_.end()) return known->second;
     GlyphPicture picture =
         rasterise(glyph, static_cast<float>(key.size) / kStepsPerPoint,

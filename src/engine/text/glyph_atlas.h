@@ -20,7 +20,18 @@ class GlyphAtlas {
 public:
     /// With `outline` above 0, the shape grown by that many points, and with `blur` smeared as far; these are white
     /// for a colour glyph too. Valid until the next call.
-    const GlyphPicture& picture(const Glyph& glyph, float fontSize, float outline, float blur = 0);
+    const GlyphPicture& picture(const Glyph& glyph, float fontSize, float outline, float blur = 0) {
+        return picture(glyph, sizingOf(fontSize, outline, blur));
+    }
+    /// The size, outline and blur of a picture as the atlas tells pictures apart, in quarter points: the same for
+    /// every glyph of a run of text in one style, so that a text works them out once a run rather than once a glyph.
+    struct Sizing {
+        std::uint16_t size;
+        std::uint16_t outline;
+        std::uint16_t blur;
+    };
+    static Sizing sizingOf(float fontSize, float outline, float blur = 0);
+    const GlyphPicture& picture(const Glyph& glyph, Sizing sizing);
 
     /// For screens with more pixels than the canvas has points.
     void setPixelsPerPoint(float ratio);

@@ -40,18 +40,33 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
                       std::span<const std::optional<Color>> colors) {
     pieces_.clear();
     pages_.clear();
-    generation_ = Director::current().glyphs().generation();
+    GlyphAtlas& atlas = Director::current().glyphs();
+    generation_ = atlas.generation();
+    // A mesh is mostly built once, the first time its text is drawn: room for all its pieces at once, rather than
+    // grown piece by piece, spares each new row of a scrolling list a run of allocations and copies.
+    std::size_t layers = 0;
+    for (const Layer layer : kLayers) {
+        layers += std::ranges::any_of(styles, [&](const TextStyle& style) { return drawsLayer(layer, style); }) ? 1 : 0;
+    }
+    pieces_.reserve(layout.drawn.size() * layers);
 
-    // Layer by layer, so that no outline covers the letter before it.
-    for (const Layer layer : {Layer::Shadow, Layer::Outline, Layer::Fill}) {
+    for (const Layer layer : kLayers) {
+        // The pictures' sizing of the style at hand, worked out again only where the style changes.
+        const TextStyle* sized = nullptr;
+        GlyphAtlas::Sizing sizing{};
         for (const TextLine& line : layout.lines) {
             const Vec2 pen = placement.penOf(layout, line);
             for (std::size_t index = line.firstDrawn; index < line.endDrawn; ++index) {
                 const DrawnGlyph& drawn = layout.drawn[index];
                 const TextStyle& style = styles[layout.glyphs[drawn.character].run];
+                if (!drawsLayer(layer, style)) continue;
+                if (sized != &style) {
+                    sized = &style;
+                    sizing = sizingOf(layer, style);
+                }
                 const std::size_t character = drawn.character;
                 const Color fill = character < colors.size() ? colors[character].value_or(style.color) : style.color;
-                add(layer, drawn.glyph, pen + Vec2(drawn.x, drawn.y), style, fill);
+                add(atlas.picture(drawn.glyph, sizing), layer, pen + Vec2(drawn.x, drawn.y), style, fill);
             }
         }
     }
@@ -62,6 +77,8 @@ void GlyphMesh::keepBoxes() {
     boxes_.clear();
     edges_.clear();
     runs_.clear();
+    boxes_.reserve(pieces_.size());
+    edges_.reserve(pieces_.size());
     for (const Piece& piece : pieces_) {
         if (piece.rect.width == 0 || piece.rect.height == 0) continue;
         if (runs_.empty() || runs_.back().page != piece.page) runs_.push_back({piece.page, boxes_.size()});
@@ -71,13 +88,19 @@ void GlyphMesh::keepBoxes() {
     }
 }
 
-void GlyphMesh::add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill) {
-    if (layer == Layer::Shadow && style.shadowOffset == Vec2{}) return;
-    if (layer == Layer::Outline && !(style.outlineSize > 0)) return;
+bool GlyphMesh::drawsLayer(Layer layer, const TextStyle& style) {
+    if (layer == Layer::Shadow) return style.shadowOffset != Vec2{};
+    if (layer == Layer::Outline) return style.outlineSize > 0;
+    return true;
+}
 
+GlyphAtlas::Sizing GlyphMesh::sizingOf(Layer layer, const TextStyle& style) {
     const float outline = layer == Layer::Fill ? 0 : style.outlineSize;
     const float blur = layer == Layer::Shadow ? style.shadowBlur : 0;
-    const GlyphPicture& picture = Director::current().glyphs().picture(glyph, style.fontSize, outline, blur);
+    return GlyphAtlas::sizingOf(style.fontSize, outline, blur);
+}
+
+void GlyphMesh::add(const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style, Color fill) {
     if (!picture.frame) return;
 
     const TexturePtr& page = picture.frame.texture;

@@ -9,6 +9,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scene/frame_record.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_style.h"
 
@@ -47,6 +48,8 @@ public:
 
 private:
     enum class Layer { Shadow, Outline, Fill };
+    /// In drawing order, so that no outline covers the letter before it.
+    static constexpr Layer kLayers[] = {Layer::Shadow, Layer::Outline, Layer::Fill};
 
     /// The transform that a text is drawn with: a baseline between two rows of pixels would blur every stroke along it.
     static Affine snapped(const Affine& toWorld) {
@@ -69,7 +72,10 @@ private:
         std::size_t end;
     };
 
-    void add(Layer layer, const Glyph& glyph, Vec2 pen, const TextStyle& style, Color fill);
+    /// Whether a glyph of `style` has a picture in `layer`, and the sizing of that picture.
+    static bool drawsLayer(Layer layer, const TextStyle& style);
+    static GlyphAtlas::Sizing sizingOf(Layer layer, const TextStyle& style);
+    void add(const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style, Color fill);
     void keepBoxes();
 
     std::vector<Piece> pieces_;
