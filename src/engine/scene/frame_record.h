@@ -301,6 +301,11 @@ private:
     bool isCulled(Pass& pass, const Entry& entry, bool upright = false);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
+    /// The same for pictures whose node, `group`'s, has only moved since the last frame: `shows` is what its
+    /// `prepareTurned` gave.
+    void moveTurned(Pass& pass, std::span<Entry> parts, const Group& group, bool shows);
+    /// Puts the quad of a turned picture that did not show where it showed, or does not now, where the pass stands.
+    void replaceTurned(Pass& pass, Entry& part, const DrawState& state, bool shows);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
     /// material, which `sameMaterial` tells of the last frame's, and otherwise by an edit.
     void replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const Quad* drawn,
