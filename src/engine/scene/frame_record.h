@@ -193,6 +193,10 @@ private:
         /// Its node drew parts when recorded, whose entries lie among its children's and may be of a hidden node as
         /// theirs are, so that a change of its children alone cannot be told from them.
         bool drawsParts = false;
+        /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
+        /// group placed otherwise than upright, such as a turned line of a box of a map, is placed by it while only
+        /// what holds it moves, and reads it again from its node when the node itself moves.
+        Affine own;
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
@@ -263,6 +267,9 @@ private:
     void keepGlyphEdges();
 
     bool redrawGroup(Pass& pass, Entry*& entry);
+    /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `node` being its node with
+    /// its marks as yet unread.
+    [[gnu::always_inline]] static Affine placedAgain(Group& group, const Node& node, const Affine& parentToWorld);
     void hideSubtree(Pass& pass, Entry*& entry);
     /// Takes the entries after `entry` up to `last` as hidden, stepping the pass past their groups and boxes, and gives
     /// the quads that they had in the list.
