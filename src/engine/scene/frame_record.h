@@ -194,8 +194,8 @@ private:
         /// theirs are, so that a change of its children alone cannot be told from them.
         bool drawsParts = false;
         /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
-        /// group placed otherwise than upright, such as a turned line of a box of a map, is placed by it while only
-        /// what holds it moves, and reads it again from its node when the node itself moves.
+        /// group placed otherwise than upright is placed by it while only what holds it moves, and reads it again from
+        /// its node when the node itself moves.
         Affine own;
     };
 
