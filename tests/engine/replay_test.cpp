@@ -1052,6 +1052,11 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
         {"a picture that turns, given another",
          [](SkeletonAnimation&, Node& turned) { static_cast<ImageView&>(turned).loadTexture("other.png"); }},
         {"a picture that turns, faded", [](SkeletonAnimation&, Node& turned) { turned.setOpacity(70); }},
+        // Only moved, with its group: across the view's edges, where its quad comes and goes.
+        {"a picture that turns, brought into view by its group",
+         [](SkeletonAnimation&, Node& turned) { turned.setPosition(-118, 0); }},
+        {"a picture that turns, taken out of view by its group",
+         [](SkeletonAnimation&, Node& turned) { turned.setPosition(209, 0); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);
@@ -1076,6 +1081,7 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
         figure.setAnimation(0, "wave", false);
         figure.setPosition(-40, -30);
         figure.setVisible(true);
+        turned.setPosition(0, 0);
         for (int frames = 0; frames < 2; ++frames) {
             step();
             EXPECT_EQ(frame(), "");

@@ -238,6 +238,18 @@ public:
         writeCorners(quads_[index], corners, picture.uv, color);
         return true;
     }
+    /// Where a turned picture's corners stand in the world, placed by its node's `toWorld`, when it has a picture and
+    /// meets the clip; whether it shows then depends on its tint alone. For a picture whose quad is known to be of its
+    /// material, texture coordinates and colour, as one drawn last frame whose node has only moved since, the corners
+    /// are then all that is written again (`moveCorners`).
+    [[gnu::always_inline]] bool placeTurnedCorners(const Affine& toWorld, const TurnedPicture& picture,
+                                                   Corners& corners) const {
+        return picture.texture && placeInWorld(toWorld, picture.corners, corners);
+    }
+    void moveCorners(std::size_t index, const Corners& corners) {
+        Quad& quad = quads_[index];
+        for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
+    }
     static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
         return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};
     }

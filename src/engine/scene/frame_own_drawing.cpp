@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -165,6 +166,10 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         (!shows || node.showsNoTurned(pass.list.clip(), group.world))) {
         return true;
     }
+    if (!pass.adding && (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0) {
+        moveTurned(pass, parts, group, shows);
+        return true;
+    }
     const DrawState state = stateOf(group);
     if (pass.adding) {
         for (Entry& part : parts) {
@@ -177,7 +182,6 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         return true;
     }
     std::size_t written = 0;
-    Quad quad;
     for (Entry& part : parts) {
         const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
         const bool wasDrawn = (part.shown & kDrawn) != 0;
@@ -187,17 +191,48 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
             ++written;
             continue;
         }
-        // A slot that shows no part, as many do, a figure out of sight, or a part that stays out of view: nothing to
-        // take away, and nothing to add.
-        const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
-        if (!wasDrawn && !drawn) continue;
-        const DrawList::Material material = DrawList::turnedMaterial(state, picture);
-        const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
-        part.shown = drawn ? kDrawn : 0;
-        replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
+        replaceTurned(pass, part, state, shows);
     }
     written_ += written;
     return true;
+}
+
+void FrameRecord::moveTurned(Pass& pass, std::span<Entry> parts, const Group& group, bool shows) {
+    // Neither repainted nor resized, its node keeps the pictures that it kept, tinted as they were, so a part drawn
+    // last frame that still shows is of the material, the texture coordinates and the colour of its quad: only its
+    // corners are written again. One that was not drawn, for want of a picture or a tint, still is not, so only one
+    // that comes into view asks for the state, as one that leaves it does.
+    std::optional<DrawState> state;
+    std::size_t written = 0;
+    DrawList::Corners corners;
+    for (Entry& part : parts) {
+        const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
+        const bool wasDrawn = (part.shown & kDrawn) != 0;
+        const bool inView = shows && pass.list.placeTurnedCorners(group.world, picture, corners);
+        if (wasDrawn && inView) {
+            pass.list.moveCorners(pass.next++, corners);
+            ++written;
+            continue;
+        }
+        if (!wasDrawn && !inView) continue;
+        if (!state) state = stateOf(group);
+        replaceTurned(pass, part, *state, shows);
+    }
+    written_ += written;
+}
+
+void FrameRecord::replaceTurned(Pass& pass, Entry& part, const DrawState& state, bool shows) {
+    const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
+    const bool wasDrawn = (part.shown & kDrawn) != 0;
+    // A slot that shows no part, as many do, a figure out of sight, or a part that stays out of view: nothing to
+    // take away, and nothing to add.
+    Quad quad;
+    const bool drawn = shows && pass.list.turnedPictureQuad(quad, state, picture);
+    if (!wasDrawn && !drawn) return;
+    const DrawList::Material material = DrawList::turnedMaterial(state, picture);
+    const bool sameMaterial = wasDrawn && pass.list.materialAt(pass.next, pass.batch) == material;
+    part.shown = drawn ? kDrawn : 0;
+    replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, material);
 }
 
 bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uint64_t> shown, DrawList::Edges* kept) {

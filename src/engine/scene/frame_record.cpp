@@ -138,6 +138,7 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
     const std::uint8_t marks = turnedMarkOf(state.transform) | (node.cullsChildren_ ? kCullsMark : 0);
     groups_.push_back({&node, state.transform, state.color, marks, false, node.isPlacedUpright()});
+    groups_.back().own = node.transform();
 }
 
 void FrameRecord::noteClip(const DrawList& list) {

@@ -193,6 +193,10 @@ private:
         /// Its node drew parts when recorded, whose entries lie among its children's and may be of a hidden node as
         /// theirs are, so that a change of its children alone cannot be told from them.
         bool drawsParts = false;
+        /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
+        /// group placed otherwise than upright is placed by it while only what holds it moves, and reads it again from
+        /// its node when the node itself moves.
+        Affine own;
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
@@ -268,6 +272,9 @@ private:
     void keepGlyphEdges();
 
     bool redrawGroup(Pass& pass, Entry*& entry);
+    /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `node` being its node with
+    /// its marks as yet unread.
+    [[gnu::always_inline]] static Affine placedAgain(Group& group, const Node& node, const Affine& parentToWorld);
     void hideSubtree(Pass& pass, Entry*& entry);
     /// Takes the entries after `entry` up to `last` as hidden, stepping the pass past their groups and boxes, and gives
     /// the quads that they had in the list.
@@ -306,6 +313,11 @@ private:
     bool isCulled(Pass& pass, const Entry& entry, bool upright = false);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
+    /// The same for pictures whose node, `group`'s, has only moved since the last frame: `shows` is what its
+    /// `prepareTurned` gave.
+    void moveTurned(Pass& pass, std::span<Entry> parts, const Group& group, bool shows);
+    /// Puts the quad of a turned picture that did not show where it showed, or does not now, where the pass stands.
+    void replaceTurned(Pass& pass, Entry& part, const DrawState& state, bool shows);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
     /// material, which `sameMaterial` tells of the last frame's, and otherwise by an edit.
     void replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const Quad* drawn,

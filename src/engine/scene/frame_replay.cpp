@@ -49,6 +49,13 @@ bool FrameRecord::redraw(DrawList& list) {
     return true;
 }
 
+inline Affine FrameRecord::placedAgain(Group& group, const Node& node, const Affine& parentToWorld) {
+    if (group.upright) return node.placedUprightUnder(parentToWorld);
+    // Only what holds it moved: its transform is as the record last read it.
+    if ((node.marks_ & Node::kMovedMark) != 0) group.own = node.transform();
+    return Node::placed(parentToWorld, group.own);
+}
+
 bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end) {
     DrawList& list = pass.list;
     // The common case, a node that moved or stayed, is taken here with what the loop reads and writes in registers;
@@ -97,10 +104,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 if (other == 0) [[likely]] {
                     const Group& parent = groups_[entry->group];
                     const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-                    if (moved) {
-                        group.world =
-                            group.upright ? node.placedUprightUnder(parent.world) : node.placedUnder(parent.world);
-                    }
+                    if (moved) group.world = placedAgain(group, node, parent.world);
                     // Moved alone, it turns as it did.
                     group.marks =
                         static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
@@ -217,7 +221,9 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            group.world = group.upright ? node.placedUprightUnder(parent->world) : node.placedUnder(parent->world);
+            if (!group.upright) group.own = node.transform();
+            group.world =
+                group.upright ? node.placedUprightUnder(parent->world) : Node::placed(parent->world, group.own);
         }
     }
     const bool repainted =
