@@ -132,15 +132,15 @@ TEST_F(ActionTest, RepeatedSequencesPlaceTheirNodesToTheBitInEveryFrame) {
         std::uint64_t fingerprint;
     };
     Case cases[] = {
-        {"swing", repeatForever(sequence(moveBy(0.7, {33.3f, -7}), moveBy(1.3, {-33.3f, 7}))), 12692539379591257017u},
-        {"three legs", repeat(sequence(moveTo(0.45, {90, 10}), moveBy(0.55, {-12.5f, 3}), delay(0.1)), 12),
-         15718431535639241308u},
+        {"swing", repeatForever(sequence(moveBy(0.71, {33.3f, -7}), moveBy(1.29, {-33.3f, 7}))), 14799748072256935812u},
+        {"three legs", repeat(sequence(moveTo(0.443, {90, 10}), moveBy(0.557, {-12.5f, 3}), delay(0.09)), 12),
+         3775868386253442762u},
         {"repeat in a sequence",
-         repeatForever(sequence(repeat(moveBy(0.35, {1.1f, 2.2f}), 3), moveBy(0.4, {-3.3f, -6.6f}))),
-         4691410487599470663u},
+         repeatForever(sequence(repeat(moveBy(0.353, {1.1f, 2.2f}), 3), moveBy(0.41, {-3.3f, -6.6f}))),
+         7990333299412740799u},
         {"whole seconds", repeatForever(sequence(moveBy(1, {-27, 31}), moveBy(1, {27, -31}))), 17287018840515265302u},
-        {"nested repeats", repeatForever(repeat(sequence(moveBy(0.25, {5, 0}), moveBy(0.25, {-5, 0})), 2)),
-         8968025455365007611u},
+        {"nested repeats", repeatForever(repeat(sequence(moveBy(0.26, {5, 0}), moveBy(0.24, {-5, 0})), 2)),
+         12099305533086686956u},
     };
     for (Case& each : cases) {
         Node& subject = scene().add();
