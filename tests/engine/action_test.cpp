@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/action/actions.h"
@@ -118,6 +120,48 @@ TEST_F(ActionTest, ASwingTurnsOnTimeEveryRoundAndTakesInMovesMadeMeanwhile) {
     EXPECT_NEAR(node.x(), 120, 0.01);
     // A quarter into its round of two seconds, bent by the ease.
     EXPECT_NEAR(eased.x(), 40 * 2 * (1 - std::cos(0.25 * std::numbers::pi / 2)), 0.01);
+}
+
+TEST_F(ActionTest, RepeatedSequencesPlaceTheirNodesToTheBitInEveryFrame) {
+    // Legs that frames of a sixtieth of a second do not divide, so that every hand-over carries time over; nested
+    // repeats and sequences; and a node that another hand moves meanwhile. The fingerprints are of the positions that
+    // these actions gave when they were written, frame by frame.
+    struct Case {
+        const char* name;
+        ActionPtr action;
+        std::uint64_t fingerprint;
+    };
+    Case cases[] = {
+        {"swing", repeatForever(sequence(moveBy(0.71, {33.3f, -7}), moveBy(1.29, {-33.3f, 7}))), 14799748072256935812u},
+        {"three legs", repeat(sequence(moveTo(0.443, {90, 10}), moveBy(0.557, {-12.5f, 3}), delay(0.09)), 12),
+         3775868386253442762u},
+        {"repeat in a sequence",
+         repeatForever(sequence(repeat(moveBy(0.353, {1.1f, 2.2f}), 3), moveBy(0.41, {-3.3f, -6.6f}))),
+         7990333299412740799u},
+        {"whole seconds", repeatForever(sequence(moveBy(1, {-27, 31}), moveBy(1, {27, -31}))), 17287018840515265302u},
+        {"nested repeats", repeatForever(repeat(sequence(moveBy(0.26, {5, 0}), moveBy(0.24, {-5, 0})), 2)),
+         12099305533086686956u},
+    };
+    for (Case& each : cases) {
+        Node& subject = scene().add();
+        subject.setPosition({12.25f, 40.5f});
+        subject.runAction(std::move(each.action));
+        // Each coordinate's bits folded in by the 64-bit FNV-1a step.
+        constexpr std::uint64_t kFoldStart = 14695981039346656037u;
+        constexpr std::uint64_t kFoldPrime = 1099511628211u;
+        std::uint64_t fingerprint = kFoldStart;
+        const auto take = [&](float value) {
+            fingerprint = (fingerprint ^ std::bit_cast<std::uint32_t>(value)) * kFoldPrime;
+        };
+        for (int frame = 0; frame < 1500; ++frame) {
+            if (frame == 700) subject.setX(subject.x() + 3.75f);  // a move by another hand, which a move by takes in
+            step();
+            take(subject.x());
+            take(subject.y());
+        }
+        EXPECT_EQ(fingerprint, each.fingerprint) << each.name;
+        subject.removeFromParent();
+    }
 }
 
 TEST_F(ActionTest, AnEaseBendsAWholeSequenceAndItsLastCallWaitsForTheEnd) {

@@ -44,9 +44,14 @@ public:
     virtual void seek(const ActionRun&, double /*time*/) {}
     /// Lands exactly on the end state.
     virtual void finish(const ActionRun&) {}
-    /// Asked after a seek to `time`: how the seeks that follow may be cut short. None, unless the action only passes
-    /// the time on to one of its parts or does the work itself.
-    virtual Shortcut shortcutAt(double /*time*/) { return {}; }
+    /// Seeks to `time`, and tells how the seeks that follow may be cut short: not at all, unless the action only
+    /// passes the time on to one of its parts or does the work itself. The runner steps a run by this whenever the
+    /// run's shortcut has run out, which makes one call for each action on the way down a sequence or repeat. What it
+    /// gives is worth nothing once the run is no longer active.
+    virtual Shortcut seekAndShortcut(const ActionRun& run, double time) {
+        seek(run, time);
+        return {};
+    }
 
     virtual std::unique_ptr<Action> clone() const = 0;
     /// The way back. An action that leads to a fixed value has none, and gives a copy of itself.

@@ -96,12 +96,12 @@ bool ActionRunner::stepAction(ActionRun& run, double elapsed) {
         noteEnded(run);
         return false;
     }
-    action.seek(run, elapsed);
+    const Shortcut shortcut = action.seekAndShortcut(run, elapsed);
     if (!run.isActive()) {
         noteEnded(run);
         return false;
     }
-    run.shortcut = action.shortcutAt(elapsed);
+    run.shortcut = shortcut;
     run.shortcut.until = std::min(run.shortcut.until, action.duration());
     return true;
 }

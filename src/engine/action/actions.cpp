@@ -25,7 +25,8 @@ public:
         if (duration() > 0) self().show(*run.node, time / duration());
     }
     void finish(const ActionRun& run) final { self().show(*run.node, 1); }
-    Shortcut shortcutAt(double) final {
+    Shortcut seekAndShortcut(const ActionRun& run, double time) final {
+        seek(run, time);
         return {this, 0, std::numeric_limits<double>::infinity(), duration() > 0 ? self().glide() : nullptr};
     }
     ActionPtr clone() const final { return std::make_unique<Self>(self()); }

@@ -51,34 +51,28 @@ public:
         current_ = nullptr;
     }
 
-    void seek(const ActionRun& run, double time) final {
+    // An ease or a parallel that holds the chain has no use for the shortcut, which costs a few sums.
+    void seek(const ActionRun& run, double time) final { seekAndShortcut(run, time); }
+
+    // Until the step that a seek comes to ends, the chain only hands the time on to it, so that the step's shortcut
+    // is the chain's. A seek that has passed every step, or turned an empty round, has no step and so none.
+    Shortcut seekAndShortcut(const ActionRun& run, double time) final {
         while (run.isActive() && (current_ || hasStep(index_))) {
             Action& current = enterStep(run);
             const double end = stepStart_ + current.duration();
             if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
-                return current.seek(run, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time);
+                return through(current,
+                               current.seekAndShortcut(run, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
             }
             finishStep(run);
             // Endless rounds that take no time get one turn a frame.
-            if (current.duration() == 0 && repeatsForever()) return;
+            if (current.duration() == 0 && repeatsForever()) return {};
         }
+        return {};
     }
 
     void finish(const ActionRun& run) final {
         while (run.isActive() && hasStep(index_)) finishStep(run);
-    }
-
-    // Until the current step ends, a seek only hands the time on to it.
-    Shortcut shortcutAt(double time) final {
-        if (!current_) return {};
-        Shortcut inner = current_->shortcutAt(time - stepStart_);
-        if (!inner.action) return {};
-        const double end = stepStart_ + current_->duration();
-        inner.from += stepStart_;
-        inner.until += stepStart_;
-        // The last step that takes time is left to overshoot.
-        if (!hasReached(end, duration())) inner.until = std::min(inner.until, end);
-        return inner;
     }
 
 protected:
@@ -88,6 +82,17 @@ private:
     virtual bool hasStep(std::size_t index) const = 0;
     virtual Action& step(std::size_t index) const = 0;
     virtual bool repeatsForever() const { return false; }
+
+    /// The shortcut `inner` of `current`, the step that has begun, as a shortcut of the whole.
+    Shortcut through(const Action& current, Shortcut inner) const {
+        if (!inner.action) return {};
+        const double end = stepStart_ + current.duration();
+        inner.from += stepStart_;
+        inner.until += stepStart_;
+        // The last step that takes time is left to overshoot.
+        if (!hasReached(end, duration())) inner.until = std::min(inner.until, end);
+        return inner;
+    }
 
     Action& enterStep(const ActionRun& run) {
         if (!current_) {
