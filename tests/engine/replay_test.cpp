@@ -51,6 +51,14 @@ Node& addTickedBox(Node& parent) {
     return box;
 }
 
+/// A bar or gauge of the test's picture, filled that far.
+template <class Filled>
+Node& addFilled(Node& parent, float percent) {
+    auto& filled = parent.add<Filled>("dot.png");
+    filled.setPercent(percent);
+    return filled;
+}
+
 /// A picture of 60 by 45 points in nine slices: three rows of three boxes.
 Node& addSlicedPicture(Node& parent) {
     auto& image = parent.add<ImageView>("dot.png");
@@ -603,19 +611,9 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
              return sprite;
          },
          [](Node& node) { node.setOpacity(30); }},
-        {"a bar filled in part",
-         [](Node& parent) -> Node& {
-             auto& bar = parent.add<LoadingBar>("dot.png");
-             bar.setPercent(50);
-             return bar;
-         },
+        {"a bar filled in part", [](Node& parent) -> Node& { return addFilled<LoadingBar>(parent, 50); },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
-        {"a bar filled from nothing",
-         [](Node& parent) -> Node& {
-             auto& bar = parent.add<LoadingBar>("dot.png");
-             bar.setPercent(0);
-             return bar;
-         },
+        {"a bar filled from nothing", [](Node& parent) -> Node& { return addFilled<LoadingBar>(parent, 0); },
          [](Node& node) { static_cast<LoadingBar&>(node).setPercent(80); }},
         {"a layer faded in",
          [](Node& parent) -> Node& {
@@ -709,11 +707,7 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
         // Its sectors are drawn anew, as many as its share takes, across a whole turn and back, reversed too, and
         // moved alone.
         {"a radial gauge",
-         [](Node& parent) -> Node& {
-             auto& gauge = parent.add<RadialProgress>("dot.png");
-             gauge.setPercent(50);
-             return gauge;
-         },
+         [](Node& parent) -> Node& { return addFilled<RadialProgress>(parent, 50); },
          [](Node& node) { static_cast<RadialProgress&>(node).setPercent(55); },
          {{[](Node& node) { static_cast<RadialProgress&>(node).setPercent(80); }},
           {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(100); }},
@@ -726,11 +720,7 @@ TEST_F(ReplayTest, WidgetsAndSpritesWithChildrenReplayAndArePatchedWhenTheirLook
           {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(37); }},
           {[](Node& node) { static_cast<RadialProgress&>(node).setPercent(0); }}}},
         {"a radial gauge filling from nought",
-         [](Node& parent) -> Node& {
-             auto& gauge = parent.add<RadialProgress>("dot.png");
-             gauge.setPercent(0);
-             return gauge;
-         },
+         [](Node& parent) -> Node& { return addFilled<RadialProgress>(parent, 0); },
          [](Node& node) { static_cast<RadialProgress&>(node).setPercent(40); }},
         // Its glyphs are placed by its transform from their kept edges, and drawn anew when retinted.
         {"a turned label",
