@@ -40,7 +40,9 @@ constexpr std::string_view kFigure = R"({
     "animations": [
         {"name": "wave", "duration": 1, "ease": "linear",
          "bones": {"arm": {"rotate": [0, 360]}, "body": {"rotate": [0, 45], "scaleX": [1, 0.5]}}},
-        {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}}]})";
+        {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}},
+        {"name": "nod", "duration": 0.1, "bones": {"body": {"rotate": [0, 10]}}},
+        {"name": "faded", "duration": 1, "bones": {"arm": {"rotate": [0, 90]}}, "slots": {"hand": {"alpha": [0.5]}}}]})";
 
 /// A ticked box whose mark is of another material than the box.
 Node& addTickedBox(Node& parent) {
@@ -996,6 +998,12 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
         {"a pose that changes", [](SkeletonAnimation& figure, Node&) { figure.setAnimation(0, "wave", true); }},
         {"a part that blinks out and fades",
          [](SkeletonAnimation& figure, Node&) { figure.setAnimation(0, "blink", true); }},
+        // Each of the two clips leaves the looks as they are while it plays, but the second fades a part.
+        {"a clip that holds a part faded, after one that only moves the parts",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "nod", false);
+             figure.addAnimation(0, "faded", true);
+         }},
         {"a tint",
          [](SkeletonAnimation& figure, Node&) {
              figure.setColor({0, 200, 100});
