@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "base/random.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
@@ -1087,6 +1089,33 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
         }
         EXPECT_EQ(director.buildDrawList().quads().size(), quads);
     }
+}
+
+TEST_F(ReplayTest, AFigureOfMorePartsThanItsFirstEntryCountsIsPlacedAgainWhole) {
+    // 300 hands on one bone: more pictures of one node than the record counts on its first entry.
+    constexpr int kSlots = 300;
+    std::string slots;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        slots += fmt::format(R"({}{{"name": "s{}", "part": "hand", "bone": "body"}})", slot == 0 ? "" : ",", slot);
+    }
+    writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
+    dir.write("figure.atlas", kFigureAtlas);
+    dir.write("crowd.json", fmt::format(R"({{"size": [40, 40], "origin": [10, 40],
+        "bones": [{{"name": "body", "at": [10, 40]}}], "slots": [{}],
+        "animations": [{{"name": "sway", "duration": 1, "ease": "linear", "bones": {{"body": {{"rotate": [0, 90]}}}}}}]}})",
+                                        slots));
+    const Nodes nodes = build();
+    auto& figure = nodes.group.addChild(SkeletonAnimation::create("crowd.json", "figure.atlas"));
+    figure.setPosition(-40, -30);
+    settle(nodes);
+    figure.setAnimation(0, "sway", true);
+    for (int frames = 0; frames < 6; ++frames) {
+        step();
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    EXPECT_GT(director.buildDrawList().quads().size(), std::size_t{kSlots});
 }
 
 TEST_F(ReplayTest, WhatTurnsOutOfSightLetsTheRestBeRecordedAndShowsAsItNowStands) {
