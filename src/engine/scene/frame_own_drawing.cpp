@@ -154,7 +154,8 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
     }
     const std::span<Entry> parts(entry, last);
     entry = last - 1;
-    // Its node marks a change of what it keeps, such as a new pose, as a repaint.
+    // Its node marks a change of what it keeps as a repaint, or as a move when only where the pictures stand in it
+    // changed, as in most of a figure's poses.
     if ((group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding) {
         for (const Entry& part : parts) pass.next += part.shown & kDrawn;
         return true;

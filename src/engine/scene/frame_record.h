@@ -165,8 +165,8 @@ private:
         /// its own node, whose own drawing they are.
         std::uint32_t group;
         Kind kind;
-        /// A label's or a node's own boxes; on the first of a node's turned pictures, how many it draws, or 0 for
-        /// more than `kMostTurnedCounted`.
+        /// A label's or a node's own boxes; on the first of a node's turned pictures, how many pictures it keeps,
+        /// or 0 for more than `kMostTurnedCounted`.
         std::uint8_t boxes;
         /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
         /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
