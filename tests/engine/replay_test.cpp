@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "base/random.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
@@ -40,7 +42,9 @@ constexpr std::string_view kFigure = R"({
     "animations": [
         {"name": "wave", "duration": 1, "ease": "linear",
          "bones": {"arm": {"rotate": [0, 360]}, "body": {"rotate": [0, 45], "scaleX": [1, 0.5]}}},
-        {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}}]})";
+        {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}},
+        {"name": "nod", "duration": 0.1, "bones": {"body": {"rotate": [0, 10]}}},
+        {"name": "faded", "duration": 1, "bones": {"arm": {"rotate": [0, 90]}}, "slots": {"hand": {"alpha": [0.5]}}}]})";
 
 /// A ticked box whose mark is of another material than the box.
 Node& addTickedBox(Node& parent) {
@@ -996,6 +1000,12 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
         {"a pose that changes", [](SkeletonAnimation& figure, Node&) { figure.setAnimation(0, "wave", true); }},
         {"a part that blinks out and fades",
          [](SkeletonAnimation& figure, Node&) { figure.setAnimation(0, "blink", true); }},
+        // Each of the two clips leaves the looks as they are while it plays, but the second fades a part.
+        {"a clip that holds a part faded, after one that only moves the parts",
+         [](SkeletonAnimation& figure, Node&) {
+             figure.setAnimation(0, "nod", false);
+             figure.addAnimation(0, "faded", true);
+         }},
         {"a tint",
          [](SkeletonAnimation& figure, Node&) {
              figure.setColor({0, 200, 100});
@@ -1079,6 +1089,33 @@ TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
         }
         EXPECT_EQ(director.buildDrawList().quads().size(), quads);
     }
+}
+
+TEST_F(ReplayTest, AFigureOfMorePartsThanItsFirstEntryCountsIsPlacedAgainWhole) {
+    // 300 hands on one bone: more pictures of one node than the record counts on its first entry.
+    constexpr int kSlots = 300;
+    std::string slots;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        slots += fmt::format(R"({}{{"name": "s{}", "part": "hand", "bone": "body"}})", slot == 0 ? "" : ",", slot);
+    }
+    writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
+    dir.write("figure.atlas", kFigureAtlas);
+    dir.write("crowd.json", fmt::format(R"({{"size": [40, 40], "origin": [10, 40],
+        "bones": [{{"name": "body", "at": [10, 40]}}], "slots": [{}],
+        "animations": [{{"name": "sway", "duration": 1, "ease": "linear", "bones": {{"body": {{"rotate": [0, 90]}}}}}}]}})",
+                                        slots));
+    const Nodes nodes = build();
+    auto& figure = nodes.group.addChild(SkeletonAnimation::create("crowd.json", "figure.atlas"));
+    figure.setPosition(-40, -30);
+    settle(nodes);
+    figure.setAnimation(0, "sway", true);
+    for (int frames = 0; frames < 6; ++frames) {
+        step();
+        moveAll(nodes, 1);
+        EXPECT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+    EXPECT_GT(director.buildDrawList().quads().size(), std::size_t{kSlots});
 }
 
 TEST_F(ReplayTest, WhatTurnsOutOfSightLetsTheRestBeRecordedAndShowsAsItNowStands) {

@@ -74,6 +74,13 @@ float reachOf(const Rig& rig) {
     return reach * (1 + kReachRounding) + 1;
 }
 
+/// Whether each key of the timeline holds the same number, which every ease then gives at every moment.
+bool holdsOneValue(const Rig::Timeline& timeline) {
+    const float first = timeline.keys.front().value;
+    return std::isfinite(first) &&
+           std::ranges::all_of(timeline.keys, [first](const Rig::Timeline::Key& key) { return key.value == first; });
+}
+
 /// Keeps the first fault and reads on with harmless values, so that no step needs to test the one before.
 class RigReader {
 public:
@@ -202,6 +209,7 @@ private:
                 known = true;
                 Rig::Timeline timeline{values + channel.value, name == "part" ? Ease::Step : ease};
                 readKeys(keys, channel, clip, timeline);
+                clip.changesLooks = clip.changesLooks || (ofSlot && !holdsOneValue(timeline));
                 clip.timelines.push_back(std::move(timeline));
             }
             if (!known) fail(fmt::format("the animation \"{}\" has an unknown channel \"{}\"", clip.name, name));

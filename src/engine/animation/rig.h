@@ -59,6 +59,9 @@ struct Rig {
         double duration = 0;  ///< in seconds, above 0
         bool loops = true;    ///< unless its player is told otherwise
         std::vector<Timeline> timelines;
+        /// Whether a slot's numbers change as it plays, through a channel of more than one value: what a part shows or
+        /// how opaque it is. One that changes none gives each slot the same numbers at every moment.
+        bool changesLooks = false;
     };
 
     std::size_t boneValues(std::size_t bone) const { return bone * BoneValueCount; }

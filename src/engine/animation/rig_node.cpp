@@ -119,7 +119,8 @@ void RigNode::tick(double dt) {
     for (std::size_t track = 0; track < tracks_.size(); ++track) {
         if (!tracks_[track].isUnderWay()) continue;
         completed[track] = tracks_[track].advance(dt * timeScale_);
-        markStale();
+        // Marked below, once it is known what the new pose changes.
+        poseIsStale_ = true;
     }
     for (const Rig::Clip* clip : completed) {
         if (!clip || !onComplete_) continue;
@@ -128,7 +129,7 @@ void RigNode::tick(double dt) {
         handler(std::string(clip->name));
         if (!self) return;
     }
-    if (poseIsStale_ && canBeSeen()) updatePose();
+    if (poseIsStale_) markPosed();
     drawnSinceTick_ = false;
     framesDrawnAtTick_ = Director::current().framesDrawn();
 }
@@ -149,14 +150,25 @@ bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
     return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
 }
 
+void RigNode::markPosed() {
+    // A pose that only moves the parts, as nearly every frame of a looping clip does, lets the record write their
+    // corners alone. One that shows, hides, swaps or fades a part, or that is left to drawing, is a repaint.
+    if (canBeSeen() && !updatePose()) {
+        markTurnedMoved();
+        return;
+    }
+    markRepainted();
+}
+
 void RigNode::markStale() {
     poseIsStale_ = true;
     // The record then asks for the pose before it places the parts again, as drawing would.
     markRepainted();
 }
 
-void RigNode::updatePose() {
-    if (!std::exchange(poseIsStale_, false)) return;
+bool RigNode::updatePose() {
+    if (!std::exchange(poseIsStale_, false)) return false;
+    const bool looksKept = keepsLooks();
     pose_ = *restPose_;
     for (const Track& track : tracks_) {
         if (!track.current.clip) continue;
@@ -172,6 +184,24 @@ void RigNode::updatePose() {
         boneTransforms_[index] = (bone.parent == Rig::kNone ? rigToNode_ : boneTransforms_[bone.parent]) * own;
     }
     placeParts();
+    return !looksKept;
+}
+
+bool RigNode::keepsLooks() {
+    // A part's looks come from the numbers of its slot, which clips that hold each of them at one value, as most do,
+    // leave as the pose before had them: known from the clips, without a test of each part.
+    bool sameClips = restPose_ == posedRestPose_;
+    for (std::size_t track = 0; track < kTrackCount; ++track)
+        sameClips &= tracks_[track].current.clip == posedClips_[track];
+    if (sameClips) return clipsKeepLooks_;
+    posedRestPose_ = restPose_;
+    clipsKeepLooks_ = true;
+    for (std::size_t track = 0; track < kTrackCount; ++track) {
+        const Rig::Clip* clip = tracks_[track].current.clip;
+        posedClips_[track] = clip;
+        clipsKeepLooks_ = clipsKeepLooks_ && (!clip || !clip->changesLooks);
+    }
+    return false;
 }
 
 void RigNode::placeParts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,9 @@ namespace kingdom {
 /// drawn, or, when no frame has been drawn since the last update, one that lies in view. Drawing reads the pose, and
 /// works it out only when it is not up to date, as after a change since the update. A figure out of view is neither
 /// posed nor drawn. Each slot is kept as the picture that it shows, placed within the node (`DrawList::TurnedPicture`),
-/// so that the frame's record places the parts again straight from the pose.
+/// so that the frame's record places the parts again straight from the pose. A pose that only moves the parts, as
+/// those of a clip that shows and fades nothing do, is marked as a move of the node: the record writes only their
+/// corners again.
 class RigNode : public Node {
 public:
     /// Told the name of an animation that has played to its end; one that loops never does.
@@ -84,8 +87,13 @@ private:
     };
 
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
-    void updatePose();
+    /// Gives whether a part's looks may have changed: what it shows, its region or its opacity.
+    bool updatePose();
+    /// Whether the pose about to be worked out gives every part the looks that the last one gave it.
+    bool keepsLooks();
     void placeParts();
+    /// Marks a pose that a tick left stale for the frame's record, as a move of the parts or a repaint.
+    void markPosed();
     void markStale();
     /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
     bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
@@ -105,6 +113,11 @@ private:
     /// The director's count of frames drawn at the last tick: whether a frame that did not draw it has been drawn.
     std::uint64_t framesDrawnAtTick_ = 0;
     std::vector<float> pose_;
+    /// What the pose was worked out from, beside the times, so that the next can tell whether it may change looks,
+    /// and whether those clips change none as they play.
+    const std::vector<float>* posedRestPose_ = nullptr;
+    std::array<const Rig::Clip*, kTrackCount> posedClips_{};
+    bool clipsKeepLooks_ = false;
     std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
 };

@@ -147,12 +147,15 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
     const Group& group = groups_[groupIndex];
     // A node's pictures follow one another, and are placed again together, as drawing adds them together: its node
     // is made ready once, its state found once.
-    Entry* const end = entries_.data() + entries_.size();
-    Entry* last = entry + 1;
-    while (last != end && last->kind == Kind::Turned && last->group == groupIndex) ++last;
+    Entry* last = entry + entry->boxes;
+    if (entry->boxes == 0) {
+        Entry* const end = entries_.data() + entries_.size();
+        for (last = entry + 1; last != end && last->kind == Kind::Turned && last->group == groupIndex;) ++last;
+    }
     const std::span<Entry> parts(entry, last);
     entry = last - 1;
-    // Its node marks a change of what it keeps, such as a new pose, as a repaint.
+    // Its node marks a change of what it keeps as a repaint, or as a move when only where the pictures stand in it
+    // changed, as in most of a figure's poses.
     if ((group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding) {
         for (const Entry& part : parts) pass.next += part.shown & kDrawn;
         return true;

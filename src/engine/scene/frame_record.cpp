@@ -356,10 +356,14 @@ void FrameRecord::noteTurned(std::span<const DrawList::TurnedPicture> pictures, 
     const DrawState state = stateOf(groups_[group]);
     std::size_t count = 0;
     Quad quad;
+    const std::size_t first = entries_.size();
     for (const DrawList::TurnedPicture& picture : pictures) {
         const bool drawn = inView && list.turnedPictureQuad(quad, state, picture);
         entries_.push_back({&picture, group, Kind::Turned, 0, drawn ? kDrawn : 0});
         count += drawn ? 1 : 0;
+    }
+    if (!pictures.empty() && pictures.size() <= kMostTurnedCounted) {
+        entries_[first].boxes = static_cast<std::uint8_t>(pictures.size());
     }
     if (count != list.quads().size() - notedQuads_) return spoil("turned pictures drawn otherwise");
     notedQuads_ += count;

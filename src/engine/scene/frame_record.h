@@ -165,7 +165,9 @@ private:
         /// its own node, whose own drawing they are.
         std::uint32_t group;
         Kind kind;
-        std::uint8_t boxes;  ///< a label's or a node's own
+        /// A label's or a node's own boxes; on the first of a node's turned pictures, how many pictures it keeps,
+        /// or 0 for more than `kMostTurnedCounted`.
+        std::uint8_t boxes;
         /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
         /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
         /// `clips_`; for a stencil, its index in `stencils_`.
@@ -258,6 +260,8 @@ private:
         const bool run = (shown & (shown + 1)) == 0;
         return static_cast<std::size_t>(run ? std::countr_one(shown) : std::popcount(shown));
     }
+    /// The most turned pictures of a node that its first entry counts, so that the replay steps past them at once.
+    static constexpr std::size_t kMostTurnedCounted = 255;
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
     static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 

@@ -313,6 +313,10 @@ protected:
     /// figure's pose: its pictures are placed again. Unlike `noteRepainted`, it does not count as a change that may
     /// let a spoiled record be made again, since the record follows such drawing whatever it holds.
     void markRepainted() { marks_ |= kRepaintedMark; }
+    /// The same for such pictures that have only moved within the node, each keeping its texture, region and
+    /// opacity, as a figure's parts do from one pose of a clip to the next: marked as a move of the node, after which
+    /// the record writes only their corners again, as it does for those of a node that moved.
+    void markTurnedMoved() { marks_ |= kMovedMark; }
     /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
     /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
     /// draws in a way that the record follows says so for itself.
@@ -372,7 +376,7 @@ private:
     /// writes a node's quads again where it moved, patches them where it was repainted and draws the frame anew
     /// where it was redrawn. Visibility counts as looks, so that a node left unmarked is known to show as it did.
     enum Marks : std::uint8_t {
-        kMovedMark = 1,      ///< the position, anchor or scale
+        kMovedMark = 1,      ///< the position, anchor or scale; or where the turned pictures that it keeps stand in it
         kResizedMark = 2,    ///< the content size, which a node that draws boxes of its own draws by
         kRepaintedMark = 4,  ///< the tint, the opacity, the picture or visibility
         kRedrawnMark = 8,    ///< anything else that drawing reads: the children, their order, the looks, a turn
