@@ -384,6 +384,7 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         Node& back = scene().add();
         back.setPosition(260, 160);
         grow(back, "dot.png", 0).add<Text>("e");
+        back.add<ColorLayer>(kWhite, Size(4, 4)).setPosition(0, 25);
         return Tree{front, mixed, clipped, stencilled, hidden, list, outer, inner, back};
     };
     std::vector<std::unique_ptr<Node>> kept;
@@ -530,9 +531,15 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         EXPECT_EQ(step(tree), "");
         tree.hidden.setVisible(!tree.hidden.isVisible());
         EXPECT_EQ(step(tree), "");
-        // A group that may end where children were put in, hidden and shown again.
+        // A group that may end where children were put in, hidden and shown again; and one that holds it, hidden
+        // over two frames, so that its subtree is passed over from where the record says that it ends, while the
+        // boxes after it move.
         for (const bool visible : {false, true}) {
             tree.inner.setVisible(visible);
+            EXPECT_EQ(step(tree), "");
+        }
+        for (const bool visible : {false, false, true}) {
+            tree.outer.setVisible(visible);
             EXPECT_EQ(step(tree), "");
         }
         EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);

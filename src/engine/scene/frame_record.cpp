@@ -56,6 +56,7 @@ void FrameRecord::begin() {
     edges_.clear();
     clips_.clear();
     stencils_.clear();
+    droppedClips_ = 0;
     notedQuads_ = 0;
     spoiled_ = false;
     drawingOwn_ = false;
@@ -84,20 +85,21 @@ void FrameRecord::end(const DrawList& list) {
 }
 
 void FrameRecord::keepGlyphEdges() {
-    const auto isLabel = [](const Entry& entry) { return entry.kind == Kind::Label || entry.kind == Kind::MoreGlyphs; };
     std::size_t count = 0;
-    for (const Entry& entry : entries_) count += isLabel(entry) ? entry.boxes : 0;
+    for (const Entry& entry : entries_) count += isLabel(entry.kind) ? entry.boxes : 0;
     // Room for all at once, so that no copy moves while the entries point at it, apart from the copies that entries
-    // of a record that holds already point at.
+    // of a record that holds already point at; and as much again, for the labels that later frames add in place.
     glyphSpare_.clear();
-    glyphSpare_.reserve(count);
+    glyphSpare_.reserve(count * 2);
     for (Entry& entry : entries_) {
-        if (!isLabel(entry)) continue;
+        if (!isLabel(entry.kind)) continue;
         const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
         entry.owner = glyphSpare_.data() + glyphSpare_.size();
         glyphSpare_.insert(glyphSpare_.end(), edges, edges + entry.boxes);
     }
     glyphEdges_.swap(glyphSpare_);
+    droppedGlyphs_ = 0;
+    glyphsElsewhere_ = false;
 }
 
 void FrameRecord::spoil(std::string_view why) {

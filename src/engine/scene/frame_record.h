@@ -247,6 +247,7 @@ private:
     static bool isGroup(Kind kind) {
         return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
     }
+    static bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::MoreGlyphs; }
     /// The index of the entry after the subtree of a group's entry, or after any other entry.
     std::size_t afterSubtree(const Entry& entry) const {
         return isGroup(entry.kind) ? entry.shown : static_cast<std::size_t>(&entry - entries_.data()) + 1;
@@ -381,6 +382,9 @@ private:
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
     [[gnu::cold]] void putRetrees();
     void putRetree(const Retree& retree);
+    /// Moves the ends of the groups that hold the old subtree of `retree` by as much as the new one differs from it:
+    /// the parent of a run of children and the groups that hold it, found from the scene down.
+    void shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy, std::int64_t edgesBy);
     /// Numbers the clips and stencils in drawing order, as recording numbers them, dropping those of no entry.
     void numberClipsInOrder();
 
@@ -467,6 +471,12 @@ private:
     std::vector<StencilClip> retreeStencils_;
     DrawList retreeList_;                      ///< a subtree drawn anew, to be put in place of its old quads
     std::vector<DrawList::Edges> glyphSpare_;  ///< room for `keepGlyphEdges`
+    /// What the subtrees put in place of others left behind, unread: clips and stencils, and glyph edges, which are
+    /// numbered or copied again once they are as many as those read.
+    std::size_t droppedClips_ = 0;
+    std::size_t droppedGlyphs_ = 0;
+    /// Whether some label's entry still points at its mesh's edges, since there was no room for a copy.
+    bool glyphsElsewhere_ = false;
 };
 
 }  // namespace kingdom
