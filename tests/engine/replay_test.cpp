@@ -1190,14 +1190,14 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              return head;
          },
          true, 3},
-        // Too many to be drawn apart in every frame that is recorded: recorded once it shows.
+        // Too many to be drawn apart in every frame that is recorded: recorded where it stands once it shows.
         {"a group of many nodes",
          [](const Nodes& nodes) -> Node& {
              Node& many = nodes.group.add();
              for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
              return many;
          },
-         false, 0},
+         true, 40},
         // What the record cannot follow spoils it only once it shows.
         {"a node that draws shapes of its own",
          [](const Nodes& nodes) -> Node& {
@@ -1226,6 +1226,90 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
         for (const bool visible : {false, true}) {
             node.setVisible(visible);
             moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
+    // As a list adds the rows that it builds ahead: the child is added hidden, and shown some frames later, to a
+    // tinted holder that passes on its opacity and not its tint, between a picture before it and a node of boxes
+    // after it. The holder's last child, it ends where its holder does.
+    struct Case {
+        const char* added;
+        std::function<Node&(Node& holder)> add;
+        std::size_t quads;  ///< its own, which are all that the frame that shows it writes
+    };
+    const Case cases[] = {
+        {"a group of pictures",
+         [](Node& holder) -> Node& {
+             Node& group = holder.add();
+             group.add<Sprite>("dot.png");
+             group.add<Sprite>("other.png").setPosition(25, 0);
+             return group;
+         },
+         2},
+        {"a label", [](Node& holder) -> Node& { return holder.add<Text>("ab"); }, 2},
+        {"a button and its title",
+         [](Node& holder) -> Node& {
+             auto& button = holder.add<Button>("dot.png");
+             button.setTitleText("12");
+             return button;
+         },
+         3},
+        {"a stencil's content",
+         [](Node& holder) -> Node& {
+             Node& head = holder.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         3},
+        {"a group of more nodes than are drawn apart",
+         [](Node& holder) -> Node& {
+             Node& many = holder.add();
+             for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
+             return many;
+         },
+         40},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.added);
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        Node& holder = scene().add();
+        holder.setPosition(60, 40);
+        holder.setCascadeOpacity(true);
+        holder.setColor({200, 40, 40});
+        holder.setOpacity(160);
+        holder.add<Sprite>("dot.png");
+        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
+        after.setPosition(200, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+
+        Node& added = test.add(holder);
+        added.setVisible(false);
+        added.setPosition(30, 20);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        holder.setPosition(holder.position() + Vec2(2, 1));
+        EXPECT_EQ(frame(), "");
+        added.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), test.quads);
+        // What the record keeps after it, read again: the holder passed over while hidden, and the boxes after it
+        // placed from their edges.
+        for (const bool visible : {false, false, true}) {
+            holder.setVisible(visible);
+            after.setPosition(after.position() + Vec2(0, 3));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        for (const bool visible : {false, true}) {
+            added.setVisible(visible);
+            holder.setPosition(holder.position() + Vec2(-2, 1));
             EXPECT_EQ(frame(), "");
             EXPECT_TRUE(director.replayedLastFrame());
         }
@@ -1815,8 +1899,8 @@ TEST_F(ReplayTest, AClipThatMovesWhileTheRestIsAddedAnewIsFollowedFromWhereItThe
 
 TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     // A far group culled when recorded: one of a few nodes is drawn apart to be recorded and comes into view in place;
-    // one of more nodes than are drawn apart is not, and the frame that it comes into view in is built anew, as is
-    // the one in which the others come back, which the new record holds as culled.
+    // one of more nodes than are drawn apart is not, and is recorded where it stands in the frame that it comes into
+    // view in.
     writeFigure();
     struct Case {
         const char* far;
@@ -1827,7 +1911,7 @@ TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     const Case cases[] = {
         {"small", 1, false, true},
         {"with a figure that waves", 1, true, true},
-        {"too large to be drawn apart", 40, false, false},
+        {"too large to be drawn apart", 40, false, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.far);

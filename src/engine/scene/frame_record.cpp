@@ -238,6 +238,11 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     }
 }
 
+void FrameRecord::noteLeftOut(const Node& node) {
+    node.marks_ = 0;
+    entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+}
+
 bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& draw) {
     const Marker marker = markerHere();
     hidden_.resetWithin(list);

@@ -49,7 +49,10 @@ struct DrawState;
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
 /// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now
 ///   stand among those that stayed, as its loop would draw them there, and recorded; the entries of those removed are
-///   dropped with their quads, and those that stayed are written again as any others;
+///   dropped with their quads, and those that stayed are written again as any others. One added hidden is not drawn
+///   until it shows, as a list's rows built ahead are not;
+/// - a node whose subtree the record left out, hidden or culled, that shows: it is drawn where it stands, as its
+///   parent's loop would draw it there, and recorded in place of its entry;
 /// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
 ///   that draws parts: its subtree is drawn anew where it stands, as a rebuild would draw it there, and recorded
 ///   again; its quads are put in place of the old ones by edits, and its entries in place of the old ones once the
@@ -371,6 +374,11 @@ private:
     /// says: the children that stayed as any others, and each run of those added and removed between two of them by
     /// `recordChildrenRun`. Steps to the last entry of the old subtree.
     [[gnu::cold]] bool recordChildren(Pass& pass, Entry*& entry);
+    /// Records where it stands the node of a `Kind::Hidden` entry that now shows, as its parent's loop draws it, in
+    /// place of the entry. False for a part, which its node draws.
+    bool recordShown(Pass& pass, Entry& entry);
+    /// Takes a hidden node as one whose subtree is recorded when it shows.
+    void noteLeftOut(const Node& node);
     /// Puts the children `added` in place of the entries from `from` up to `end`, where the pass stands, under the
     /// group whose entry is `holder` and whose index is `holderGroup`.
     bool recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,

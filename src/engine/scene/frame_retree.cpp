@@ -127,12 +127,37 @@ bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32
         node.cullsChildren_ ? node.childrenInView(group.world, pass.list.clip()) : std::optional<Rect>{};
     return recordInPlace(pass, retree, group, removed, added.size(), [&](DrawList& target) {
         for (const std::unique_ptr<Node>& child : added) {
+            // Hidden itself, it is recorded when it shows rather than drawn apart now: a list adds the rows that it
+            // builds ahead so, and a row that shows is drawn then all the same.
+            if (!child->visible_ && !child->isDrawnInLoop(group.world)) {
+                noteLeftOut(*child);
+                continue;
+            }
             if (!child->visible_ || (inView && child->isCulledIn(*inView))) {
                 noteHidden(*child, target, group.world);
                 continue;
             }
             child->visitIn(target, group.world, node.passedOn(group.color));
         }
+    });
+}
+
+bool FrameRecord::recordShown(Pass& pass, Entry& entry) {
+    const Node& node = *static_cast<const Node*>(entry.owner);
+    const Group parent = groups_[entry.group];
+    // A part is drawn by its node's drawing, which the record does not draw alone.
+    if (node.parent() != parent.node) return false;
+    const auto at = static_cast<std::uint32_t>(&entry - entries_.data());
+    Retree retree{entry.group,
+                  kNoGroup,
+                  at,
+                  at + 1,
+                  pass.group,
+                  pass.group,
+                  static_cast<std::uint32_t>(pass.edge),
+                  static_cast<std::uint32_t>(pass.edge)};
+    return recordInPlace(pass, retree, parent, 0, 1, [&](DrawList& target) {
+        const_cast<Node&>(node).visitIn(target, parent.world, parent.node->passedOn(parent.color));
     });
 }
 
@@ -297,29 +322,35 @@ void FrameRecord::putRetree(const Retree& retree) {
 
 void FrameRecord::shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy,
                                std::int64_t edgesBy) {
-    // The parent of a run of children, or the group recorded again, whose own numbers are dropped with it.
-    const std::size_t holder = retree.parentEntry != kNoGroup ? retree.parentEntry : retree.entry;
+    // A run of children is held by its parent, and ends where it begins when it was only put in; anything else is
+    // held by the groups that hold all of it.
+    const bool ofParent = retree.parentEntry != kNoGroup;
+    const std::size_t limit = ofParent ? retree.parentEntry + 1 : retree.entry;
+    const auto holds = [&](std::size_t at) {
+        const Entry& entry = entries_[at];
+        if (!isGroup(entry.kind)) return false;
+        return ofParent ? entry.shown > retree.parentEntry : entry.shown >= retree.entryEnd;
+    };
     const auto shift = [](auto& index, std::int64_t by) {
         index = static_cast<std::remove_reference_t<decltype(index)>>(static_cast<std::int64_t>(index) + by);
     };
-    // From the scene down, passing over the subtrees of the children that do not hold it, as a hidden group is.
+    // From the scene down, passing over the subtrees of the children that do not hold it, as a hidden group's is.
     std::size_t at = 0;
     std::uint32_t group = 0;
     while (true) {
+        std::size_t child = at + 1;
+        std::uint32_t childGroup = group + 1;
         shift(entries_[at].shown, entriesBy);
         shift(groups_[group].groupsAfter, groupsBy);
         shift(groups_[group].edgesAfter, edgesBy);
-        if (at == holder) return;
-        ++at;
-        ++group;
-        while (at != holder && (!isGroup(entries_[at].kind) || entries_[at].shown <= holder)) {
-            if (!isGroup(entries_[at].kind)) {
-                ++at;
-                continue;
-            }
-            at = entries_[at].shown;
-            group = groups_[group].groupsAfter;
+        for (; child < limit && !holds(child); ++child) {
+            if (!isGroup(entries_[child].kind)) continue;
+            childGroup = groups_[childGroup].groupsAfter;
+            child = entries_[child].shown - 1;
         }
+        if (child >= limit) return;
+        at = child;
+        group = childGroup;
     }
 }
 
