@@ -1316,6 +1316,37 @@ TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
     }
 }
 
+TEST_F(ReplayTest, AFrameInWhichManyNodesLeftOutShowBuildsTheListAnew) {
+    // Groups hidden when recorded, each of more nodes than are drawn apart: a few shown in one frame are recorded
+    // where they stand, and so many that putting each record in place would read the rest of the record as often
+    // build the frame anew.
+    struct Case {
+        int shown;
+        bool replayed;
+    };
+    for (const Case test : {Case{3, true}, Case{40, false}}) {
+        SCOPED_TRACE(testing::Message() << test.shown << " shown");
+        director.clearScene();
+        std::vector<Node*> groups;
+        for (int index = 0; index < 40; ++index) {
+            Node& group = scene().add();
+            group.setPosition(7.0f * static_cast<float>(index), 10);
+            for (int picture = 0; picture < 40; ++picture) group.add<Sprite>("dot.png").setPosition(0, 4.0f * picture);
+            group.setVisible(false);
+            groups.push_back(&group);
+        }
+        scene().add<ColorLayer>(kWhite, Size(6, 6)).setPosition(200, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        for (int index = 0; index < test.shown; ++index) groups[static_cast<std::size_t>(index)]->setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), test.replayed);
+        for (Node* group : groups) group->setPosition(group->position() + Vec2(0, 1));
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
 TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
     // Groups of pictures and labels of which a few change each frame in every way that is patched in place, so that
     // quads come and go among the batches of two pictures and the glyphs.

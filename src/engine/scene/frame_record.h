@@ -383,8 +383,13 @@ private:
     /// group whose entry is `holder` and whose index is `holderGroup`.
     bool recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,
                            std::span<const std::unique_ptr<Node>> added);
+    /// The most subtrees recorded in place in one pass. Putting each in place reads all that the record holds after
+    /// it, so that many in one frame, as a screenful of hidden groups shown at once, cost more than building the frame
+    /// anew, which draws each node once.
+    static constexpr std::size_t kMostRetrees = 32;
     /// Draws with `draw` where the pass stands, recording it under a copy of `holder` as the open group, in place of
-    /// the `removed` quads of the old entries that `retree` names, which the pass has passed over.
+    /// the `removed` quads of the old entries that `retree` names, which the pass has passed over; false when it
+    /// cannot follow what was drawn, or the pass has recorded `kMostRetrees` already.
     bool recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
                        const std::function<void(DrawList&)>& draw);
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
