@@ -266,8 +266,8 @@ bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& d
 
 bool FrameRecord::followsHidden(const Node& node) const {
     // Within a subtree drawn apart, all of it is. A large hidden subtree, such as a page of a list that another
-    // covers, is recorded when it shows: drawing it apart in every frame that is recorded would cost more than
-    // building the frame anew once it shows.
+    // covers, is recorded where it stands once it shows: drawing it apart in every frame that is recorded would cost
+    // more than that.
     std::size_t nodesLeft = kMostNodesDrawnHidden;
     return drawingHidden_ || fitsIn(node, nodesLeft);
 }
@@ -276,7 +276,7 @@ bool FrameRecord::followsCulled(const Node& node) {
     // A child that its parent culls is left out so as not to be drawn at all. A small one is drawn apart as a hidden
     // one is, so that it comes into view in place, as the boxes of a map that a finger drags do. A list may cull
     // thousands, so only so many of their nodes are drawn apart in a record; the rest, and those within a subtree
-    // drawn apart, are recorded when they come into view, which builds that frame anew.
+    // drawn apart, are recorded where they stand when they come into view.
     if (drawingHidden_) return false;
     std::size_t nodesLeft = std::min(kMostNodesDrawnHidden, culledNodesLeft_);
     const std::size_t before = nodesLeft;
