@@ -388,6 +388,7 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         Node& back = scene().add();
         back.setPosition(260, 160);
         grow(back, "dot.png", 0).add<Text>("e");
+        back.add<ColorLayer>(kWhite, Size(4, 4)).setPosition(0, 25);
         return Tree{front, mixed, clipped, stencilled, hidden, list, outer, inner, back};
     };
     std::vector<std::unique_ptr<Node>> kept;
@@ -534,9 +535,15 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         EXPECT_EQ(step(tree), "");
         tree.hidden.setVisible(!tree.hidden.isVisible());
         EXPECT_EQ(step(tree), "");
-        // A group that may end where children were put in, hidden and shown again.
+        // A group that may end where children were put in, hidden and shown again; and one that holds it, hidden
+        // over two frames, so that its subtree is passed over from where the record says that it ends, while the
+        // boxes after it move.
         for (const bool visible : {false, true}) {
             tree.inner.setVisible(visible);
+            EXPECT_EQ(step(tree), "");
+        }
+        for (const bool visible : {false, false, true}) {
+            tree.outer.setVisible(visible);
             EXPECT_EQ(step(tree), "");
         }
         EXPECT_EQ(director.replayedLastFrame(), test.after != After::NotRecorded);
@@ -1220,14 +1227,14 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
              return head;
          },
          true, 3},
-        // Too many to be drawn apart in every frame that is recorded: recorded once it shows.
+        // Too many to be drawn apart in every frame that is recorded: recorded where it stands once it shows.
         {"a group of many nodes",
          [](const Nodes& nodes) -> Node& {
              Node& many = nodes.group.add();
              for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
              return many;
          },
-         false, 0},
+         true, 40},
         // What the record cannot follow spoils it only once it shows.
         {"a node that draws shapes of its own",
          [](const Nodes& nodes) -> Node& {
@@ -1259,6 +1266,121 @@ TEST_F(ReplayTest, WhatWasHiddenWhenRecordedShowsAgainInPlaceWhereTheRecordFollo
             EXPECT_EQ(frame(), "");
             EXPECT_TRUE(director.replayedLastFrame());
         }
+    }
+}
+
+TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
+    // As a list adds the rows that it builds ahead: the child is added hidden, and shown some frames later, to a
+    // tinted holder that passes on its opacity and not its tint, between a picture before it and a node of boxes
+    // after it. The holder's last child, it ends where its holder does.
+    struct Case {
+        const char* added;
+        std::function<Node&(Node& holder)> add;
+        std::size_t quads;  ///< its own, which are all that the frame that shows it writes
+    };
+    const Case cases[] = {
+        {"a group of pictures",
+         [](Node& holder) -> Node& {
+             Node& group = holder.add();
+             group.add<Sprite>("dot.png");
+             group.add<Sprite>("other.png").setPosition(25, 0);
+             return group;
+         },
+         2},
+        {"a label", [](Node& holder) -> Node& { return holder.add<Text>("ab"); }, 2},
+        {"a button and its title",
+         [](Node& holder) -> Node& {
+             auto& button = holder.add<Button>("dot.png");
+             button.setTitleText("12");
+             return button;
+         },
+         3},
+        {"a stencil's content",
+         [](Node& holder) -> Node& {
+             Node& head = holder.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         3},
+        {"a group of more nodes than are drawn apart",
+         [](Node& holder) -> Node& {
+             Node& many = holder.add();
+             for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
+             return many;
+         },
+         40},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.added);
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        Node& holder = scene().add();
+        holder.setPosition(60, 40);
+        holder.setCascadeOpacity(true);
+        holder.setColor({200, 40, 40});
+        holder.setOpacity(160);
+        holder.add<Sprite>("dot.png");
+        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
+        after.setPosition(200, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+
+        Node& added = test.add(holder);
+        added.setVisible(false);
+        added.setPosition(30, 20);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        holder.setPosition(holder.position() + Vec2(2, 1));
+        EXPECT_EQ(frame(), "");
+        added.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), test.quads);
+        // What the record keeps after it, read again: the holder passed over while hidden, and the boxes after it
+        // placed from their edges.
+        for (const bool visible : {false, false, true}) {
+            holder.setVisible(visible);
+            after.setPosition(after.position() + Vec2(0, 3));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        for (const bool visible : {false, true}) {
+            added.setVisible(visible);
+            holder.setPosition(holder.position() + Vec2(-2, 1));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, AFrameInWhichManyNodesLeftOutShowBuildsTheListAnew) {
+    // Groups hidden when recorded, each of more nodes than are drawn apart: a few shown in one frame are recorded
+    // where they stand, and so many that putting each record in place would read the rest of the record as often
+    // build the frame anew.
+    struct Case {
+        int shown;
+        bool replayed;
+    };
+    for (const Case test : {Case{3, true}, Case{40, false}}) {
+        SCOPED_TRACE(testing::Message() << test.shown << " shown");
+        director.clearScene();
+        std::vector<Node*> groups;
+        for (int index = 0; index < 40; ++index) {
+            Node& group = scene().add();
+            group.setPosition(7.0f * static_cast<float>(index), 10);
+            for (int picture = 0; picture < 40; ++picture) group.add<Sprite>("dot.png").setPosition(0, 4.0f * picture);
+            group.setVisible(false);
+            groups.push_back(&group);
+        }
+        scene().add<ColorLayer>(kWhite, Size(6, 6)).setPosition(200, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        for (int index = 0; index < test.shown; ++index) groups[static_cast<std::size_t>(index)]->setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), test.replayed);
+        for (Node* group : groups) group->setPosition(group->position() + Vec2(0, 1));
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
     }
 }
 
@@ -1845,8 +1967,8 @@ TEST_F(ReplayTest, AClipThatMovesWhileTheRestIsAddedAnewIsFollowedFromWhereItThe
 
 TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     // A far group culled when recorded: one of a few nodes is drawn apart to be recorded and comes into view in place;
-    // one of more nodes than are drawn apart is not, and the frame that it comes into view in is built anew, as is
-    // the one in which the others come back, which the new record holds as culled.
+    // one of more nodes than are drawn apart is not, and is recorded where it stands in the frame that it comes into
+    // view in.
     writeFigure();
     struct Case {
         const char* far;
@@ -1857,7 +1979,7 @@ TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     const Case cases[] = {
         {"small", 1, false, true},
         {"with a figure that waves", 1, true, true},
-        {"too large to be drawn apart", 40, false, false},
+        {"too large to be drawn apart", 40, false, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.far);

@@ -56,6 +56,7 @@ void FrameRecord::begin() {
     edges_.clear();
     clips_.clear();
     stencils_.clear();
+    droppedClips_ = 0;
     notedQuads_ = 0;
     spoiled_ = false;
     drawingOwn_ = false;
@@ -84,20 +85,21 @@ void FrameRecord::end(const DrawList& list) {
 }
 
 void FrameRecord::keepGlyphEdges() {
-    const auto isLabel = [](const Entry& entry) { return entry.kind == Kind::Label || entry.kind == Kind::MoreGlyphs; };
     std::size_t count = 0;
-    for (const Entry& entry : entries_) count += isLabel(entry) ? entry.boxes : 0;
+    for (const Entry& entry : entries_) count += isLabel(entry.kind) ? entry.boxes : 0;
     // Room for all at once, so that no copy moves while the entries point at it, apart from the copies that entries
-    // of a record that holds already point at.
+    // of a record that holds already point at; and as much again, for the labels that later frames add in place.
     glyphSpare_.clear();
-    glyphSpare_.reserve(count);
+    glyphSpare_.reserve(count * 2);
     for (Entry& entry : entries_) {
-        if (!isLabel(entry)) continue;
+        if (!isLabel(entry.kind)) continue;
         const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
         entry.owner = glyphSpare_.data() + glyphSpare_.size();
         glyphSpare_.insert(glyphSpare_.end(), edges, edges + entry.boxes);
     }
     glyphEdges_.swap(glyphSpare_);
+    droppedGlyphs_ = 0;
+    glyphsElsewhere_ = false;
 }
 
 void FrameRecord::spoil(std::string_view why) {
@@ -236,6 +238,11 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     }
 }
 
+void FrameRecord::noteLeftOut(const Node& node) {
+    node.marks_ = 0;
+    entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+}
+
 bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& draw) {
     const Marker marker = markerHere();
     hidden_.resetWithin(list);
@@ -259,8 +266,8 @@ bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& d
 
 bool FrameRecord::followsHidden(const Node& node) const {
     // Within a subtree drawn apart, all of it is. A large hidden subtree, such as a page of a list that another
-    // covers, is recorded when it shows: drawing it apart in every frame that is recorded would cost more than
-    // building the frame anew once it shows.
+    // covers, is recorded where it stands once it shows: drawing it apart in every frame that is recorded would cost
+    // more than that.
     std::size_t nodesLeft = kMostNodesDrawnHidden;
     return drawingHidden_ || fitsIn(node, nodesLeft);
 }
@@ -269,7 +276,7 @@ bool FrameRecord::followsCulled(const Node& node) {
     // A child that its parent culls is left out so as not to be drawn at all. A small one is drawn apart as a hidden
     // one is, so that it comes into view in place, as the boxes of a map that a finger drags do. A list may cull
     // thousands, so only so many of their nodes are drawn apart in a record; the rest, and those within a subtree
-    // drawn apart, are recorded when they come into view, which builds that frame anew.
+    // drawn apart, are recorded where they stand when they come into view.
     if (drawingHidden_) return false;
     std::size_t nodesLeft = std::min(kMostNodesDrawnHidden, culledNodesLeft_);
     const std::size_t before = nodesLeft;

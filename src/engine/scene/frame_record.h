@@ -49,7 +49,10 @@ struct DrawState;
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
 /// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now
 ///   stand among those that stayed, as its loop would draw them there, and recorded; the entries of those removed are
-///   dropped with their quads, and those that stayed are written again as any others;
+///   dropped with their quads, and those that stayed are written again as any others. One added hidden is not drawn
+///   until it shows, as a list's rows built ahead are not;
+/// - a node whose subtree the record left out, hidden or culled, that shows: it is drawn where it stands, as its
+///   parent's loop would draw it there, and recorded in place of its entry;
 /// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
 ///   that draws parts: its subtree is drawn anew where it stands, as a rebuild would draw it there, and recorded
 ///   again; its quads are put in place of the old ones by edits, and its entries in place of the old ones once the
@@ -249,6 +252,7 @@ private:
     static bool isGroup(Kind kind) {
         return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
     }
+    static bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::MoreGlyphs; }
     /// The index of the entry after the subtree of a group's entry, or after any other entry.
     std::size_t afterSubtree(const Entry& entry) const {
         return isGroup(entry.kind) ? entry.shown : static_cast<std::size_t>(&entry - entries_.data()) + 1;
@@ -374,17 +378,30 @@ private:
     /// says: the children that stayed as any others, and each run of those added and removed between two of them by
     /// `recordChildrenRun`. Steps to the last entry of the old subtree.
     [[gnu::cold]] bool recordChildren(Pass& pass, Entry*& entry);
+    /// Records where it stands the node of a `Kind::Hidden` entry that now shows, as its parent's loop draws it, in
+    /// place of the entry. False for a part, which its node draws.
+    bool recordShown(Pass& pass, Entry& entry);
+    /// Takes a hidden node as one whose subtree is recorded when it shows.
+    void noteLeftOut(const Node& node);
     /// Puts the children `added` in place of the entries from `from` up to `end`, where the pass stands, under the
     /// group whose entry is `holder` and whose index is `holderGroup`.
     bool recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,
                            std::span<const std::unique_ptr<Node>> added);
+    /// The most subtrees recorded in place in one pass. Putting each in place reads all that the record holds after
+    /// it, so that many in one frame, as a screenful of hidden groups shown at once, cost more than building the frame
+    /// anew, which draws each node once.
+    static constexpr std::size_t kMostRetrees = 32;
     /// Draws with `draw` where the pass stands, recording it under a copy of `holder` as the open group, in place of
-    /// the `removed` quads of the old entries that `retree` names, which the pass has passed over.
+    /// the `removed` quads of the old entries that `retree` names, which the pass has passed over; false when it
+    /// cannot follow what was drawn, or the pass has recorded `kMostRetrees` already.
     bool recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
                        const std::function<void(DrawList&)>& draw);
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
     [[gnu::cold]] void putRetrees();
     void putRetree(const Retree& retree);
+    /// Moves the ends of the groups that hold the old subtree of `retree` by as much as the new one differs from it:
+    /// the parent of a run of children and the groups that hold it, found from the scene down.
+    void shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy, std::int64_t edgesBy);
     /// Numbers the clips and stencils in drawing order, as recording numbers them, dropping those of no entry.
     void numberClipsInOrder();
 
@@ -471,6 +488,12 @@ private:
     std::vector<StencilClip> retreeStencils_;
     DrawList retreeList_;                      ///< a subtree drawn anew, to be put in place of its old quads
     std::vector<DrawList::Edges> glyphSpare_;  ///< room for `keepGlyphEdges`
+    /// What the subtrees put in place of others left behind, unread: clips and stencils, and glyph edges, which are
+    /// numbered or copied again once they are as many as those read.
+    std::size_t droppedClips_ = 0;
+    std::size_t droppedGlyphs_ = 0;
+    /// Whether some label's entry still points at its mesh's edges, since there was no room for a copy.
+    bool glyphsElsewhere_ = false;
 };
 
 }  // namespace kingdom

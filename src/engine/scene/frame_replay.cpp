@@ -166,10 +166,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 entry = last;
                 break;
             }
-            case Kind::Hidden:
-                // Its subtree was never recorded.
-                drawn = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
+            case Kind::Hidden: {
+                // Its subtree was never recorded: it is, where it stands, once it shows.
+                const bool leftOut = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
+                drawn = leftOut || recordShown(pass, *entry);
                 break;
+            }
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
             case Kind::Unclip: endClip(pass); break;
             case Kind::Stencil: drawn = redrawStencil(pass, entry); break;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,12 @@ bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32
         node.cullsChildren_ ? node.childrenInView(group.world, pass.list.clip()) : std::optional<Rect>{};
     return recordInPlace(pass, retree, group, removed, added.size(), [&](DrawList& target) {
         for (const std::unique_ptr<Node>& child : added) {
+            // Hidden itself, it is recorded when it shows rather than drawn apart now: a list adds the rows that it
+            // builds ahead so, and a row that shows is drawn then all the same.
+            if (!child->visible_ && !child->isDrawnInLoop(group.world)) {
+                noteLeftOut(*child);
+                continue;
+            }
             if (!child->visible_ || (inView && child->isCulledIn(*inView))) {
                 noteHidden(*child, target, group.world);
                 continue;
@@ -134,8 +142,28 @@ bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32
     });
 }
 
+bool FrameRecord::recordShown(Pass& pass, Entry& entry) {
+    const Node& node = *static_cast<const Node*>(entry.owner);
+    const Group parent = groups_[entry.group];
+    // A part is drawn by its node's drawing, which the record does not draw alone.
+    if (node.parent() != parent.node) return false;
+    const auto at = static_cast<std::uint32_t>(&entry - entries_.data());
+    Retree retree{entry.group,
+                  kNoGroup,
+                  at,
+                  at + 1,
+                  pass.group,
+                  pass.group,
+                  static_cast<std::uint32_t>(pass.edge),
+                  static_cast<std::uint32_t>(pass.edge)};
+    return recordInPlace(pass, retree, parent, 0, 1, [&](DrawList& target) {
+        const_cast<Node&>(node).visitIn(target, parent.world, parent.node->passedOn(parent.color));
+    });
+}
+
 bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
                                 const std::function<void(DrawList&)>& draw) {
+    if (retrees_.size() == kMostRetrees) return false;
     if (retrees_.empty()) {
         retreeEntries_.clear();
         retreeGroups_.clear();
@@ -203,8 +231,11 @@ void FrameRecord::putRetrees() {
     // From the last, so that each finds the record before it as the pass left it.
     for (auto retree = retrees_.rbegin(); retree != retrees_.rend(); ++retree) putRetree(*retree);
     retrees_.clear();
-    numberClipsInOrder();
-    keepGlyphEdges();
+    // What the old subtrees held of clips, stencils and glyph edges is left unread where it lies until it is as much
+    // as what is read: a list that adds and drops rows as it scrolls would otherwise number and copy all of them in
+    // every frame that it does.
+    if (droppedClips_ * 2 > clips_.size() + stencils_.size()) numberClipsInOrder();
+    if (glyphsElsewhere_ || droppedGlyphs_ * 2 > glyphEdges_.size()) keepGlyphEdges();
 }
 
 void FrameRecord::putRetree(const Retree& retree) {
@@ -218,34 +249,31 @@ void FrameRecord::putRetree(const Retree& retree) {
     const auto shifted = [](auto index, std::int64_t shift) {
         return static_cast<decltype(index)>(static_cast<std::int64_t>(index) + shift);
     };
-    // Children put in where none were removed end where a child before them ends, which holds them only when it is
-    // their parent or holds it.
-    const bool inserts = retree.entry == retree.entryEnd;
-    const auto holdsEntries = [&](std::size_t index, std::uint64_t after) {
-        return after > retree.entryEnd || (after == retree.entryEnd && (!inserts || index <= retree.parentEntry));
-    };
-    const auto holdsGroups = [&](std::size_t index, std::uint32_t after) {
-        return after > retree.groupEnd ||
-               (after == retree.groupEnd && (retree.group != retree.groupEnd || index <= retree.parent));
-    };
 
-    // What the rest of the record points at past the old subtree moves with it. An entry or a group before the
-    // subtree points past it only when it holds it; the edges of one that ends where the subtree begins stay.
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
+    // What the rest of the record points at past the old subtree moves with it. Before the subtree, only the groups
+    // that hold it point past it: children put in where none were removed end where a child before them ends, which
+    // holds them only when it is their parent or holds it, and the edges of one that ends where the subtree begins
+    // stay. After it, every entry and group does, but the entries of the groups that hold it.
+    shiftHolders(retree, entriesBy, groupsBy, edgesBy);
+    for (std::size_t index = retree.entryEnd; index < entries_.size(); ++index) {
         Entry& entry = entries_[index];
         if (entry.group >= retree.groupEnd) entry.group = shifted(entry.group, groupsBy);
-        if (isGroup(entry.kind) && holdsEntries(index, entry.shown)) entry.shown = shifted(entry.shown, entriesBy);
+        if (isGroup(entry.kind)) entry.shown = shifted(entry.shown, entriesBy);
     }
-    for (std::size_t index = 0; index < groups_.size(); ++index) {
+    for (std::size_t index = retree.groupEnd; index < groups_.size(); ++index) {
         Group& group = groups_[index];
-        const bool holdsOrFollows = index >= retree.groupEnd || holdsGroups(index, group.groupsAfter);
-        if (!holdsOrFollows) continue;
         group.groupsAfter = shifted(group.groupsAfter, groupsBy);
         group.edgesAfter = shifted(group.edgesAfter, edgesBy);
     }
+    for (std::size_t index = retree.entry; index < retree.entryEnd; ++index) {
+        const Entry& entry = entries_[index];
+        droppedGlyphs_ += isLabel(entry.kind) ? entry.boxes : 0;
+        droppedClips_ += entry.kind == Kind::Clip || entry.kind == Kind::Stencil ? 1 : 0;
+    }
 
     // The new subtree's own numbers, from where it was recorded to where it now goes; its clips and stencils are
-    // numbered after all the others, and in order once all are in.
+    // numbered after all the others, and its glyph edges copied after the others while there is room for them
+    // where they lie, so that no copy that an entry points at moves.
     const auto entries = std::span(retreeEntries_).subspan(retree.entriesFrom, retree.entriesTo - retree.entriesFrom);
     const auto groupOf = [&](std::uint32_t index) {
         return index == retree.groupsFrom ? retree.parent : retree.group + (index - retree.groupsFrom - 1);
@@ -257,6 +285,14 @@ void FrameRecord::putRetree(const Retree& retree) {
         if (entry.kind == Kind::Stencil || entry.kind == Kind::Unstencil) {
             entry.shown = entry.shown - retree.stencilsFrom + stencils_.size();
         }
+        if (!isLabel(entry.kind)) continue;
+        if (glyphEdges_.size() + entry.boxes > glyphEdges_.capacity()) {
+            glyphsElsewhere_ = true;
+            continue;
+        }
+        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
+        entry.owner = glyphEdges_.data() + glyphEdges_.size();
+        glyphEdges_.insert(glyphEdges_.end(), edges, edges + entry.boxes);
     }
     const auto groups =
         std::span(retreeGroups_).subspan(retree.groupsFrom + 1, retree.groupsTo - retree.groupsFrom - 1);
@@ -267,15 +303,56 @@ void FrameRecord::putRetree(const Retree& retree) {
     clips_.insert(clips_.end(), retreeClips_.begin() + retree.clipsFrom, retreeClips_.end());
     stencils_.insert(stencils_.end(), retreeStencils_.begin() + retree.stencilsFrom, retreeStencils_.end());
 
+    // Written over the old where they overlap, so that what lies after them is moved once.
     const auto replace = [](auto& kept, std::size_t from, std::size_t end, auto made) {
-        const auto at = kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(from),
-                                   kept.begin() + static_cast<std::ptrdiff_t>(end));
-        kept.insert(at, made.begin(), made.end());
+        const auto at = kept.begin() + static_cast<std::ptrdiff_t>(from);
+        const std::size_t over = std::min(end - from, made.size());
+        std::copy_n(made.begin(), over, at);
+        if (made.size() > over) {
+            kept.insert(at + static_cast<std::ptrdiff_t>(over), made.begin() + static_cast<std::ptrdiff_t>(over),
+                        made.end());
+        } else {
+            kept.erase(at + static_cast<std::ptrdiff_t>(over), kept.begin() + static_cast<std::ptrdiff_t>(end));
+        }
     };
     replace(entries_, retree.entry, retree.entryEnd, entries);
     replace(groups_, retree.group, retree.groupEnd, groups);
     replace(edges_, retree.edge, retree.edgeEnd,
             std::span(retreeEdges_).subspan(retree.edgesFrom, retree.edgesTo - retree.edgesFrom));
+}
+
+void FrameRecord::shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy,
+                               std::int64_t edgesBy) {
+    // A run of children is held by its parent, and ends where it begins when it was only put in; anything else is
+    // held by the groups that hold all of it.
+    const bool ofParent = retree.parentEntry != kNoGroup;
+    const std::size_t limit = ofParent ? retree.parentEntry + 1 : retree.entry;
+    const auto holds = [&](std::size_t at) {
+        const Entry& entry = entries_[at];
+        if (!isGroup(entry.kind)) return false;
+        return ofParent ? entry.shown > retree.parentEntry : entry.shown >= retree.entryEnd;
+    };
+    const auto shift = [](auto& index, std::int64_t by) {
+        index = static_cast<std::remove_reference_t<decltype(index)>>(static_cast<std::int64_t>(index) + by);
+    };
+    // From the scene down, passing over the subtrees of the children that do not hold it, as a hidden group's is.
+    std::size_t at = 0;
+    std::uint32_t group = 0;
+    while (true) {
+        std::size_t child = at + 1;
+        std::uint32_t childGroup = group + 1;
+        shift(entries_[at].shown, entriesBy);
+        shift(groups_[group].groupsAfter, groupsBy);
+        shift(groups_[group].edgesAfter, edgesBy);
+        for (; child < limit && !holds(child); ++child) {
+            if (!isGroup(entries_[child].kind)) continue;
+            childGroup = groups_[childGroup].groupsAfter;
+            child = entries_[child].shown - 1;
+        }
+        if (child >= limit) return;
+        at = child;
+        group = childGroup;
+    }
 }
 
 void FrameRecord::numberClipsInOrder() {
@@ -296,6 +373,7 @@ void FrameRecord::numberClipsInOrder() {
     }
     clips_.swap(clips);
     stencils_.swap(stencils);
+    droppedClips_ = 0;
 }
 
 }  // namespace kingdom
