@@ -25,6 +25,9 @@ struct Glide {
     Vec2 value;
     bool by = false;
 
+    /// As the move begins, from where the node stands.
+    void begin(Vec2 position) { from = last = position; }
+
     /// Works out `last` for `progress` (0 to 1) from the node's position, without placing the node.
     void advance(Vec2 position, double progress) {
         if (by) from += position - last;
