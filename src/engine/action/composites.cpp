@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory_resource>
 #include <numbers>
 
 #include "engine/action/action_runner.h"
@@ -107,15 +108,19 @@ private:
     static constexpr std::size_t kEndless = std::numeric_limits<std::size_t>::max();
 
     void noteParts() {
+        if (actions_.empty()) return;
+        first_ = actions_.front().get();
         const auto isMove = [](const ActionPtr& part) { return part->plainMove() != nullptr; };
         const auto isChainOfMoves = [](const ActionPtr& part) {
             const auto* chain = dynamic_cast<const Chain*>(part.get());
             return chain && chain->parts_ == Parts::Moves;
         };
-        if (actions_.empty()) return;
         if (std::ranges::all_of(actions_, isMove)) {
             parts_ = Parts::Moves;
-            for (const ActionPtr& part : actions_) legs_.push_back({part.get(), part->plainMove()});
+            for (const ActionPtr& part : actions_) {
+                Glide* glide = part->plainMove();
+                legs_.push_back({part.get(), glide, *glide, part->duration()});
+            }
         } else if (std::ranges::all_of(actions_, isChainOfMoves)) {
             parts_ = Parts::ChainsOfMoves;
         }
@@ -137,14 +142,15 @@ private:
         // Only a part of any kind may call out, and so stop the run or remove its node.
         while ((kParts != Parts::Any || run.isActive()) && (current_ || hasStep(index_))) {
             Action& current = enterStep<kParts>(run, node);
-            const double end = stepStart_ + current.duration();
+            const double length = lengthOf<kParts>(current);
+            const double end = stepStart_ + length;
             if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
-                return through(current,
+                return through(length,
                                seekStep<kParts>(run, node, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
             }
             finishStep<kParts>(run, node);
-            // Endless rounds that take no time get one turn a frame.
-            if (current.duration() == 0 && repeatsForever()) return {};
+            // Endless rounds that take no time get one turn a frame; a plain move, and so a chain of them, takes time.
+            if (kParts == Parts::Any && length == 0 && repeatsForever()) return {};
         }
         return {};
     }
@@ -154,10 +160,10 @@ private:
         while ((kParts != Parts::Any || run.isActive()) && hasStep(index_)) finishStep<kParts>(run, node);
     }
 
-    /// The shortcut `inner` of `current`, the step that has begun, as a shortcut of the whole.
-    Shortcut through(const Action& current, Shortcut inner) const {
+    /// The shortcut `inner` of the step that has begun, which takes `length` seconds, as a shortcut of the whole.
+    Shortcut through(double length, Shortcut inner) const {
         if (!inner.action) return {};
-        const double end = stepStart_ + current.duration();
+        const double end = stepStart_ + length;
         inner.from += stepStart_;
         inner.until += stepStart_;
         // The last step that takes time is left to overshoot.
@@ -165,18 +171,31 @@ private:
         return inner;
     }
 
-    // Each of these does what the step's own function does, for parts of the kind `kParts`.
+    // Each of these does what the step's own function does, for parts of the kind `kParts`. A plain move's duration
+    // and where it leads are read from its leg, and not from the move, which lies elsewhere in memory; its state is
+    // written before it is read.
+
+    /// The duration of `current`, the step at hand.
+    template <Parts kParts>
+    double lengthOf(const Action& current) const {
+        if constexpr (kParts == Parts::Moves) {
+            return legs_[partOf(index_)].duration;
+        } else {
+            return current.duration();
+        }
+    }
 
     template <Parts kParts>
     Action& enterStep(const ActionRun& run, Node& node) {
         if (!current_) {
             const std::size_t part = partOf(index_);
             if constexpr (kParts == Parts::Moves) {
-                current_ = legs_[part].move;
-                legs_[part].glide->begin(node.position());
+                const Leg& leg = legs_[part];
+                current_ = leg.move;
+                leg.glide->begin(leg.way, node.position());
                 return *current_;
             }
-            current_ = actions_[part].get();
+            current_ = part == 0 ? first_ : actions_[part].get();
             if constexpr (kParts == Parts::ChainsOfMoves) {
                 static_cast<Chain&>(*current_).restart();
             } else {
@@ -189,8 +208,9 @@ private:
     template <Parts kParts>
     Shortcut seekStep(const ActionRun& run, Node& node, double time) {
         if constexpr (kParts == Parts::Moves) {
-            Glide& glide = *legs_[partOf(index_)].glide;
-            glide.show(node, time / current_->duration());
+            const Leg& leg = legs_[partOf(index_)];
+            Glide& glide = *leg.glide;
+            glide.show(node, time / leg.duration);
             return {current_, 0, kForever, &glide};
         } else if constexpr (kParts == Parts::ChainsOfMoves) {
             return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, node, time);
@@ -203,8 +223,9 @@ private:
     void finishStep(const ActionRun& run, Node& node) {
         Action& current = enterStep<kParts>(run, node);
         const std::size_t part = partOf(index_);
+        const double length = lengthOf<kParts>(current);
         ++index_;
-        stepStart_ += current.duration();
+        stepStart_ += length;
         current_ = nullptr;
         if constexpr (kParts == Parts::Moves) {
             legs_[part].glide->show(node, 1);
@@ -218,12 +239,20 @@ private:
     Actions actions_;
     std::size_t steps_;
     Parts parts_ = Parts::Any;
-    /// Parts that are plain moves, each beside its state, so that a hand-over reads one array.
+    /// A part that is a plain move: the move, its state, where it leads or how far (`Glide::value` and `by`), and for
+    /// how long.
     struct Leg {
         Action* move;
         Glide* glide;
+        Glide way;
+        double duration;
     };
-    std::vector<Leg> legs_;
+    /// In `smallBlocks()`, among the actions and the runs, as the chain itself is: from the heap, their first read at a
+    /// hand-over was where its samples lay thickest, at ten thousand nodes.
+    std::pmr::vector<Leg> legs_{smallBlocks()};
+    /// The first part, kept here so that a repeat enters its next round without reading `actions_`, which the heap
+    /// holds.
+    Action* first_ = nullptr;
     std::size_t index_ = 0;
     double stepStart_ = 0;
     /// The step at `index_` once it has begun, kept so that each frame goes straight to it.
