@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <memory_resource>
 #include <utility>
@@ -18,6 +19,10 @@ std::pmr::memory_resource* smallBlocks();
 /// so that the nodes lie in that order, apart from the rest of their data, and the cache reads ahead of the walk. Any
 /// thread may take and return blocks. Under AddressSanitizer they come from the ordinary heap.
 std::pmr::memory_resource* lineBlocks();
+
+/// The bytes of the regions of huge pages that both take their larger chunks from: what the pools keep, and any block
+/// too large for a pool that has not been given back.
+std::size_t hugePageBytes();
 
 /// `std::make_shared` in `smallBlocks()`.
 template <class T, class... Args>

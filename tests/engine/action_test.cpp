@@ -141,6 +141,19 @@ TEST_F(ActionTest, RepeatedSequencesPlaceTheirNodesToTheBitInEveryFrame) {
         {"whole seconds", repeatForever(sequence(moveBy(1, {-27, 31}), moveBy(1, {27, -31}))), 17287018840515265302u},
         {"nested repeats", repeatForever(repeat(sequence(moveBy(0.26, {5, 0}), moveBy(0.24, {-5, 0})), 2)),
          12099305533086686956u},
+        // Rounds of plain moves, which a chain walks by their glides, against the same walked by each action's own
+        // functions: legs and rounds that end within one frame, moves to a place among moves by, a chain of one move
+        // repeated, sequences that end, and an ease that bends a whole repeat.
+        {"legs shorter than a frame",
+         repeatForever(sequence(moveBy(0.006, {0.5f, 1}), moveTo(0.011, {3, -2}), moveBy(0.0045, {-0.25f, 0.75f}))),
+         15448232252465848152u},
+        {"one move repeated", repeat(moveBy(0.23, {1.5f, -0.5f}), 7), 7352585588187774249u},
+        {"sequences in a sequence that ends",
+         sequence(sequence(moveBy(0.37, {9.5f, -4}), moveTo(0.52, {-6, 21})),
+                  sequence(moveBy(0.41, {2.25f, 3}), moveBy(0.19, {-1, 0.5f}), moveTo(0.3, {4, 4}))),
+         13889025014566968076u},
+        {"an eased repeat", easeSineInOut(repeat(sequence(moveBy(0.4, {7, 1}), moveBy(0.6, {-7, -1})), 5)),
+         5860008198729776245u},
     };
     for (Case& each : cases) {
         Node& subject = scene().add();

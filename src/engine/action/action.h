@@ -52,6 +52,9 @@ public:
         seek(run, time);
         return {};
     }
+    /// The state of the action when it is a plain move that takes time, whose `begin`, `seek` and `finish` then only
+    /// do what the same of its `Glide` does, and call out to nothing; null for any other action.
+    virtual Glide* plainMove() { return nullptr; }
 
     virtual std::unique_ptr<Action> clone() const = 0;
     /// The way back. An action that leads to a fixed value has none, and gives a copy of itself.

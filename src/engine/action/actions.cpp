@@ -27,8 +27,9 @@ public:
     void finish(const ActionRun& run) final { self().show(*run.node, 1); }
     Shortcut seekAndShortcut(const ActionRun& run, double time) final {
         seek(run, time);
-        return {this, 0, std::numeric_limits<double>::infinity(), duration() > 0 ? self().glide() : nullptr};
+        return {this, 0, std::numeric_limits<double>::infinity(), plainMove()};
     }
+    Glide* plainMove() final { return duration() > 0 ? self().glide() : nullptr; }
     ActionPtr clone() const final { return std::make_unique<Self>(self()); }
 
 protected:
@@ -48,7 +49,7 @@ public:
     Move(double seconds, Aim aim, Vec2 value, float height = 0, int jumps = 0)
         : Gradual(seconds), glide_{.value = value, .by = aim == Aim::By}, height_(height), jumps_(jumps) {}
 
-    void begin(const ActionRun& run) override { glide_.from = glide_.last = run.node->position(); }
+    void begin(const ActionRun& run) override { glide_.begin(run.node->position()); }
     ActionPtr reversed() const override {
         return glide_.by ? std::make_unique<Move>(duration(), Aim::By, -glide_.value, height_, jumps_) : clone();
     }

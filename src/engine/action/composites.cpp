@@ -1,11 +1,14 @@
 // The actions that are made of others: sequences, parallels, repeats and eases.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory_resource>
 #include <numbers>
 
 #include "engine/action/action_runner.h"
 #include "engine/action/actions.h"
+#include "engine/action/glide.h"
 #include "engine/scene/node.h"
 #include "engine/scheduler.h"
 
@@ -43,13 +46,16 @@ double longestDuration(const Actions& actions) {
 
 /// Plays steps one after another. A step that has finished is not entered again when an ease runs time backwards,
 /// and the last one that takes time is left to overshoot; whatever follows it waits for `finish`.
+///
+/// Its parts are its steps, or a repeat's one round, which is each of its steps. Where they are all plain moves, or all
+/// chains of plain moves, as the legs of a swing and the rounds of it are, it begins, seeks and finishes them itself as
+/// their own functions would, without calling them: such a step calls out to nothing, so the run stays active and its
+/// node alive throughout, and nothing need be asked after each. The hand-over from one leg of a swing to the next,
+/// which every moving node makes, then makes no virtual call below the repeat, where it made one for each action on
+/// the way down and for each step that it began or finished.
 class Chain : public Action {
 public:
-    void begin(const ActionRun&) final {
-        index_ = 0;
-        stepStart_ = 0;
-        current_ = nullptr;
-    }
+    void begin(const ActionRun&) final { restart(); }
 
     // An ease or a parallel that holds the chain has no use for the shortcut, which costs a few sums.
     void seek(const ActionRun& run, double time) final { seekAndShortcut(run, time); }
@@ -57,36 +63,107 @@ public:
     // Until the step that a seek comes to ends, the chain only hands the time on to it, so that the step's shortcut
     // is the chain's. A seek that has passed every step, or turned an empty round, has no step and so none.
     Shortcut seekAndShortcut(const ActionRun& run, double time) final {
-        while (run.isActive() && (current_ || hasStep(index_))) {
-            Action& current = enterStep(run);
-            const double end = stepStart_ + current.duration();
-            if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
-                return through(current,
-                               current.seekAndShortcut(run, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
+        if (!run.isActive()) return {};
+        Node& node = *run.node;
+        switch (parts_) {
+            case Parts::Moves: return walk<Parts::Moves>(run, node, time);
+            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, node, time);
+            case Parts::Any: break;
+        }
+        return walk<Parts::Any>(run, node, time);
+    }
+
+    void finish(const ActionRun& run) final {
+        if (!run.isActive()) return;
+        Node& node = *run.node;
+        switch (parts_) {
+            case Parts::Moves: return finishAll<Parts::Moves>(run, node);
+            case Parts::ChainsOfMoves: return finishAll<Parts::ChainsOfMoves>(run, node);
+            case Parts::Any: return finishAll<Parts::Any>(run, node);
+        }
+    }
+
+protected:
+    /// A sequence of `steps`.
+    explicit Chain(Actions steps) : Action(totalDuration(steps)), actions_(std::move(steps)), steps_(actions_.size()) {
+        noteParts();
+    }
+    /// A repeat of `round`, `times` over, which may be infinite.
+    Chain(ActionPtr round, double times)
+        : Action(times == kForever ? kForever : round->duration() * times),
+          actions_(listOf(std::move(round))),
+          steps_(times == kForever ? kEndless : static_cast<std::size_t>(std::max(times, 0.0))) {
+        noteParts();
+    }
+    const Actions& parts() const { return actions_; }
+
+private:
+    /// What the parts are, which says how the chain walks them.
+    enum class Parts : std::uint8_t {
+        Any,
+        Moves,          ///< plain moves, each stepped by its `Glide`
+        ChainsOfMoves,  ///< chains whose parts are plain moves
+    };
+    /// The steps of a repeat that never ends.
+    static constexpr std::size_t kEndless = std::numeric_limits<std::size_t>::max();
+
+    void noteParts() {
+        if (actions_.empty()) return;
+        first_ = actions_.front().get();
+        const auto isMove = [](const ActionPtr& part) { return part->plainMove() != nullptr; };
+        const auto isChainOfMoves = [](const ActionPtr& part) {
+            const auto* chain = dynamic_cast<const Chain*>(part.get());
+            return chain && chain->parts_ == Parts::Moves;
+        };
+        if (std::ranges::all_of(actions_, isMove)) {
+            parts_ = Parts::Moves;
+            for (const ActionPtr& part : actions_) {
+                Glide* glide = part->plainMove();
+                legs_.push_back({part.get(), glide, *glide, part->duration()});
             }
-            finishStep(run);
-            // Endless rounds that take no time get one turn a frame.
-            if (current.duration() == 0 && repeatsForever()) return {};
+        } else if (std::ranges::all_of(actions_, isChainOfMoves)) {
+            parts_ = Parts::ChainsOfMoves;
+        }
+    }
+    void restart() {
+        index_ = 0;
+        stepStart_ = 0;
+        current_ = nullptr;
+    }
+    bool hasStep(std::size_t index) const { return index < steps_; }
+    bool repeatsForever() const { return steps_ == kEndless; }
+    /// The part that the step at `index` plays: a repeat's one round is each of its steps.
+    std::size_t partOf(std::size_t index) const { return actions_.size() == 1 ? 0 : index; }
+
+    /// Seeks the steps from the one at hand on, as `seekAndShortcut` does for a run that is active, whose node is
+    /// `node`.
+    template <Parts kParts>
+    Shortcut walk(const ActionRun& run, Node& node, double time) {
+        // Only a part of any kind may call out, and so stop the run or remove its node.
+        while ((kParts != Parts::Any || run.isActive()) && (current_ || hasStep(index_))) {
+            Action& current = enterStep<kParts>(run, node);
+            const double length = lengthOf<kParts>(current);
+            const double end = stepStart_ + length;
+            if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
+                return through(length,
+                               seekStep<kParts>(run, node, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
+            }
+            finishStep<kParts>(run, node);
+            // Endless rounds that take no time get one turn a frame; a plain move, and so a chain of them, takes time.
+            if (kParts == Parts::Any && length == 0 && repeatsForever()) return {};
         }
         return {};
     }
 
-    void finish(const ActionRun& run) final {
-        while (run.isActive() && hasStep(index_)) finishStep(run);
+    template <Parts kParts>
+    void finishAll(const ActionRun& run, Node& node) {
+        while ((kParts != Parts::Any || run.isActive()) && hasStep(index_)) finishStep<kParts>(run, node);
     }
 
-protected:
-    using Action::Action;
-
-private:
-    virtual bool hasStep(std::size_t index) const = 0;
-    virtual Action& step(std::size_t index) const = 0;
-    virtual bool repeatsForever() const { return false; }
-
-    /// The shortcut `inner` of `current`, the step that has begun, as a shortcut of the whole.
-    Shortcut through(const Action& current, Shortcut inner) const {
+    /// The shortcut `inner` of the step that has begun, which takes `length` seconds, as a shortcut of the whole.
+    Shortcut through(double length, Shortcut inner) const {
         if (!inner.action) return {};
-        const double end = stepStart_ + current.duration();
+        const double end = stepStart_ + length;
         inner.from += stepStart_;
         inner.until += stepStart_;
         // The last step that takes time is left to overshoot.
@@ -94,22 +171,88 @@ private:
         return inner;
     }
 
-    Action& enterStep(const ActionRun& run) {
+    // Each of these does what the step's own function does, for parts of the kind `kParts`. A plain move's duration
+    // and where it leads are read from its leg, and not from the move, which lies elsewhere in memory; its state is
+    // written before it is read.
+
+    /// The duration of `current`, the step at hand.
+    template <Parts kParts>
+    double lengthOf(const Action& current) const {
+        if constexpr (kParts == Parts::Moves) {
+            return legs_[partOf(index_)].duration;
+        } else {
+            return current.duration();
+        }
+    }
+
+    template <Parts kParts>
+    Action& enterStep(const ActionRun& run, Node& node) {
         if (!current_) {
-            current_ = &step(index_);
-            current_->begin(run);
+            const std::size_t part = partOf(index_);
+            if constexpr (kParts == Parts::Moves) {
+                const Leg& leg = legs_[part];
+                current_ = leg.move;
+                leg.glide->begin(leg.way, node.position());
+                return *current_;
+            }
+            current_ = part == 0 ? first_ : actions_[part].get();
+            if constexpr (kParts == Parts::ChainsOfMoves) {
+                static_cast<Chain&>(*current_).restart();
+            } else {
+                current_->begin(run);
+            }
         }
         return *current_;
     }
 
-    void finishStep(const ActionRun& run) {
-        Action& current = enterStep(run);
-        ++index_;
-        stepStart_ += current.duration();
-        current_ = nullptr;
-        current.finish(run);
+    template <Parts kParts>
+    Shortcut seekStep(const ActionRun& run, Node& node, double time) {
+        if constexpr (kParts == Parts::Moves) {
+            const Leg& leg = legs_[partOf(index_)];
+            Glide& glide = *leg.glide;
+            glide.show(node, time / leg.duration);
+            return {current_, 0, kForever, &glide};
+        } else if constexpr (kParts == Parts::ChainsOfMoves) {
+            return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, node, time);
+        } else {
+            return current_->seekAndShortcut(run, time);
+        }
     }
 
+    template <Parts kParts>
+    void finishStep(const ActionRun& run, Node& node) {
+        Action& current = enterStep<kParts>(run, node);
+        const std::size_t part = partOf(index_);
+        const double length = lengthOf<kParts>(current);
+        ++index_;
+        stepStart_ += length;
+        current_ = nullptr;
+        if constexpr (kParts == Parts::Moves) {
+            legs_[part].glide->show(node, 1);
+        } else if constexpr (kParts == Parts::ChainsOfMoves) {
+            static_cast<Chain&>(current).finishAll<Parts::Moves>(run, node);
+        } else {
+            current.finish(run);
+        }
+    }
+
+    Actions actions_;
+    std::size_t steps_;
+    Parts parts_ = Parts::Any;
+    /// A part that is a plain move: the move, its state, where it leads or how far (`Glide::value` and `by`), and for
+    /// how long.
+    struct Leg {
+        Action* move;
+        Glide* glide;
+        Glide way;
+        double duration;
+    };
+    /// In `smallBlocks()`, among the actions and the runs, as the chain itself is: from the heap, their first read at a
+    /// hand-over was where its samples lay thickest, at ten thousand nodes.
+    std::pmr::vector<Leg> legs_{smallBlocks()};
+    /// The first part, kept here so that a repeat enters its next round without reading `actions_`, which the heap
+    /// holds.
+    Action* first_ = nullptr;
     std::size_t index_ = 0;
     double stepStart_ = 0;
     /// The step at `index_` once it has begun, kept so that each frame goes straight to it.
@@ -118,37 +261,25 @@ private:
 
 class Sequence final : public Chain {
 public:
-    explicit Sequence(Actions steps) : Chain(totalDuration(steps)), steps_(std::move(steps)) {}
+    explicit Sequence(Actions steps) : Chain(std::move(steps)) {}
 
-    ActionPtr clone() const override { return sequence(mapped(steps_, &Action::clone)); }
+    ActionPtr clone() const override { return sequence(mapped(parts(), &Action::clone)); }
     ActionPtr reversed() const override {
-        Actions back = mapped(steps_, &Action::reversed);
+        Actions back = mapped(parts(), &Action::reversed);
         std::reverse(back.begin(), back.end());
         return sequence(std::move(back));
     }
-
-private:
-    bool hasStep(std::size_t index) const override { return index < steps_.size(); }
-    Action& step(std::size_t index) const override { return *steps_[index]; }
-
-    Actions steps_;
 };
 
 class Repeat final : public Chain {
 public:
     /// `times` may be infinite.
-    Repeat(ActionPtr round, double times)
-        : Chain(times == kForever ? kForever : round->duration() * times), round_(std::move(round)), times_(times) {}
+    Repeat(ActionPtr round, double times) : Chain(std::move(round), times), times_(times) {}
 
-    ActionPtr clone() const override { return std::make_unique<Repeat>(round_->clone(), times_); }
-    ActionPtr reversed() const override { return std::make_unique<Repeat>(round_->reversed(), times_); }
+    ActionPtr clone() const override { return std::make_unique<Repeat>(parts().front()->clone(), times_); }
+    ActionPtr reversed() const override { return std::make_unique<Repeat>(parts().front()->reversed(), times_); }
 
 private:
-    bool hasStep(std::size_t index) const override { return static_cast<double>(index) < times_; }
-    Action& step(std::size_t) const override { return *round_; }
-    bool repeatsForever() const override { return times_ == kForever; }
-
-    ActionPtr round_;
     double times_;
 };
 

@@ -25,6 +25,17 @@ struct Glide {
     Vec2 value;
     bool by = false;
 
+    /// As the move begins, from where the node stands.
+    void begin(Vec2 position) { from = last = position; }
+    /// The same for a move that leads as `way` does, written field by field and without reading what stood there:
+    /// built whole and then copied, it was read back from the stack in a piece that spanned two of the stores that had
+    /// built it, which is where a hand-over's samples lay.
+    void begin(const Glide& way, Vec2 position) {
+        value = way.value;
+        by = way.by;
+        begin(position);
+    }
+
     /// Works out `last` for `progress` (0 to 1) from the node's position, without placing the node.
     void advance(Vec2 position, double progress) {
         if (by) from += position - last;
