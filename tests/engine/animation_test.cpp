@@ -11,6 +11,7 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/shapes.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
@@ -138,6 +139,29 @@ TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
     wait(0.1);
     EXPECT_THAT(pixel(hand), IsColor(kBlack));
     EXPECT_THAT(pixel(kFoot + Vec2(0, 30)), IsColor(Color(127, 0, 0)));
+}
+
+TEST_F(AnimationTest, APartOfNoOpacityShowsNothingYetShapesAStencilAsAnyOther) {
+    // The man, his hand held transparent.
+    std::string skeleton(kSkeleton);
+    skeleton.replace(skeleton.find(R"("animations": [)"), std::string::npos,
+                     R"("animations": [{"name": "unseen", "duration": 1, "slots": {"hand": {"alpha": 0}}}]})");
+    dir.write("unseen.json", skeleton);
+    SkeletonAnimation& man = show(SkeletonAnimation::create("unseen.json", "man.atlas"));
+    man.setAnimation(0, "unseen", true);
+    wait(0.1);
+    EXPECT_THAT(pixel(kHand), IsColor(kBlack));
+    EXPECT_THAT(pixel(kFoot + Vec2(0, 10)), IsColor(kRed));
+    man.removeFromParent();
+
+    // Transparent pixels count in a stencil's shape unless it tests their opacity.
+    auto shape = SkeletonAnimation::create("unseen.json", "man.atlas");
+    shape->setAnimation(0, "unseen", true);
+    shape->setPosition(kFoot);
+    scene().add<ClippingNode>(std::move(shape)).add<ColorLayer>(kWhite);
+    EXPECT_THAT(pixel(kHand), IsColor(kWhite));
+    EXPECT_THAT(pixel(kFoot + Vec2(0, 10)), IsColor(kWhite));
+    EXPECT_THAT(pixel(kFoot + Vec2(-60, 10)), IsColor(kBlack));
 }
 
 TEST_F(AnimationTest, AFigureMirroredOrTurnedByItsNodeShowsItsPartsWhereTheNodePlacesThem) {
