@@ -519,6 +519,20 @@ TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPoin
 }
 
 // A sprite without children is drawn by its parent, apart from its own transform; one with a child draws itself.
+TEST(CornerBoundsTest, TheBoxRoundSetsOfCornersIsThatOfTheirLowestAndHighestNumbers) {
+    // Each number of the box comes from another corner of another set.
+    const Corners sets[] = {
+        {{{1, 2}, {3, -4}, {-5, 6}, {7, 8}}},
+        {{{0, 0}, {2, 1}, {9, -1}, {4, 12}}},
+        {{{-2, 3}, {1, 1}, {0, 5}, {6, -7}}},
+    };
+    CornerBounds bounds;
+    EXPECT_GT(bounds.low().x, bounds.high().x);
+    for (const Corners& corners : sets) bounds.widen(corners);
+    EXPECT_EQ(bounds.low(), Vec2(-5, -7));
+    EXPECT_EQ(bounds.high(), Vec2(9, 12));
+}
+
 TEST_F(RenderTest, ASpritesQuadLiesWhereItsWorldTransformPutsItTinted) {
     struct Case {
         Vec2 parentScale;

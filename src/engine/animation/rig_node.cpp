@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "base/log.h"
 #include "engine/director.h"
+#include "engine/render/corner_placing.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scheduler.h"
@@ -16,8 +16,6 @@ namespace kingdom {
 namespace {
 
 constexpr double kFastest = 1000;
-/// Where a box round no part at all begins, so that the first part widens it to its own.
-constexpr float kNowhere = std::numeric_limits<float>::infinity();
 
 /// A part whose rectangle has no area shows nothing.
 bool hasArea(const Rect& place) {
@@ -239,19 +237,13 @@ bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
 bool RigNode::showsNoTurned(const Rect& clip, const Affine& nodeToWorld) const {
     // Only a rig read from files is known to place every corner at a number.
     if (!nodeToWorld.isUpright() || !std::isfinite(rig_->reach)) return false;
-    // The box round the parts shown, its edges apart so that they stay in registers of their own.
-    float left = kNowhere;
-    float right = -kNowhere;
-    float bottom = kNowhere;
-    float top = -kNowhere;
+    // The box round the parts shown.
+    CornerBounds shown;
     for (const DrawList::TurnedPicture& part : parts_) {
-        if (!part.texture) continue;
-        const DrawList::Edges bounds = part.bounds();
-        left = std::min(left, bounds.left);
-        right = std::max(right, bounds.right);
-        bottom = std::min(bottom, bounds.bottom);
-        top = std::max(top, bounds.top);
+        if (part.texture) shown.widen(part.corners);
     }
+    const auto [left, bottom] = shown.low();
+    const auto [right, top] = shown.high();
     if (left > right) return true;
     // Placed as drawing places each corner under an upright transform, which keeps the order of any two numbers,
     // rounding included: the box placed holds every corner placed, so a box out of view has every part out of it.

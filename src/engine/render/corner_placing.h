@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -107,6 +108,53 @@ private:
     Rect clip_;
 #endif
     bool upright_;
+};
+
+/// The box round sets of corners, widened by one set at a time: the lowest and the highest of each number, as the
+/// smallest and largest of all the corners give them. Empty until widened, its lowest numbers then above its highest.
+class CornerBounds {
+public:
+#if defined(__SSE2__)
+    void widen(const Corners& corners) {
+        const __m128 firstTwo = _mm_loadu_ps(&corners[0].x);
+        const __m128 lastTwo = _mm_loadu_ps(&corners[2].x);
+        low_ = _mm_min_ps(low_, _mm_min_ps(firstTwo, lastTwo));
+        high_ = _mm_max_ps(high_, _mm_max_ps(firstTwo, lastTwo));
+    }
+    /// Both numbers of each: across, then up.
+    Vec2 low() const {
+        return pairOf(_mm_min_ps(low_, _mm_movehl_ps(low_, low_)));
+    }
+    Vec2 high() const {
+        return pairOf(_mm_max_ps(high_, _mm_movehl_ps(high_, high_)));
+    }
+
+private:
+    static Vec2 pairOf(__m128 lanes) {
+        return {_mm_cvtss_f32(lanes), _mm_cvtss_f32(_mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(1, 1, 1, 1)))};
+    }
+
+    // Two corners' numbers to a register, as `CornerPlacing` places them.
+    __m128 low_ = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    __m128 high_ = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+#else
+    void widen(const Corners& corners) {
+        for (const Vec2& corner : corners) {
+            low_ = {std::min(low_.x, corner.x), std::min(low_.y, corner.y)};
+            high_ = {std::max(high_.x, corner.x), std::max(high_.y, corner.y)};
+        }
+    }
+    Vec2 low() const {
+        return low_;
+    }
+    Vec2 high() const {
+        return high_;
+    }
+
+private:
+    Vec2 low_{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    Vec2 high_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+#endif
 };
 
 }  // namespace kingdom
