@@ -30,7 +30,15 @@ RigNode::RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale)
       restPose_(&rig_->restPose),
       tracks_(kTrackCount),
       boneTransforms_(rig_->bones.size()),
-      parts_(rig_->slots.size()) {}
+      parts_(rig_->slots.size()) {
+    const float reach = rig_->reach;
+    for (std::size_t corner = 0; corner < reached_.size(); ++corner) {
+        // Round the square from its lowest corner, as a part's corners go.
+        const bool right = corner == 1 || corner == 2;
+        const bool up = corner >= 2;
+        reached_[corner] = rigToNode_.apply(Vec2(right ? reach : -reach, up ? reach : -reach));
+    }
+}
 
 void RigNode::setTimeScale(double scale) {
     timeScale_ = scale > 0 ? std::min(scale, kFastest) : 0;
@@ -142,10 +150,10 @@ bool RigNode::canBeSeen() const {
 }
 
 bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
-    const float reach = rig_->reach;
-    if (!std::isfinite(reach)) return true;
-    const Rect reached = (nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach));
-    return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
+    if (!std::isfinite(rig_->reach)) return true;
+    // The square's corners placed as a part's are, and tested as one is: the box round them meets the view.
+    Corners placed;
+    return CornerPlacing(nodeToWorld, view).place(reached_, placed);
 }
 
 void RigNode::markPosed() {
