@@ -173,14 +173,6 @@ public:
             corners[2] = origin + across + up;
             corners[3] = origin + up;
         }
-        /// The box round its corners.
-        Edges bounds() const {
-            const auto& [first, second, third, fourth] = corners;
-            return {std::min(std::min(first.x, second.x), std::min(third.x, fourth.x)),
-                    std::max(std::max(first.x, second.x), std::max(third.x, fourth.x)),
-                    std::min(std::min(first.y, second.y), std::min(third.y, fourth.y)),
-                    std::max(std::max(first.y, second.y), std::max(third.y, fourth.y))};
-        }
     };
     static_assert(sizeof(TurnedPicture) == kCacheLine);
 
@@ -250,8 +242,8 @@ public:
                                                           Corners& corners) {
         return picture.texture && placing.place(picture.corners, corners);
     }
-    /// Whether a turned picture shows in no tint of its node's: one of no opacity, as a flash at rest is, unless it
-    /// shapes a stencil, where transparent pixels count.
+    /// Whether a turned picture shows in no tint of its node's: one of no opacity, as the mark of a hit at rest, unless
+    /// it shapes a stencil, where transparent pixels count.
     bool showsInNoTint(const TurnedPicture& picture) const {
         return picture.opacity <= 0 && mask_.stencil == Stencil::Test;
     }

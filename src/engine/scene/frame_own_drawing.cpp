@@ -212,7 +212,8 @@ void FrameRecord::moveTurned(Pass& pass, std::span<Entry> parts, const Group& gr
     for (Entry& part : parts) {
         const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
         const bool wasDrawn = (part.shown & kDrawn) != 0;
-        // One that shows in no tint, as a figure's flash at rest, was not drawn and still is not: it is not placed.
+        // One that shows in no tint, as a figure's mark of a hit at rest, was not drawn and still is not: it is not
+        // placed.
         if (!wasDrawn && pass.list.showsInNoTint(picture)) continue;
         const bool inView = shows && DrawList::placeTurnedCorners(placing, picture, corners);
         if (wasDrawn && inView) {
