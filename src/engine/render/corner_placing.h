@@ -35,8 +35,9 @@ public:
     /// Writes `corners` only when they meet the clip.
     [[gnu::always_inline]] bool place(const Corners& inNode, Corners& corners) const {
         // Each lane multiplies and adds in the order of one number placed alone, without fused steps, so that
-        // every corner is the one placed number by number to the bit, as `Affine::apply` places it. Placed so,
-        // the compiler took about ninety instructions a picture, most of them moving numbers between lanes.
+        // every corner is the one placed number by number to the bit, as `Affine::apply` places it. Written number
+        // by number, this took the compiler's code about ninety instructions a picture, most of them moving numbers
+        // between lanes; it takes about forty.
         const __m128 firstTwo = _mm_loadu_ps(&inNode[0].x);
         const __m128 lastTwo = _mm_loadu_ps(&inNode[2].x);
         __m128 placedFirst;
