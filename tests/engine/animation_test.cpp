@@ -11,6 +11,7 @@
 #include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
+#include "engine/scene/shapes.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
@@ -138,6 +139,59 @@ TEST_F(AnimationTest, SkinsPartsAlphaAndScaleChangeThePixels) {
     wait(0.1);
     EXPECT_THAT(pixel(hand), IsColor(kBlack));
     EXPECT_THAT(pixel(kFoot + Vec2(0, 30)), IsColor(Color(127, 0, 0)));
+}
+
+TEST_F(AnimationTest, AFigureWhoseOnePartJustReachesIntoTheViewIsDrawn) {
+    // A stick 30 long from the origin, which is all that the figure's reach holds.
+    dir.write("stick.atlas", R"({"stick": [1, 1, 2, 2,  0, 19, 30, 2]})");
+    dir.write("stick.json", R"({"size": [40, 40], "origin": [0, 20], "bones": [{"name": "stick", "at": [0, 20]}],
+        "slots": ["stick"], "animations": [{"name": "still", "duration": 1}]})");
+    writePicture("stick.png", Image(4, 4, kWhite));
+    struct Case {
+        const char* how;
+        Vec2 at;
+        Vec2 scale;
+        float degrees;  // clockwise
+    };
+    // Each puts the stick's end half a point into the view of 400 by 400.
+    const Case cases[] = {
+        {"from the left", {-29.5f, 200}, {1, 1}, 0},
+        {"mirrored, from the right", {429.5f, 200}, {-1, 1}, 0},
+        {"turned by a quarter, from above", {200, 429.5f}, {1, 1}, 90},
+        {"mirrored and turned by a quarter, from below", {200, -29.5f}, {-1, 1}, 90},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        SkeletonAnimation& stick = scene().addChild(SkeletonAnimation::create("stick.json", "stick.atlas"));
+        stick.setPosition(test.at);
+        stick.setScale(test.scale.x, test.scale.y);
+        stick.setRotation(test.degrees);
+        EXPECT_EQ(director.buildDrawList().quads().size(), 1u);
+        stick.removeFromParent();
+    }
+}
+
+TEST_F(AnimationTest, APartOfNoOpacityShowsNothingYetShapesAStencilAsAnyOther) {
+    // The man, his hand held transparent.
+    std::string skeleton(kSkeleton);
+    skeleton.replace(skeleton.find(R"("animations": [)"), std::string::npos,
+                     R"("animations": [{"name": "unseen", "duration": 1, "slots": {"hand": {"alpha": 0}}}]})");
+    dir.write("unseen.json", skeleton);
+    SkeletonAnimation& man = show(SkeletonAnimation::create("unseen.json", "man.atlas"));
+    man.setAnimation(0, "unseen", true);
+    wait(0.1);
+    EXPECT_THAT(pixel(kHand), IsColor(kBlack));
+    EXPECT_THAT(pixel(kFoot + Vec2(0, 10)), IsColor(kRed));
+    man.removeFromParent();
+
+    // Transparent pixels count in a stencil's shape unless it tests their opacity.
+    auto shape = SkeletonAnimation::create("unseen.json", "man.atlas");
+    shape->setAnimation(0, "unseen", true);
+    shape->setPosition(kFoot);
+    scene().add<ClippingNode>(std::move(shape)).add<ColorLayer>(kWhite);
+    EXPECT_THAT(pixel(kHand), IsColor(kWhite));
+    EXPECT_THAT(pixel(kFoot + Vec2(0, 10)), IsColor(kWhite));
+    EXPECT_THAT(pixel(kFoot + Vec2(-60, 10)), IsColor(kBlack));
 }
 
 TEST_F(AnimationTest, AFigureMirroredOrTurnedByItsNodeShowsItsPartsWhereTheNodePlacesThem) {

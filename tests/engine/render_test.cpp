@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "base/file_io.h"
 #include "base/paths.h"
@@ -470,7 +473,66 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
     }
 }
 
+TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPointAndShowsOnTheClipsEdge) {
+    const auto texture = std::make_shared<Texture>(Image(4, 4, kWhite));
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* how;
+        Affine toWorld;
+    };
+    const Case cases[] = {
+        {"moved and scaled", Affine::placing({37.3f, 11.9f}, 0, {1.7f, 0.3f})},
+        {"mirrored", Affine::placing({61.7f, 40.1f}, 0, {-1.3f, 1.1f})},
+        {"turned and scaled", Affine::placing({50.3f, 50.7f}, 33, {1.1f, 0.9f})},
+        {"turned by a quarter and mirrored", Affine::placing({20.9f, 70.3f}, 90, {-1, 1})},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        DrawList::TurnedPicture picture;
+        picture.texture = texture.get();
+        picture.place(Affine::placing({3.1f, -2.7f}, 17, {0.7f, 1.3f}), {0.3f, 0.9f, 13.7f, 7.9f});
+        DrawState state;
+        state.transform = test.toWorld;
+        DrawList list;
+        list.reset({0, 0, 100, 100});
+        ASSERT_EQ(list.addTurnedPictures(state, {&picture, 1}), 1u);
+        // To the bit, as each number of each corner is placed alone.
+        float right = -kInfinity;
+        float top = -kInfinity;
+        for (std::size_t corner = 0; corner < picture.corners.size(); ++corner) {
+            const Vec2 placed = test.toWorld.apply(picture.corners[corner]);
+            EXPECT_EQ(list.quads()[0][corner].position, placed) << "corner " << corner;
+            right = std::max(right, placed.x);
+            top = std::max(top, placed.y);
+        }
+        // A view whose edge its box touches still shows it; one a step further does not.
+        for (const Rect& touched : {Rect(right, 0, 100, 100), Rect(0, top, 100, 100)}) {
+            list.reset(touched);
+            EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 1u);
+        }
+        for (const Rect& beyond :
+             {Rect(std::nextafter(right, kInfinity), 0, 100, 100), Rect(0, std::nextafter(top, kInfinity), 100, 100)}) {
+            list.reset(beyond);
+            EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 0u);
+        }
+    }
+}
+
 // A sprite without children is drawn by its parent, apart from its own transform; one with a child draws itself.
+TEST(CornerBoundsTest, TheBoxRoundSetsOfCornersIsThatOfTheirLowestAndHighestNumbers) {
+    // Each number of the box comes from another corner of another set.
+    const Corners sets[] = {
+        {{{1, 2}, {3, -4}, {-5, 6}, {7, 8}}},
+        {{{0, 0}, {2, 1}, {9, -1}, {4, 12}}},
+        {{{-2, 3}, {1, 1}, {0, 5}, {6, -7}}},
+    };
+    CornerBounds bounds;
+    EXPECT_GT(bounds.low().x, bounds.high().x);
+    for (const Corners& corners : sets) bounds.widen(corners);
+    EXPECT_EQ(bounds.low(), Vec2(-5, -7));
+    EXPECT_EQ(bounds.high(), Vec2(9, 12));
+}
+
 TEST_F(RenderTest, ASpritesQuadLiesWhereItsWorldTransformPutsItTinted) {
     struct Case {
         Vec2 parentScale;

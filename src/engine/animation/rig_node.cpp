@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "base/log.h"
 #include "engine/director.h"
+#include "engine/render/corner_placing.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scheduler.h"
@@ -16,8 +16,6 @@ namespace kingdom {
 namespace {
 
 constexpr double kFastest = 1000;
-/// Where a box round no part at all begins, so that the first part widens it to its own.
-constexpr float kNowhere = std::numeric_limits<float>::infinity();
 
 /// A part whose rectangle has no area shows nothing.
 bool hasArea(const Rect& place) {
@@ -32,7 +30,15 @@ RigNode::RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale)
       restPose_(&rig_->restPose),
       tracks_(kTrackCount),
       boneTransforms_(rig_->bones.size()),
-      parts_(rig_->slots.size()) {}
+      parts_(rig_->slots.size()) {
+    const float reach = rig_->reach;
+    for (std::size_t corner = 0; corner < reached_.size(); ++corner) {
+        // Round the square from its lowest corner, as a part's corners go.
+        const bool right = corner == 1 || corner == 2;
+        const bool up = corner >= 2;
+        reached_[corner] = rigToNode_.apply(Vec2(right ? reach : -reach, up ? reach : -reach));
+    }
+}
 
 void RigNode::setTimeScale(double scale) {
     timeScale_ = scale > 0 ? std::min(scale, kFastest) : 0;
@@ -144,10 +150,10 @@ bool RigNode::canBeSeen() const {
 }
 
 bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
-    const float reach = rig_->reach;
-    if (!std::isfinite(reach)) return true;
-    const Rect reached = (nodeToWorld * rigToNode_).apply(Rect(-reach, -reach, 2 * reach, 2 * reach));
-    return reached.x <= view.right() && view.x <= reached.right() && reached.y <= view.top() && view.y <= reached.top();
+    if (!std::isfinite(rig_->reach)) return true;
+    // The square's corners placed as a part's are, and tested as one is: the box round them meets the view.
+    Corners placed;
+    return CornerPlacing(nodeToWorld, view).place(reached_, placed);
 }
 
 void RigNode::markPosed() {
@@ -239,19 +245,13 @@ bool RigNode::prepareTurned(const Rect& clip, const Affine& nodeToWorld) {
 bool RigNode::showsNoTurned(const Rect& clip, const Affine& nodeToWorld) const {
     // Only a rig read from files is known to place every corner at a number.
     if (!nodeToWorld.isUpright() || !std::isfinite(rig_->reach)) return false;
-    // The box round the parts shown, its edges apart so that they stay in registers of their own.
-    float left = kNowhere;
-    float right = -kNowhere;
-    float bottom = kNowhere;
-    float top = -kNowhere;
+    // The box round the parts shown.
+    CornerBounds shown;
     for (const DrawList::TurnedPicture& part : parts_) {
-        if (!part.texture) continue;
-        const DrawList::Edges bounds = part.bounds();
-        left = std::min(left, bounds.left);
-        right = std::max(right, bounds.right);
-        bottom = std::min(bottom, bounds.bottom);
-        top = std::max(top, bounds.top);
+        if (part.texture) shown.widen(part.corners);
     }
+    const auto [left, bottom] = shown.low();
+    const auto [right, top] = shown.high();
     if (left > right) return true;
     // Placed as drawing places each corner under an upright transform, which keeps the order of any two numbers,
     // rounding included: the box placed holds every corner placed, so a box out of view has every part out of it.

@@ -101,6 +101,8 @@ private:
 
     std::shared_ptr<const Rig> rig_;
     Affine rigToNode_;
+    /// The corners of the square of the rig's reach round its origin, in the node's coordinates.
+    Corners reached_;
     const std::vector<float>* restPose_;
     std::vector<Track> tracks_;  // a higher one overrides the numbers that it animates
     double timeScale_ = 1;

@@ -106,10 +106,11 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
 std::size_t DrawList::addTurnedPictures(const DrawState& state, std::span<const TurnedPicture> pictures) {
     noteOtherDrawing();
     std::size_t added = 0;
+    const Placing placed = placing(state.transform);
     Corners corners;
     Color color;
     for (const TurnedPicture& picture : pictures) {
-        if (!placeTurned(state, picture, corners, color)) continue;
+        if (!placeTurned(placed, state, picture, corners, color)) continue;
         continueBatch(turnedMaterial(state, picture));
         writeCorners(quads_.emplace_back(), corners, picture.uv, color);
         ++added;
@@ -120,7 +121,7 @@ std::size_t DrawList::addTurnedPictures(const DrawState& state, std::span<const 
 bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const {
     Corners corners;
     Color color;
-    if (!placeTurned(state, picture, corners, color)) return false;
+    if (!placeTurned(placing(state.transform), state, picture, corners, color)) return false;
     writeCorners(quad, corners, picture.uv, color);
     return true;
 }

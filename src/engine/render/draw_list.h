@@ -16,6 +16,7 @@
 #include "base/prefetch.h"
 #include "engine/geometry.h"
 #include "engine/render/blend.h"
+#include "engine/render/corner_placing.h"
 
 namespace kingdom {
 
@@ -142,8 +143,11 @@ public:
         }
     };
 
-    /// A box's corners, in order round its edge from the one at its origin.
-    using Corners = std::array<Vec2, 4>;
+    using Corners = kingdom::Corners;
+
+    /// What places the pictures of one node (`DrawList::placing`).
+    using Placing = CornerPlacing;
+    Placing placing(const Affine& toWorld) const { return {toWorld, mask_.clip}; }
 
     /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
     /// scale and skew it. The node keeps it where it stays put, its corners already placed within the node, so that
@@ -168,14 +172,6 @@ public:
             corners[1] = origin + across;
             corners[2] = origin + across + up;
             corners[3] = origin + up;
-        }
-        /// The box round its corners.
-        Edges bounds() const {
-            const auto& [first, second, third, fourth] = corners;
-            return {std::min(std::min(first.x, second.x), std::min(third.x, fourth.x)),
-                    std::max(std::max(first.x, second.x), std::max(third.x, fourth.x)),
-                    std::min(std::min(first.y, second.y), std::min(third.y, fourth.y)),
-                    std::max(std::max(first.y, second.y), std::max(third.y, fourth.y))};
         }
     };
     static_assert(sizeof(TurnedPicture) == kCacheLine);
@@ -234,17 +230,22 @@ public:
         if (!(materialAt(index, batch) == turnedMaterial(state, picture))) return false;
         Corners corners;
         Color color;
-        if (!placeTurned(state, picture, corners, color)) return false;
+        if (!placeTurned(placing(state.transform), state, picture, corners, color)) return false;
         writeCorners(quads_[index], corners, picture.uv, color);
         return true;
     }
-    /// Where a turned picture's corners stand in the world, placed by its node's `toWorld`, when it has a picture and
+    /// Where a turned picture's corners stand in the world, placed by its node's `placing`, when it has a picture and
     /// meets the clip; whether it shows then depends on its tint alone. For a picture whose quad is known to be of its
     /// material, texture coordinates and colour, as one drawn last frame whose node has only moved since, the corners
     /// are then all that is written again (`moveCorners`).
-    [[gnu::always_inline]] bool placeTurnedCorners(const Affine& toWorld, const TurnedPicture& picture,
-                                                   Corners& corners) const {
-        return picture.texture && placeInWorld(toWorld, picture.corners, corners);
+    [[gnu::always_inline]] static bool placeTurnedCorners(const Placing& placing, const TurnedPicture& picture,
+                                                          Corners& corners) {
+        return picture.texture && placing.place(picture.corners, corners);
+    }
+    /// Whether a turned picture shows in no tint of its node's: one of no opacity, as the mark of a hit at rest, unless
+    /// it shapes a stencil, where transparent pixels count.
+    bool showsInNoTint(const TurnedPicture& picture) const {
+        return picture.opacity <= 0 && mask_.stencil == Stencil::Test;
     }
     void moveCorners(std::size_t index, const Corners& corners) {
         Quad& quad = quads_[index];
@@ -470,10 +471,10 @@ private:
     /// Where a turned picture's corners stand in the world and in what colour, premultiplied, when it shows: four
     /// points placed by the node's transform. Here, and always inlined, so that replaying a figure's parts calls
     /// nothing per part: called, it handed its corners back through memory, and the replay waited on them.
-    [[gnu::always_inline]] bool placeTurned(const DrawState& state, const TurnedPicture& picture, Corners& corners,
-                                            Color& color) const {
-        if (!picture.texture) return false;
-        if (!placeInWorld(state.transform, picture.corners, corners)) return false;
+    [[gnu::always_inline]] bool placeTurned(const Placing& placing, const DrawState& state,
+                                            const TurnedPicture& picture, Corners& corners, Color& color) const {
+        if (!picture.texture || showsInNoTint(picture)) return false;
+        if (!placing.place(picture.corners, corners)) return false;
         // The tint is worked out only for a picture in view: about half of the parts of a figure near the view's
         // edge lie out of it.
         const Color tint = state.color.withAlpha(static_cast<float>(state.color.a) * picture.opacity);
@@ -485,34 +486,7 @@ private:
     /// edges included: the arithmetic of a turned picture, and of a turned label's glyphs. `corners` is written only
     /// when it does.
     [[gnu::always_inline]] bool placeInWorld(const Affine& toWorld, const Corners& inNode, Corners& corners) const {
-        // Placed corner by corner into values of their own, and written out only once found in view: `corners` may
-        // alias `inNode` for all that the compiler knows, which would have it store and read each one again.
-        Vec2 first;
-        Vec2 second;
-        Vec2 third;
-        Vec2 fourth;
-        if (toWorld.isUpright()) {
-            // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
-            const auto place = [&](Vec2 point) {
-                return Vec2{toWorld.a * point.x + toWorld.tx, toWorld.d * point.y + toWorld.ty};
-            };
-            first = place(inNode[0]);
-            second = place(inNode[1]);
-            third = place(inNode[2]);
-            fourth = place(inNode[3]);
-        } else {
-            first = toWorld.apply(inNode[0]);
-            second = toWorld.apply(inNode[1]);
-            third = toWorld.apply(inNode[2]);
-            fourth = toWorld.apply(inNode[3]);
-        }
-        const Edges bounds{std::min(std::min(first.x, second.x), std::min(third.x, fourth.x)),
-                           std::max(std::max(first.x, second.x), std::max(third.x, fourth.x)),
-                           std::min(std::min(first.y, second.y), std::min(third.y, fourth.y)),
-                           std::max(std::max(first.y, second.y), std::max(third.y, fourth.y))};
-        if (!shows(bounds)) return false;
-        corners = {first, second, third, fourth};
-        return true;
+        return placing(toWorld).place(inNode, corners);
     }
     /// The same for a kept box's edges, whose corners go round from the one at its left and bottom edges. A
     /// transparent one, kept beyond every view, shows nowhere: turned, its edges could give no number at all.

@@ -207,11 +207,15 @@ void FrameRecord::moveTurned(Pass& pass, std::span<Entry> parts, const Group& gr
     // that comes into view asks for the state, as one that leaves it does.
     std::optional<DrawState> state;
     std::size_t written = 0;
+    const DrawList::Placing placing = pass.list.placing(group.world);
     DrawList::Corners corners;
     for (Entry& part : parts) {
         const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
         const bool wasDrawn = (part.shown & kDrawn) != 0;
-        const bool inView = shows && pass.list.placeTurnedCorners(group.world, picture, corners);
+        // One that shows in no tint, as a figure's mark of a hit at rest, was not drawn and still is not: it is not
+        // placed.
+        if (!wasDrawn && pass.list.showsInNoTint(picture)) continue;
+        const bool inView = shows && DrawList::placeTurnedCorners(placing, picture, corners);
         if (wasDrawn && inView) {
             pass.list.moveCorners(pass.next++, corners);
             ++written;

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+#include "engine/geometry.h"
+
+namespace kingdom {
+
+/// A box's corners, in order round its edge from the one at its origin.
+using Corners = std::array<Vec2, 4>;
+static_assert(sizeof(Corners) == 8 * sizeof(float), "placed as four numbers to a register, two corners");
+
+/// Places corners in a node's coordinates by the node's transform, and tells whether the box round them meets the clip,
+/// edges included: the arithmetic of a turned picture and of a turned label's glyph in the draw list. Made once for
+/// all the pictures of a node, so that what they share stays in registers: a quad written between two of them could,
+/// for all that the compiler knows, have changed the transform or the clip where they lie.
+class CornerPlacing {
+public:
+#if defined(__SSE2__)
+    CornerPlacing(const Affine& toWorld, const Rect& clip)
+        : fromX_(_mm_setr_ps(toWorld.a, toWorld.b, toWorld.a, toWorld.b)),
+          fromY_(_mm_setr_ps(toWorld.c, toWorld.d, toWorld.c, toWorld.d)),
+          scale_(_mm_setr_ps(toWorld.a, toWorld.d, toWorld.a, toWorld.d)),
+          move_(_mm_setr_ps(toWorld.tx, toWorld.ty, toWorld.tx, toWorld.ty)),
+          clipLow_(_mm_setr_ps(clip.x, clip.y, 0, 0)),
+          clipHigh_(_mm_setr_ps(clip.right(), clip.top(), 0, 0)),
+          upright_(toWorld.isUpright()) {}
+
+    /// Writes `corners` only when they meet the clip.
+    [[gnu::always_inline]] bool place(const Corners& inNode, Corners& corners) const {
+        // Each lane multiplies and adds in the order of one number placed alone, without fused steps, so that
+        // every corner is the one placed number by number to the bit, as `Affine::apply` places it. Written number
+        // by number, this took the compiler's code about ninety instructions a picture, most of them moving numbers
+        // between lanes; it takes about forty.
+        const __m128 firstTwo = _mm_loadu_ps(&inNode[0].x);
+        const __m128 lastTwo = _mm_loadu_ps(&inNode[2].x);
+        __m128 placedFirst;
+        __m128 placedLast;
+        if (upright_) {
+            // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
+            placedFirst = _mm_add_ps(_mm_mul_ps(firstTwo, scale_), move_);
+            placedLast = _mm_add_ps(_mm_mul_ps(lastTwo, scale_), move_);
+        } else {
+            const auto place = [&](__m128 two) {
+                const __m128 xs = _mm_shuffle_ps(two, two, _MM_SHUFFLE(2, 2, 0, 0));
+                const __m128 ys = _mm_shuffle_ps(two, two, _MM_SHUFFLE(3, 3, 1, 1));
+                return _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, fromX_), _mm_mul_ps(ys, fromY_)), move_);
+            };
+            placedFirst = place(firstTwo);
+            placedLast = place(lastTwo);
+        }
+        // The lowest and the highest of both numbers, in the first two lanes, against the clip's edges there.
+        __m128 low = _mm_min_ps(placedFirst, placedLast);
+        low = _mm_min_ps(low, _mm_movehl_ps(low, low));
+        __m128 high = _mm_max_ps(placedFirst, placedLast);
+        high = _mm_max_ps(high, _mm_movehl_ps(high, high));
+        const __m128 meets = _mm_and_ps(_mm_cmple_ps(low, clipHigh_), _mm_cmple_ps(clipLow_, high));
+        constexpr int kBothNumbers = 3;
+        if ((_mm_movemask_ps(meets) & kBothNumbers) != kBothNumbers) return false;
+        _mm_storeu_ps(&corners[0].x, placedFirst);
+        _mm_storeu_ps(&corners[2].x, placedLast);
+        return true;
+    }
+#else
+    CornerPlacing(const Affine& toWorld, const Rect& clip)
+        : toWorld_(toWorld), clip_(clip), upright_(toWorld.isUpright()) {}
+
+    [[gnu::always_inline]] bool place(const Corners& inNode, Corners& corners) const {
+        // Placed corner by corner into values of their own, and written out only once found in view: `corners`
+        // may alias `inNode` for all that the compiler knows, which would have it store and read each one again.
+        const auto place = [&](Vec2 point) {
+            // Upright, as a figure that is only moved, scaled or mirrored: without the products with 0.
+            return upright_ ? Vec2{toWorld_.a * point.x + toWorld_.tx, toWorld_.d * point.y + toWorld_.ty}
+                            : toWorld_.apply(point);
+        };
+        const Vec2 first = place(inNode[0]);
+        const Vec2 second = place(inNode[1]);
+        const Vec2 third = place(inNode[2]);
+        const Vec2 fourth = place(inNode[3]);
+        const float left = std::min(std::min(first.x, second.x), std::min(third.x, fourth.x));
+        const float right = std::max(std::max(first.x, second.x), std::max(third.x, fourth.x));
+        const float bottom = std::min(std::min(first.y, second.y), std::min(third.y, fourth.y));
+        const float top = std::max(std::max(first.y, second.y), std::max(third.y, fourth.y));
+        if (left > clip_.right() || right < clip_.x || bottom > clip_.top() || top < clip_.y) return false;
+        corners = {first, second, third, fourth};
+        return true;
+    }
+#endif
+
+private:
+#if defined(__SSE2__)
+    // Two corners to a register, both numbers of each: the transform's numbers, each in the lanes of the numbers
+    // that it places (`scale_` those of an upright one), and the clip's edges, lowest and highest, in the first
+    // two lanes.
+    __m128 fromX_;
+    __m128 fromY_;
+    __m128 scale_;
+    __m128 move_;
+    __m128 clipLow_;
+    __m128 clipHigh_;
+#else
+    Affine toWorld_;
+    Rect clip_;
+#endif
+    bool upright_;
+};
+
+/// The box round sets of corners, widened by one set at a time: the lowest and the highest of each number, as the
+/// smallest and largest of all the corners give them. Empty until widened, its lowest numbers then above its highest.
+class CornerBounds {
+public:
+#if defined(__SSE2__)
+    void widen(const Corners& corners) {
+        const __m128 firstTwo = _mm_loadu_ps(&corners[0].x);
+        const __m128 lastTwo = _mm_loadu_ps(&corners[2].x);
+        low_ = _mm_min_ps(low_, _mm_min_ps(firstTwo, lastTwo));
+        high_ = _mm_max_ps(high_, _mm_max_ps(firstTwo, lastTwo));
+    }
+    /// Both numbers of each: across, then up.
+    Vec2 low() const {
+        return pairOf(_mm_min_ps(low_, _mm_movehl_ps(low_, low_)));
+    }
+    Vec2 high() const {
+        return pairOf(_mm_max_ps(high_, _mm_movehl_ps(high_, high_)));
+    }
+
+private:
+    static Vec2 pairOf(__m128 lanes) {
+        return {_mm_cvtss_f32(lanes), _mm_cvtss_f32(_mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(1, 1, 1, 1)))};
+    }
+
+    // Two corners' numbers to a register, as `CornerPlacing` places them.
+    __m128 low_ = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    __m128 high_ = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+#else
+    void widen(const Corners& corners) {
+        for (const Vec2& corner : corners) {
+            low_ = {std::min(low_.x, corner.x), std::min(low_.y, corner.y)};
+            high_ = {std::max(high_.x, corner.x), std::max(high_.y, corner.y)};
+        }
+    }
+    Vec2 low() const {
+        return low_;
+    }
+    Vec2 high() const {
+        return high_;
+    }
+
+private:
+    Vec2 low_{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    Vec2 high_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+#endif
+};
+
+}  // namespace kingdom
