@@ -200,7 +200,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             case Kind::Group:
             case Kind::CullingGroup:
             case Kind::Part: {
-                // Through a copy, so that the loop's own pointer need not live in memory for the call to move it.
+                // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
+                // memory for a call to move it.
                 Entry* last = entry;
                 drawn = redrawGroup(pass, last);
                 entry = last;
@@ -208,7 +209,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
             case Kind::Label:
-            case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
+            case Kind::MoreGlyphs: {
+                Entry* last = entry;
+                drawn = redrawLabel(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
             case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
             case Kind::Turned: {
@@ -225,7 +231,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
             case Kind::Unclip: endClip(pass); break;
-            case Kind::Stencil: drawn = redrawStencil(pass, entry); break;
+            case Kind::Stencil: {
+                Entry* last = entry;
+                drawn = redrawStencil(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Unstencil: endStencil(pass, *entry); break;
         }
         if (!drawn) return false;
