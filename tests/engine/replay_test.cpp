@@ -2013,6 +2013,73 @@ TEST_F(ReplayTest, ChildrenCulledAndBackInViewAreDroppedAndAddedInPlace) {
     }
 }
 
+TEST_F(ReplayTest, AChildThatItsParentCullsIsShownOrLeftOutWhereItNowStands) {
+    // The child, a group of a picture and a box of another size, stands in view among pictures that its parent culls,
+    // with a widget's box after it, and a box that never moves before them all; each step changes the child or
+    // scrolls its parent, and every frame is compared with a full rebuild.
+    struct Step {
+        const char* what;
+        std::function<void(Node& content, Node& child)> make;
+    };
+    const auto scrollBy = [](float by) { return [by](Node& content, Node&) { scroll(content, by); }; };
+    const auto moveTo = [](float y) { return [y](Node&, Node& child) { child.setPosition(0, y); }; };
+    struct Case {
+        const char* change;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"moved out of view and tinted at once, then scrolled to where it now stands",
+         {{"moved and tinted",
+           [](Node&, Node& child) {
+               child.setPosition(0, 600);
+               child.setColor({255, 0, 0});
+           }},
+          {"stays", scrollBy(0)},
+          {"scrolled to it", scrollBy(-590)}}},
+        {"moved out of view and back", {{"out", moveTo(600)}, {"stays", scrollBy(0)}, {"back", moveTo(10)}}},
+        {"left out by its parent's scrolling and back",
+         {{"out", scrollBy(-400)}, {"stays", scrollBy(-10)}, {"back", scrollBy(410)}}},
+        {"hidden while left out, and shown once back",
+         {{"out", scrollBy(-400)},
+          {"hidden", [](Node&, Node& child) { child.setVisible(false); }},
+          {"back", scrollBy(400)},
+          {"shown", [](Node&, Node& child) { child.setVisible(true); }}}},
+        {"grown while left out until it reaches into view",
+         {{"out", scrollBy(-400)},
+          {"grown",
+           [](Node&, Node& child) {
+               child.setContentSize({20, 300});
+           }}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        scene().add<ColorLayer>(kWhite, Size(4, 4)).setPosition(200, 150);
+        const Clipped clipped = buildClipped();
+        clipped.content.setCullsChildren(true);
+        Node& child = clipped.content.add();
+        child.setContentSize({20, 20});
+        child.setPosition(0, 10);
+        child.add<Sprite>("other.png").setPosition(5, 5);
+        child.add<ColorLayer>(kWhite, Size(6, 12)).setPosition(10, 0);
+        clipped.content.add<ImageView>("other.png").setPosition(50, 20);
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        for (const Step& made : test.steps) {
+            SCOPED_TRACE(made.what);
+            made.make(clipped.content, child);
+            step();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+            // And a frame in which only the parent moves a little.
+            scroll(clipped.content, 1);
+            step();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, ScrollListAndPageViewsReplayAsTheyScroll) {
     struct Case {
         const char* view;

@@ -111,6 +111,86 @@ private:
     bool upright_;
 };
 
+/// Places upright boxes by their edges, across and then up (left, right, bottom and top, the fields of `Edges`), by a
+/// transform that neither turns nor skews, and tells whether each box meets the clip, edges included: all four numbers
+/// in one register, where `DrawList` works out each edge alone. Each lane multiplies and adds in the order in which an
+/// edge is placed alone, without fused steps, so that every edge is the same to the bit; a box only moved is
+/// multiplied by 1, which changes no number. Made once for all the boxes of a node.
+class EdgePlacing {
+public:
+#if defined(__SSE2__)
+    /// Placed edges, in the order of the edges given.
+    struct Placed {
+        __m128 edges;
+    };
+
+    EdgePlacing(const Affine& upright, const Rect& clip)
+        : scale_(_mm_setr_ps(upright.a, upright.a, upright.d, upright.d)),
+          move_(_mm_setr_ps(upright.tx, upright.tx, upright.ty, upright.ty)),
+          clipLow_(_mm_setr_ps(clip.x, clip.x, clip.y, clip.y)),
+          clipHigh_(_mm_setr_ps(clip.right(), clip.right(), clip.top(), clip.top())) {}
+
+    template <class Edges>
+    [[gnu::always_inline]] bool place(const Edges& box, Placed& placed) const {
+        static_assert(sizeof(Edges) == 4 * sizeof(float), "four edges, placed in one register");
+        placed.edges = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&box.left), scale_), move_);
+        // Each pair against its other, for the lower and the higher of each, which a mirroring transform swaps.
+        const __m128 swapped = _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(2, 3, 0, 1));
+        const __m128 meets = _mm_and_ps(_mm_cmple_ps(_mm_min_ps(placed.edges, swapped), clipHigh_),
+                                        _mm_cmple_ps(clipLow_, _mm_max_ps(placed.edges, swapped)));
+        constexpr int kEveryLane = 15;
+        return _mm_movemask_ps(meets) == kEveryLane;
+    }
+    /// Writes the box's corners to `quad`, round its edge from the one at its left and bottom edges.
+    template <class Quad>
+    [[gnu::always_inline]] static void writeCorners(const Placed& placed, Quad& quad) {
+        // Left and bottom, right and bottom; right and top, left and top.
+        const __m128 lower = _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(2, 1, 2, 0));
+        const __m128 upper = _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(3, 0, 3, 1));
+        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[0].position.x), lower);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[1].position.x), lower);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[2].position.x), upper);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[3].position.x), upper);
+    }
+#else
+    struct Placed {
+        float left, right, bottom, top;
+    };
+
+    EdgePlacing(const Affine& upright, const Rect& clip) : upright_(upright), clip_(clip) {}
+
+    template <class Edges>
+    [[gnu::always_inline]] bool place(const Edges& box, Placed& placed) const {
+        placed = {upright_.a * box.left + upright_.tx, upright_.a * box.right + upright_.tx,
+                  upright_.d * box.bottom + upright_.ty, upright_.d * box.top + upright_.ty};
+        return std::min(placed.left, placed.right) <= clip_.right() && clip_.x <= std::max(placed.left, placed.right) &&
+               std::min(placed.bottom, placed.top) <= clip_.top() && clip_.y <= std::max(placed.bottom, placed.top);
+    }
+    template <class Quad>
+    static void writeCorners(const Placed& placed, Quad& quad) {
+        quad[0].position = {placed.left, placed.bottom};
+        quad[1].position = {placed.right, placed.bottom};
+        quad[2].position = {placed.right, placed.top};
+        quad[3].position = {placed.left, placed.top};
+    }
+#endif
+    /// For boxes only moved by `offset`.
+    EdgePlacing(Vec2 offset, const Rect& clip) : EdgePlacing(Affine::translation(offset), clip) {}
+
+private:
+#if defined(__SSE2__)
+    // The transform's numbers in the lanes of the edges that they place, and the clip's lowest and highest edges in
+    // the lanes of those that they are tested against.
+    __m128 scale_;
+    __m128 move_;
+    __m128 clipLow_;
+    __m128 clipHigh_;
+#else
+    Affine upright_;
+    Rect clip_;
+#endif
+};
+
 /// The box round sets of corners, widened by one set at a time: the lowest and the highest of each number, as the
 /// smallest and largest of all the corners give them. Empty until widened, its lowest numbers then above its highest.
 class CornerBounds {

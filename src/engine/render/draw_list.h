@@ -330,14 +330,7 @@ public:
     /// As `addMovedBoxes`, over boxes of any pages given by `keptEdges`; `shown` holds a bit for each box, from the
     /// lowest.
     bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown) {
-        for (const Edges& box : boxes) {
-            const Edges edges{box.left + offset.x, box.right + offset.x, box.bottom + offset.y, box.top + offset.y};
-            const bool showing = shows(edges);
-            if (showing != ((shown & 1) != 0)) return false;
-            if (showing) placeCorners(quads_[next++], edges);
-            shown >>= 1;
-        }
-        return true;
+        return redrawPlacedBoxes(next, EdgePlacing(offset, mask_.clip), boxes, shown);
     }
     /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, in a fifth of its room: the edges of one
     /// that can show, and for a transparent one, edges beyond every view.
@@ -350,11 +343,16 @@ public:
     /// `upright`.
     bool redrawUprightBoxes(std::size_t& next, const Affine& upright, std::span<const Edges> boxes,
                             std::uint64_t shown) {
+        return redrawPlacedBoxes(next, EdgePlacing(upright, mask_.clip), boxes, shown);
+    }
+    /// Both of those, by what `placing` gives: the same edges as `placedEdges`, and the same answer as `shows`.
+    [[gnu::always_inline]] bool redrawPlacedBoxes(std::size_t& next, const EdgePlacing& placing,
+                                                  std::span<const Edges> boxes, std::uint64_t shown) {
         for (const Edges& box : boxes) {
-            const Edges edges = placedEdges(upright, box);
-            const bool showing = shows(edges);
+            EdgePlacing::Placed placed;
+            const bool showing = placing.place(box, placed);
             if (showing != ((shown & 1) != 0)) return false;
-            if (showing) placeCorners(quads_[next++], edges);
+            if (showing) EdgePlacing::writeCorners(placed, quads_[next++]);
             shown >>= 1;
         }
         return true;

@@ -199,8 +199,8 @@ private:
         /// theirs are, so that a change of its children alone cannot be told from them.
         bool drawsParts = false;
         /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
-        /// group placed otherwise than upright is placed by it while only what holds it moves, and reads it again from
-        /// its node when the node itself moves.
+        /// group is placed by it while only what holds it moves, and reads it again from its node when the node itself
+        /// moves, worked out from the placement alone where it is `upright`.
         Affine own;
     };
 
@@ -283,6 +283,8 @@ private:
     /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `node` being its node with
     /// its marks as yet unread.
     [[gnu::always_inline]] static Affine placedAgain(Group& group, const Node& node, const Affine& parentToWorld);
+    /// A group's node's transform to its parent, as `Group::own` keeps it.
+    static Affine ownTransform(const Group& group, const Node& node);
     void hideSubtree(Pass& pass, Entry*& entry);
     /// Takes the entries after `entry` up to `last` as hidden, stepping the pass past their groups and boxes, and gives
     /// the quads that they had in the list.
@@ -319,6 +321,9 @@ private:
     void endStencil(Pass& pass, const Entry& entry);
     /// Whether the entry of a child is one that its parent now culls; `upright` when its node is placed upright.
     bool isCulled(Pass& pass, const Entry& entry, bool upright = false);
+    /// What the parent of the entry of a child sees of its own coordinates, by which it culls its children; null
+    /// when it culls none.
+    [[gnu::always_inline]] const Rect* cullingView(Pass& pass, const Entry& entry);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
     /// The same for pictures whose node, `group`'s, has only moved since the last frame: `shows` is what its

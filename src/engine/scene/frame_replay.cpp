@@ -50,10 +50,13 @@ bool FrameRecord::redraw(DrawList& list) {
 }
 
 inline Affine FrameRecord::placedAgain(Group& group, const Node& node, const Affine& parentToWorld) {
-    if (group.upright) return node.placedUprightUnder(parentToWorld);
-    // Only what holds it moved: its transform is as the record last read it.
-    if ((node.marks_ & Node::kMovedMark) != 0) group.own = node.transform();
+    // Only what holds it moved: its transform is as the record last read it, and the node's placement is not read.
+    if ((node.marks_ & Node::kMovedMark) != 0) group.own = ownTransform(group, node);
     return Node::placed(parentToWorld, group.own);
+}
+
+inline Affine FrameRecord::ownTransform(const Group& group, const Node& node) {
+    return group.upright ? node.uprightTransform() : node.transform();
 }
 
 bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end) {
@@ -122,6 +125,54 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     entry = entries_.data() + entry->shown - 1;
                     continue;
                 }
+            } else if (entry->kind == Kind::CullingGroup) {
+                // A box of a dragged map, or a group that culls what it holds, that only moved, itself or with what
+                // holds it, and is shown or culled as it was: tested and placed by one transform, worked out once.
+                const Node& node = *static_cast<const Node*>(entry->owner);
+                Group& group = groups_[groupIndex];
+                if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && group.upright && !group.hiddenItself) {
+                    if (node.marks_ != 0) group.own = node.uprightTransform();
+                    const Affine& own = group.own;
+                    const Rect* inView = cullingView(pass, *entry);
+                    const bool culled = inView && node.isCulledUprightIn(*inView, own);
+                    if (culled && group.hidden) {
+                        // Its subtree stays out of the list unread, as `hideSubtree` passes over it.
+                        group.hiddenItself = !node.visible_;
+                        node.marks_ = 0;
+                        groupIndex = group.groupsAfter;
+                        pass.edge = group.edgesAfter;
+                        entry = entries_.data() + entry->shown - 1;
+                        continue;
+                    }
+                    if (!culled && !group.hidden) {
+                        const Group& parent = groups_[entry->group];
+                        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+                        if (moved) group.world = Node::placed(parent.world, own);
+                        group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) |
+                                                                (group.marks & kCullsMark) | turnedMarkOf(group.world));
+                        node.marks_ = 0;
+                        ++groupIndex;
+                        continue;
+                    }
+                }
+            } else if (entry->kind == Kind::Boxes) {
+                // A node's own boxes, upright, that only moved with it or stayed, as the rooms of a dragged map.
+                const Group& group = groups_[entry->group];
+                const unsigned changed = group.marks & (Node::kMovedMark | Node::kRepaintedMark | Node::kResizedMark);
+                const std::span boxes(edges_.data() + pass.edge, entry->boxes);
+                if (changed == 0) {
+                    pass.edge += entry->boxes;
+                    next += quadsOf(entry->shown);
+                    continue;
+                }
+                const std::size_t at = next;
+                if (changed == Node::kMovedMark && group.world.isUpright() &&
+                    list.redrawUprightBoxes(next, group.world, boxes, entry->shown)) {
+                    pass.edge += entry->boxes;
+                    written += next - at;
+                    continue;
+                }
+                next = at;
             } else if (entry->kind == Kind::Label || entry->kind == Kind::MoreGlyphs) {
                 const Group& group = groups_[entry->group];
                 if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
@@ -149,7 +200,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             case Kind::Group:
             case Kind::CullingGroup:
             case Kind::Part: {
-                // Through a copy, so that the loop's own pointer need not live in memory for the call to move it.
+                // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
+                // memory for a call to move it.
                 Entry* last = entry;
                 drawn = redrawGroup(pass, last);
                 entry = last;
@@ -157,7 +209,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
             case Kind::Label:
-            case Kind::MoreGlyphs: drawn = redrawLabel(pass, entry); break;
+            case Kind::MoreGlyphs: {
+                Entry* last = entry;
+                drawn = redrawLabel(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
             case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
             case Kind::Turned: {
@@ -174,7 +231,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
             case Kind::Unclip: endClip(pass); break;
-            case Kind::Stencil: drawn = redrawStencil(pass, entry); break;
+            case Kind::Stencil: {
+                Entry* last = entry;
+                drawn = redrawStencil(pass, last);
+                entry = last;
+                break;
+            }
             case Kind::Unstencil: endStencil(pass, *entry); break;
         }
         if (!drawn) return false;
@@ -198,6 +260,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     // turned is upright still, and one that culls its children still does, or it would have been redrawn.
     const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
     if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
+    // Read again now, since its marks are: a group that stays hidden or culled is later tested by it.
+    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, node);
     const bool culled = !hides && isCulled(pass, *entry, group.upright);
     // Children added or removed: those added are recorded where they stand, among those that stayed, which are
     // written again as any others. Hidden, it is recorded again whole, as what it holds is then not read.
@@ -223,9 +287,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            if (!group.upright) group.own = node.transform();
-            group.world =
-                group.upright ? node.placedUprightUnder(parent->world) : Node::placed(parent->world, group.own);
+            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, node);
+            group.world = Node::placed(parent->world, group.own);
         }
     }
     const bool repainted =
@@ -246,18 +309,23 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
 }
 
 bool FrameRecord::isCulled(Pass& pass, const Entry& entry, bool upright) {
+    const Rect* inView = cullingView(pass, entry);
+    if (!inView) return false;
+    const Node& node = *static_cast<const Node*>(entry.owner);
+    return upright ? node.isCulledUprightIn(*inView) : node.isCulledIn(*inView);
+}
+
+inline const Rect* FrameRecord::cullingView(Pass& pass, const Entry& entry) {
     // A part is drawn by its node, not among the children that it culls.
-    if (entry.kind == Kind::Root || entry.kind == Kind::Part) return false;
+    if (entry.kind == Kind::Root || entry.kind == Kind::Part) return nullptr;
     const Group& parent = groups_[entry.group];
-    if ((parent.marks & kCullsMark) == 0) return false;
+    if ((parent.marks & kCullsMark) == 0) return nullptr;
     // The clip stands as it did for the first child: a clip within a child ends before the next.
     if (pass.culling != entry.group) {
         pass.culling = entry.group;
         pass.inView = parent.node->childrenInView(parent.world, pass.list.clip());
     }
-    if (!pass.inView) return false;
-    const Node& node = *static_cast<const Node*>(entry.owner);
-    return upright ? node.isCulledUprightIn(*pass.inView) : node.isCulledIn(*pass.inView);
+    return pass.inView ? &*pass.inView : nullptr;
 }
 
 bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {

@@ -496,8 +496,10 @@ private:
     /// Whether a child with that part of its parent's coordinates in view is left out with its subtree.
     bool isCulledIn(const Rect& inView) const;
     /// The same for a node that neither turns nor flips (`isPlacedUpright`), from its first line alone.
-    bool isCulledUprightIn(const Rect& inView) const {
-        return !place_.size.isEmpty() && !inView.intersects(uprightTransform().apply(contentRect()));
+    bool isCulledUprightIn(const Rect& inView) const { return isCulledUprightIn(inView, uprightTransform()); }
+    /// The same, with its `uprightTransform` worked out already, as for placing it too.
+    [[gnu::always_inline]] bool isCulledUprightIn(const Rect& inView, const Affine& upright) const {
+        return !place_.size.isEmpty() && !inView.intersects(upright.apply(contentRect()));
     }
     /// `draw`, noted in the frame's record while one is made.
     void drawOwn(DrawList& list, const DrawState& state);
