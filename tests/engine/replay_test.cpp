@@ -2125,5 +2125,64 @@ TEST_F(ReplayTest, ALabelOfMoreGlyphsThanOneEntryHoldsIsFollowedInRuns) {
     }
 }
 
+TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsItMoves) {
+    // Recorded with the scene or when shown, wholly within a clip, across its left edge or left of it, so that its
+    // drawing adds all its glyphs, some or none; then moved a few points a frame, so that glyphs come and go. The
+    // longer texts, in a small font, are followed in runs of as many glyphs as an entry holds, the first exactly one
+    // run, which fits in the clip.
+    std::string run;
+    for (int glyph = 0; glyph < 64; ++glyph) run += static_cast<char>('a' + glyph % 26);
+    const std::string runs = run + run + "abc";
+    constexpr float kSmall = 6;
+    struct Case {
+        std::string_view text;
+        float fontSize;
+        float x;  ///< of its left end, from the clip's
+        bool shownLater;
+    };
+    const Case cases[] = {
+        {"abc", 20, 40, false},     {"abc", 20, 40, true},      {"abc", 20, -8, false},    {"abc", 20, -8, true},
+        {"abc", 20, -60, false},    {"abc", 20, -60, true},     {run, kSmall, 30, false},  {run, kSmall, 30, true},
+        {run, kSmall, -100, true},  {run, kSmall, -300, false}, {runs, kSmall, 20, false}, {runs, kSmall, 20, true},
+        {runs, kSmall, -400, true}, {runs, kSmall, -700, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.text.size() << " glyphs from " << test.x
+                                        << (test.shownLater ? ", shown later" : ""));
+        director.clearScene();
+        Node& clip = scene().add();
+        clip.setPosition(10, 40);
+        clip.setContentSize({280, 80});
+        clip.setClipping(true);
+        Node& holder = clip.add();
+        holder.add<Sprite>("dot.png").setPosition(10, 10);
+        // After it, so that the pass must stand where the label's glyphs end.
+        scene().add<Sprite>("other.png").setPosition(250, 150);
+        Text* label = nullptr;
+        const auto addLabel = [&] {
+            label = &holder.add<Text>(test.text);
+            label->setFontSize(test.fontSize);
+            label->setAnchor({0, 0});
+            label->setPosition(test.x, 30);
+        };
+        if (!test.shownLater) addLabel();
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        if (test.shownLater) {
+            addLabel();
+            label->setVisible(false);
+            ASSERT_EQ(frame(), "");
+            label->setVisible(true);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        for (int frames = 0; frames < 30; ++frames) {
+            label->setPosition(label->position() + Vec2(frames < 15 ? 3.0f : -7.0f, 0));
+            ASSERT_EQ(frame(), "") << "in frame " << frames;
+            EXPECT_TRUE(director.replayedLastFrame()) << "in frame " << frames;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kingdom
