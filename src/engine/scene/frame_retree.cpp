@@ -323,8 +323,10 @@ void FrameRecord::putRetree(const Retree& retree) {
     // written into the room left. The numbers are taken by value, so that writing an entry or group is not taken to
     // change them.
     moveAfter(entries_, retree.entryEnd, entriesBy, [=, groupEnd = retree.groupEnd](Entry& entry) {
-        if (entry.group >= groupEnd) entry.group = shifted(entry.group, groupsBy);
-        if (isGroup(entry.kind)) entry.shown = shifted(entry.shown, entriesBy);
+        // Shifted by nought where a shift does not apply, rather than tested: the kinds of the entries follow one
+        // another in no order that a branch could learn.
+        entry.group = shifted(entry.group, entry.group >= groupEnd ? groupsBy : 0);
+        entry.shown = shifted(entry.shown, isGroup(entry.kind) ? entriesBy : 0);
     });
     moveAfter(groups_, retree.groupEnd, groupsBy, [=](Group& group) {
         group.groupsAfter = shifted(group.groupsAfter, groupsBy);
