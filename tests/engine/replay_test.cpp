@@ -1353,6 +1353,82 @@ TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
     }
 }
 
+TEST_F(ReplayTest, WhatIsHiddenWithinARowRecordedWhereItStandsIsRecordedInTurnOnceItShows) {
+    // A row added hidden, as a list adds the rows that it builds ahead, holding a picture that shows and a part hidden
+    // itself, as a row's badge that its message does not show: the row is recorded where it stands once it shows, and
+    // the part once it shows in its turn, before boxes that stay put.
+    struct Case {
+        const char* part;
+        std::function<Node&(Node& row)> add;
+        std::size_t quads;  ///< its own, which are all that the frame that shows it writes
+    };
+    const Case cases[] = {
+        {"a picture widget", [](Node& row) -> Node& { return row.add<ImageView>("dot.png"); }, 1},
+        {"a label", [](Node& row) -> Node& { return row.add<Text>("ab"); }, 2},
+        {"a group of pictures",
+         [](Node& row) -> Node& {
+             Node& group = row.add();
+             group.add<Sprite>("dot.png");
+             group.add<Sprite>("other.png").setPosition(25, 0);
+             return group;
+         },
+         2},
+        {"a button and its title",
+         [](Node& row) -> Node& {
+             auto& button = row.add<Button>("dot.png");
+             button.setTitleText("12");
+             return button;
+         },
+         3},
+        {"a stencil's content",
+         [](Node& row) -> Node& {
+             Node& head = row.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.part);
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        Node& holder = scene().add();
+        holder.setPosition(60, 40);
+        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
+        after.setPosition(200, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+
+        Node& row = holder.add();
+        row.setPosition(20, 10);
+        row.add<Sprite>("other.png").setPosition(80, 0);
+        Node& part = test.add(row);
+        part.setPosition(30, 20);
+        part.setVisible(false);
+        row.setVisible(false);
+        EXPECT_EQ(frame(), "");
+        row.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+        holder.setPosition(holder.position() + Vec2(2, 1));
+        EXPECT_EQ(frame(), "");
+        part.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), test.quads);
+        // Its record read again: hidden and shown where it moved meanwhile, and the boxes after it placed from their
+        // edges.
+        for (const bool visible : {false, true, false, true}) {
+            part.setVisible(visible);
+            part.setPosition(part.position() + Vec2(1, 2));
+            after.setPosition(after.position() + Vec2(0, 3));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, AFrameInWhichManyNodesLeftOutShowBuildsTheListAnew) {
     // Groups hidden when recorded, each of more nodes than are drawn apart: a few shown in one frame are recorded
     // where they stand, and so many that putting each record in place would read the rest of the record as often

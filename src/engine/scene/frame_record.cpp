@@ -230,6 +230,10 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
         entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
         return;
     }
+    // Where a subtree is recorded in place, as a row that comes into view in a list, a node hidden itself is left out
+    // to be recorded when it shows, as the rows that the list builds ahead are: the badges and marks that a row's
+    // message does not show would otherwise be drawn apart with every row, and mostly never show.
+    if (recordingInPlace_ && !drawingHidden_ && !node.visible_) return noteLeftOut(node);
     if (!(node.visible_ ? followsCulled(node) : followsHidden(node))) {
         entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
         return;

@@ -219,7 +219,9 @@ bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder,
     const std::uint64_t touches = touches_;
     const std::uint64_t resets = resets_;
     recording_ = this;
+    recordingInPlace_ = true;
     draw(target);
+    recordingInPlace_ = false;
     recording_ = nullptr;
     // As `end` checks a record: every quad noted, and no change while drawing.
     const bool followed = !spoiled_ && open_.size() == 1 && entries_.size() - retree.entriesFrom >= nodes &&
