@@ -71,6 +71,42 @@ Node& addSlicedPicture(Node& parent) {
     return image;
 }
 
+/// A node that a test adds hidden and shows some frames later, as a list's row or a row's badge.
+struct ShownLater {
+    const char* what;
+    std::function<Node&(Node& parent)> add;
+    std::size_t quads;  ///< its own, which are all that the frame that shows it writes
+};
+
+/// One of each kind that the record follows from the frame that shows it.
+std::vector<ShownLater> shownLaterOfEachKind() {
+    return {
+        {"a group of pictures",
+         [](Node& holder) -> Node& {
+             Node& group = holder.add();
+             group.add<Sprite>("dot.png");
+             group.add<Sprite>("other.png").setPosition(25, 0);
+             return group;
+         },
+         2},
+        {"a label", [](Node& holder) -> Node& { return holder.add<Text>("ab"); }, 2},
+        {"a button and its title",
+         [](Node& holder) -> Node& {
+             auto& button = holder.add<Button>("dot.png");
+             button.setTitleText("12");
+             return button;
+         },
+         3},
+        {"a stencil's content",
+         [](Node& holder) -> Node& {
+             Node& head = holder.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         3},
+    };
+}
+
 /// A scene that replays: a group that holds a picture and a label, and beside it a picture and a label of its own.
 /// Each frame is compared here with one built in full, so the checks that the test programs make stay off.
 class ReplayTest : public StageTest {
@@ -1273,45 +1309,18 @@ TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
     // As a list adds the rows that it builds ahead: the child is added hidden, and shown some frames later, to a
     // tinted holder that passes on its opacity and not its tint, between a picture before it and a node of boxes
     // after it. The holder's last child, it ends where its holder does.
-    struct Case {
-        const char* added;
-        std::function<Node&(Node& holder)> add;
-        std::size_t quads;  ///< its own, which are all that the frame that shows it writes
-    };
-    const Case cases[] = {
-        {"a group of pictures",
-         [](Node& holder) -> Node& {
-             Node& group = holder.add();
-             group.add<Sprite>("dot.png");
-             group.add<Sprite>("other.png").setPosition(25, 0);
-             return group;
-         },
-         2},
-        {"a label", [](Node& holder) -> Node& { return holder.add<Text>("ab"); }, 2},
-        {"a button and its title",
-         [](Node& holder) -> Node& {
-             auto& button = holder.add<Button>("dot.png");
-             button.setTitleText("12");
-             return button;
-         },
-         3},
-        {"a stencil's content",
-         [](Node& holder) -> Node& {
-             Node& head = holder.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
-             head.add<Sprite>("dot.png").setPosition(3, 0);
-             return head;
-         },
-         3},
-        {"a group of more nodes than are drawn apart",
-         [](Node& holder) -> Node& {
-             Node& many = holder.add();
-             for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
-             return many;
-         },
-         40},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.added);
+    std::vector<ShownLater> cases = shownLaterOfEachKind();
+    cases.push_back({"a group of more nodes than are drawn apart",
+                     [](Node& holder) -> Node& {
+                         Node& many = holder.add();
+                         for (int index = 0; index < 40; ++index) {
+                             many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
+                         }
+                         return many;
+                     },
+                     40});
+    for (const ShownLater& test : cases) {
+        SCOPED_TRACE(test.what);
         director.clearScene();
         scene().add<Sprite>("dot.png").setPosition(10, 10);
         Node& holder = scene().add();
@@ -1357,39 +1366,10 @@ TEST_F(ReplayTest, WhatIsHiddenWithinARowRecordedWhereItStandsIsRecordedInTurnOn
     // A row added hidden, as a list adds the rows that it builds ahead, holding a picture that shows and a part hidden
     // itself, as a row's badge that its message does not show: the row is recorded where it stands once it shows, and
     // the part once it shows in its turn, before boxes that stay put.
-    struct Case {
-        const char* part;
-        std::function<Node&(Node& row)> add;
-        std::size_t quads;  ///< its own, which are all that the frame that shows it writes
-    };
-    const Case cases[] = {
-        {"a picture widget", [](Node& row) -> Node& { return row.add<ImageView>("dot.png"); }, 1},
-        {"a label", [](Node& row) -> Node& { return row.add<Text>("ab"); }, 2},
-        {"a group of pictures",
-         [](Node& row) -> Node& {
-             Node& group = row.add();
-             group.add<Sprite>("dot.png");
-             group.add<Sprite>("other.png").setPosition(25, 0);
-             return group;
-         },
-         2},
-        {"a button and its title",
-         [](Node& row) -> Node& {
-             auto& button = row.add<Button>("dot.png");
-             button.setTitleText("12");
-             return button;
-         },
-         3},
-        {"a stencil's content",
-         [](Node& row) -> Node& {
-             Node& head = row.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
-             head.add<Sprite>("dot.png").setPosition(3, 0);
-             return head;
-         },
-         3},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.part);
+    std::vector<ShownLater> cases = shownLaterOfEachKind();
+    cases.push_back({"a picture widget", [](Node& row) -> Node& { return row.add<ImageView>("dot.png"); }, 1});
+    for (const ShownLater& test : cases) {
+        SCOPED_TRACE(test.what);
         director.clearScene();
         scene().add<Sprite>("dot.png").setPosition(10, 10);
         Node& holder = scene().add();
