@@ -71,6 +71,42 @@ Node& addSlicedPicture(Node& parent) {
     return image;
 }
 
+/// A node that a test adds hidden and shows some frames later, as a list's row or a row's badge.
+struct ShownLater {
+    const char* what;
+    std::function<Node&(Node& parent)> add;
+    std::size_t quads;  ///< its own, which are all that the frame that shows it writes
+};
+
+/// One of each kind that the record follows from the frame that shows it.
+std::vector<ShownLater> shownLaterOfEachKind() {
+    return {
+        {"a group of pictures",
+         [](Node& holder) -> Node& {
+             Node& group = holder.add();
+             group.add<Sprite>("dot.png");
+             group.add<Sprite>("other.png").setPosition(25, 0);
+             return group;
+         },
+         2},
+        {"a label", [](Node& holder) -> Node& { return holder.add<Text>("ab"); }, 2},
+        {"a button and its title",
+         [](Node& holder) -> Node& {
+             auto& button = holder.add<Button>("dot.png");
+             button.setTitleText("12");
+             return button;
+         },
+         3},
+        {"a stencil's content",
+         [](Node& holder) -> Node& {
+             Node& head = holder.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+             head.add<Sprite>("dot.png").setPosition(3, 0);
+             return head;
+         },
+         3},
+    };
+}
+
 /// A scene that replays: a group that holds a picture and a label, and beside it a picture and a label of its own.
 /// Each frame is compared here with one built in full, so the checks that the test programs make stay off.
 class ReplayTest : public StageTest {
@@ -1273,45 +1309,18 @@ TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
     // As a list adds the rows that it builds ahead: the child is added hidden, and shown some frames later, to a
     // tinted holder that passes on its opacity and not its tint, between a picture before it and a node of boxes
     // after it. The holder's last child, it ends where its holder does.
-    struct Case {
-        const char* added;
-        std::function<Node&(Node& holder)> add;
-        std::size_t quads;  ///< its own, which are all that the frame that shows it writes
-    };
-    const Case cases[] = {
-        {"a group of pictures",
-         [](Node& holder) -> Node& {
-             Node& group = holder.add();
-             group.add<Sprite>("dot.png");
-             group.add<Sprite>("other.png").setPosition(25, 0);
-             return group;
-         },
-         2},
-        {"a label", [](Node& holder) -> Node& { return holder.add<Text>("ab"); }, 2},
-        {"a button and its title",
-         [](Node& holder) -> Node& {
-             auto& button = holder.add<Button>("dot.png");
-             button.setTitleText("12");
-             return button;
-         },
-         3},
-        {"a stencil's content",
-         [](Node& holder) -> Node& {
-             Node& head = holder.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
-             head.add<Sprite>("dot.png").setPosition(3, 0);
-             return head;
-         },
-         3},
-        {"a group of more nodes than are drawn apart",
-         [](Node& holder) -> Node& {
-             Node& many = holder.add();
-             for (int index = 0; index < 40; ++index) many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
-             return many;
-         },
-         40},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.added);
+    std::vector<ShownLater> cases = shownLaterOfEachKind();
+    cases.push_back({"a group of more nodes than are drawn apart",
+                     [](Node& holder) -> Node& {
+                         Node& many = holder.add();
+                         for (int index = 0; index < 40; ++index) {
+                             many.add<Sprite>("dot.png").setPosition(2.0f * index, 0);
+                         }
+                         return many;
+                     },
+                     40});
+    for (const ShownLater& test : cases) {
+        SCOPED_TRACE(test.what);
         director.clearScene();
         scene().add<Sprite>("dot.png").setPosition(10, 10);
         Node& holder = scene().add();
@@ -1347,6 +1356,53 @@ TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
         for (const bool visible : {false, true}) {
             added.setVisible(visible);
             holder.setPosition(holder.position() + Vec2(-2, 1));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, WhatIsHiddenWithinARowRecordedWhereItStandsIsRecordedInTurnOnceItShows) {
+    // A row added hidden, as a list adds the rows that it builds ahead, holding a picture that shows and a part hidden
+    // itself, as a row's badge that its message does not show: the row is recorded where it stands once it shows, and
+    // the part once it shows in its turn, before boxes that stay put.
+    std::vector<ShownLater> cases = shownLaterOfEachKind();
+    cases.push_back({"a picture widget", [](Node& row) -> Node& { return row.add<ImageView>("dot.png"); }, 1});
+    for (const ShownLater& test : cases) {
+        SCOPED_TRACE(test.what);
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        Node& holder = scene().add();
+        holder.setPosition(60, 40);
+        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
+        after.setPosition(200, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+
+        Node& row = holder.add();
+        row.setPosition(20, 10);
+        row.add<Sprite>("other.png").setPosition(80, 0);
+        Node& part = test.add(row);
+        part.setPosition(30, 20);
+        part.setVisible(false);
+        row.setVisible(false);
+        EXPECT_EQ(frame(), "");
+        row.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 1u);
+        holder.setPosition(holder.position() + Vec2(2, 1));
+        EXPECT_EQ(frame(), "");
+        part.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), test.quads);
+        // Its record read again: hidden and shown where it moved meanwhile, and the boxes after it placed from their
+        // edges.
+        for (const bool visible : {false, true, false, true}) {
+            part.setVisible(visible);
+            part.setPosition(part.position() + Vec2(1, 2));
+            after.setPosition(after.position() + Vec2(0, 3));
             EXPECT_EQ(frame(), "");
             EXPECT_TRUE(director.replayedLastFrame());
         }
@@ -2189,6 +2245,65 @@ TEST_F(ReplayTest, ALabelOfMoreGlyphsThanOneEntryHoldsIsFollowedInRuns) {
         shift(-1);
         ASSERT_EQ(frame(), "") << "in frame " << frames;
         EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
+TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsItMoves) {
+    // Recorded with the scene or when shown, wholly within a clip, across its left edge or left of it, so that its
+    // drawing adds all its glyphs, some or none; then moved a few points a frame, so that glyphs come and go. The
+    // longer texts, in a small font, are followed in runs of as many glyphs as an entry holds, the first exactly one
+    // run, which fits in the clip.
+    std::string run;
+    for (int glyph = 0; glyph < 64; ++glyph) run += static_cast<char>('a' + glyph % 26);
+    const std::string runs = run + run + "abc";
+    constexpr float kSmall = 6;
+    struct Case {
+        std::string_view text;
+        float fontSize;
+        float x;  ///< of its left end, from the clip's
+        bool shownLater;
+    };
+    const Case cases[] = {
+        {"abc", 20, 40, false},     {"abc", 20, 40, true},      {"abc", 20, -8, false},    {"abc", 20, -8, true},
+        {"abc", 20, -60, false},    {"abc", 20, -60, true},     {run, kSmall, 30, false},  {run, kSmall, 30, true},
+        {run, kSmall, -100, true},  {run, kSmall, -300, false}, {runs, kSmall, 20, false}, {runs, kSmall, 20, true},
+        {runs, kSmall, -400, true}, {runs, kSmall, -700, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.text.size() << " glyphs from " << test.x
+                                        << (test.shownLater ? ", shown later" : ""));
+        director.clearScene();
+        Node& clip = scene().add();
+        clip.setPosition(10, 40);
+        clip.setContentSize({280, 80});
+        clip.setClipping(true);
+        Node& holder = clip.add();
+        holder.add<Sprite>("dot.png").setPosition(10, 10);
+        // After it, so that the pass must stand where the label's glyphs end.
+        scene().add<Sprite>("other.png").setPosition(250, 150);
+        Text* label = nullptr;
+        const auto addLabel = [&] {
+            label = &holder.add<Text>(test.text);
+            label->setFontSize(test.fontSize);
+            label->setAnchor({0, 0});
+            label->setPosition(test.x, 30);
+        };
+        if (!test.shownLater) addLabel();
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        if (test.shownLater) {
+            addLabel();
+            label->setVisible(false);
+            ASSERT_EQ(frame(), "");
+            label->setVisible(true);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        for (int frames = 0; frames < 30; ++frames) {
+            label->setPosition(label->position() + Vec2(frames < 15 ? 3.0f : -7.0f, 0));
+            ASSERT_EQ(frame(), "") << "in frame " << frames;
+            EXPECT_TRUE(director.replayedLastFrame()) << "in frame " << frames;
+        }
     }
 }
 

@@ -31,6 +31,11 @@ std::string demangled(const char* name) {
     return status == 0 ? readable.get() : name;
 }
 
+/// The bits of `Entry::shown` of that many boxes, all drawn.
+std::uint64_t allBoxes(std::size_t count) {
+    return count == kMostBoxes ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
 }  // namespace
 
 FrameRecord::FrameRecord() {
@@ -225,6 +230,10 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
         entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
         return;
     }
+    // Where a subtree is recorded in place, as a row that comes into view in a list, a node hidden itself is left out
+    // to be recorded when it shows, as the rows that the list builds ahead are: the badges and marks that a row's
+    // message does not show would otherwise be drawn apart with every row, and mostly never show.
+    if (recordingInPlace_ && !drawingHidden_ && !node.visible_) return noteLeftOut(node);
     if (!(node.visible_ ? followsCulled(node) : followsHidden(node))) {
         entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
         return;
@@ -344,15 +353,21 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const A
     const std::span<const DrawList::Edges> boxes = mesh.boxEdges();
     if (open_.empty()) return spoil("a label drawn alone");
     const std::uint32_t group = open_.back().group;
+    // The mesh has just added the boxes that show, in order: where it added all of them or none, that alone says which
+    // show, and only a label that the clip cuts is tested box by box, as a row that comes into view at a list's edge.
+    const std::size_t added = list.quads().size() - notedQuads_;
+    const bool all = added == boxes.size();
     std::size_t count = 0;
     for (std::size_t from = 0; from == 0 || from < boxes.size(); from += kMostBoxes) {
         const auto part = boxes.subspan(from, std::min(kMostBoxes, boxes.size() - from));
-        const std::uint64_t shown = shownOf(groups_[group], list, drawn, part);
+        const std::uint64_t shown = all          ? allBoxes(part.size())
+                                    : added == 0 ? 0
+                                                 : shownOf(groups_[group], list, drawn, part);
         count += quadsOf(shown);
         const auto kept = static_cast<std::uint8_t>(part.size());
         entries_.push_back({part.data(), group, from == 0 ? Kind::Label : Kind::MoreGlyphs, kept, shown});
     }
-    if (count != list.quads().size() - notedQuads_) return spoil("a label drawn otherwise");
+    if (count != added) return spoil("a label drawn otherwise");
     notedQuads_ += count;
     labelNoted_ = true;
 }

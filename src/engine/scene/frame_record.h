@@ -50,7 +50,7 @@ struct DrawState;
 /// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now
 ///   stand among those that stayed, as its loop would draw them there, and recorded; the entries of those removed are
 ///   dropped with their quads, and those that stayed are written again as any others. One added hidden is not drawn
-///   until it shows, as a list's rows built ahead are not;
+///   until it shows, as a list's rows built ahead are not, nor is one hidden within what is so recorded;
 /// - a node whose subtree the record left out, hidden or culled, that shows: it is drawn where it stands, as its
 ///   parent's loop would draw it there, and recorded in place of its entry;
 /// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
@@ -467,6 +467,8 @@ private:
     bool partNext_ = false;
     bool drawingOwn_ = false;
     bool drawingHidden_ = false;
+    /// While `recordInPlace` draws: a node hidden itself is then left out, to be recorded when it shows.
+    bool recordingInPlace_ = false;
     std::size_t culledNodesLeft_ = 0;  ///< of `kMostCulledNodesDrawn`, in the record being made
     bool spoiled_ = false;
     std::size_t written_ = 0;

@@ -48,6 +48,32 @@ bool isChild(const void* owner, const std::unique_ptr<Node>& child) {
     return owner == child.get();
 }
 
+/// Moves the elements of `kept` from `from` on by `by` places, to make room before them or close it up, passing each
+/// through `renumber` on its way: one pass over what follows a subtree put in place, where moving it and numbering it
+/// again went over it twice. The room made holds copies, to be written over.
+template <class T, class Renumber>
+void moveAfter(std::vector<T>& kept, std::size_t from, std::int64_t by, Renumber renumber) {
+    const std::size_t size = kept.size();
+    const auto to = [by](std::size_t index) { return static_cast<std::size_t>(static_cast<std::int64_t>(index) + by); };
+    if (by == 0) {
+        std::for_each(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end(), renumber);
+        return;
+    }
+    if (by > 0) {
+        kept.resize(to(size));
+        for (std::size_t index = size; index-- > from;) {
+            T& moved = kept[to(index)] = kept[index];
+            renumber(moved);
+        }
+        return;
+    }
+    for (std::size_t index = from; index < size; ++index) {
+        T& moved = kept[to(index)] = kept[index];
+        renumber(moved);
+    }
+    kept.resize(to(size));
+}
+
 }  // namespace
 
 bool FrameRecord::childrenStayInOrder(const Entry& entry, const Group& group) const {
@@ -193,7 +219,9 @@ bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder,
     const std::uint64_t touches = touches_;
     const std::uint64_t resets = resets_;
     recording_ = this;
+    recordingInPlace_ = true;
     draw(target);
+    recordingInPlace_ = false;
     recording_ = nullptr;
     // As `end` checks a record: every quad noted, and no change while drawing.
     const bool followed = !spoiled_ && open_.size() == 1 && entries_.size() - retree.entriesFrom >= nodes &&
@@ -255,16 +283,6 @@ void FrameRecord::putRetree(const Retree& retree) {
     // holds them only when it is their parent or holds it, and the edges of one that ends where the subtree begins
     // stay. After it, every entry and group does, but the entries of the groups that hold it.
     shiftHolders(retree, entriesBy, groupsBy, edgesBy);
-    for (std::size_t index = retree.entryEnd; index < entries_.size(); ++index) {
-        Entry& entry = entries_[index];
-        if (entry.group >= retree.groupEnd) entry.group = shifted(entry.group, groupsBy);
-        if (isGroup(entry.kind)) entry.shown = shifted(entry.shown, entriesBy);
-    }
-    for (std::size_t index = retree.groupEnd; index < groups_.size(); ++index) {
-        Group& group = groups_[index];
-        group.groupsAfter = shifted(group.groupsAfter, groupsBy);
-        group.edgesAfter = shifted(group.edgesAfter, edgesBy);
-    }
     for (std::size_t index = retree.entry; index < retree.entryEnd; ++index) {
         const Entry& entry = entries_[index];
         droppedGlyphs_ += isLabel(entry.kind) ? entry.boxes : 0;
@@ -303,22 +321,24 @@ void FrameRecord::putRetree(const Retree& retree) {
     clips_.insert(clips_.end(), retreeClips_.begin() + retree.clipsFrom, retreeClips_.end());
     stencils_.insert(stencils_.end(), retreeStencils_.begin() + retree.stencilsFrom, retreeStencils_.end());
 
-    // Written over the old where they overlap, so that what lies after them is moved once.
-    const auto replace = [](auto& kept, std::size_t from, std::size_t end, auto made) {
-        const auto at = kept.begin() + static_cast<std::ptrdiff_t>(from);
-        const std::size_t over = std::min(end - from, made.size());
-        std::copy_n(made.begin(), over, at);
-        if (made.size() > over) {
-            kept.insert(at + static_cast<std::ptrdiff_t>(over), made.begin() + static_cast<std::ptrdiff_t>(over),
-                        made.end());
-        } else {
-            kept.erase(at + static_cast<std::ptrdiff_t>(over), kept.begin() + static_cast<std::ptrdiff_t>(end));
-        }
-    };
-    replace(entries_, retree.entry, retree.entryEnd, entries);
-    replace(groups_, retree.group, retree.groupEnd, groups);
-    replace(edges_, retree.edge, retree.edgeEnd,
-            std::span(retreeEdges_).subspan(retree.edgesFrom, retree.edgesTo - retree.edgesFrom));
+    // What lies after the old subtree is numbered again as it is moved, in one pass over it, and the new subtree is
+    // written into the room left. The numbers are taken by value, so that writing an entry or group is not taken to
+    // change them.
+    moveAfter(entries_, retree.entryEnd, entriesBy, [=, groupEnd = retree.groupEnd](Entry& entry) {
+        // Shifted by nought where a shift does not apply, rather than tested: the kinds of the entries follow one
+        // another in no order that a branch could learn.
+        entry.group = shifted(entry.group, entry.group >= groupEnd ? groupsBy : 0);
+        entry.shown = shifted(entry.shown, isGroup(entry.kind) ? entriesBy : 0);
+    });
+    moveAfter(groups_, retree.groupEnd, groupsBy, [=](Group& group) {
+        group.groupsAfter = shifted(group.groupsAfter, groupsBy);
+        group.edgesAfter = shifted(group.edgesAfter, edgesBy);
+    });
+    moveAfter(edges_, retree.edgeEnd, edgesBy, [](DrawList::Edges&) {});
+    std::copy(entries.begin(), entries.end(), entries_.begin() + retree.entry);
+    std::copy(groups.begin(), groups.end(), groups_.begin() + retree.group);
+    std::copy(retreeEdges_.begin() + retree.edgesFrom, retreeEdges_.begin() + retree.edgesTo,
+              edges_.begin() + retree.edge);
 }
 
 void FrameRecord::shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy,
