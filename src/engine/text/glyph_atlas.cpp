@@ -123,12 +123,10 @@ GlyphAtlas::Sizing GlyphAtlas::sizingOf(float fontSize, float outline, float blu
     return {inSteps(usableFontSize(fontSize)), spreadInSteps(outline), spreadInSteps(blur)};
 }
 
-const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, Sizing sizing) {
-    const SheetKey key{glyph.face, sizing};
-    if (!lastSheet_ || !(lastSheet_->first == key)) [[unlikely]]
-        lastSheet_ = &*sheets_.try_emplace(key).first;
-    if (const GlyphPicture* known = lastSheet_->second.find(glyph.index)) [[likely]]
-        return *known;
+const GlyphPicture& GlyphAtlas::find(const SheetKey& key, const Glyph& glyph) {
+    lastSheet_ = &*sheets_.try_emplace(key).first;
+    if (const GlyphPicture* known = lastSheet_->second.find(glyph.index)) return *known;
+    const Sizing& sizing = key.sizing;
     GlyphPicture picture = rasterise(glyph, static_cast<float>(sizing.size) / kStepsPerPoint,
                                      static_cast<float>(sizing.outline) / kStepsPerPoint,
                                      static_cast<float>(sizing.blur) / kStepsPerPoint);

@@ -38,7 +38,14 @@ public:
         bool operator==(const Sizing&) const = default;
     };
     static Sizing sizingOf(float fontSize, float outline, float blur = 0);
-    const GlyphPicture& picture(const Glyph& glyph, Sizing sizing);
+    const GlyphPicture& picture(const Glyph& glyph, Sizing sizing) {
+        const SheetKey key{glyph.face, sizing};
+        if (lastSheet_ && lastSheet_->first == key) [[likely]] {
+            if (const GlyphPicture* known = lastSheet_->second.find(glyph.index)) [[likely]]
+                return *known;
+        }
+        return find(key, glyph);
+    }
 
     /// For screens with more pixels than the canvas has points.
     void setPixelsPerPoint(float ratio);
@@ -73,6 +80,8 @@ private:
     };
     using Sheets = std::unordered_map<SheetKey, Sheet, SheetKeyHash>;
 
+    /// As `picture`, away from the last sheet or for a glyph not yet made.
+    const GlyphPicture& find(const SheetKey& key, const Glyph& glyph);
     GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline, float blur);
     SpriteFrame pack(const Image& image);
     void restart();
