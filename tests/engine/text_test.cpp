@@ -1,9 +1,12 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "base/utf8.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/shapes.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/line_break.h"
 #include "engine/ui/bitmap_text.h"
@@ -321,6 +324,129 @@ TEST_F(TextTest, SurvivesTheAtlasStartingAfresh) {
         director.glyphs().picture(director.fonts().font("").glyph(code), 190, 0);
     }
     EXPECT_EQ(inkOf(kRed), ink);
+}
+
+TEST_F(TextTest, TheAtlasKeepsEachPictureOfAFaceAndSizingTillItStartsAfresh) {
+    GlyphAtlas& atlas = director.glyphs();
+    Font& font = director.fonts().font("");
+    // Glyphs far apart in their face and of another face, asked in turn, in sizes that differ in each step.
+    const std::vector<Glyph> glyphs{font.glyph(U'A'), font.glyph(U'B'), font.glyph(U'王'), font.glyph(U'😀')};
+    const std::vector<GlyphAtlas::Sizing> sizings{GlyphAtlas::sizingOf(20, 0), GlyphAtlas::sizingOf(21, 0),
+                                                  GlyphAtlas::sizingOf(20, 2), GlyphAtlas::sizingOf(20, 0, 3)};
+    std::map<std::pair<std::size_t, std::size_t>, const GlyphPicture*> made;
+    const Rect first = atlas.picture(glyphs[0], sizings[0]).rect;
+    std::set<std::pair<const Texture*, std::vector<float>>> places;
+    for (std::size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
+        for (std::size_t sizing = 0; sizing < sizings.size(); ++sizing) {
+            const GlyphPicture& picture = atlas.picture(glyphs[glyph], sizings[sizing]);
+            made[{glyph, sizing}] = &picture;
+            const Rect& region = picture.frame.region;
+            places.insert({picture.frame.texture.get(), {region.x, region.y, region.width, region.height}});
+        }
+    }
+    EXPECT_EQ(places.size(), glyphs.size() * sizings.size());
+    const std::uint32_t generation = atlas.generation();
+    for (const auto& [key, picture] : made) {
+        EXPECT_EQ(&atlas.picture(glyphs[key.first], sizings[key.second]), picture);
+    }
+
+    // The picture whose packing starts the atlas afresh is found again as it was made.
+    const GlyphAtlas::Sizing large = GlyphAtlas::sizingOf(190, 0);
+    char32_t code = U'一';
+    const GlyphPicture* last = nullptr;
+    for (; atlas.generation() == generation; ++code) last = &atlas.picture(font.glyph(code), large);
+    EXPECT_EQ(&atlas.picture(font.glyph(code - 1), large), last);
+    const GlyphPicture& again = atlas.picture(glyphs[0], sizings[0]);
+    EXPECT_EQ(&atlas.picture(glyphs[0], sizings[0]), &again);
+    EXPECT_EQ(again.rect, first);
+}
+
+/// Labels of large glyphs, more than a page of the atlas holds, on a stage wide enough to show them whole.
+class GlyphMeshTest : public StageTest {
+protected:
+    static constexpr float kSize = 190;
+    static constexpr std::size_t kGlyphs = 48;
+
+    GlyphMeshTest() : StageTest({10000, 600}) {}
+
+    struct Drawn {
+        const Texture* page;
+        std::array<Vec2, 4> uv;
+        Color color;
+
+        bool operator==(const Drawn&) const = default;
+    };
+    /// Each quad's page, the corners of its region and its colour, in drawing order.
+    std::vector<Drawn> drawn() {
+        const DrawList& list = director.buildDrawList();
+        std::vector<Drawn> result;
+        for (std::size_t batch = 0; batch < list.batches().size(); ++batch) {
+            for (const Quad& quad : list.quadsOf(batch)) {
+                result.push_back({list.batches()[batch].material.texture,
+                                  {quad[0].uv, quad[1].uv, quad[2].uv, quad[3].uv},
+                                  quad[0].color});
+            }
+        }
+        return result;
+    }
+    /// What each glyph of `text` is drawn from, as the atlas gives it, in `color`.
+    std::vector<Drawn> picturesOf(std::u32string_view text, Color color) {
+        std::vector<Drawn> result;
+        for (const char32_t code : text) {
+            const GlyphPicture& picture = director.glyphs().picture(director.fonts().font("").glyph(code), kSize, 0);
+            const Rect uv = DrawList::uvOf(*picture.frame.texture, picture.frame.region);
+            result.push_back({picture.frame.texture.get(),
+                              {{{uv.x, uv.top()}, {uv.right(), uv.top()}, {uv.right(), uv.y}, uv.origin()}},
+                              color});
+        }
+        return result;
+    }
+};
+
+TEST_F(GlyphMeshTest, ALabelThatFillsAPageDrawsEachGlyphFromItsOwnPageMovedScaledTintedOrTurned) {
+    std::u32string codes;
+    for (char32_t code = U'山'; codes.size() < kGlyphs; ++code) codes += code;
+    auto& label = scene().add<Text>(utf8::encode(codes), TextStyle{.fontSize = kSize});
+    label.setAnchor({});
+    const std::vector<Drawn> pictures = picturesOf(codes, kWhite);
+    ASSERT_NE(pictures.front().page, pictures.back().page);
+
+    struct Case {
+        const char* how;
+        Vec2 scale;
+        float rotation;
+        Color tint;
+    };
+    for (const Case& at : {Case{"moved", {1, 1}, 0, kWhite}, Case{"scaled", {0.5f, 0.5f}, 0, kWhite},
+                           Case{"tinted", {1, 1}, 0, {255, 255, 254}}, Case{"turned", {1, 1}, 1, kRed}}) {
+        SCOPED_TRACE(at.how);
+        label.setPosition(10, 200);
+        label.setScale(at.scale.x, at.scale.y);
+        label.setRotation(at.rotation);
+        label.setColor(at.tint);
+        std::vector<Drawn> expected = pictures;
+        for (Drawn& picture : expected) picture.color = at.tint;
+        EXPECT_EQ(drawn(), expected);
+    }
+}
+
+TEST_F(TextTest, AClearGlyphShapesAStencilWhereItStands) {
+    const auto cornersOf = [](std::span<const Quad> quads) {
+        std::vector<Vec2> corners;
+        for (const Quad& quad : quads) corners.push_back(quad[0].position);
+        return corners;
+    };
+    auto text = std::make_unique<Text>("HHH", TextStyle{.fontSize = 40});
+    Text& shape = *text;
+    shape.setPosition(150, 100);
+    scene().add<ClippingNode>(std::move(text)).add<ColorLayer>(kWhite);
+    const std::vector<Vec2> seen = cornersOf(director.buildDrawList().quadsOf(0));
+    ASSERT_EQ(seen.size(), 3u);
+
+    shape.setGlyphColor(1, {0, 0, 0, 0});
+    EXPECT_EQ(cornersOf(director.buildDrawList().quadsOf(0)), seen);
+    shape.setScale(1, 1.5f);
+    EXPECT_EQ(cornersOf(director.buildDrawList().quadsOf(0)).size(), 3u);
 }
 
 TEST_F(TextTest, RichTextFlowsRunsAndPicturesAsOneParagraph) {

@@ -69,10 +69,6 @@ Rect DrawList::uvOf(const Texture& texture, const Rect& region) {
     return {region.x / size.width, region.y / size.height, region.width / size.width, region.height / size.height};
 }
 
-Quad DrawList::pictureBox(const Texture& texture, const Rect& region, const Rect& rect, Color color) {
-    return boxQuad({}, rect, uvOf(texture, region), shown(color));
-}
-
 void DrawList::addPicture(const DrawState& state, const SpriteFrame& frame, const Rect& rect) {
     if (frame) addPicture(state, *frame.texture, frame.region, rect);
 }
@@ -126,18 +122,42 @@ bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const Turne
     return true;
 }
 
-void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes) {
+void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Edges> boxes,
+                             const Rect* uvs, const Color* colors) {
     noteOtherDrawing();
-    const Material material = materialOf(state, &texture);
-    std::size_t kept = 0;
-    for (const Quad& box : boxes) {
-        if (!showsMoved(box, offset)) continue;
-        // The batch is settled by the first box, and takes the others as they are.
-        if (kept++ == 0) continueBatch(material);
-        // Copied whole from where it is kept, and its corners then placed where it lies.
-        placeCorners(quads_.emplace_back(box), movedEdges(box, offset));
+    // Transparent, a box is added only to shape a stencil.
+    const auto showsAt = [&](std::size_t index) {
+        return !isInvisible(colors[index]) && shows(movedEdges(boxes[index], offset));
+    };
+    std::size_t index = 0;
+    while (index < boxes.size() && !showsAt(index)) ++index;
+    if (index == boxes.size()) return;
+    // The batch is settled by the first box, and takes the others as they are.
+    continueBatch(materialOf(state, &texture));
+    // Room for the rest at once, given back for those that do not show: a quad added one at a time costs a call to
+    // grow the list, and the values at hand kept aside across it.
+    const std::size_t start = quads_.size();
+    quads_.resize(start + boxes.size() - index);
+    Quad* next = quads_.data() + start;
+    for (; index < boxes.size(); ++index) {
+        const Edges edges = movedEdges(boxes[index], offset);
+        const Color drawn = shown(colors[index]);
+        if (isInvisible(drawn) || !shows(edges)) continue;
+        writeBox(*next++, edges, uvs[index], drawn);
     }
-    if (kept > 1) places_.back().quadCount += kept - 1;
+    const auto kept = static_cast<std::size_t>(next - (quads_.data() + start));
+    quads_.resize(start + kept);
+    places_.back().quadCount += kept - 1;
+}
+
+void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Rect& uv,
+                          Color color) {
+    noteOtherDrawing();
+    if (isInvisible(color)) return;
+    const Edges edges = placedEdges(state.transform, box);
+    if (!shows(edges)) return;
+    continueBatch(materialOf(state, &texture));
+    writeBox(quads_.emplace_back(), edges, uv, shown(color));
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {

@@ -208,16 +208,16 @@ public:
     }
     /// Whether a picture of that tint and size shows anywhere: one that is transparent or has no area adds nothing.
     bool canShow(Color color, Size size) const { return !isInvisible(color) && size.width != 0 && size.height != 0; }
-    /// Adds boxes kept from an earlier frame, moved by `offset`: a label's glyphs, say. Each is an upright quad whose
-    /// corners go round from its lowest, as `addPicture` makes them, with colours premultiplied; the state gives
-    /// no tint, and only the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
-    void addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Quad> boxes);
-    /// Whether `addMovedBoxes` adds `box` moved by `offset`.
-    bool showsMoved(const Quad& box, Vec2 offset) const { return keeps(box, movedEdges(box, offset)); }
+    /// Adds boxes kept from an earlier frame, moved by `offset`: a label's glyphs, say. Each is kept as its edges
+    /// (as `keptEdges` gives them, but those of a transparent box too), its region of the texture (as `uvOf` gives
+    /// it) and its colour, not premultiplied, and drawn as `addPicture` draws it; the state gives no tint, and only
+    /// the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
+    void addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Edges> boxes,
+                       const Rect* uvs, const Color* colors);
+    /// As `addPicture` under an upright transform, in `color`, for a box kept so.
+    void addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Rect& uv, Color color);
     /// `region` of the texture, in pixels, as fractions of its size, which must not be empty.
     static Rect uvOf(const Texture& texture, const Rect& region);
-    /// Such a box: what `addPicture` adds for `region` over `rect`, in a state that neither moves nor tints.
-    static Quad pictureBox(const Texture& texture, const Rect& region, const Rect& rect, Color color);
     /// Adds each of the pictures that shows, drawn by a node in `state`; gives how many it added.
     std::size_t addTurnedPictures(const DrawState& state, std::span<const TurnedPicture> pictures);
     /// Writes to `quad` what `addTurnedPictures` adds for `picture`; false when it adds nothing for it. Replaying a
@@ -264,10 +264,10 @@ public:
         if (notes_) [[unlikely]]
             notes_->shapes = true;
     }
-    /// Adds a box kept as `pictureBox` makes it, with its edges as `keptEdges` gives them, under a transform that
-    /// turns: its corners placed as a turned picture's are, in `color`, not premultiplied. A glyph of a turned label.
-    void addTurnedBox(const DrawState& state, const Texture& texture, const Edges& edges, const Quad& box,
-                      Color color) {
+    /// Adds a box kept as its edges, as `keptEdges` gives them, and its region of the texture, as `uvOf` gives it,
+    /// under a transform that turns: its corners placed as a turned picture's are, in `color`, not premultiplied. A
+    /// glyph of a turned label.
+    void addTurnedBox(const DrawState& state, const Texture& texture, const Edges& edges, const Rect& uv, Color color) {
         if (isInvisible(color)) return;
         Corners corners;
         if (!placeKeptBox(state.transform, edges, corners)) return;
@@ -275,8 +275,11 @@ public:
         continueBatch({&texture, state.shader, state.blend, state.gray});
         Quad& quad = quads_.emplace_back();
         const Color drawn = shown(color);
+        // The corners of the region go round as `writeBox` takes them.
+        const std::array<Vec2, 4> uvCorners{
+            {{uv.x, uv.top()}, {uv.right(), uv.top()}, {uv.right(), uv.y}, uv.origin()}};
         for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-            quad[corner] = {corners[corner], box[corner].uv, drawn};
+            quad[corner] = {corners[corner], uvCorners[corner], drawn};
         }
     }
 
@@ -332,11 +335,11 @@ public:
     bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown) {
         return redrawPlacedBoxes(next, EdgePlacing(offset, mask_.clip), boxes, shown);
     }
-    /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, in a fifth of its room: the edges of one
-    /// that can show, and for a transparent one, edges beyond every view.
-    static Edges keptEdges(const Quad& box) {
-        if (box[0].color.a == 0) return {kBeyond, kBeyond, kBeyond, kBeyond};
-        return {box[0].position.x, box[2].position.x, box[0].position.y, box[2].position.y};
+    /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, of those edges and that colour: the edges of
+    /// one that can show, and for a transparent one, edges beyond every view.
+    static Edges keptEdges(const Edges& edges, Color color) {
+        if (color.a == 0) return {kBeyond, kBeyond, kBeyond, kBeyond};
+        return edges;
     }
 
     /// As `redrawMovedBoxes`, for boxes of a node of its own whose edges are in its own coordinates, placed by
@@ -510,10 +513,9 @@ private:
         return {upright.a * rect.x + upright.tx, upright.a * rect.right() + upright.tx, upright.d * rect.y + upright.ty,
                 upright.d * rect.top() + upright.ty};
     }
-    /// Those of a box kept as `pictureBox` makes it, whose first and third corners are opposite, moved by `offset`.
-    static Edges movedEdges(const Quad& box, Vec2 offset) {
-        return {box[0].position.x + offset.x, box[2].position.x + offset.x, box[0].position.y + offset.y,
-                box[2].position.y + offset.y};
+    /// Those of a box moved by `offset`, as `redrawMovedBoxes` moves them.
+    static Edges movedEdges(const Edges& box, Vec2 offset) {
+        return {box.left + offset.x, box.right + offset.x, box.bottom + offset.y, box.top + offset.y};
     }
     /// Whether the box meets the clip, edges included. The four tests are and-ed as bits, for one branch where `&&`
     /// takes one each: a box is tested for every quad of every frame.
@@ -526,10 +528,6 @@ private:
     }
     static constexpr float kBeyond = std::numeric_limits<float>::infinity();
 
-    /// Whether a kept box of those edges is added: not when it is transparent, unless it shapes a stencil.
-    bool keeps(const Quad& box, const Edges& edges) const {
-        return !(box[0].color.a == 0 && mask_.stencil == Stencil::Test) && shows(edges);
-    }
     /// Corners in order round the edge, from the one at the left and bottom edges.
     static void placeCorners(Quad& quad, const Edges& edges) {
         quad[0].position = {edges.left, edges.bottom};

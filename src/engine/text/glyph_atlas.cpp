@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/scene/frame_record.h"
 #include "engine/text/text_style.h"
 
@@ -105,22 +106,35 @@ std::uint16_t spreadInSteps(float points) {
 
 }  // namespace
 
-std::size_t GlyphAtlas::KeyHash::operator()(const Key& key) const {
+std::size_t GlyphAtlas::SheetKeyHash::operator()(const SheetKey& key) const {
+    const Sizing& sizing = key.sizing;
     return std::hash<const void*>{}(key.face) ^
-           (std::uint64_t{key.index} << 32 | std::uint64_t{key.size} << 16 | key.blur << 8 | key.outline);
+           (std::uint64_t{sizing.size} << 32 | std::uint64_t{sizing.outline} << 16 | sizing.blur);
+}
+
+void GlyphAtlas::Sheet::keep(std::uint32_t index, const GlyphPicture& picture) {
+    const std::size_t block = index / kBlockSize;
+    if (block >= blocks_.size()) blocks_.resize(block + 1);
+    if (!blocks_[block]) blocks_[block] = std::make_unique<Block>();
+    (*blocks_[block])[index % kBlockSize] = &picture;
 }
 
 GlyphAtlas::Sizing GlyphAtlas::sizingOf(float fontSize, float outline, float blur) {
     return {inSteps(usableFontSize(fontSize)), spreadInSteps(outline), spreadInSteps(blur)};
 }
 
-const GlyphPicture& GlyphAtlas::picture(const Glyph& glyph, Sizing sizing) {
-    const Key key{glyph.face, glyph.index, sizing.size, sizing.outline, sizing.blur};
-    if (const auto known = pictures_.find(key); known != pictures_.end()) return known->second;
-    GlyphPicture picture =
-        rasterise(glyph, static_cast<float>(key.size) / kStepsPerPoint,
-                  static_cast<float>(key.outline) / kStepsPerPoint, static_cast<float>(key.blur) / kStepsPerPoint);
-    return pictures_[key] = std::move(picture);
+const GlyphPicture& GlyphAtlas::find(const SheetKey& key, const Glyph& glyph) {
+    lastSheet_ = &*sheets_.try_emplace(key).first;
+    if (const GlyphPicture* known = lastSheet_->second.find(glyph.index)) return *known;
+    const Sizing& sizing = key.sizing;
+    GlyphPicture picture = rasterise(glyph, static_cast<float>(sizing.size) / kStepsPerPoint,
+                                     static_cast<float>(sizing.outline) / kStepsPerPoint,
+                                     static_cast<float>(sizing.blur) / kStepsPerPoint);
+    // Packing it may have started the atlas afresh, its sheets with it.
+    lastSheet_ = &*sheets_.try_emplace(key).first;
+    const GlyphPicture& kept = pictures_.emplace_back(std::move(picture));
+    lastSheet_->second.keep(glyph.index, kept);
+    return kept;
 }
 
 void GlyphAtlas::setPixelsPerPoint(float ratio) {
@@ -143,7 +157,8 @@ GlyphPicture GlyphAtlas::rasterise(const Glyph& glyph, float fontSize, float out
     const bool colored = !bitmap.colors.empty() && outline <= 0 && blur <= 0;
     const SpriteFrame frame = pack(colored ? colorImageOf(bitmap) : whiteImageOf(bitmap));
     const Vec2 corner(bitmap.left - kMargin, bitmap.top - bitmap.height - kMargin);
-    return {frame, Rect(corner / scale, frame.size() * (1 / scale)), colored};
+    const Rect uv = frame ? DrawList::uvOf(*frame.texture, frame.region) : Rect{};
+    return {frame, Rect(corner / scale, frame.size() * (1 / scale)), uv, colored};
 }
 
 SpriteFrame GlyphAtlas::pack(const Image& image) {
@@ -167,6 +182,8 @@ SpriteFrame GlyphAtlas::pack(const Image& image) {
 }
 
 void GlyphAtlas::restart() {
+    sheets_.clear();
+    lastSheet_ = nullptr;
     pictures_.clear();
     page_ = nullptr;
     pageCount_ = 0;

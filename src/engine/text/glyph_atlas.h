@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/texture.h"
 #include "engine/text/font.h"
@@ -12,6 +16,7 @@ namespace kingdom {
 struct GlyphPicture {
     SpriteFrame frame;     ///< empty for a blank
     Rect rect;             ///< where it goes, in points from the pen on the baseline
+    Rect uv;               ///< the frame's region as fractions of its page's size, as `DrawList::uvOf` gives it
     bool colored = false;  ///< it has colours of its own
 };
 
@@ -29,9 +34,18 @@ public:
         std::uint16_t size;
         std::uint16_t outline;
         std::uint16_t blur;
+
+        bool operator==(const Sizing&) const = default;
     };
     static Sizing sizingOf(float fontSize, float outline, float blur = 0);
-    const GlyphPicture& picture(const Glyph& glyph, Sizing sizing);
+    const GlyphPicture& picture(const Glyph& glyph, Sizing sizing) {
+        const SheetKey key{glyph.face, sizing};
+        if (lastSheet_ && lastSheet_->first == key) [[likely]] {
+            if (const GlyphPicture* known = lastSheet_->second.find(glyph.index)) [[likely]]
+                return *known;
+        }
+        return find(key, glyph);
+    }
 
     /// For screens with more pixels than the canvas has points.
     void setPixelsPerPoint(float ratio);
@@ -40,24 +54,43 @@ public:
     std::uint32_t generation() const { return generation_; }
 
 private:
-    struct Key {
+    struct SheetKey {
         const FontFace* face;
-        std::uint32_t index;
-        std::uint16_t size;  // like the next two, in quarter points
-        std::uint16_t outline;
-        std::uint16_t blur;
+        Sizing sizing;
 
-        bool operator==(const Key&) const = default;
+        bool operator==(const SheetKey&) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
+    struct SheetKeyHash {
+        std::size_t operator()(const SheetKey& key) const;
     };
+    /// The pictures of one face in one sizing, found by glyph index in two steps: its block, then its place in it.
+    class Sheet {
+    public:
+        const GlyphPicture* find(std::uint32_t index) const {
+            const std::size_t block = index / kBlockSize;
+            return block < blocks_.size() && blocks_[block] ? (*blocks_[block])[index % kBlockSize] : nullptr;
+        }
+        void keep(std::uint32_t index, const GlyphPicture& picture);
 
+    private:
+        static constexpr std::size_t kBlockSize = 64;
+        using Block = std::array<const GlyphPicture*, kBlockSize>;
+
+        std::vector<std::unique_ptr<Block>> blocks_;
+    };
+    using Sheets = std::unordered_map<SheetKey, Sheet, SheetKeyHash>;
+
+    /// As `picture`, away from the last sheet or for a glyph not yet made.
+    const GlyphPicture& find(const SheetKey& key, const Glyph& glyph);
     GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline, float blur);
     SpriteFrame pack(const Image& image);
     void restart();
 
-    std::unordered_map<Key, GlyphPicture, KeyHash> pictures_;
+    Sheets sheets_;
+    /// A text asks for its glyphs one after another in the same face and sizing, so the last sheet is kept at hand.
+    Sheets::value_type* lastSheet_ = nullptr;
+    /// Every picture made since the atlas last started afresh, where none moves as more are made.
+    std::deque<GlyphPicture> pictures_;
     float pixelsPerPoint_ = 1;
     std::uint32_t generation_ = 1;
 

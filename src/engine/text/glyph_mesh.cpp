@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/prefetch.h"
 #include "engine/director.h"
@@ -36,19 +37,27 @@ bool GlyphMesh::isStale() const {
     return generation_ != Director::current().glyphs().generation();
 }
 
+/// The pictures that have an area, in drawing order: their edges as drawn, their regions and colours, and the runs
+/// of them on one page.
+struct GlyphMesh::Building {
+    std::vector<PageRun> runs;
+    std::vector<DrawList::Edges> edges;
+    std::vector<Rect> uvs;
+    std::vector<Color> colors;
+};
+
 void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                       std::span<const std::optional<Color>> colors) {
-    pieces_.clear();
-    pages_.clear();
+    // Kept from mesh to mesh, so that building one writes only memory already in use.
+    thread_local Building building;
+    building.runs.clear();
+    building.edges.clear();
+    building.uvs.clear();
+    building.colors.clear();
+    page_ = nullptr;
+    otherPages_.clear();
     GlyphAtlas& atlas = Director::current().glyphs();
     generation_ = atlas.generation();
-    // A mesh is mostly built once, the first time its text is drawn: room for all its pieces at once, rather than
-    // grown piece by piece, spares each new row of a scrolling list a run of allocations and copies.
-    std::size_t layers = 0;
-    for (const Layer layer : kLayers) {
-        layers += std::ranges::any_of(styles, [&](const TextStyle& style) { return drawsLayer(layer, style); }) ? 1 : 0;
-    }
-    pieces_.reserve(layout.drawn.size() * layers);
 
     for (const Layer layer : kLayers) {
         // The pictures' sizing of the style at hand, worked out again only where the style changes.
@@ -66,26 +75,11 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
                 }
                 const std::size_t character = drawn.character;
                 const Color fill = character < colors.size() ? colors[character].value_or(style.color) : style.color;
-                add(atlas.picture(drawn.glyph, sizing), layer, pen + Vec2(drawn.x, drawn.y), style, fill);
+                add(building, atlas.picture(drawn.glyph, sizing), layer, pen + Vec2(drawn.x, drawn.y), style, fill);
             }
         }
     }
-    keepBoxes();
-}
-
-void GlyphMesh::keepBoxes() {
-    boxes_.clear();
-    edges_.clear();
-    runs_.clear();
-    boxes_.reserve(pieces_.size());
-    edges_.reserve(pieces_.size());
-    for (const Piece& piece : pieces_) {
-        if (piece.rect.width == 0 || piece.rect.height == 0) continue;
-        if (runs_.empty() || runs_.back().page != piece.page) runs_.push_back({piece.page, boxes_.size()});
-        boxes_.push_back(DrawList::pictureBox(*piece.page, piece.region, piece.rect, piece.color));
-        edges_.push_back(DrawList::keptEdges(boxes_.back()));
-        runs_.back().end = boxes_.size();
-    }
+    keep(building);
 }
 
 bool GlyphMesh::drawsLayer(Layer layer, const TextStyle& style) {
@@ -100,56 +94,101 @@ GlyphAtlas::Sizing GlyphMesh::sizingOf(Layer layer, const TextStyle& style) {
     return GlyphAtlas::sizingOf(style.fontSize, outline, blur);
 }
 
-void GlyphMesh::add(const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style, Color fill) {
-    if (!picture.frame) return;
+void GlyphMesh::add(Building& building, const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style,
+                    Color fill) {
+    // A picture with no area draws nothing, tinted or turned.
+    if (!picture.frame || picture.rect.width == 0 || picture.rect.height == 0) return;
 
     const TexturePtr& page = picture.frame.texture;
-    if (std::find(pages_.begin(), pages_.end(), page) == pages_.end()) pages_.push_back(page);
+    if (building.runs.empty() || building.runs.back().page != page.get()) {
+        building.runs.push_back({page.get(), 0});
+        keepPage(page);
+    }
     if (layer == Layer::Shadow) pen += style.shadowOffset;
     // A colour glyph keeps its colours and takes only the opacity of the text's.
     if (picture.colored) fill = kWhite.withAlpha(fill.a);
     const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
-    pieces_.push_back(
-        {page.get(), picture.frame.region, Rect(pen + picture.rect.origin(), picture.rect.size()), color});
+    const Rect rect(pen + picture.rect.origin(), picture.rect.size());
+    // Plus nought, which makes a negative zero positive, as placing the corners by the identity transform does.
+    building.edges.push_back({rect.x + 0.0f, rect.right() + 0.0f, rect.y + 0.0f, rect.top() + 0.0f});
+    building.uvs.push_back(picture.uv);
+    building.colors.push_back(color);
+    building.runs.back().end = static_cast<std::uint32_t>(building.edges.size());
+}
+
+void GlyphMesh::keepPage(const TexturePtr& page) {
+    if (!page_) {
+        page_ = page;
+        return;
+    }
+    if (page != page_ && std::find(otherPages_.begin(), otherPages_.end(), page) == otherPages_.end()) {
+        otherPages_.push_back(page);
+    }
+}
+
+void GlyphMesh::keep(const Building& building) {
+    boxCount_ = static_cast<std::uint32_t>(building.edges.size());
+    runCount_ = static_cast<std::uint32_t>(building.runs.size());
+    holdsClear_ = std::ranges::any_of(building.colors, [](Color color) { return color.a == 0; });
+    const std::size_t edgeArrays = holdsClear_ ? 2 : 1;
+    memory_.resize(runCount_ * sizeof(PageRun) +
+                   boxCount_ * (edgeArrays * sizeof(DrawList::Edges) + sizeof(Rect) + sizeof(Color)));
+
+    std::byte* at = memory_.data();
+    const auto copy = [&at](const auto& items) {
+        const std::size_t bytes = items.size() * sizeof(items[0]);
+        if (bytes > 0) std::memcpy(at, items.data(), bytes);
+        at += bytes;
+    };
+    copy(building.runs);
+    if (holdsClear_) {
+        auto* kept = reinterpret_cast<DrawList::Edges*>(at);
+        for (std::size_t index = 0; index < boxCount_; ++index) {
+            kept[index] = DrawList::keptEdges(building.edges[index], building.colors[index]);
+        }
+        at += boxCount_ * sizeof(DrawList::Edges);
+    }
+    copy(building.edges);
+    copy(building.uvs);
+    copy(building.colors);
 }
 
 void GlyphMesh::prefetch() const {
-    constexpr std::size_t kShortLabel = 4;
-    kingdom::prefetch(runs_.data());
-    kingdom::prefetch(boxes_.data(), std::min(boxes_.size(), kShortLabel) * sizeof(Quad));
+    // The runs and the first pictures' edges, regions and colours of a short label.
+    constexpr std::size_t kShortLabel = 4 * kCacheLine;
+    kingdom::prefetch(memory_.data(), std::min(memory_.size(), kShortLabel));
 }
 
 void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
     DrawState tinted = state;
     tinted.transform = snapped(state.transform);
-    FrameRecord* record = FrameRecord::recording();
-    if (tinted.color == kWhite && tinted.transform.onlyMoves()) {
-        const Vec2 offset = offsetOf(tinted.transform);
-        std::size_t first = 0;
-        for (const PageRun& run : runs_) {
-            list.addMovedBoxes(tinted, *run.page, offset, std::span(boxes_).subspan(first, run.end - first));
-            first = run.end;
-        }
-        if (record) [[unlikely]]
-            record->noteLabel(*this, list, tinted.transform);
-        return;
-    }
+    const bool moved = tinted.color == kWhite && tinted.transform.onlyMoves();
     const bool upright = tinted.transform.isUpright();
-    std::size_t kept = 0;
-    for (const Piece& piece : pieces_) {
-        const Color color = state.color == kWhite ? piece.color : state.color * piece.color;
-        if (upright) {
-            tinted.color = color;
-            list.addPicture(tinted, *piece.page, piece.region, piece.rect);
+    const Vec2 offset = offsetOf(tinted.transform);
+    const DrawList::Edges* drawn = drawnEdges();
+    const Rect* uv = uvs();
+    const Color* color = colors();
+    std::size_t first = 0;
+    for (const PageRun& run : runs()) {
+        const Texture& page = *run.page;
+        if (moved) {
+            list.addMovedBoxes(tinted, page, offset, std::span(drawn + first, run.end - first), uv + first,
+                               color + first);
+            first = run.end;
             continue;
         }
-        // Turned, each kept box's corners are placed as the frame's record places them again.
-        if (piece.rect.width == 0 || piece.rect.height == 0) continue;
-        list.addTurnedBox(tinted, *piece.page, edges_[kept], boxes_[kept], color);
-        ++kept;
+        for (; first < run.end; ++first) {
+            const Color tint = state.color == kWhite ? color[first] : state.color * color[first];
+            // Turned, each box's corners are placed as the frame's record places them again.
+            if (upright) {
+                list.addKeptBox(tinted, page, drawn[first], uv[first], tint);
+            } else {
+                list.addTurnedBox(tinted, page, *edgesAt(first), uv[first], tint);
+            }
+        }
     }
-    // A tinted, scaled or turned label is followed by its kept boxes' edges all the same.
-    if (record) [[unlikely]]
+    // A tinted, scaled or turned label is followed by its boxes' edges all the same.
+    if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
         record->noteLabel(*this, list, tinted.transform);
 }
 

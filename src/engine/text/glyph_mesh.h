@@ -29,6 +29,10 @@ struct TextPlacement {
 
 /// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
 /// The node that draws a mesh marks itself redrawn whenever it invalidates it, for the frame's record.
+///
+/// A mesh keeps, for each picture that has an area, only its edges, its region of the page and its colour, in one
+/// block of memory with the runs of pictures of one page: rows of a scrolling list are built as they come into view
+/// and stay built, so every byte kept is a byte of fresh memory.
 class GlyphMesh {
 public:
     void invalidate() { generation_ = 0; }
@@ -38,12 +42,11 @@ public:
     void build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                std::span<const std::optional<Color>> colors = {});
     void draw(DrawList& list, const DrawState& state) const;
-    /// The pictures as drawn untinted at the origin, to be moved as one, and their edges, as `DrawList::keptEdges`.
-    std::span<const Quad> boxes() const { return boxes_; }
-    std::span<const DrawList::Edges> boxEdges() const { return edges_; }
+    /// The pictures' edges as drawn untinted at the origin, as `DrawList::keptEdges` gives them, to be moved as one.
+    std::span<const DrawList::Edges> boxEdges() const { return {edgesAt(0), boxCount_}; }
     /// How far `draw` moves them for a label placed by `toWorld`, when it moves them as one.
     static Vec2 offsetFor(const Affine& toWorld) { return offsetOf(snapped(toWorld)); }
-    /// Asks the cache for the first pieces, those of a short label.
+    /// Asks the cache for the first pictures, those of a short label.
     void prefetch() const;
 
 private:
@@ -59,31 +62,41 @@ private:
     }
     static Vec2 offsetOf(const Affine& transform) { return {transform.tx, transform.ty}; }
 
-    struct Piece {
-        const Texture* page;
-        Rect region;
-        Rect rect;
-        Color color;
-    };
-
-    /// Boxes of one page, up to `end`.
+    /// Pictures of one page, up to `end`.
     struct PageRun {
         const Texture* page;
-        std::size_t end;
+        std::uint32_t end;
     };
+    /// What a mesh is built in before it is kept, shared by every mesh so that building one takes no memory.
+    struct Building;
 
     /// Whether a glyph of `style` has a picture in `layer`, and the sizing of that picture.
     static bool drawsLayer(Layer layer, const TextStyle& style);
     static GlyphAtlas::Sizing sizingOf(Layer layer, const TextStyle& style);
-    void add(const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style, Color fill);
-    void keepBoxes();
+    void add(Building& building, const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style,
+             Color fill);
+    void keep(const Building& building);
+    void keepPage(const TexturePtr& page);
 
-    std::vector<Piece> pieces_;
-    std::vector<Quad> boxes_;
-    std::vector<DrawList::Edges> edges_;
-    std::vector<PageRun> runs_;
-    std::vector<TexturePtr> pages_;
+    // The block holds the runs, then the edges of `boxEdges`, then the edges as drawn where those of a transparent
+    // picture differ, then the regions of the pages as `DrawList::uvOf` gives them, then the colours, not
+    // premultiplied.
+    std::span<const PageRun> runs() const { return {reinterpret_cast<const PageRun*>(memory_.data()), runCount_}; }
+    const DrawList::Edges* edgesAt(std::size_t at) const {
+        return reinterpret_cast<const DrawList::Edges*>(memory_.data() + runCount_ * sizeof(PageRun)) + at;
+    }
+    const DrawList::Edges* drawnEdges() const { return edgesAt(holdsClear_ ? boxCount_ : 0); }
+    const Rect* uvs() const { return reinterpret_cast<const Rect*>(edgesAt(holdsClear_ ? 2 * boxCount_ : boxCount_)); }
+    const Color* colors() const { return reinterpret_cast<const Color*>(uvs() + boxCount_); }
+
+    std::vector<std::byte, UnzeroedAllocator<std::byte>> memory_;
+    std::uint32_t boxCount_ = 0;
+    std::uint32_t runCount_ = 0;
+    bool holdsClear_ = false;  ///< some picture is transparent, and is kept beyond every view in `boxEdges`
     std::uint32_t generation_ = 0;
+    /// The pages, held while their pictures are: nearly always one.
+    TexturePtr page_;
+    std::vector<TexturePtr> otherPages_;
 };
 
 }  // namespace kingdom
