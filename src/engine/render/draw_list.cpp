@@ -44,6 +44,103 @@ Iterator partitionPointNear(Iterator first, Iterator last, Predicate before) {
 
 }  // namespace
 
+QuadStore& QuadStore::operator=(const QuadStore& other) {
+    if (this == &other) return *this;
+    clear();
+    resize(other.size_);
+    std::copy(other.begin(), other.end(), begin());
+    return *this;
+}
+
+void QuadStore::grow(std::size_t size) {
+    const Run whole{0, 0, size_};
+    placeApart({&whole, 1}, size);
+}
+
+void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
+    const std::size_t room = std::max(size, kLeastRoom);
+    const std::size_t capacity = room + size + room;
+    std::unique_ptr<Quad, Free> placed(static_cast<Quad*>(::operator new(capacity * sizeof(Quad))));
+    for (const Run& run : kept) {
+        if (run.count != 0) std::memcpy(placed.get() + room + run.to, data() + run.from, run.count * sizeof(Quad));
+    }
+    room_ = std::move(placed);
+    capacity_ = capacity;
+    first_ = room;
+    ++placings_;
+}
+
+std::ptrdiff_t QuadStore::commonShift(std::span<const Run> kept) {
+    shifts_.clear();
+    for (const Run& run : kept) {
+        shifts_.emplace_back(static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from), run.count);
+    }
+    std::ranges::sort(shifts_);
+    std::ptrdiff_t common = 0;
+    std::size_t most = 0;
+    for (auto shift = shifts_.begin(); shift != shifts_.end();) {
+        std::size_t quads = 0;
+        const auto same = shift;
+        for (; shift != shifts_.end() && shift->first == same->first; ++shift) quads += shift->second;
+        if (quads > most) {
+            most = quads;
+            common = same->first;
+        }
+    }
+    return common;
+}
+
+void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
+    // Placed so that the quads of the common shift stay where they are in storage.
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - commonShift(kept);
+    if (first >= 0 && static_cast<std::size_t>(first) + size <= capacity_) {
+        return moveWithin(kept, added, size, static_cast<std::size_t>(first));
+    }
+    // Out of room on one side: where the storage holds the list twice over, it is placed again in the middle of it,
+    // which moves every quad once; otherwise it is placed in storage of its own.
+    if (2 * size <= capacity_) {
+        ++placings_;
+        return moveWithin(kept, added, size, (capacity_ - size) / 2);
+    }
+    placeApart(kept, size);
+    writeAdded(data(), kept, added, size);
+    size_ = size;
+}
+
+void QuadStore::moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size,
+                           std::size_t first) {
+    Quad* const storage = room_.get();
+    const auto move = [&](const Run& run) {
+        std::memmove(storage + first + run.to, storage + first_ + run.from, run.count * sizeof(Quad));
+    };
+    // The runs keep their order, so a run that goes down lands only on runs before it that go down too, and one
+    // that goes up only on runs after it that go up: those that go down are moved from the front, and then those that
+    // go up from the back, each once. The quads added go last into the places that are left.
+    for (const Run& run : kept) {
+        if (first + run.to < first_ + run.from) move(run);
+    }
+    for (auto run = kept.rbegin(); run != kept.rend(); ++run) {
+        if (first + run->to > first_ + run->from) move(*run);
+    }
+    writeAdded(storage + first, kept, added, size);
+    first_ = first;
+    size_ = size;
+}
+
+void QuadStore::writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
+    const Quad* next = added.data();
+    std::size_t at = 0;
+    const auto fill = [&](std::size_t until) {
+        std::copy(next, next + (until - at), list + at);
+        next += until - at;
+    };
+    for (const Run& run : kept) {
+        fill(run.to);
+        at = run.to + run.count;
+    }
+    fill(size);
+}
+
 void DrawList::reset(const Rect& view) {
     view_ = view;
     setMask({view});
@@ -207,76 +304,30 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
     endEdits(edits, remasks);
 }
 
-void DrawList::keepUntil(std::size_t at) {
-    const std::size_t pending = pending_.size() - pendingPut_;
-    const auto put = [&](std::size_t count) {
-        std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), count,
-                    quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
-        pendingPut_ += count;
-        editWrite_ += count;
-    };
-    const auto moveKept = [&](std::size_t count) {
-        if (count != 0 && editWrite_ != editRead_) {
-            std::memmove(&quads_[editWrite_], &quads_[editRead_], count * sizeof(Quad));
-        }
-        editWrite_ += count;
-        editRead_ += count;
-    };
-    // Where the kept quads go back, or stay, the pending ones go into the room that dropped quads left, and the kept
-    // ones follow them.
-    if (editWrite_ + pending <= editRead_) {
-        put(pending);
-        moveKept(at - editRead_);
-        return;
-    }
-    // Where they go on, as far as `at`: the last `ahead` of them would land on quads still to be written, and wait.
-    const std::size_t ahead = editWrite_ + pending - editRead_;
-    if (at - editRead_ >= ahead) {
-        const auto waiting = quads_.begin() + static_cast<std::ptrdiff_t>(at - ahead);
-        waiting_.assign(waiting, waiting + static_cast<std::ptrdiff_t>(ahead));
-        const std::size_t kept = at - ahead - editRead_;
-        if (kept != 0) std::memmove(&quads_[editWrite_ + pending], &quads_[editRead_], kept * sizeof(Quad));
-        put(pending);
-        editWrite_ += kept;
-        pending_.swap(waiting_);
-        pendingPut_ = 0;
-    } else {
-        takePending();
-        pending_.insert(pending_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(editRead_),
-                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
-        put(at - editWrite_);
-    }
-    editRead_ = at;
-}
-
 void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
     if (edits.empty() && remasks.empty()) return;
-    // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
-    // first quad of the batch that the first edit falls in, or follows.
-    const std::size_t first = std::min(edits.empty() ? quads_.size() : edits.front().at,
-                                       remasks.empty() ? quads_.size() : remasks.front().from);
-    const auto kept = std::lower_bound(places_.begin(), places_.end(), first,
-                                       [](const Place& place, std::size_t at) { return place.end() < at; });
+    // The runs of quads kept between the edits, from the list's first quad on.
     std::vector<EditRun>& runs = editRuns_;
     runs.clear();
-    std::size_t from = kept == places_.end() ? first : kept->firstQuad;
-    std::size_t to = from;
+    std::size_t from = 0;
+    std::size_t to = 0;
     for (const Edit& edit : edits) {
         runs.push_back({from, to, edit.at - from});
         to += edit.at - from + edit.added;
         from = edit.at + edit.removed;
     }
     runs.push_back({from, to, quads_.size() - from});
-
-    // The quads after the last edit, and those still waiting after them.
-    keepUntil(quads_.size());
-    const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
-    if (size > quads_.size()) quads_.resize(size);
-    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
-              quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
-    quads_.resize(size);
+    if (!edits.empty()) quads_.rearrange(runs, pending_, to + quads_.size() - from);
     dropEdits();
 
+    // The batches before the first edit stay as they are; the runs that they are merged from begin with the first quad
+    // of the batch that the first edit falls in, or follows.
+    std::size_t first = runs.front().count;
+    if (!remasks.empty()) first = std::min(first, remasks.front().from);
+    const auto kept = std::lower_bound(places_.begin(), places_.end(), first,
+                                       [](const Place& place, std::size_t at) { return place.end() < at; });
+    const std::size_t start = kept == places_.end() ? first : kept->firstQuad;
+    runs.front() = {start, start, runs.front().count - start};
     mergeEditedBatches(static_cast<std::size_t>(kept - places_.begin()), edits, remasks);
     // The last batch may have been begun under a clip that no longer stands.
     maskChanged_ = true;
