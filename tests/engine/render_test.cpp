@@ -453,8 +453,18 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
          3,
          true},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.edits);
+    // A list's kept quads are moved at the end of the pass, or as the edits are found where the last edits fell all
+    // along the list, as these do: each case is made both ways.
+    const auto fallAlong = [&](DrawList& list) {
+        const std::size_t size = list.quads().size();
+        const std::vector<Quad> added(2, list.coverQuad());
+        const DrawList::Edit edits[] = {{size / 3, 0, 1, {}, list.mask()}, {2 * size / 3, 0, 1, {}, list.mask()}};
+        list.applyEdits(edits, added);
+    };
+    for (std::size_t round = 0; round < 2 * std::size(cases); ++round) {
+        const Case& test = cases[round % std::size(cases)];
+        const bool asFound = round >= std::size(cases);
+        SCOPED_TRACE(testing::Message() << test.edits << (asFound ? ", moved as found" : ""));
         std::vector<Picture> before;
         for (std::size_t index = 0; index < test.textures.size(); ++index) {
             int clip = -1;
@@ -469,6 +479,11 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         DrawList list;
         list.reset({0, 0, 100, 100});
         draw(list, before, was);
+        if (asFound) {
+            fallAlong(list);
+            list.reset(list.view());
+            draw(list, before, was);
+        }
         const std::size_t placings = list.quads().placings();
         const auto maskWithin = [&](const Rect& clip) {
             DrawList::Mask mask = list.mask();

@@ -42,6 +42,12 @@ Iterator partitionPointNear(Iterator first, Iterator last, Predicate before) {
     return std::partition_point(first, last - first > step ? first + step : last, before);
 }
 
+/// A frame's kept quads are moved at the end of the pass, when they have mostly left the cache, only where that moves
+/// at most three quarters of the quads that moving them as they are found would: in `Scene/ChurnFrame/10000`, whose
+/// edits fall all along the list, the two move nearly as many, and moving them at the end took about 7 % longer.
+constexpr std::size_t kAtEndShare = 3;
+constexpr std::size_t kAtEndShareOf = 4;
+
 }  // namespace
 
 QuadStore& QuadStore::operator=(const QuadStore& other) {
@@ -70,29 +76,25 @@ void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
     ++placings_;
 }
 
-std::ptrdiff_t QuadStore::commonShift(std::span<const Run> kept) {
+QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
     shifts_.clear();
     for (const Run& run : kept) {
         shifts_.emplace_back(static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from), run.count);
     }
     std::ranges::sort(shifts_);
-    std::ptrdiff_t common = 0;
-    std::size_t most = 0;
+    Shift common;
     for (auto shift = shifts_.begin(); shift != shifts_.end();) {
+        const Shift same{shift->first};
         std::size_t quads = 0;
-        const auto same = shift;
-        for (; shift != shifts_.end() && shift->first == same->first; ++shift) quads += shift->second;
-        if (quads > most) {
-            most = quads;
-            common = same->first;
-        }
+        for (; shift != shifts_.end() && shift->first == same.by; ++shift) quads += shift->second;
+        if (quads > common.quads) common = {same.by, quads};
     }
     return common;
 }
 
 void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
     // Placed so that the quads of the common shift stay where they are in storage.
-    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - commonShift(kept);
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - commonShift(kept).by;
     if (first >= 0 && static_cast<std::size_t>(first) + size <= capacity_) {
         return moveWithin(kept, added, size, static_cast<std::size_t>(first));
     }
@@ -304,6 +306,70 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
     endEdits(edits, remasks);
 }
 
+void DrawList::keepUntil(std::size_t at) {
+    const std::size_t pending = pending_.size() - pendingPut_;
+    const auto put = [&](std::size_t count) {
+        std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), count,
+                    quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+        pendingPut_ += count;
+        editWrite_ += count;
+    };
+    const auto moveKept = [&](std::size_t count) {
+        if (count != 0 && editWrite_ != editRead_) {
+            std::memmove(&quads_[editWrite_], &quads_[editRead_], count * sizeof(Quad));
+        }
+        editWrite_ += count;
+        editRead_ += count;
+    };
+    // Where the kept quads go back, or stay, the pending ones go into the room that dropped quads left, and the kept
+    // ones follow them.
+    if (editWrite_ + pending <= editRead_) {
+        put(pending);
+        moveKept(at - editRead_);
+        return;
+    }
+    // Where they go on, as far as `at`: the last `ahead` of them would land on quads still to be written, and wait.
+    const std::size_t ahead = editWrite_ + pending - editRead_;
+    if (at - editRead_ >= ahead) {
+        const auto waiting = quads_.begin() + static_cast<std::ptrdiff_t>(at - ahead);
+        waiting_.assign(waiting, waiting + static_cast<std::ptrdiff_t>(ahead));
+        const std::size_t kept = at - ahead - editRead_;
+        if (kept != 0) std::memmove(&quads_[editWrite_ + pending], &quads_[editRead_], kept * sizeof(Quad));
+        put(pending);
+        editWrite_ += kept;
+        pending_.swap(waiting_);
+        pendingPut_ = 0;
+    } else {
+        takePending();
+        pending_.insert(pending_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(editRead_),
+                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
+        put(at - editWrite_);
+    }
+    editRead_ = at;
+}
+
+void DrawList::finishMoving() {
+    // The quads after the last edit, and those still waiting after them.
+    keepUntil(quads_.size());
+    const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
+    if (size > quads_.size()) quads_.resize(size);
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
+              quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+    quads_.resize(size);
+}
+
+bool DrawList::movesBetterAsFound(std::span<const EditRun> runs) {
+    // Moved as they are found, the runs that shift at all move; moved at the end, all but those of the common shift.
+    std::size_t shifted = 0;
+    std::size_t kept = 0;
+    for (const EditRun& run : runs) {
+        kept += run.count;
+        if (run.to != run.from) shifted += run.count;
+    }
+    const std::size_t movedAtEnd = kept - quads_.commonShift(runs).quads;
+    return movedAtEnd * kAtEndShareOf > shifted * kAtEndShare;
+}
+
 void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
     if (edits.empty() && remasks.empty()) return;
     // The runs of quads kept between the edits, from the list's first quad on.
@@ -317,7 +383,14 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
         from = edit.at + edit.removed;
     }
     runs.push_back({from, to, quads_.size() - from});
-    if (!edits.empty()) quads_.rearrange(runs, pending_, to + quads_.size() - from);
+    if (!edits.empty()) {
+        if (movesAsFound_) {
+            finishMoving();
+        } else {
+            quads_.rearrange(runs, pending_, to + quads_.size() - from);
+        }
+        movesAsFound_ = movesBetterAsFound(runs);
+    }
     dropEdits();
 
     // The batches before the first edit stay as they are; the runs that they are merged from begin with the first quad

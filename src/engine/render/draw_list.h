@@ -111,6 +111,12 @@ public:
     /// those of the shift that most of the kept quads share, and the list's first quad moves instead of them; where
     /// the room runs out, the list is placed again with room on both sides.
     void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
+    /// The shift, in places, that the most quads of `kept` share, and how many share it.
+    struct Shift {
+        std::ptrdiff_t by = 0;
+        std::size_t quads = 0;
+    };
+    Shift commonShift(std::span<const Run> kept);
     /// How often the list has been placed again for want of room, growing or rearranged.
     std::size_t placings() const { return placings_; }
     std::size_t roomBefore() const { return first_; }
@@ -136,8 +142,6 @@ private:
     void grow(std::size_t size);
     /// The same for the runs of `kept` alone, each moved to where it goes, with room for `size` quads.
     void placeApart(std::span<const Run> kept, std::size_t size);
-    /// The shift, in places, that the most kept quads share.
-    std::ptrdiff_t commonShift(std::span<const Run> kept);
     /// `rearrange` within the storage there is, the list's first quad moving to `first`.
     void moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, std::size_t first);
     static void writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
@@ -520,11 +524,21 @@ public:
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
     /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
-    /// The same made edit by edit, for a caller that finds them in order while it writes the quads of the list as it
-    /// stood again in place: each `editAt` takes the quads that the edit adds, `edit.added` of them, from `added`, and
-    /// moves nothing, so that every quad not yet written stands where it stood until the pass is over. `endEdits` then
-    /// moves the kept quads, each once, and merges the batches.
-    void editAt(const Edit& /*edit*/, std::span<const Quad> added) {
+    /// The same made edit by edit, for a caller that finds them in order while it writes the quads before them again:
+    /// each `editAt` is called once the quads before the edit are written, and takes the quads that the edit adds,
+    /// `edit.added` of them, from `added`; `endEdits` then moves the rest and merges the batches. The kept quads are
+    /// moved in one of two ways, each chosen by how the last frame's edits fell. Where most of the quads behind the
+    /// first edit would share one shift, as behind a scrolling list's edges, nothing is moved until `endEdits`, which
+    /// moves each run once toward the run that stays where it is (`QuadStore::rearrange`). Otherwise, as where edits
+    /// fall all along the list, nearly every quad behind the first edit moves either way, and each `editAt` moves
+    /// those kept since the edit before while they are at hand, as far as the quads still to be written allow. Either
+    /// way every quad not yet written stands where it stood until the pass is over.
+    void editAt(const Edit& edit, std::span<const Quad> added) {
+        if (movesAsFound_) {
+            keepUntil(edit.at);
+            editRead_ = edit.at + edit.removed;
+            takePending();
+        }
         pending_.insert(pending_.end(), added.begin(), added.end());
     }
     void endEdits(std::span<const Edit> edits, std::span<const Remask> remasks);
@@ -699,14 +713,39 @@ private:
         std::size_t at;
         int clips;  ///< 1 where one begins, -1 where one ends
     };
+    /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
+    /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
+    void keepUntil(std::size_t at);
     /// Gives up the edits made one by one so far, as a list begun anew does.
-    void dropEdits() { pending_.clear(); }
+    void dropEdits() {
+        editWrite_ = 0;
+        editRead_ = 0;
+        pending_.clear();
+        pendingPut_ = 0;
+    }
+    /// Drops the pending quads that have been put in their places.
+    void takePending() {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_));
+        pendingPut_ = 0;
+    }
+    /// Moves what `keepUntil` has left once the pass is over, and writes the pending quads after it.
+    void finishMoving();
+    /// Whether the next frame's edits are to move the kept quads as they are found, from how `runs` shift.
+    bool movesBetterAsFound(std::span<const EditRun> runs);
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
-    /// The quads that the edits made one by one so far add, in order.
+    /// While edits are made one by one and moved as they are found: the quads before `editWrite_` stand where the edits
+    /// put them; those of the list as it stood from `editRead_` on are still to be moved; between them come, in order,
+    /// those of `pending_` from `pendingPut_` on, quads that an edit adds or kept ones that were in the way. Otherwise
+    /// `pending_` holds the quads that the edits add, in order.
+    bool movesAsFound_ = false;
+    std::size_t editWrite_ = 0;
+    std::size_t editRead_ = 0;
+    std::size_t pendingPut_ = 0;
     std::vector<Quad> pending_;
     // Kept for their room.
+    std::vector<Quad> waiting_;
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
