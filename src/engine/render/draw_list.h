@@ -119,14 +119,13 @@ public:
     Shift commonShift(std::span<const Run> kept);
     /// How often the list has been placed again for want of room, growing or rearranged.
     std::size_t placings() const { return placings_; }
-    std::size_t roomBefore() const { return first_; }
-    std::size_t roomAfter() const { return capacity_ - first_ - size_; }
 
 private:
     struct Free {
         void operator()(Quad* quads) const { ::operator delete(quads); }
     };
-    /// A list placed again has a third of its storage before it and a third after it.
+    /// A list placed in storage of its own takes the middle third of it, and one cleared for a rebuild begins a third
+    /// of the way in.
     static constexpr std::size_t kThirds = 3;
     /// Room on either side of a short list, in quads: a few rows of glyphs.
     static constexpr std::size_t kLeastRoom = 64;
