@@ -375,6 +375,12 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         std::vector<Moved> clips = {};
         /// The list to edit, of pictures of either texture; mostly five batches, a a a | b b | a a a | b | a a a.
         std::string textures = "aaabbaaabaaa";
+        /// The changes are made that many times over, each time on the list that the last time left.
+        int times = 1;
+        /// Between times, a pass that began to edit the list gives up, and the list is drawn anew.
+        bool drawnAnew = false;
+        /// The room on one side runs out, so that the list is placed again.
+        bool placedAgain = false;
     };
     // Twenty-four batches, for edits with many batches between them.
     const std::string longList = "aabbbabaabaabbbabaabaabbbabaabaabbbabaab";
@@ -415,9 +421,50 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
          {{0, 1, {}}, {4, 0, {{'b', 50}}}, {10, 1, {{'a', 51}}}},
          {{1, 3, wider}, {6, 9, whole}}},
         {"a clip that moved whose first and last pictures are dropped", {{2, 1, {}}, {8, 1, {}}}, {{2, 9, wider}}},
+        // The runs kept between the edits go up on one side of the longest and down on the other, some onto others.
+        {"runs moved up and down on both sides of the one that stays, each onto the next",
+         {{2, 0, {{'a', 50}, {'a', 51}, {'a', 52}, {'a', 53}, {'a', 54}, {'a', 55}}},
+          {4, 1, {}},
+          {8, 1, {}},
+          {12, 1, {}},
+          {28, 1, {}},
+          {32, 1, {}},
+          {36, 0, {{'b', 56}, {'b', 57}, {'b', 58}, {'b', 59}}}},
+         {},
+         longList},
+        {"added at the front time after time, until the room before the list runs out",
+         {{0, 0, {{'b', 50}, {'b', 51}}}},
+         {},
+         "aaabbaaabaaa",
+         40,
+         false,
+         true},
+        {"dropped at the front and added at the back time after time, until the room after the list runs out",
+         {{0, 1, {}}, {12, 0, {{'a', 50}}}},
+         {},
+         "aaabbaaabaaa",
+         80,
+         false,
+         true},
+        {"a batch split near the front, with the list drawn anew between times",
+         {{1, 0, {{'b', 50}}}},
+         {},
+         "aaabbaaabaaa",
+         3,
+         true},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.edits);
+    // A list's kept quads are moved at the end of the pass, or as the edits are found where the last edits fell all
+    // along the list, as these do: each case is made both ways.
+    const auto fallAlong = [&](DrawList& list) {
+        const std::size_t size = list.quads().size();
+        const std::vector<Quad> added(2, list.coverQuad());
+        const DrawList::Edit edits[] = {{size / 3, 0, 1, {}, list.mask()}, {2 * size / 3, 0, 1, {}, list.mask()}};
+        list.applyEdits(edits, added);
+    };
+    for (std::size_t round = 0; round < 2 * std::size(cases); ++round) {
+        const Case& test = cases[round % std::size(cases)];
+        const bool asFound = round >= std::size(cases);
+        SCOPED_TRACE(testing::Message() << test.edits << (asFound ? ", moved as found" : ""));
         std::vector<Picture> before;
         for (std::size_t index = 0; index < test.textures.size(); ++index) {
             int clip = -1;
@@ -432,45 +479,83 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         DrawList list;
         list.reset({0, 0, 100, 100});
         draw(list, before, was);
+        if (asFound) {
+            fallAlong(list);
+            list.reset(list.view());
+            draw(list, before, was);
+        }
+        const std::size_t placings = list.quads().placings();
         const auto maskWithin = [&](const Rect& clip) {
             DrawList::Mask mask = list.mask();
             mask.clip = clip.intersection(list.view());
             return mask;
         };
         DrawList scratch;
-        std::vector<DrawList::Edit> edits;
-        std::vector<Quad> added;
-        for (const Change& change : test.changes) {
-            const Picture* firstAdded = change.added.empty() ? nullptr : &change.added.front();
-            const Texture* texture = !firstAdded || firstAdded->texture == 'a' ? first.get() : second.get();
-            const DrawList::Mask mask = firstAdded && firstAdded->clip >= 0
-                                            ? maskWithin(now[static_cast<std::size_t>(firstAdded->clip)])
-                                            : list.mask();
-            edits.push_back({change.at, change.removed, change.added.size(), {texture}, mask});
-            for (const Picture& picture : change.added) {
-                scratch.reset(list.view());
-                add(scratch, picture);
-                added.push_back(scratch.quads().front());
+        for (int time = 0; time < test.times; ++time) {
+            SCOPED_TRACE(testing::Message() << "time " << time);
+            if (time != 0 && test.drawnAnew) {
+                const Quad stray = list.coverQuad();
+                list.editAt({0, 0, 1, {}, list.mask()}, {&stray, 1});
+                list.reset(list.view());
+                draw(list, before, now);
             }
-        }
-        std::vector<DrawList::Remask> remasks;
-        for (const Moved& moved : test.clips) {
-            remasks.push_back({moved.from, moved.to, maskWithin(wasClip), maskWithin(moved.now)});
-        }
-        list.applyEdits(edits, added, remasks);
+            std::vector<DrawList::Edit> edits;
+            std::vector<Quad> added;
+            for (const Change& change : test.changes) {
+                const Picture* firstAdded = change.added.empty() ? nullptr : &change.added.front();
+                const Texture* texture = !firstAdded || firstAdded->texture == 'a' ? first.get() : second.get();
+                const DrawList::Mask mask = firstAdded && firstAdded->clip >= 0
+                                                ? maskWithin(now[static_cast<std::size_t>(firstAdded->clip)])
+                                                : list.mask();
+                edits.push_back({change.at, change.removed, change.added.size(), {texture}, mask});
+                for (const Picture& picture : change.added) {
+                    scratch.reset(list.view());
+                    add(scratch, picture);
+                    added.push_back(scratch.quads().front());
+                }
+            }
+            std::vector<DrawList::Remask> remasks;
+            for (const Moved& moved : test.clips) {
+                remasks.push_back({moved.from, moved.to, maskWithin(wasClip), maskWithin(moved.now)});
+            }
+            list.applyEdits(edits, added, remasks);
 
-        // The same edits made the plain way, from the back so that the places stand, and the pictures added anew.
-        std::vector<Picture> after = before;
-        for (auto change = test.changes.rbegin(); change != test.changes.rend(); ++change) {
-            const auto at = after.begin() + static_cast<std::ptrdiff_t>(change->at);
-            const auto kept = after.erase(at, at + static_cast<std::ptrdiff_t>(change->removed));
-            after.insert(kept, change->added.begin(), change->added.end());
+            // The same edits made the plain way, from the back so that the places stand, and the pictures added anew.
+            std::vector<Picture> after = before;
+            for (auto change = test.changes.rbegin(); change != test.changes.rend(); ++change) {
+                const auto at = after.begin() + static_cast<std::ptrdiff_t>(change->at);
+                const auto kept = after.erase(at, at + static_cast<std::ptrdiff_t>(change->removed));
+                after.insert(kept, change->added.begin(), change->added.end());
+            }
+            DrawList expected;
+            expected.reset(list.view());
+            draw(expected, after, now);
+            ASSERT_EQ(list.differenceFrom(expected), "");
+            before = after;
         }
-        DrawList expected;
-        expected.reset(list.view());
-        draw(expected, after, now);
-        EXPECT_EQ(list.differenceFrom(expected), "");
+        EXPECT_EQ(list.quads().placings() > placings, test.placedAgain);
     }
+}
+
+TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterItWhereTheyStand) {
+    const auto texture = std::make_shared<Texture>(Image(4, 4, kWhite));
+    DrawList list;
+    list.reset({0, 0, 100, 100});
+    constexpr int kPictures = 40;
+    for (int index = 0; index < kPictures; ++index) {
+        list.addPlainPicture(*texture, {0, 0, 1, 1}, Affine::translation({static_cast<float>(index), 0}), {1, 1},
+                             kWhite);
+    }
+    const Quad* const front = &list.quads().front();
+    const Quad* const third = &list.quads()[2];
+    const Quad* const last = &list.quads().back();
+    // The second picture dropped: the first takes its place.
+    const DrawList::Edit dropped{1, 1, 0, {texture.get()}, list.mask()};
+    list.applyEdits({&dropped, 1}, {});
+    EXPECT_EQ(&list.quads()[1], third);
+    EXPECT_EQ(&list.quads().back(), last);
+    EXPECT_EQ(&list.quads().front(), front + 1);
+    EXPECT_EQ(list.quads().front()[0].position.x, 0);
 }
 
 TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPointAndShowsOnTheClipsEdge) {

@@ -1607,6 +1607,7 @@ TEST_F(ReplayTest, QuadsDroppedAndAddedInOneFrameStandWhereARebuildPutsThem) {
         {"one added where a batch ends and one dropped where the next begins", {1}, {1, 2}},
         {"all dropped", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"drops and additions taking turns", {1, 3, 5, 7}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"on both sides of the run between them, which stays where it is", {}, {1, 6}},
     };
     float by = 1;
     const auto step = [&] {
@@ -1626,6 +1627,36 @@ TEST_F(ReplayTest, QuadsDroppedAndAddedInOneFrameStandWhereARebuildPutsThem) {
             EXPECT_TRUE(director.replayedLastFrame());
         }
     }
+}
+
+TEST_F(ReplayTest, PicturesThatLeaveAtOneEndAndComeAtTheOtherAreWrittenAsARebuildDrawsThemWhereverTheListLies) {
+    // A window of pictures sliding along a long row, as a list that scrolls: each frame the first that shows goes and
+    // the next comes at the other end, all the others moving, so that the list drifts in its room until it runs out.
+    constexpr std::size_t kPictures = 300;
+    constexpr std::size_t kShown = 40;
+    std::vector<Node*> row;
+    for (std::size_t index = 0; index < kPictures; ++index) {
+        Node& picture = scene().add<Sprite>(index % 3 == 0 ? "other.png" : "dot.png");
+        picture.setPosition(static_cast<float>(index % kShown) * 6, 50);
+        picture.setVisible(index < kShown);
+        row.push_back(&picture);
+    }
+    float by = 1;
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    // The list stays the director's from frame to frame.
+    const QuadStore& quads = director.buildDrawList().quads();
+    const std::size_t placings = quads.placings();
+    for (std::size_t first = 0; first + kShown < kPictures; ++first) {
+        SCOPED_TRACE(testing::Message() << "from the picture " << first);
+        row[first]->setVisible(false);
+        row[first + kShown]->setVisible(true);
+        for (Node* picture : row) picture->setPosition(picture->position() + Vec2(0, by));
+        by = -by;
+        ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+    }
+    EXPECT_GT(quads.placings(), placings);
 }
 
 TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {

@@ -42,7 +42,106 @@ Iterator partitionPointNear(Iterator first, Iterator last, Predicate before) {
     return std::partition_point(first, last - first > step ? first + step : last, before);
 }
 
+/// A frame's kept quads are moved at the end of the pass, when they have mostly left the cache, only where that moves
+/// at most three quarters of the quads that moving them as they are found would: in `Scene/ChurnFrame/10000`, whose
+/// edits fall all along the list, the two move nearly as many, and moving them at the end took about 7 % longer.
+constexpr std::size_t kAtEndShare = 3;
+constexpr std::size_t kAtEndShareOf = 4;
+
 }  // namespace
+
+QuadStore& QuadStore::operator=(const QuadStore& other) {
+    if (this == &other) return *this;
+    clear();
+    resize(other.size_);
+    std::copy(other.begin(), other.end(), begin());
+    return *this;
+}
+
+void QuadStore::grow(std::size_t size) {
+    const Run whole{0, 0, size_};
+    placeApart({&whole, 1}, size);
+}
+
+void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
+    const std::size_t room = std::max(size, kLeastRoom);
+    const std::size_t capacity = room + size + room;
+    std::unique_ptr<Quad, Free> placed(static_cast<Quad*>(::operator new(capacity * sizeof(Quad))));
+    for (const Run& run : kept) {
+        if (run.count != 0) std::memcpy(placed.get() + room + run.to, data() + run.from, run.count * sizeof(Quad));
+    }
+    room_ = std::move(placed);
+    capacity_ = capacity;
+    first_ = room;
+    ++placings_;
+}
+
+QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
+    shifts_.clear();
+    for (const Run& run : kept) {
+        shifts_.emplace_back(static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from), run.count);
+    }
+    std::ranges::sort(shifts_);
+    Shift common;
+    for (auto shift = shifts_.begin(); shift != shifts_.end();) {
+        const Shift same{shift->first};
+        std::size_t quads = 0;
+        for (; shift != shifts_.end() && shift->first == same.by; ++shift) quads += shift->second;
+        if (quads > common.quads) common = {same.by, quads};
+    }
+    return common;
+}
+
+void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
+    // Placed so that the quads of the common shift stay where they are in storage.
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - commonShift(kept).by;
+    if (first >= 0 && static_cast<std::size_t>(first) + size <= capacity_) {
+        return moveWithin(kept, added, size, static_cast<std::size_t>(first));
+    }
+    // Out of room on one side: where the storage holds the list twice over, it is placed again in the middle of it,
+    // which moves every quad once; otherwise it is placed in storage of its own.
+    if (2 * size <= capacity_) {
+        ++placings_;
+        return moveWithin(kept, added, size, (capacity_ - size) / 2);
+    }
+    placeApart(kept, size);
+    writeAdded(data(), kept, added, size);
+    size_ = size;
+}
+
+void QuadStore::moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size,
+                           std::size_t first) {
+    Quad* const storage = room_.get();
+    const auto move = [&](const Run& run) {
+        std::memmove(storage + first + run.to, storage + first_ + run.from, run.count * sizeof(Quad));
+    };
+    // The runs keep their order, so a run that goes down lands only on runs before it that go down too, and one
+    // that goes up only on runs after it that go up: those that go down are moved from the front, and then those that
+    // go up from the back, each once. The quads added go last into the places that are left.
+    for (const Run& run : kept) {
+        if (first + run.to < first_ + run.from) move(run);
+    }
+    for (auto run = kept.rbegin(); run != kept.rend(); ++run) {
+        if (first + run->to > first_ + run->from) move(*run);
+    }
+    writeAdded(storage + first, kept, added, size);
+    first_ = first;
+    size_ = size;
+}
+
+void QuadStore::writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
+    const Quad* next = added.data();
+    std::size_t at = 0;
+    const auto fill = [&](std::size_t until) {
+        std::copy(next, next + (until - at), list + at);
+        next += until - at;
+    };
+    for (const Run& run : kept) {
+        fill(run.to);
+        at = run.to + run.count;
+    }
+    fill(size);
+}
 
 void DrawList::reset(const Rect& view) {
     view_ = view;
@@ -269,25 +368,7 @@ void DrawList::keepUntil(std::size_t at) {
     editRead_ = at;
 }
 
-void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
-    if (edits.empty() && remasks.empty()) return;
-    // The batches before the first edit stay as they are; the runs of quads kept between the edits begin with the
-    // first quad of the batch that the first edit falls in, or follows.
-    const std::size_t first = std::min(edits.empty() ? quads_.size() : edits.front().at,
-                                       remasks.empty() ? quads_.size() : remasks.front().from);
-    const auto kept = std::lower_bound(places_.begin(), places_.end(), first,
-                                       [](const Place& place, std::size_t at) { return place.end() < at; });
-    std::vector<EditRun>& runs = editRuns_;
-    runs.clear();
-    std::size_t from = kept == places_.end() ? first : kept->firstQuad;
-    std::size_t to = from;
-    for (const Edit& edit : edits) {
-        runs.push_back({from, to, edit.at - from});
-        to += edit.at - from + edit.added;
-        from = edit.at + edit.removed;
-    }
-    runs.push_back({from, to, quads_.size() - from});
-
+void DrawList::finishMoving() {
     // The quads after the last edit, and those still waiting after them.
     keepUntil(quads_.size());
     const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
@@ -295,8 +376,51 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
               quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
     quads_.resize(size);
+}
+
+bool DrawList::movesBetterAsFound(std::span<const EditRun> runs) {
+    // Moved as they are found, the runs that shift at all move; moved at the end, all but those of the common shift.
+    std::size_t shifted = 0;
+    std::size_t kept = 0;
+    for (const EditRun& run : runs) {
+        kept += run.count;
+        if (run.to != run.from) shifted += run.count;
+    }
+    const std::size_t movedAtEnd = kept - quads_.commonShift(runs).quads;
+    return movedAtEnd * kAtEndShareOf > shifted * kAtEndShare;
+}
+
+void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
+    if (edits.empty() && remasks.empty()) return;
+    // The runs of quads kept between the edits, from the list's first quad on.
+    std::vector<EditRun>& runs = editRuns_;
+    runs.clear();
+    std::size_t from = 0;
+    std::size_t to = 0;
+    for (const Edit& edit : edits) {
+        runs.push_back({from, to, edit.at - from});
+        to += edit.at - from + edit.added;
+        from = edit.at + edit.removed;
+    }
+    runs.push_back({from, to, quads_.size() - from});
+    if (!edits.empty()) {
+        if (movesAsFound_) {
+            finishMoving();
+        } else {
+            quads_.rearrange(runs, pending_, to + quads_.size() - from);
+        }
+        movesAsFound_ = movesBetterAsFound(runs);
+    }
     dropEdits();
 
+    // The batches before the first edit stay as they are; the runs that they are merged from begin with the first quad
+    // of the batch that the first edit falls in, or follows.
+    std::size_t first = runs.front().count;
+    if (!remasks.empty()) first = std::min(first, remasks.front().from);
+    const auto kept = std::lower_bound(places_.begin(), places_.end(), first,
+                                       [](const Place& place, std::size_t at) { return place.end() < at; });
+    const std::size_t start = kept == places_.end() ? first : kept->firstQuad;
+    runs.front() = {start, start, runs.front().count - start};
     mergeEditedBatches(static_cast<std::size_t>(kept - places_.begin()), edits, remasks);
     // The last batch may have been begun under a clip that no longer stands.
     maskChanged_ = true;

@@ -42,30 +42,117 @@ struct Vertex {
 /// Corners in order round the edge.
 using Quad = std::array<Vertex, 4>;
 
-/// Leaves an element made without arguments default-initialised instead of zeroed first, for storage whose elements
-/// are written whole as soon as they are made: zeroing a quad costs as much as writing it.
-template <class T>
-struct UnzeroedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnzeroedAllocator<U>;
+/// The quads of a draw list: one contiguous run in storage that keeps room before it as well as after it, so that an
+/// edit near the front of a long list can move the few quads before it instead of the many after it (`rearrange`).
+/// A quad is written whole as soon as it is made, so the room is left unwritten: zeroing a quad costs as much as
+/// writing it.
+class QuadStore {
+public:
+    using value_type = Quad;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = Quad&;
+    using const_reference = const Quad&;
+    using iterator = Quad*;
+    using const_iterator = const Quad*;
+
+    /// A run of quads that `rearrange` keeps: where it stands in the list, where it goes, and how many it holds.
+    struct Run {
+        std::size_t from;
+        std::size_t to;
+        std::size_t count;
     };
 
-    UnzeroedAllocator() = default;
-    template <class U>
-    UnzeroedAllocator(const UnzeroedAllocator<U>& /*other*/) noexcept {}
+    QuadStore() = default;
+    QuadStore(const QuadStore& other) { *this = other; }
+    QuadStore& operator=(const QuadStore& other);
+    QuadStore(QuadStore&& other) noexcept { swap(other); }
+    QuadStore& operator=(QuadStore&& other) noexcept {
+        QuadStore taken(std::move(other));
+        swap(taken);
+        return *this;
+    }
+    ~QuadStore() = default;
 
-    template <class U>
-    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(place)) U;
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Quad* data() { return room_.get() + first_; }
+    const Quad* data() const { return room_.get() + first_; }
+    Quad* begin() { return data(); }
+    Quad* end() { return data() + size_; }
+    const Quad* begin() const { return data(); }
+    const Quad* end() const { return data() + size_; }
+    Quad& operator[](std::size_t index) { return data()[index]; }
+    const Quad& operator[](std::size_t index) const { return data()[index]; }
+    const Quad& front() const { return data()[0]; }
+    const Quad& back() const { return data()[size_ - 1]; }
+
+    /// A quad more at the end, unwritten.
+    Quad& emplace_back() {
+        if (first_ + size_ == capacity_) [[unlikely]]
+            grow(size_ + 1);
+        return data()[size_++];
     }
-    template <class U, class... Args>
-    void construct(U* place, Args&&... args) {
-        std::construct_at(place, std::forward<Args>(args)...);
+    Quad& emplace_back(const Quad& quad) { return emplace_back() = quad; }
+    void push_back(const Quad& quad) { emplace_back() = quad; }
+    /// Keeps the first `count` quads; those beyond the end, when it grows, are unwritten.
+    void resize(std::size_t count) {
+        if (first_ + count > capacity_) grow(count);
+        size_ = count;
     }
+    /// Empties it, with as much room before as after for a list as long as the one before.
+    void clear() {
+        size_ = 0;
+        first_ = capacity_ / kThirds;
+    }
+
+    /// Makes it `size` quads long: moves each of `kept`, in order and apart, from where it stands to where it goes,
+    /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
+    /// those of the shift that most of the kept quads share, and the list's first quad moves instead of them; where
+    /// the room runs out, the list is placed again with room on both sides.
+    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
+    /// The shift, in places, that the most quads of `kept` share, and how many share it.
+    struct Shift {
+        std::ptrdiff_t by = 0;
+        std::size_t quads = 0;
+    };
+    Shift commonShift(std::span<const Run> kept);
+    /// How often the list has been placed again for want of room, growing or rearranged.
+    std::size_t placings() const { return placings_; }
+
+private:
+    struct Free {
+        void operator()(Quad* quads) const { ::operator delete(quads); }
+    };
+    /// A list placed in storage of its own takes the middle third of it, and one cleared for a rebuild begins a third
+    /// of the way in.
+    static constexpr std::size_t kThirds = 3;
+    /// Room on either side of a short list, in quads: a few rows of glyphs.
+    static constexpr std::size_t kLeastRoom = 64;
+
+    void swap(QuadStore& other) noexcept {
+        std::swap(room_, other.room_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(first_, other.first_);
+        std::swap(size_, other.size_);
+        std::swap(placings_, other.placings_);
+    }
+    /// Places the list again in storage of its own with room on both sides, for `size` quads.
+    void grow(std::size_t size);
+    /// The same for the runs of `kept` alone, each moved to where it goes, with room for `size` quads.
+    void placeApart(std::span<const Run> kept, std::size_t size);
+    /// `rearrange` within the storage there is, the list's first quad moving to `first`.
+    void moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, std::size_t first);
+    static void writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
+
+    std::unique_ptr<Quad, Free> room_;
+    std::size_t capacity_ = 0;
+    std::size_t first_ = 0;
+    std::size_t size_ = 0;
+    std::size_t placings_ = 0;
+    /// Kept for their room: the kept quads' shifts and how many quads each holds.
+    std::vector<std::pair<std::ptrdiff_t, std::size_t>> shifts_;
 };
-
-using QuadList = std::vector<Quad, UnzeroedAllocator<Quad>>;
 
 /// One frame's drawing as plain data: quads in world coordinates, merged into batches while the texture and state
 /// stay the same. It needs no graphics context and keeps its memory from frame to frame.
@@ -309,13 +396,13 @@ public:
     Quad coverQuad() const;
 
     const Rect& view() const { return view_; }
-    const QuadList& quads() const { return quads_; }
+    const QuadStore& quads() const { return quads_; }
     const std::vector<Batch>& batches() const { return batches_; }
     /// Side by side with `batches`.
     const std::vector<Place>& places() const { return places_; }
     /// The quads of the batch at `batch`.
     std::span<const Quad> quadsOf(std::size_t batch) const {
-        return std::span<const Quad>(quads_).subspan(places_[batch].firstQuad, places_[batch].quadCount);
+        return {quads_.data() + places_[batch].firstQuad, places_[batch].quadCount};
     }
 
     // Writing a frame again over the one before it, whose quads stand in the same order, for a scene in which only
@@ -437,15 +524,21 @@ public:
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
     /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
     void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
-    /// The same made edit by edit, for a caller that finds them in order while it writes the quads before them
-    /// again: each `editAt` is called once the quads before the edit are written, and moves the quads kept since
-    /// the edit before to where they go while they are at hand, as far as the quads still to be written allow; the
-    /// quads that the edit adds, `edit.added` of them, are taken from `added`. `endEdits` then moves the rest and
-    /// merges the batches.
+    /// The same made edit by edit, for a caller that finds them in order while it writes the quads before them again:
+    /// each `editAt` is called once the quads before the edit are written, and takes the quads that the edit adds,
+    /// `edit.added` of them, from `added`; `endEdits` then moves the rest and merges the batches. The kept quads are
+    /// moved in one of two ways, each chosen by how the last frame's edits fell. Where most of the quads behind the
+    /// first edit would share one shift, as behind a scrolling list's edges, nothing is moved until `endEdits`, which
+    /// moves each run once toward the run that stays where it is (`QuadStore::rearrange`). Otherwise, as where edits
+    /// fall all along the list, nearly every quad behind the first edit moves either way, and each `editAt` moves
+    /// those kept since the edit before while they are at hand, as far as the quads still to be written allow. Either
+    /// way every quad not yet written stands where it stood until the pass is over.
     void editAt(const Edit& edit, std::span<const Quad> added) {
-        keepUntil(edit.at);
-        editRead_ = edit.at + edit.removed;
-        takePending();
+        if (movesAsFound_) {
+            keepUntil(edit.at);
+            editRead_ = edit.at + edit.removed;
+            takePending();
+        }
         pending_.insert(pending_.end(), added.begin(), added.end());
     }
     void endEdits(std::span<const Edit> edits, std::span<const Remask> remasks);
@@ -588,16 +681,12 @@ private:
     Mask mask_;
     bool maskChanged_ = true;
     std::vector<SavedMask> saved_;
-    QuadList quads_;
+    QuadStore quads_;
     std::vector<Batch> batches_;
     std::vector<Place> places_;
     BoxNotes* notes_ = nullptr;
     /// A run of quads that `applyEdits` keeps: where it stood and where it goes.
-    struct EditRun {
-        std::size_t from;
-        std::size_t to;
-        std::size_t count;
-    };
+    using EditRun = QuadStore::Run;
     /// Batches that `applyEdits` keeps whole: where they stood and where they go among the batches, and where the
     /// run of quads that holds them stood and goes.
     struct BatchRun {
@@ -634,12 +723,18 @@ private:
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_));
         pendingPut_ = 0;
     }
+    /// Moves what `keepUntil` has left once the pass is over, and writes the pending quads after it.
+    void finishMoving();
+    /// Whether the next frame's edits are to move the kept quads as they are found, from how `runs` shift.
+    bool movesBetterAsFound(std::span<const EditRun> runs);
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
-    /// While edits are made one by one: the quads before `editWrite_` stand where the edits put them; those of the
-    /// list as it stood from `editRead_` on are still to be moved; between them come, in order, those of `pending_`
-    /// from `pendingPut_` on, quads that an edit adds or kept ones that were in the way.
+    /// While edits are made one by one and moved as they are found: the quads before `editWrite_` stand where the edits
+    /// put them; those of the list as it stood from `editRead_` on are still to be moved; between them come, in order,
+    /// those of `pending_` from `pendingPut_` on, quads that an edit adds or kept ones that were in the way. Otherwise
+    /// `pending_` holds the quads that the edits add, in order.
+    bool movesAsFound_ = false;
     std::size_t editWrite_ = 0;
     std::size_t editRead_ = 0;
     std::size_t pendingPut_ = 0;

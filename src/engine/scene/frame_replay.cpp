@@ -582,7 +582,8 @@ void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> ad
 void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material,
                        const DrawList::Mask& mask) {
     edits_.push_back({pass.next, removed, added.size(), material, mask});
-    // The quads before it are written: those kept since the edit before are moved now, while they are at hand.
+    // The quads before it are written: the list takes the quads that it adds, and may move those kept since the edit
+    // before while they are at hand. Those still to be written stand where they stood until the pass is over.
     if (!pass.adding) pass.list.editAt(edits_.back(), added);
     written_ += added.size();
     pass.next += removed;
