@@ -42,6 +42,29 @@ struct Vertex {
 /// Corners in order round the edge.
 using Quad = std::array<Vertex, 4>;
 
+/// Leaves an element made without arguments default-initialised instead of zeroed first, for storage whose elements
+/// are written whole as soon as they are made: zeroing an element costs as much as writing it.
+template <class T>
+struct UnzeroedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnzeroedAllocator<U>;
+    };
+
+    UnzeroedAllocator() = default;
+    template <class U>
+    UnzeroedAllocator(const UnzeroedAllocator<U>& /*other*/) noexcept {}
+
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        std::construct_at(place, std::forward<Args>(args)...);
+    }
+};
+
 /// The quads of a draw list: one contiguous run in storage that keeps room before it as well as after it, so that an
 /// edit near the front of a long list can move the few quads before it instead of the many after it (`rearrange`).
 /// A quad is written whole as soon as it is made, so the room is left unwritten: zeroing a quad costs as much as
