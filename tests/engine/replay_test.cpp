@@ -149,6 +149,20 @@ protected:
         scene().visit(rebuilt, {});
         return list.differenceFrom(rebuilt);
     }
+    /// A scene begun anew: a picture, an empty holder at (60, 40), and a box of 6 by 6 after the holder.
+    struct Holder {
+        Node& holder;
+        Node& after;
+    };
+    Holder buildHolder() {
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        Node& holder = scene().add();
+        holder.setPosition(60, 40);
+        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
+        after.setPosition(200, 150);
+        return {holder, after};
+    }
     /// Moves every node a little, the group's children with it.
     static void moveAll(const Nodes& nodes, float by) {
         for (Node* node : {&nodes.group, static_cast<Node*>(&nodes.inner), static_cast<Node*>(&nodes.picture),
@@ -1321,16 +1335,11 @@ TEST_F(ReplayTest, AChildAddedHiddenIsRecordedWhereItStandsOnceItShows) {
                      40});
     for (const ShownLater& test : cases) {
         SCOPED_TRACE(test.what);
-        director.clearScene();
-        scene().add<Sprite>("dot.png").setPosition(10, 10);
-        Node& holder = scene().add();
-        holder.setPosition(60, 40);
+        auto [holder, after] = buildHolder();
         holder.setCascadeOpacity(true);
         holder.setColor({200, 40, 40});
         holder.setOpacity(160);
         holder.add<Sprite>("dot.png");
-        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
-        after.setPosition(200, 150);
         for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
         ASSERT_TRUE(director.replayedLastFrame());
 
@@ -1370,12 +1379,7 @@ TEST_F(ReplayTest, WhatIsHiddenWithinARowRecordedWhereItStandsIsRecordedInTurnOn
     cases.push_back({"a picture widget", [](Node& row) -> Node& { return row.add<ImageView>("dot.png"); }, 1});
     for (const ShownLater& test : cases) {
         SCOPED_TRACE(test.what);
-        director.clearScene();
-        scene().add<Sprite>("dot.png").setPosition(10, 10);
-        Node& holder = scene().add();
-        holder.setPosition(60, 40);
-        Node& after = scene().add<ColorLayer>(kWhite, Size(6, 6));
-        after.setPosition(200, 150);
+        auto [holder, after] = buildHolder();
         for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
         ASSERT_TRUE(director.replayedLastFrame());
 
