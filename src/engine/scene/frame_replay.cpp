@@ -66,130 +66,150 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     std::size_t next = pass.next;
     std::uint32_t groupIndex = pass.group;
     std::size_t written = 0;
+    // The entries that have another this far ahead to ask for, told by comparing pointers rather than by counting the
+    // entries between, which divides by an entry's size.
+    const Entry* const lastAhead = from + std::max<std::ptrdiff_t>(end - from - kEntriesAhead, 0);
     for (Entry* entry = from; entry != end; ++entry) {
         // What replaying reads of a node that moved lies in its first line: its marks and placement. A label's box
         // edges are read in order with the entries.
-        if (end - entry > kEntriesAhead) prefetchLine(entry[kEntriesAhead].owner);
+        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
         if (!pass.adding) [[likely]] {
-            if (entry->kind == Kind::Picture) {
-                const Node& node = *static_cast<const Node*>(entry->owner);
-                const Group& group = groups_[entry->group];
-                const unsigned marks = node.marks_ | group.marks;
-                // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
-                // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that is
-                // not marked shows as it did.
-                const std::uint64_t other =
-                    (marks & ~unsigned{Node::kMovedMark}) | (entry->shown & (kWasHidden | kCannotShow));
-                if (other == 0) [[likely]] {
-                    const bool drawn = entry->shown == kDrawn;
-                    if ((marks & Node::kMovedMark) == 0) {
-                        next += entry->shown;
-                        continue;
-                    }
-                    const std::size_t at = next;
-                    if (list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(), drawn)) {
+            // One jump by the kind, and no test of one kind before it, which every entry of another kind paid for.
+            switch (entry->kind) {
+                case Kind::Picture: {
+                    const Node& node = *static_cast<const Node*>(entry->owner);
+                    const Group& group = groups_[entry->group];
+                    const unsigned marks = node.marks_ | group.marks;
+                    // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
+                    // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that
+                    // is not marked shows as it did.
+                    const std::uint64_t other =
+                        (marks & ~unsigned{Node::kMovedMark}) | (entry->shown & (kWasHidden | kCannotShow));
+                    if (other == 0) [[likely]] {
+                        const bool drawn = entry->shown == kDrawn;
+                        if ((marks & Node::kMovedMark) == 0) {
+                            next += entry->shown;
+                            continue;
+                        }
+                        const std::size_t at = next;
+                        if (list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(),
+                                                    drawn)) {
+                            node.marks_ = 0;
+                            written += next - at;
+                            continue;
+                        }
+                        next = at;
+                    } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
+                               !node.visible_) {
+                        // Hidden itself, and since then only moved: it stays out of the list, since showing it again
+                        // marks it. The call that would find as much is spared.
                         node.marks_ = 0;
-                        written += next - at;
                         continue;
                     }
-                    next = at;
-                } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
-                           !node.visible_) {
-                    // Hidden itself, and since then only moved: it stays out of the list, since showing it again marks
-                    // it. The call that would find as much is spared.
-                    node.marks_ = 0;
-                    continue;
+                    break;
                 }
-            } else if (entry->kind == Kind::Group) {
-                const Node& node = *static_cast<const Node*>(entry->owner);
-                Group& group = groups_[groupIndex];
-                const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
-                if (other == 0) [[likely]] {
-                    const Group& parent = groups_[entry->group];
-                    const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-                    if (moved) group.world = placedAgain(group, node, parent.world);
-                    // Moved alone, it turns as it did.
-                    group.marks =
-                        static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
-                    node.marks_ = 0;
-                    ++groupIndex;
-                    continue;
-                }
-                if (group.hiddenItself &&
-                    (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
-                    // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out of
-                    // the list unread, as `hideSubtree` passes over it.
-                    node.marks_ = 0;
-                    groupIndex = group.groupsAfter;
-                    pass.edge = group.edgesAfter;
-                    entry = entries_.data() + entry->shown - 1;
-                    continue;
-                }
-            } else if (entry->kind == Kind::CullingGroup) {
-                // A box of a dragged map, or a group that culls what it holds, that only moved, itself or with what
-                // holds it, and is shown or culled as it was: tested and placed by one transform, worked out once.
-                const Node& node = *static_cast<const Node*>(entry->owner);
-                Group& group = groups_[groupIndex];
-                if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && group.upright && !group.hiddenItself) {
-                    if (node.marks_ != 0) group.own = node.uprightTransform();
-                    const Affine& own = group.own;
-                    const Rect* inView = cullingView(pass, *entry);
-                    const bool culled = inView && node.isCulledUprightIn(*inView, own);
-                    if (culled && group.hidden) {
-                        // Its subtree stays out of the list unread, as `hideSubtree` passes over it.
-                        group.hiddenItself = !node.visible_;
+                case Kind::Group: {
+                    const Node& node = *static_cast<const Node*>(entry->owner);
+                    Group& group = groups_[groupIndex];
+                    const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
+                    if (other == 0) [[likely]] {
+                        const Group& parent = groups_[entry->group];
+                        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+                        if (moved) group.world = placedAgain(group, node, parent.world);
+                        // Moved alone, it turns as it did.
+                        group.marks =
+                            static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
+                        node.marks_ = 0;
+                        ++groupIndex;
+                        continue;
+                    }
+                    if (group.hiddenItself &&
+                        (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
+                        // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out
+                        // of the list unread, as `hideSubtree` passes over it.
                         node.marks_ = 0;
                         groupIndex = group.groupsAfter;
                         pass.edge = group.edgesAfter;
                         entry = entries_.data() + entry->shown - 1;
                         continue;
                     }
-                    if (!culled && !group.hidden) {
-                        const Group& parent = groups_[entry->group];
-                        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-                        if (moved) group.world = Node::placed(parent.world, own);
-                        group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) |
-                                                                (group.marks & kCullsMark) | turnedMarkOf(group.world));
-                        node.marks_ = 0;
-                        ++groupIndex;
-                        continue;
+                    break;
+                }
+                case Kind::CullingGroup: {
+                    // A box of a dragged map, or a group that culls what it holds, that only moved, itself or with what
+                    // holds it, and is shown or culled as it was: tested and placed by one transform, worked out once.
+                    const Node& node = *static_cast<const Node*>(entry->owner);
+                    Group& group = groups_[groupIndex];
+                    if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && group.upright && !group.hiddenItself) {
+                        if (node.marks_ != 0) group.own = node.uprightTransform();
+                        const Affine& own = group.own;
+                        const Rect* inView = cullingView(pass, *entry);
+                        const bool culled = inView && node.isCulledUprightIn(*inView, own);
+                        if (culled && group.hidden) {
+                            // Its subtree stays out of the list unread, as `hideSubtree` passes over it.
+                            group.hiddenItself = !node.visible_;
+                            node.marks_ = 0;
+                            groupIndex = group.groupsAfter;
+                            pass.edge = group.edgesAfter;
+                            entry = entries_.data() + entry->shown - 1;
+                            continue;
+                        }
+                        if (!culled && !group.hidden) {
+                            const Group& parent = groups_[entry->group];
+                            const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+                            if (moved) group.world = Node::placed(parent.world, own);
+                            group.marks =
+                                static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kCullsMark) |
+                                                          turnedMarkOf(group.world));
+                            node.marks_ = 0;
+                            ++groupIndex;
+                            continue;
+                        }
                     }
+                    break;
                 }
-            } else if (entry->kind == Kind::Boxes) {
-                // A node's own boxes, upright, that only moved with it or stayed, as the rooms of a dragged map.
-                const Group& group = groups_[entry->group];
-                const unsigned changed = group.marks & (Node::kMovedMark | Node::kRepaintedMark | Node::kResizedMark);
-                const std::span boxes(edges_.data() + pass.edge, entry->boxes);
-                if (changed == 0) {
-                    pass.edge += entry->boxes;
-                    next += quadsOf(entry->shown);
-                    continue;
-                }
-                const std::size_t at = next;
-                if (changed == Node::kMovedMark && group.world.isUpright() &&
-                    list.redrawUprightBoxes(next, group.world, boxes, entry->shown)) {
-                    pass.edge += entry->boxes;
-                    written += next - at;
-                    continue;
-                }
-                next = at;
-            } else if (entry->kind == Kind::Label || entry->kind == Kind::MoreGlyphs) {
-                const Group& group = groups_[entry->group];
-                if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
-                    if ((group.marks & Node::kMovedMark) == 0) {
+                case Kind::Boxes: {
+                    // A node's own boxes, upright, that only moved with it or stayed, as the rooms of a dragged map.
+                    const Group& group = groups_[entry->group];
+                    const unsigned changed =
+                        group.marks & (Node::kMovedMark | Node::kRepaintedMark | Node::kResizedMark);
+                    const std::span boxes(edges_.data() + pass.edge, entry->boxes);
+                    if (changed == 0) {
+                        pass.edge += entry->boxes;
                         next += quadsOf(entry->shown);
                         continue;
                     }
-                    const Affine& world = group.world;
-                    const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
                     const std::size_t at = next;
-                    if (world.onlyMoves() &&
-                        list.redrawMovedBoxes(next, GlyphMesh::offsetFor(world), boxes, entry->shown)) {
+                    if (changed == Node::kMovedMark && group.world.isUpright() &&
+                        list.redrawUprightBoxes(next, group.world, boxes, entry->shown)) {
+                        pass.edge += entry->boxes;
                         written += next - at;
                         continue;
                     }
                     next = at;
+                    break;
                 }
+                case Kind::Label:
+                case Kind::MoreGlyphs: {
+                    const Group& group = groups_[entry->group];
+                    if ((group.marks & ~Node::kMovedMark) == 0) [[likely]] {
+                        if ((group.marks & Node::kMovedMark) == 0) {
+                            next += quadsOf(entry->shown);
+                            continue;
+                        }
+                        const Affine& world = group.world;
+                        const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
+                        const std::size_t at = next;
+                        if (world.onlyMoves() &&
+                            list.redrawMovedBoxes(next, GlyphMesh::offsetFor(world), boxes, entry->shown)) {
+                            written += next - at;
+                            continue;
+                        }
+                        next = at;
+                    }
+                    break;
+                }
+                default: break;
             }
         }
         pass.next = next;
