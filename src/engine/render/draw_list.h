@@ -725,12 +725,6 @@ private:
         Batch batch;
         Place place;
     };
-    /// Where clips that moved begin or end among the quads of the list as it stood, which `applyEdits` cuts its runs of
-    /// kept quads at.
-    struct RemaskCut {
-        std::size_t at;
-        int clips;  ///< 1 where one begins, -1 where one ends
-    };
     /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
     /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
     void keepUntil(std::size_t at);
@@ -767,7 +761,8 @@ private:
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
-    std::vector<RemaskCut> remaskCuts_;
+    /// The clips that moved and hold the piece of a run being kept, by their index in `remasks`, the innermost last.
+    std::vector<std::uint32_t> remasksOpen_;
 };
 
 }  // namespace kingdom
