@@ -92,9 +92,9 @@ QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
     return common;
 }
 
-void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
+void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common) {
     // Placed so that the quads of the common shift stay where they are in storage.
-    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - commonShift(kept).by;
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - common.by;
     if (first >= 0 && static_cast<std::size_t>(first) + size <= capacity_) {
         return moveWithin(kept, added, size, static_cast<std::size_t>(first));
     }
@@ -378,7 +378,7 @@ void DrawList::finishMoving() {
     quads_.resize(size);
 }
 
-bool DrawList::movesBetterAsFound(std::span<const EditRun> runs) {
+bool DrawList::movesBetterAsFound(std::span<const EditRun> runs, QuadStore::Shift common) {
     // Moved as they are found, the runs that shift at all move; moved at the end, all but those of the common shift.
     std::size_t shifted = 0;
     std::size_t kept = 0;
@@ -386,7 +386,7 @@ bool DrawList::movesBetterAsFound(std::span<const EditRun> runs) {
         kept += run.count;
         if (run.to != run.from) shifted += run.count;
     }
-    const std::size_t movedAtEnd = kept - quads_.commonShift(runs).quads;
+    const std::size_t movedAtEnd = kept - common.quads;
     return movedAtEnd * kAtEndShareOf > shifted * kAtEndShare;
 }
 
@@ -404,12 +404,14 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     }
     runs.push_back({from, to, quads_.size() - from});
     if (!edits.empty()) {
+        // Worked out once, for moving the quads now and for choosing how the next frame's are moved.
+        const QuadStore::Shift common = quads_.commonShift(runs);
         if (movesAsFound_) {
             finishMoving();
         } else {
-            quads_.rearrange(runs, pending_, to + quads_.size() - from);
+            quads_.rearrange(runs, pending_, to + quads_.size() - from, common);
         }
-        movesAsFound_ = movesBetterAsFound(runs);
+        movesAsFound_ = movesBetterAsFound(runs, common);
     }
     dropEdits();
 

@@ -129,17 +129,17 @@ public:
         first_ = capacity_ / kThirds;
     }
 
-    /// Makes it `size` quads long: moves each of `kept`, in order and apart, from where it stands to where it goes,
-    /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
-    /// those of the shift that most of the kept quads share, and the list's first quad moves instead of them; where
-    /// the room runs out, the list is placed again with room on both sides.
-    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
     /// The shift, in places, that the most quads of `kept` share, and how many share it.
     struct Shift {
         std::ptrdiff_t by = 0;
         std::size_t quads = 0;
     };
     Shift commonShift(std::span<const Run> kept);
+    /// Makes it `size` quads long: moves each of `kept`, in order and apart, from where it stands to where it goes,
+    /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
+    /// those of `common`, the shift that most of the kept quads share (`commonShift`), and the list's first quad moves
+    /// instead of them; where the room runs out, the list is placed again with room on both sides.
+    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common);
     /// How often the list has been placed again for want of room, growing or rearranged.
     std::size_t placings() const { return placings_; }
 
@@ -742,8 +742,9 @@ private:
     }
     /// Moves what `keepUntil` has left once the pass is over, and writes the pending quads after it.
     void finishMoving();
-    /// Whether the next frame's edits are to move the kept quads as they are found, from how `runs` shift.
-    bool movesBetterAsFound(std::span<const EditRun> runs);
+    /// Whether the next frame's edits are to move the kept quads as they are found, from how `runs` shift, `common`
+    /// the shift that most of their quads share.
+    bool movesBetterAsFound(std::span<const EditRun> runs, QuadStore::Shift common);
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
