@@ -535,7 +535,8 @@ public:
         Mask mask;
     };
     /// Quads from `from` to `to`, of the list as it stood, that were drawn under `old` and now stand under `now`: those
-    /// of a clip that moved. Where these nest, the innermost is to come last.
+    /// of a clip that moved. As clips drawn in a tree are, each lies within or after those that come before it, and
+    /// where these nest, the innermost is to come last.
     struct Remask {
         std::size_t from;
         std::size_t to;
