@@ -92,9 +92,9 @@ QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
     return common;
 }
 
-void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
+void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common) {
     // Placed so that the quads of the common shift stay where they are in storage.
-    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - commonShift(kept).by;
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - common.by;
     if (first >= 0 && static_cast<std::size_t>(first) + size <= capacity_) {
         return moveWithin(kept, added, size, static_cast<std::size_t>(first));
     }
@@ -378,7 +378,7 @@ void DrawList::finishMoving() {
     quads_.resize(size);
 }
 
-bool DrawList::movesBetterAsFound(std::span<const EditRun> runs) {
+bool DrawList::movesBetterAsFound(std::span<const EditRun> runs, QuadStore::Shift common) {
     // Moved as they are found, the runs that shift at all move; moved at the end, all but those of the common shift.
     std::size_t shifted = 0;
     std::size_t kept = 0;
@@ -386,7 +386,7 @@ bool DrawList::movesBetterAsFound(std::span<const EditRun> runs) {
         kept += run.count;
         if (run.to != run.from) shifted += run.count;
     }
-    const std::size_t movedAtEnd = kept - quads_.commonShift(runs).quads;
+    const std::size_t movedAtEnd = kept - common.quads;
     return movedAtEnd * kAtEndShareOf > shifted * kAtEndShare;
 }
 
@@ -404,12 +404,14 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
     }
     runs.push_back({from, to, quads_.size() - from});
     if (!edits.empty()) {
+        // Worked out once, for moving the quads now and for choosing how the next frame's are moved.
+        const QuadStore::Shift common = quads_.commonShift(runs);
         if (movesAsFound_) {
             finishMoving();
         } else {
-            quads_.rearrange(runs, pending_, to + quads_.size() - from);
+            quads_.rearrange(runs, pending_, to + quads_.size() - from, common);
         }
-        movesAsFound_ = movesBetterAsFound(runs);
+        movesAsFound_ = movesBetterAsFound(runs, common);
     }
     dropEdits();
 
@@ -449,10 +451,14 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         }
         last->place.quadCount += count;
     };
-    // A kept quad is under the mask of the innermost clip that moved and held it, or else under its batch's.
-    const auto maskOf = [&](const Batch& batch, std::size_t quad) -> const Mask& {
-        for (auto remask = remasks.rbegin(); remask != remasks.rend(); ++remask) {
-            if (quad >= remask->from && quad < remask->to && batch.mask == remask->old) return remask->now;
+    // A kept quad is under the mask of the innermost clip that moved and held it under its old mask, or else under
+    // its batch's. Only the clips that hold the piece are asked: in a list that scrolls, one or two of some ten.
+    std::vector<std::uint32_t>& open = remasksOpen_;
+    open.clear();
+    const auto maskOf = [&](const Batch& batch) -> const Mask& {
+        for (auto index = open.rbegin(); index != open.rend(); ++index) {
+            const Remask& remask = remasks[*index];
+            if (batch.mask == remask.old) return remask.now;
         }
         return batch.mask;
     };
@@ -463,7 +469,7 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
             while (endOf(batch) <= quad) ++batch;
             const std::size_t end = std::min(run.from + run.count, endOf(batch));
-            extend(batches_[batch].material, maskOf(batches_[batch], quad), end - quad);
+            extend(batches_[batch].material, maskOf(batches_[batch]), end - quad);
             quad = end;
         }
     };
@@ -490,25 +496,30 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         edited_.push_back({out++, batches_[batch], {firstQuad - run.from + run.to, end - firstQuad}});
     };
     // A run is cut where a clip that moved begins or ends, and only its pieces within one are taken batch by batch:
-    // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls.
-    // Each cut counts the clips that begin there, less those that end, so that a piece is within one where their sum
-    // up to it is not 0.
-    std::vector<RemaskCut>& cuts = remaskCuts_;
-    cuts.clear();
-    for (const Remask& remask : remasks) {
-        cuts.push_back({remask.from, 1});
-        cuts.push_back({remask.to, -1});
-    }
-    std::ranges::sort(cuts, {}, &RemaskCut::at);
-    auto cut = cuts.begin();
-    int within = 0;
+    // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls. The clips
+    // come in the order of their starts and nest, so the open ones are a stack whose last is the next to end, and
+    // the next cut is where it ends or where the next clip begins, whichever comes first.
+    std::size_t nextRemask = 0;
+    const auto openAt = [&](std::size_t quad) {
+        for (;;) {
+            while (!open.empty() && remasks[open.back()].to <= quad) open.pop_back();
+            if (nextRemask == remasks.size() || remasks[nextRemask].from > quad) return;
+            open.push_back(static_cast<std::uint32_t>(nextRemask++));
+        }
+    };
+    const auto nextCut = [&] {
+        std::size_t cut = std::numeric_limits<std::size_t>::max();
+        if (!open.empty()) cut = remasks[open.back()].to;
+        if (nextRemask != remasks.size()) cut = std::min(cut, remasks[nextRemask].from);
+        return cut;
+    };
     const auto keep = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
         for (std::size_t quad = run.from; quad < end;) {
-            for (; cut != cuts.end() && cut->at <= quad; ++cut) within += cut->clips;
-            const std::size_t pieceEnd = cut == cuts.end() ? end : std::min(end, cut->at);
+            openAt(quad);
+            const std::size_t pieceEnd = std::min(end, nextCut());
             const EditRun piece{quad, run.to + (quad - run.from), pieceEnd - quad};
-            if (within != 0) {
+            if (!open.empty()) {
                 keepRemasked(piece);
             } else {
                 keepMasked(piece);
@@ -535,7 +546,9 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     };
     const auto moveBack = [&](const BatchRun& run) {
         if (run.to == run.from) {
-            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads.
+            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads, and
+            // where as many quads came as went before them, left as they are.
+            if (run.quadsTo == run.quadsFrom) return;
             for (std::size_t index = run.from; index < run.from + run.count; ++index) {
                 places_[index].firstQuad = places_[index].firstQuad - run.quadsFrom + run.quadsTo;
             }

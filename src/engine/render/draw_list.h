@@ -129,17 +129,17 @@ public:
         first_ = capacity_ / kThirds;
     }
 
-    /// Makes it `size` quads long: moves each of `kept`, in order and apart, from where it stands to where it goes,
-    /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
-    /// those of the shift that most of the kept quads share, and the list's first quad moves instead of them; where
-    /// the room runs out, the list is placed again with room on both sides.
-    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
     /// The shift, in places, that the most quads of `kept` share, and how many share it.
     struct Shift {
         std::ptrdiff_t by = 0;
         std::size_t quads = 0;
     };
     Shift commonShift(std::span<const Run> kept);
+    /// Makes it `size` quads long: moves each of `kept`, in order and apart, from where it stands to where it goes,
+    /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
+    /// those of `common`, the shift that most of the kept quads share (`commonShift`), and the list's first quad moves
+    /// instead of them; where the room runs out, the list is placed again with room on both sides.
+    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common);
     /// How often the list has been placed again for want of room, growing or rearranged.
     std::size_t placings() const { return placings_; }
 
@@ -535,7 +535,8 @@ public:
         Mask mask;
     };
     /// Quads from `from` to `to`, of the list as it stood, that were drawn under `old` and now stand under `now`: those
-    /// of a clip that moved. Where these nest, the innermost is to come last.
+    /// of a clip that moved. As clips drawn in a tree are, each lies within or after those that come before it, and
+    /// where these nest, the innermost is to come last.
     struct Remask {
         std::size_t from;
         std::size_t to;
@@ -725,12 +726,6 @@ private:
         Batch batch;
         Place place;
     };
-    /// Where clips that moved begin or end among the quads of the list as it stood, which `applyEdits` cuts its runs of
-    /// kept quads at.
-    struct RemaskCut {
-        std::size_t at;
-        int clips;  ///< 1 where one begins, -1 where one ends
-    };
     /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
     /// far put them, after the pending ones: those whose places hold quads still to be written wait in `pending_`.
     void keepUntil(std::size_t at);
@@ -748,8 +743,9 @@ private:
     }
     /// Moves what `keepUntil` has left once the pass is over, and writes the pending quads after it.
     void finishMoving();
-    /// Whether the next frame's edits are to move the kept quads as they are found, from how `runs` shift.
-    bool movesBetterAsFound(std::span<const EditRun> runs);
+    /// Whether the next frame's edits are to move the kept quads as they are found, from how `runs` shift, `common`
+    /// the shift that most of their quads share.
+    bool movesBetterAsFound(std::span<const EditRun> runs, QuadStore::Shift common);
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
@@ -767,7 +763,8 @@ private:
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
-    std::vector<RemaskCut> remaskCuts_;
+    /// The clips that moved and hold the piece of a run being kept, by their index in `remasks`, the innermost last.
+    std::vector<std::uint32_t> remasksOpen_;
 };
 
 }  // namespace kingdom
