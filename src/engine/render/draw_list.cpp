@@ -172,6 +172,50 @@ void DrawList::addPicture(const DrawState& state, const SpriteFrame& frame, cons
     if (frame) addPicture(state, *frame.texture, frame.region, rect);
 }
 
+void DrawList::addSlices(const DrawState& state, const Texture& texture, std::span<const Slice> slices) {
+    const Affine& transform = state.transform;
+    // Noted straight when the notes follow them all: of the node's transform, and with room for each.
+    const bool noted = notes_ != nullptr;
+    const bool followed =
+        noted && transform == notes_->transform && notes_->boxes.size() + slices.size() <= BoxNotes::kMost;
+    // Turned, transparent or not followed, each is added as `addPicture` adds it: few are.
+    if (!transform.isUpright() || isInvisible(state.color) || noted != followed) {
+        for (const Slice& slice : slices) addPicture(state, texture, slice.region, slice.rect);
+        return;
+    }
+    if (texture.size().isEmpty()) return;
+    // Each is noted and tested as `addBox` notes and tests it; one without area shows nowhere.
+    Edges edges;
+    const auto inView = [&](const Slice& slice) {
+        if (slice.rect.width == 0 || slice.rect.height == 0) {
+            if (noted) [[unlikely]]
+                keepNote(std::nullopt);
+            return false;
+        }
+        edges = edgesOf(transform, slice.rect);
+        const bool showing = shows(edges);
+        if (noted) [[unlikely]]
+            keepNote(slice.rect, showing);
+        return showing;
+    };
+    std::size_t index = 0;
+    while (index < slices.size() && !inView(slices[index])) ++index;
+    if (index == slices.size()) return;
+    // The batch is settled by the first in view, and takes the others as they are; their room is made at once.
+    continueBatch(materialOf(state, &texture));
+    const Color drawn = shown(state.color);
+    const std::size_t start = quads_.size();
+    quads_.resize(start + slices.size() - index);
+    Quad* next = quads_.data() + start;
+    writeBox(*next++, edges, uvOf(texture, slices[index].region), drawn);
+    for (++index; index < slices.size(); ++index) {
+        if (inView(slices[index])) writeBox(*next++, edges, uvOf(texture, slices[index].region), drawn);
+    }
+    const auto added = static_cast<std::size_t>(next - (quads_.data() + start));
+    quads_.resize(start + added);
+    places_.back().quadCount += added - 1;
+}
+
 void DrawList::addRect(const DrawState& state, const Rect& rect, Color color) {
     addBox(state, nullptr, rect, {}, color * state.color);
 }
@@ -285,6 +329,10 @@ void DrawList::noteBox(const Affine& transform, const std::optional<Rect>& rect,
         notes_->followed = false;
         return;
     }
+    keepNote(rect, added);
+}
+
+void DrawList::keepNote(const std::optional<Rect>& rect, bool added) {
     if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
     // One that shows nowhere, or whose place is not kept, stands beyond every view.
     if (!rect) return notes_->boxes.push_back({kBeyond, kBeyond, kBeyond, kBeyond});

@@ -307,6 +307,15 @@ public:
     void addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect);
     /// Nothing for an empty frame.
     void addPicture(const DrawState& state, const SpriteFrame& frame, const Rect& rect);
+    /// A piece of a picture cut in pieces, as a nine-slice's: its region of the texture, in pixels from the top left
+    /// corner, and the rectangle it is stretched over.
+    struct Slice {
+        Rect region;
+        Rect rect;
+    };
+    /// As `addPicture` for each of `slices` in turn, to the bit, with the material, the batch and the notes settled
+    /// once for all of them rather than for each.
+    void addSlices(const DrawState& state, const Texture& texture, std::span<const Slice> slices);
     /// As `addPicture`, for a caller that keeps `uv`, the region in fractions of the texture's size.
     void addMappedPicture(const DrawState& state, const Texture& texture, const Rect& uv, const Rect& rect) {
         addBox(state, &texture, rect, uv, state.color);
@@ -680,6 +689,8 @@ private:
     /// A box drawn by the node whose boxes are noted, at `rect` in its coordinates; none for one that shows nowhere
     /// or a quad of another shape.
     void noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added = false);
+    /// The same once the notes are known to follow it: of the node's transform, with room for it.
+    void keepNote(const std::optional<Rect>& rect, bool added = false);
     /// Drawing that `BoxNotes` cannot follow.
     void noteOtherDrawing() {
         if (notes_) [[unlikely]]
