@@ -620,6 +620,65 @@ TEST(DrawListTest, SlicesAddedAsOneRunDrawAndAreNotedAsEachAddedAloneIs) {
     }
 }
 
+TEST(DrawListTest, BoxesKeptAsEdgesRegionsAndColoursAreDrawnAsThePicturesOfThoseRectanglesAre) {
+    const auto texture = std::make_shared<Texture>(Image(64, 32, kWhite));
+    // Faded across the clip's left edge, tinted within it, beyond its right edge, transparent, faded, and across its
+    // top edge.
+    struct Box {
+        Rect rect;
+        Rect region;  ///< in pixels
+        Color color;
+    };
+    const Box boxes[] = {
+        {{-3.5f, 10, 7, 9}, {1, 2, 7, 9}, kWhite.withAlpha(128)},
+        {{20.25f, 40.75f, 5, 11}, {9, 3, 5, 11}, Color{200, 100, 50}},
+        {{140, 40, 6, 6}, {20, 20, 6, 6}, kWhite},
+        {{30, 30, 6, 6}, {30, 1, 6, 6}, kWhite.withAlpha(0)},
+        {{40, 20, 3, 13}, {41, 7, 3, 13}, Color{10, 20, 30, 77}},
+        {{60, 96, 8, 8}, {50, 17, 8, 8}, kBlue},
+    };
+    std::vector<DrawList::Edges> edges;
+    std::vector<DrawList::Edges> regions;
+    std::vector<Color> colors;
+    for (const Box& box : boxes) {
+        edges.push_back({box.rect.x, box.rect.right(), box.rect.y, box.rect.top()});
+        regions.push_back(DrawList::regionOf(DrawList::uvOf(*texture, box.region)));
+        colors.push_back(box.color);
+    }
+    struct Case {
+        const char* how;
+        Affine transform;
+    };
+    const Case cases[] = {
+        {"moved", Affine::translation({2.5f, -1.25f})},
+        {"scaled and mirrored", Affine::placing({90.5f, 3}, 0, {-1.5f, 1.25f})},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        DrawList pictures;
+        pictures.reset({0, 0, 100, 100});
+        for (const Box& box : boxes) {
+            DrawState state;
+            state.transform = test.transform;
+            state.color = box.color;
+            pictures.addPicture(state, *texture, box.region, box.rect);
+        }
+        DrawState state;
+        state.transform = test.transform;
+        DrawList kept;
+        kept.reset({0, 0, 100, 100});
+        for (std::size_t index = 0; index < edges.size(); ++index) {
+            kept.addKeptBox(state, *texture, edges[index], regions[index], colors[index]);
+        }
+        EXPECT_EQ(kept.differenceFrom(pictures), "");
+        if (!test.transform.onlyMoves()) continue;
+        DrawList moved;
+        moved.reset({0, 0, 100, 100});
+        moved.addMovedBoxes({}, *texture, {test.transform.tx, test.transform.ty}, edges, regions.data(), colors.data());
+        EXPECT_EQ(moved.differenceFrom(pictures), "");
+    }
+}
+
 TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPointAndShowsOnTheClipsEdge) {
     const auto texture = std::make_shared<Texture>(Image(4, 4, kWhite));
     constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -266,11 +266,14 @@ bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const Turne
 }
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Edges> boxes,
-                             const Rect* uvs, const Color* colors) {
+                             const Edges* regions, const Color* colors) {
     noteOtherDrawing();
+    // Placed and tested as `redrawMovedBoxes` places them, four edges to a register.
+    const EdgePlacing placing(offset, mask_.clip);
+    EdgePlacing::Placed placed;
     // Transparent, a box is added only to shape a stencil.
     const auto showsAt = [&](std::size_t index) {
-        return !isInvisible(colors[index]) && shows(movedEdges(boxes[index], offset));
+        return !isInvisible(colors[index]) && placing.place(boxes[index], placed);
     };
     std::size_t index = 0;
     while (index < boxes.size() && !showsAt(index)) ++index;
@@ -282,25 +285,23 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
     const std::size_t start = quads_.size();
     quads_.resize(start + boxes.size() - index);
     Quad* next = quads_.data() + start;
-    for (; index < boxes.size(); ++index) {
-        const Edges edges = movedEdges(boxes[index], offset);
-        const Color drawn = shown(colors[index]);
-        if (isInvisible(drawn) || !shows(edges)) continue;
-        writeBox(*next++, edges, uvs[index], drawn);
+    EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *next++);
+    for (++index; index < boxes.size(); ++index) {
+        if (showsAt(index)) EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *next++);
     }
     const auto kept = static_cast<std::size_t>(next - (quads_.data() + start));
     quads_.resize(start + kept);
     places_.back().quadCount += kept - 1;
 }
 
-void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Rect& uv,
+void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Edges& region,
                           Color color) {
     noteOtherDrawing();
     if (isInvisible(color)) return;
-    const Edges edges = placedEdges(state.transform, box);
-    if (!shows(edges)) return;
+    EdgePlacing::Placed placed;
+    if (!EdgePlacing(state.transform, mask_.clip).place(box, placed)) return;
     continueBatch(materialOf(state, &texture));
-    writeBox(quads_.emplace_back(), edges, uv, shown(color));
+    EdgePlacing::writeQuad(placed, region, shown(color), quads_.emplace_back());
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
