@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "base/file_io.h"
@@ -566,6 +567,126 @@ TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterI
     EXPECT_EQ(&list.quads().back(), last);
     EXPECT_EQ(&list.quads().front(), front + 1);
     EXPECT_EQ(list.quads().front()[0].position.x, 0);
+}
+
+TEST(DrawListTest, SlicesAddedAsOneRunDrawAndAreNotedAsEachAddedAloneIs) {
+    const auto texture = std::make_shared<Texture>(Image(30, 30, kWhite));
+    const auto other = std::make_shared<Texture>(Image(4, 4, kWhite));
+    // Across the clip's left edge, beyond it, without area, within it, across its top edge, and beyond its bottom.
+    const DrawList::Slice slices[] = {
+        {{0, 0, 10, 10}, {-5.5f, 20, 10, 10}}, {{10, 0, 10, 10}, {-40, 20, 10, 10}},
+        {{20, 0, 10, 10}, {10, 20, 0, 10}},    {{0, 10, 10, 10}, {20.25f, 30.5f, 17, 9}},
+        {{10, 10, 10, 10}, {30, 95, 10, 10}},  {{20, 20, 10, 10}, {30, -60, 10, 10}},
+    };
+    struct Case {
+        const char* how;
+        Affine transform;
+        Color tint;
+        bool before;                  ///< a quad of the same texture comes first, whose batch the slices continue
+        std::size_t notedBefore = 0;  ///< boxes the node noted before them
+        bool notedOtherwise = false;  ///< the notes follow another transform
+    };
+    const Case cases[] = {
+        {"moved", Affine::translation({3.25f, 1.5f}), kWhite, false},
+        {"after one of their own batch", Affine::translation({3.25f, 1.5f}), kWhite, true},
+        {"scaled and mirrored", Affine::placing({60.5f, 10}, 0, {-1.5f, 0.75f}), kWhite, true},
+        {"half seen", Affine::translation({0, 2}), kWhite.withAlpha(128), false},
+        {"transparent", Affine::translation({0, 2}), kWhite.withAlpha(0), false},
+        {"turned", Affine::placing({50, 50}, 30, {1, 1}), kWhite, true},
+        {"all beyond the clip", Affine::translation({500, 0}), kWhite, false},
+        {"noted up to the most boxes noted", Affine::translation({1, 1}), kWhite, true, 58},
+        {"noted past the most boxes noted", Affine::translation({1, 1}), kWhite, true, 59},
+        {"noted under another transform", Affine::translation({1, 1}), kWhite, true, 0, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        DrawState state;
+        state.transform = test.transform;
+        state.color = test.tint;
+        DrawList::BoxNotes notes[2];
+        DrawList lists[2];
+        for (int way = 0; way < 2; ++way) {
+            DrawList& list = lists[way];
+            list.reset({0, 0, 100, 100});
+            list.addPicture(DrawState{}, test.before ? *texture : *other, {0, 0, 4, 4}, {1, 1, 2, 2});
+            notes[way].start(test.notedOtherwise ? Affine::translation({1, 2}) : test.transform);
+            notes[way].boxes.resize(test.notedBefore, {});
+            list.noteBoxes(&notes[way]);
+            if (way == 0) {
+                list.addSlices(state, *texture, slices);
+            } else {
+                for (const auto& [region, rect] : slices) list.addPicture(state, *texture, region, rect);
+            }
+            list.noteBoxes(nullptr);
+            list.addPicture(DrawState{}, *other, {0, 0, 4, 4}, {5, 5, 2, 2});
+        }
+        EXPECT_EQ(lists[0].differenceFrom(lists[1]), "");
+        EXPECT_EQ(notes[0].shown, notes[1].shown);
+        EXPECT_EQ(notes[0].followed, notes[1].followed);
+        ASSERT_EQ(notes[0].boxes.size(), notes[1].boxes.size());
+        for (std::size_t box = 0; box < notes[0].boxes.size(); ++box) {
+            EXPECT_EQ(std::memcmp(&notes[0].boxes[box], &notes[1].boxes[box], sizeof(DrawList::Edges)), 0) << box;
+        }
+    }
+}
+
+TEST(DrawListTest, BoxesKeptAsEdgesRegionsAndColoursAreDrawnAsThePicturesOfThoseRectanglesAre) {
+    const auto texture = std::make_shared<Texture>(Image(64, 32, kWhite));
+    // Faded across the clip's left edge, tinted within it, beyond its right edge, transparent, faded, and across its
+    // top edge.
+    struct Box {
+        Rect rect;
+        Rect region;  ///< in pixels
+        Color color;
+    };
+    const Box boxes[] = {
+        {{-3.5f, 10, 7, 9}, {1, 2, 7, 9}, kWhite.withAlpha(128)},
+        {{20.25f, 40.75f, 5, 11}, {9, 3, 5, 11}, Color{200, 100, 50}},
+        {{140, 40, 6, 6}, {20, 20, 6, 6}, kWhite},
+        {{30, 30, 6, 6}, {30, 1, 6, 6}, kWhite.withAlpha(0)},
+        {{40, 20, 3, 13}, {41, 7, 3, 13}, Color{10, 20, 30, 77}},
+        {{60, 96, 8, 8}, {50, 17, 8, 8}, kBlue},
+    };
+    std::vector<DrawList::Edges> edges;
+    std::vector<DrawList::Edges> regions;
+    std::vector<Color> colors;
+    for (const Box& box : boxes) {
+        edges.push_back({box.rect.x, box.rect.right(), box.rect.y, box.rect.top()});
+        regions.push_back(DrawList::regionOf(DrawList::uvOf(*texture, box.region)));
+        colors.push_back(box.color);
+    }
+    struct Case {
+        const char* how;
+        Affine transform;
+    };
+    const Case cases[] = {
+        {"moved", Affine::translation({2.5f, -1.25f})},
+        {"scaled and mirrored", Affine::placing({90.5f, 3}, 0, {-1.5f, 1.25f})},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        DrawList pictures;
+        pictures.reset({0, 0, 100, 100});
+        for (const Box& box : boxes) {
+            DrawState state;
+            state.transform = test.transform;
+            state.color = box.color;
+            pictures.addPicture(state, *texture, box.region, box.rect);
+        }
+        DrawState state;
+        state.transform = test.transform;
+        DrawList kept;
+        kept.reset({0, 0, 100, 100});
+        for (std::size_t index = 0; index < edges.size(); ++index) {
+            kept.addKeptBox(state, *texture, edges[index], regions[index], colors[index]);
+        }
+        EXPECT_EQ(kept.differenceFrom(pictures), "");
+        if (!test.transform.onlyMoves()) continue;
+        DrawList moved;
+        moved.reset({0, 0, 100, 100});
+        moved.addMovedBoxes({}, *texture, {test.transform.tx, test.transform.ty}, edges, regions.data(), colors.data());
+        EXPECT_EQ(moved.differenceFrom(pictures), "");
+    }
 }
 
 TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPointAndShowsOnTheClipsEdge) {

@@ -152,6 +152,28 @@ public:
         _mm_storel_pi(reinterpret_cast<__m64*>(&quad[2].position.x), upper);
         _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[3].position.x), upper);
     }
+    /// Writes the whole quad: the box's corners as `writeCorners` does, each with the corner of `region` that goes
+    /// with it, and `color`. The region is kept as its corners are taken, in the fields of the box's edges: the columns
+    /// of the corners at the box's left and right edges, then the rows of those at its bottom and top edges.
+    template <class Edges, class Quad, class Color>
+    [[gnu::always_inline]] static void writeQuad(const Placed& placed, const Edges& region, Color color, Quad& quad) {
+        static_assert(sizeof(quad[0].position) + sizeof(quad[0].uv) == 4 * sizeof(float), "a corner and its region's");
+        const __m128 corners = _mm_loadu_ps(&region.left);
+        // A vertex's place and its region's corner, one register each, from the lanes of the two that it takes.
+        writeVertex(quad[0], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(2, 0, 2, 0)), color);
+        writeVertex(quad[1], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(2, 1, 2, 1)), color);
+        writeVertex(quad[2], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(3, 1, 3, 1)), color);
+        writeVertex(quad[3], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(3, 0, 3, 0)), color);
+    }
+
+private:
+    template <class Vertex, class Color>
+    [[gnu::always_inline]] static void writeVertex(Vertex& vertex, __m128 placeAndRegion, Color color) {
+        _mm_storeu_ps(&vertex.position.x, placeAndRegion);
+        vertex.color = color;
+    }
+
+public:
 #else
     struct Placed {
         float left, right, bottom, top;
@@ -172,6 +194,13 @@ public:
         quad[1].position = {placed.right, placed.bottom};
         quad[2].position = {placed.right, placed.top};
         quad[3].position = {placed.left, placed.top};
+    }
+    template <class Edges, class Quad, class Color>
+    static void writeQuad(const Placed& placed, const Edges& region, Color color, Quad& quad) {
+        quad[0] = {{placed.left, placed.bottom}, {region.left, region.bottom}, color};
+        quad[1] = {{placed.right, placed.bottom}, {region.right, region.bottom}, color};
+        quad[2] = {{placed.right, placed.top}, {region.right, region.top}, color};
+        quad[3] = {{placed.left, placed.top}, {region.left, region.top}, color};
     }
 #endif
     /// For boxes only moved by `offset`.

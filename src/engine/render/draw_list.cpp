@@ -172,6 +172,50 @@ void DrawList::addPicture(const DrawState& state, const SpriteFrame& frame, cons
     if (frame) addPicture(state, *frame.texture, frame.region, rect);
 }
 
+void DrawList::addSlices(const DrawState& state, const Texture& texture, std::span<const Slice> slices) {
+    const Affine& transform = state.transform;
+    // Noted straight when the notes follow them all: of the node's transform, and with room for each.
+    const bool noted = notes_ != nullptr;
+    const bool followed =
+        noted && transform == notes_->transform && notes_->boxes.size() + slices.size() <= BoxNotes::kMost;
+    // Turned, transparent or not followed, each is added as `addPicture` adds it: few are.
+    if (!transform.isUpright() || isInvisible(state.color) || noted != followed) {
+        for (const Slice& slice : slices) addPicture(state, texture, slice.region, slice.rect);
+        return;
+    }
+    if (texture.size().isEmpty()) return;
+    // Each is noted and tested as `addBox` notes and tests it; one without area shows nowhere.
+    Edges edges;
+    const auto inView = [&](const Slice& slice) {
+        if (slice.rect.width == 0 || slice.rect.height == 0) {
+            if (noted) [[unlikely]]
+                keepNote(std::nullopt);
+            return false;
+        }
+        edges = edgesOf(transform, slice.rect);
+        const bool showing = shows(edges);
+        if (noted) [[unlikely]]
+            keepNote(slice.rect, showing);
+        return showing;
+    };
+    std::size_t index = 0;
+    while (index < slices.size() && !inView(slices[index])) ++index;
+    if (index == slices.size()) return;
+    // The batch is settled by the first in view, and takes the others as they are; their room is made at once.
+    continueBatch(materialOf(state, &texture));
+    const Color drawn = shown(state.color);
+    const std::size_t start = quads_.size();
+    quads_.resize(start + slices.size() - index);
+    Quad* next = quads_.data() + start;
+    writeBox(*next++, edges, uvOf(texture, slices[index].region), drawn);
+    for (++index; index < slices.size(); ++index) {
+        if (inView(slices[index])) writeBox(*next++, edges, uvOf(texture, slices[index].region), drawn);
+    }
+    const auto added = static_cast<std::size_t>(next - (quads_.data() + start));
+    quads_.resize(start + added);
+    places_.back().quadCount += added - 1;
+}
+
 void DrawList::addRect(const DrawState& state, const Rect& rect, Color color) {
     addBox(state, nullptr, rect, {}, color * state.color);
 }
@@ -222,11 +266,14 @@ bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const Turne
 }
 
 void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Edges> boxes,
-                             const Rect* uvs, const Color* colors) {
+                             const Edges* regions, const Color* colors) {
     noteOtherDrawing();
+    // Placed and tested as `redrawMovedBoxes` places them, four edges to a register.
+    const EdgePlacing placing(offset, mask_.clip);
+    EdgePlacing::Placed placed;
     // Transparent, a box is added only to shape a stencil.
     const auto showsAt = [&](std::size_t index) {
-        return !isInvisible(colors[index]) && shows(movedEdges(boxes[index], offset));
+        return !isInvisible(colors[index]) && placing.place(boxes[index], placed);
     };
     std::size_t index = 0;
     while (index < boxes.size() && !showsAt(index)) ++index;
@@ -238,25 +285,23 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
     const std::size_t start = quads_.size();
     quads_.resize(start + boxes.size() - index);
     Quad* next = quads_.data() + start;
-    for (; index < boxes.size(); ++index) {
-        const Edges edges = movedEdges(boxes[index], offset);
-        const Color drawn = shown(colors[index]);
-        if (isInvisible(drawn) || !shows(edges)) continue;
-        writeBox(*next++, edges, uvs[index], drawn);
+    EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *next++);
+    for (++index; index < boxes.size(); ++index) {
+        if (showsAt(index)) EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *next++);
     }
     const auto kept = static_cast<std::size_t>(next - (quads_.data() + start));
     quads_.resize(start + kept);
     places_.back().quadCount += kept - 1;
 }
 
-void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Rect& uv,
+void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Edges& region,
                           Color color) {
     noteOtherDrawing();
     if (isInvisible(color)) return;
-    const Edges edges = placedEdges(state.transform, box);
-    if (!shows(edges)) return;
+    EdgePlacing::Placed placed;
+    if (!EdgePlacing(state.transform, mask_.clip).place(box, placed)) return;
     continueBatch(materialOf(state, &texture));
-    writeBox(quads_.emplace_back(), edges, uv, shown(color));
+    EdgePlacing::writeQuad(placed, region, shown(color), quads_.emplace_back());
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
@@ -285,6 +330,10 @@ void DrawList::noteBox(const Affine& transform, const std::optional<Rect>& rect,
         notes_->followed = false;
         return;
     }
+    keepNote(rect, added);
+}
+
+void DrawList::keepNote(const std::optional<Rect>& rect, bool added) {
     if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
     // One that shows nowhere, or whose place is not kept, stands beyond every view.
     if (!rect) return notes_->boxes.push_back({kBeyond, kBeyond, kBeyond, kBeyond});

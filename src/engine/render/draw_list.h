@@ -307,6 +307,15 @@ public:
     void addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect);
     /// Nothing for an empty frame.
     void addPicture(const DrawState& state, const SpriteFrame& frame, const Rect& rect);
+    /// A piece of a picture cut in pieces, as a nine-slice's: its region of the texture, in pixels from the top left
+    /// corner, and the rectangle it is stretched over.
+    struct Slice {
+        Rect region;
+        Rect rect;
+    };
+    /// As `addPicture` for each of `slices` in turn, to the bit, with the material, the batch and the notes settled
+    /// once for all of them rather than for each.
+    void addSlices(const DrawState& state, const Texture& texture, std::span<const Slice> slices);
     /// As `addPicture`, for a caller that keeps `uv`, the region in fractions of the texture's size.
     void addMappedPicture(const DrawState& state, const Texture& texture, const Rect& uv, const Rect& rect) {
         addBox(state, &texture, rect, uv, state.color);
@@ -319,13 +328,17 @@ public:
     /// Whether a picture of that tint and size shows anywhere: one that is transparent or has no area adds nothing.
     bool canShow(Color color, Size size) const { return !isInvisible(color) && size.width != 0 && size.height != 0; }
     /// Adds boxes kept from an earlier frame, moved by `offset`: a label's glyphs, say. Each is kept as its edges
-    /// (as `keptEdges` gives them, but those of a transparent box too), its region of the texture (as `uvOf` gives
-    /// it) and its colour, not premultiplied, and drawn as `addPicture` draws it; the state gives no tint, and only
-    /// the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
+    /// (as `keptEdges` gives them, but those of a transparent box too), its region of the texture (as `regionOf`
+    /// gives it) and its colour, not premultiplied, and drawn as `addPicture` draws it; the state gives no tint, and
+    /// only the rest of its looks. Each box out of view is dropped, as `addPicture` drops it.
     void addMovedBoxes(const DrawState& state, const Texture& texture, Vec2 offset, std::span<const Edges> boxes,
-                       const Rect* uvs, const Color* colors);
+                       const Edges* regions, const Color* colors);
     /// As `addPicture` under an upright transform, in `color`, for a box kept so.
-    void addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Rect& uv, Color color);
+    void addKeptBox(const DrawState& state, const Texture& texture, const Edges& box, const Edges& region, Color color);
+    /// A region of a texture, `uv` in fractions of its size, kept as a box's corners take it: the columns of the
+    /// corners at the box's left and right edges, then the rows of those at its bottom and top edges, which are the
+    /// region's top and bottom, since texture rows run downwards. Written so, a quad takes them as they stand.
+    static Edges regionOf(const Rect& uv) { return {uv.x, uv.right(), uv.top(), uv.y}; }
     /// `region` of the texture, in pixels, as fractions of its size, which must not be empty.
     static Rect uvOf(const Texture& texture, const Rect& region);
     /// Adds each of the pictures that shows, drawn by a node in `state`; gives how many it added.
@@ -374,10 +387,11 @@ public:
         if (notes_) [[unlikely]]
             notes_->shapes = true;
     }
-    /// Adds a box kept as its edges, as `keptEdges` gives them, and its region of the texture, as `uvOf` gives it,
+    /// Adds a box kept as its edges, as `keptEdges` gives them, and its region of the texture, as `regionOf` gives it,
     /// under a transform that turns: its corners placed as a turned picture's are, in `color`, not premultiplied. A
     /// glyph of a turned label.
-    void addTurnedBox(const DrawState& state, const Texture& texture, const Edges& edges, const Rect& uv, Color color) {
+    void addTurnedBox(const DrawState& state, const Texture& texture, const Edges& edges, const Edges& region,
+                      Color color) {
         if (isInvisible(color)) return;
         Corners corners;
         if (!placeKeptBox(state.transform, edges, corners)) return;
@@ -385,9 +399,11 @@ public:
         continueBatch({&texture, state.shader, state.blend, state.gray});
         Quad& quad = quads_.emplace_back();
         const Color drawn = shown(color);
-        // The corners of the region go round as `writeBox` takes them.
-        const std::array<Vec2, 4> uvCorners{
-            {{uv.x, uv.top()}, {uv.right(), uv.top()}, {uv.right(), uv.y}, uv.origin()}};
+        // The corners of the region go round as those of the box.
+        const std::array<Vec2, 4> uvCorners{{{region.left, region.bottom},
+                                             {region.right, region.bottom},
+                                             {region.right, region.top},
+                                             {region.left, region.top}}};
         for (std::size_t corner = 0; corner < corners.size(); ++corner) {
             quad[corner] = {corners[corner], uvCorners[corner], drawn};
         }
@@ -681,6 +697,8 @@ private:
     /// A box drawn by the node whose boxes are noted, at `rect` in its coordinates; none for one that shows nowhere
     /// or a quad of another shape.
     void noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added = false);
+    /// The same once the notes are known to follow it: of the node's transform, with room for it.
+    void keepNote(const std::optional<Rect>& rect, bool added = false);
     /// Drawing that `BoxNotes` cannot follow.
     void noteOtherDrawing() {
         if (notes_) [[unlikely]]

@@ -42,7 +42,7 @@ bool GlyphMesh::isStale() const {
 struct GlyphMesh::Building {
     std::vector<PageRun> runs;
     std::vector<DrawList::Edges> edges;
-    std::vector<Rect> uvs;
+    std::vector<DrawList::Edges> regions;
     std::vector<Color> colors;
 };
 
@@ -52,7 +52,7 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     thread_local Building building;
     building.runs.clear();
     building.edges.clear();
-    building.uvs.clear();
+    building.regions.clear();
     building.colors.clear();
     page_ = nullptr;
     otherPages_.clear();
@@ -111,7 +111,7 @@ void GlyphMesh::add(Building& building, const GlyphPicture& picture, Layer layer
     const Rect rect(pen + picture.rect.origin(), picture.rect.size());
     // Plus nought, which makes a negative zero positive, as placing the corners by the identity transform does.
     building.edges.push_back({rect.x + 0.0f, rect.right() + 0.0f, rect.y + 0.0f, rect.top() + 0.0f});
-    building.uvs.push_back(picture.uv);
+    building.regions.push_back(DrawList::regionOf(picture.uv));
     building.colors.push_back(color);
     building.runs.back().end = static_cast<std::uint32_t>(building.edges.size());
 }
@@ -132,7 +132,7 @@ void GlyphMesh::keep(const Building& building) {
     holdsClear_ = std::ranges::any_of(building.colors, [](Color color) { return color.a == 0; });
     const std::size_t edgeArrays = holdsClear_ ? 2 : 1;
     memory_.resize(runCount_ * sizeof(PageRun) +
-                   boxCount_ * (edgeArrays * sizeof(DrawList::Edges) + sizeof(Rect) + sizeof(Color)));
+                   boxCount_ * ((edgeArrays + 1) * sizeof(DrawList::Edges) + sizeof(Color)));
 
     std::byte* at = memory_.data();
     const auto copy = [&at](const auto& items) {
@@ -149,7 +149,7 @@ void GlyphMesh::keep(const Building& building) {
         at += boxCount_ * sizeof(DrawList::Edges);
     }
     copy(building.edges);
-    copy(building.uvs);
+    copy(building.regions);
     copy(building.colors);
 }
 
@@ -166,13 +166,13 @@ void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
     const bool upright = tinted.transform.isUpright();
     const Vec2 offset = offsetOf(tinted.transform);
     const DrawList::Edges* drawn = drawnEdges();
-    const Rect* uv = uvs();
+    const DrawList::Edges* region = regions();
     const Color* color = colors();
     std::size_t first = 0;
     for (const PageRun& run : runs()) {
         const Texture& page = *run.page;
         if (moved) {
-            list.addMovedBoxes(tinted, page, offset, std::span(drawn + first, run.end - first), uv + first,
+            list.addMovedBoxes(tinted, page, offset, std::span(drawn + first, run.end - first), region + first,
                                color + first);
             first = run.end;
             continue;
@@ -181,9 +181,9 @@ void GlyphMesh::draw(DrawList& list, const DrawState& state) const {
             const Color tint = state.color == kWhite ? color[first] : state.color * color[first];
             // Turned, each box's corners are placed as the frame's record places them again.
             if (upright) {
-                list.addKeptBox(tinted, page, drawn[first], uv[first], tint);
+                list.addKeptBox(tinted, page, drawn[first], region[first], tint);
             } else {
-                list.addTurnedBox(tinted, page, *edgesAt(first), uv[first], tint);
+                list.addTurnedBox(tinted, page, *edgesAt(first), region[first], tint);
             }
         }
     }

@@ -79,15 +79,15 @@ private:
     void keepPage(const TexturePtr& page);
 
     // The block holds the runs, then the edges of `boxEdges`, then the edges as drawn where those of a transparent
-    // picture differ, then the regions of the pages as `DrawList::uvOf` gives them, then the colours, not
+    // picture differ, then the regions of the pages as `DrawList::regionOf` keeps them, then the colours, not
     // premultiplied.
     std::span<const PageRun> runs() const { return {reinterpret_cast<const PageRun*>(memory_.data()), runCount_}; }
     const DrawList::Edges* edgesAt(std::size_t at) const {
         return reinterpret_cast<const DrawList::Edges*>(memory_.data() + runCount_ * sizeof(PageRun)) + at;
     }
     const DrawList::Edges* drawnEdges() const { return edgesAt(holdsClear_ ? boxCount_ : 0); }
-    const Rect* uvs() const { return reinterpret_cast<const Rect*>(edgesAt(holdsClear_ ? 2 * boxCount_ : boxCount_)); }
-    const Color* colors() const { return reinterpret_cast<const Color*>(uvs() + boxCount_); }
+    const DrawList::Edges* regions() const { return edgesAt(holdsClear_ ? 2 * boxCount_ : boxCount_); }
+    const Color* colors() const { return reinterpret_cast<const Color*>(regions() + boxCount_); }
 
     std::vector<std::byte, UnzeroedAllocator<std::byte>> memory_;
     std::uint32_t boxCount_ = 0;

@@ -11,6 +11,10 @@ namespace kingdom {
 
 namespace {
 
+/// A picture is cut in three pieces along each axis, and so in nine.
+constexpr std::size_t kPiecesAlong = 3;
+constexpr std::size_t kSlices = kPiecesAlong * kPiecesAlong;
+
 /// The four cuts along one axis, in the picture and on the screen.
 struct Cuts {
     std::array<float, 4> source;
@@ -43,17 +47,21 @@ void drawPicture(DrawList& list, const DrawState& state, const SpriteFrame& fram
 
     const Cuts across = cutsOf(frame.region.width, insets->x, insets->width, rect.width);
     const Cuts down = cutsOf(frame.region.height, insets->y, insets->height, rect.height);
-    for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t column = 0; column < 3; ++column) {
+    // Added as one run, so that the list settles their material and batch once.
+    std::array<DrawList::Slice, kSlices> slices;
+    std::size_t count = 0;
+    for (std::size_t row = 0; row < kPiecesAlong; ++row) {
+        for (std::size_t column = 0; column < kPiecesAlong; ++column) {
             const Rect target(rect.x + across.target[column], rect.top() - down.target[row + 1],
                               across.target[column + 1] - across.target[column],
                               down.target[row + 1] - down.target[row]);
             const Rect source(frame.region.x + across.source[column], frame.region.y + down.source[row],
                               across.source[column + 1] - across.source[column],
                               down.source[row + 1] - down.source[row]);
-            if (!target.isEmpty()) list.addPicture(state, *frame.texture, source, target);
+            if (!target.isEmpty()) slices[count++] = {source, target};
         }
     }
+    list.addSlices(state, *frame.texture, std::span(slices.data(), count));
 }
 
 }  // namespace kingdom
