@@ -121,16 +121,34 @@ inline void measureFrame(benchmark::State& state, Game& game, const std::functio
     state.counters["replayed"] = benchmark::Counter(static_cast<double>(replayed), benchmark::Counter::kAvgIterations);
 }
 
-/// Registers "Screen/Frame/NAME", which times the frames of what `setup` makes, and each measure of `screenMeasures`
-/// for it, whichever comes first. Gives true, for a constant to hold.
+/// Times the update alone of a screen's frames, the stir and the client's frame, and builds each frame's draw list
+/// untimed: the frame less this is what drawing takes. The peer's frame runs this same update.
+inline void measureUpdate(benchmark::State& state, const ScreenFrames& frames) {
+    runFrame(*frames.game);
+    for (auto _ : state) {
+        if (frames.stir) frames.stir();
+        frames.game->frame();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(frames.game->director().buildDrawList().quads().data());
+        state.ResumeTiming();
+    }
+}
+
+/// Registers "Screen/Frame/NAME", which times the frames of what `setup` makes, "Screen/Update/NAME", which times
+/// their update alone, and each measure of `screenMeasures` for it, whichever comes first. Gives true, for a constant
+/// to hold.
 inline bool registerScreenFrame(const std::string& name, ScreenSetup setup) {
     screenSetups()[name] = setup;
     auto* frame = benchmark::RegisterBenchmark(("Screen/Frame/" + name).c_str(), [setup](benchmark::State& state) {
         const ScreenFrames frames = setup.setup();
         measureFrame(state, *frames.game, frames.stir);
     });
-    frame->Unit(benchmark::kMicrosecond);
-    if (setup.iterations > 0) frame->Iterations(setup.iterations);
+    auto* update = benchmark::RegisterBenchmark(
+        ("Screen/Update/" + name).c_str(), [setup](benchmark::State& state) { measureUpdate(state, setup.setup()); });
+    for (auto* measure : {frame, update}) {
+        measure->Unit(benchmark::kMicrosecond);
+        if (setup.iterations > 0) measure->Iterations(setup.iterations);
+    }
     for (const ScreenMeasure& measure : screenMeasures()) measure(name, setup);
     return true;
 }

@@ -61,15 +61,7 @@ const bool registered = registerScreenFrame("chat", {chatFrames, kChatFrames});
 
 /// The update alone of that glide's frames, which builds the rows: the draw list is built untimed.
 void scrollUpdate(benchmark::State& state) {
-    const ScreenFrames frames = chatFrames();
-    runFrame(*frames.game);
-    for (auto _ : state) {
-        frames.stir();
-        frames.game->frame();
-        state.PauseTiming();
-        benchmark::DoNotOptimize(frames.game->director().buildDrawList().quads().data());
-        state.ResumeTiming();
-    }
+    measureUpdate(state, chatFrames());
 }
 BENCHMARK(scrollUpdate)->Name("Chat/ScrollUpdate")->Iterations(kChatFrames)->Unit(benchmark::kMicrosecond);
 
