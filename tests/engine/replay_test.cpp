@@ -2141,6 +2141,15 @@ TEST_F(ReplayTest, AChildThatItsParentCullsIsShownOrLeftOutWhereItNowStands) {
            [](Node&, Node& child) {
                child.setContentSize({20, 300});
            }}}},
+        {"of no size beyond the view, so never culled, shown again with its holder",
+         {{"emptied and moved beyond the view, its picture in view",
+           [](Node&, Node& child) {
+               child.setContentSize({0, 0});
+               child.setPosition(0, -300);
+               child.childAt(0).setPosition(5, 305);
+           }},
+          {"holder hidden", [](Node& content, Node&) { content.setVisible(false); }},
+          {"holder shown", [](Node& content, Node&) { content.setVisible(true); }}}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);

@@ -198,10 +198,16 @@ private:
         /// Its node drew parts when recorded, whose entries lie among its children's and may be of a hidden node as
         /// theirs are, so that a change of its children alone cannot be told from them.
         bool drawsParts = false;
+        /// Whether `box` is its node's box as `own` places it now: a group that its parent culls is tested by it while
+        /// its node neither moves nor changes, as the boxes of a dragged map do, without placing its box again.
+        bool boxKnown = false;
+        /// Its node's size was empty, so that no culling leaves it out.
+        bool boxEmpty = false;
         /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
         /// group is placed by it while only what holds it moves, and reads it again from its node when the node itself
         /// moves, worked out from the placement alone where it is `upright`.
         Affine own;
+        Rect box;  ///< its node's content placed by `own`, in its parent's coordinates, while `boxKnown`
     };
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
@@ -285,6 +291,9 @@ private:
     [[gnu::always_inline]] static Affine placedAgain(Group& group, const Node& node, const Affine& parentToWorld);
     /// A group's node's transform to its parent, as `Group::own` keeps it.
     static Affine ownTransform(const Group& group, const Node& node);
+    /// Keeps in `group` its upright node's box as placed by its transform, reading the transform again where the node
+    /// moved, for the culling of a group that its parent culls.
+    static void keepBox(Group& group, const Node& node);
     void hideSubtree(Pass& pass, Entry*& entry);
     /// Takes the entries after `entry` up to `last` as hidden, stepping the pass past their groups and boxes, and gives
     /// the quads that they had in the list.

@@ -55,6 +55,14 @@ inline Affine FrameRecord::placedAgain(Group& group, const Node& node, const Aff
     return Node::placed(parentToWorld, group.own);
 }
 
+inline void FrameRecord::keepBox(Group& group, const Node& node) {
+    // As `Node::isCulledUprightIn` places the box, once for as long as neither the node nor its placement changes.
+    if (node.marks_ != 0) group.own = node.uprightTransform();
+    group.box = group.own.apply(node.contentRect());
+    group.boxEmpty = node.place_.size.isEmpty();
+    group.boxKnown = true;
+}
+
 inline Affine FrameRecord::ownTransform(const Group& group, const Node& node) {
     return group.upright ? node.uprightTransform() : node.transform();
 }
@@ -137,14 +145,16 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 }
                 case Kind::CullingGroup: {
                     // A box of a dragged map, or a group that culls what it holds, that only moved, itself or with what
-                    // holds it, and is shown or culled as it was: tested and placed by one transform, worked out once.
+                    // holds it, and is shown or culled as it was: tested by its box as last placed, which holds while
+                    // its node does not change, and placed by one transform, worked out once.
                     const Node& node = *static_cast<const Node*>(entry->owner);
                     Group& group = groups_[groupIndex];
                     if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && group.upright && !group.hiddenItself) {
-                        if (node.marks_ != 0) group.own = node.uprightTransform();
+                        if (node.marks_ != 0 || !group.boxKnown) [[unlikely]]
+                            keepBox(group, node);
                         const Affine& own = group.own;
                         const Rect* inView = cullingView(pass, *entry);
-                        const bool culled = inView && node.isCulledUprightIn(*inView, own);
+                        const bool culled = inView && !group.boxEmpty && !inView->intersects(group.box);
                         if (culled && group.hidden) {
                             // Its subtree stays out of the list unread, as `hideSubtree` passes over it.
                             group.hiddenItself = !node.visible_;
@@ -273,6 +283,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const Node& node = *static_cast<const Node*>(entry->owner);
     Group& group = groups_[pass.group++];
     const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
+    // Its node's box is placed anew once it is taken in the loop again, since what changed may be its size.
+    group.boxKnown = false;
     // Its own drawing changed: its subtree is recorded again.
     if ((marks & Node::kRedrawnMark) != 0) return recordAgain(pass, entry);
     // What the pass reads of a group that shows as it did, such as a box of a map that a finger drags, lies in its
