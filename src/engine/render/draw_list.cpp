@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <fmt/core.h>
 
@@ -77,17 +78,40 @@ void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
 }
 
 QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
+    // Each shift with the quads of all the runs that share it. A frame's edits mostly leave a few runs, such as a
+    // scrolling list's dozen, and each is added to its shift found among those so far; many, as where edits fall
+    // all along the list, are sorted instead, so that finding them does not grow as their square.
     shifts_.clear();
-    for (const Run& run : kept) {
-        shifts_.emplace_back(static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from), run.count);
+    const auto shiftOf = [](const Run& run) {
+        return static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from);
+    };
+    if (kept.size() <= kFewRuns) {
+        for (const Run& run : kept) {
+            const std::ptrdiff_t by = shiftOf(run);
+            const auto same = std::ranges::find(shifts_, by, &std::pair<std::ptrdiff_t, std::size_t>::first);
+            if (same == shifts_.end()) {
+                shifts_.emplace_back(by, run.count);
+            } else {
+                same->second += run.count;
+            }
+        }
+    } else {
+        for (const Run& run : kept) shifts_.emplace_back(shiftOf(run), run.count);
+        std::ranges::sort(shifts_);
+        auto out = shifts_.begin();
+        for (auto shift = shifts_.begin(); shift != shifts_.end(); ++shift) {
+            if (out != shifts_.begin() && std::prev(out)->first == shift->first) {
+                std::prev(out)->second += shift->second;
+            } else {
+                *out++ = *shift;
+            }
+        }
+        shifts_.erase(out, shifts_.end());
     }
-    std::ranges::sort(shifts_);
+    // Of shifts that as many quads share, the lowest, whichever way they were found.
     Shift common;
-    for (auto shift = shifts_.begin(); shift != shifts_.end();) {
-        const Shift same{shift->first};
-        std::size_t quads = 0;
-        for (; shift != shifts_.end() && shift->first == same.by; ++shift) quads += shift->second;
-        if (quads > common.quads) common = {same.by, quads};
+    for (const auto& [by, quads] : shifts_) {
+        if (quads > common.quads || (quads != 0 && quads == common.quads && by < common.by)) common = {by, quads};
     }
     return common;
 }
@@ -588,31 +612,32 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         batches_.resize(out);
         places_.resize(out);
     }
-    const auto moveOne = [this](const BatchRun& run, std::size_t index) {
-        batches_[run.to + index] = batches_[run.from + index];
-        Place& moved = places_[run.to + index] = places_[run.from + index];
-        moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
-    };
-    const auto moveBack = [&](const BatchRun& run) {
-        if (run.to == run.from) {
-            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads, and
-            // where as many quads came as went before them, left as they are.
-            if (run.quadsTo == run.quadsFrom) return;
-            for (std::size_t index = run.from; index < run.from + run.count; ++index) {
-                places_[index].firstQuad = places_[index].firstQuad - run.quadsFrom + run.quadsTo;
-            }
-            return;
+    // A run's looks are copied as one block, and its places then each shifted by as many quads, one dense pass apiece
+    // rather than a batch and its place at a time. Mostly as many batches come as go: those that stay where they
+    // stood are only placed on their quads, and where as many quads came as went before them, left as they are.
+    const auto moveWhole = [this](const BatchRun& run) {
+        if (run.to == run.from && run.quadsTo == run.quadsFrom) return;
+        const auto from = batches_.begin() + static_cast<std::ptrdiff_t>(run.from);
+        const auto to = batches_.begin() + static_cast<std::ptrdiff_t>(run.to);
+        const auto count = static_cast<std::ptrdiff_t>(run.count);
+        const std::size_t shift = run.quadsTo - run.quadsFrom;  // modulo the word, as the places are added to
+        const auto place = [&](std::size_t index) {
+            const Place& was = places_[run.from + index];
+            places_[run.to + index] = {was.firstQuad + shift, was.quadCount};
+        };
+        if (run.to <= run.from) {
+            if (run.to != run.from) std::copy(from, from + count, to);
+            for (std::size_t index = 0; index < run.count; ++index) place(index);
+        } else {
+            std::copy_backward(from, from + count, to + count);
+            for (std::size_t index = run.count; index-- != 0;) place(index);
         }
-        for (std::size_t index = 0; index < run.count; ++index) moveOne(run, index);
-    };
-    const auto moveOn = [&](const BatchRun& run) {
-        for (std::size_t index = run.count; index-- != 0;) moveOne(run, index);
     };
     for (const BatchRun& run : batchRuns_) {
-        if (run.to <= run.from) moveBack(run);
+        if (run.to <= run.from) moveWhole(run);
     }
     for (auto run = batchRuns_.rbegin(); run != batchRuns_.rend(); ++run) {
-        if (run->to > run->from) moveOn(*run);
+        if (run->to > run->from) moveWhole(*run);
     }
     for (const EditedBatch& made : edited_) {
         batches_[made.at] = made.batch;
