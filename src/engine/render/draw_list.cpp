@@ -612,32 +612,31 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         batches_.resize(out);
         places_.resize(out);
     }
-    // A run's looks are copied as one block, and its places then each shifted by as many quads, one dense pass apiece
-    // rather than a batch and its place at a time. Mostly as many batches come as go: those that stay where they
-    // stood are only placed on their quads, and where as many quads came as went before them, left as they are.
-    const auto moveWhole = [this](const BatchRun& run) {
-        if (run.to == run.from && run.quadsTo == run.quadsFrom) return;
-        const auto from = batches_.begin() + static_cast<std::ptrdiff_t>(run.from);
-        const auto to = batches_.begin() + static_cast<std::ptrdiff_t>(run.to);
-        const auto count = static_cast<std::ptrdiff_t>(run.count);
-        const std::size_t shift = run.quadsTo - run.quadsFrom;  // modulo the word, as the places are added to
-        const auto place = [&](std::size_t index) {
-            const Place& was = places_[run.from + index];
-            places_[run.to + index] = {was.firstQuad + shift, was.quadCount};
-        };
-        if (run.to <= run.from) {
-            if (run.to != run.from) std::copy(from, from + count, to);
-            for (std::size_t index = 0; index < run.count; ++index) place(index);
-        } else {
-            std::copy_backward(from, from + count, to + count);
-            for (std::size_t index = run.count; index-- != 0;) place(index);
+    const auto moveOne = [this](const BatchRun& run, std::size_t index) {
+        batches_[run.to + index] = batches_[run.from + index];
+        Place& moved = places_[run.to + index] = places_[run.from + index];
+        moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
+    };
+    const auto moveBack = [&](const BatchRun& run) {
+        if (run.to == run.from) {
+            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads, and
+            // where as many quads came as went before them, left as they are.
+            if (run.quadsTo == run.quadsFrom) return;
+            for (std::size_t index = run.from; index < run.from + run.count; ++index) {
+                places_[index].firstQuad = places_[index].firstQuad - run.quadsFrom + run.quadsTo;
+            }
+            return;
         }
+        for (std::size_t index = 0; index < run.count; ++index) moveOne(run, index);
+    };
+    const auto moveOn = [&](const BatchRun& run) {
+        for (std::size_t index = run.count; index-- != 0;) moveOne(run, index);
     };
     for (const BatchRun& run : batchRuns_) {
-        if (run.to <= run.from) moveWhole(run);
+        if (run.to <= run.from) moveBack(run);
     }
     for (auto run = batchRuns_.rbegin(); run != batchRuns_.rend(); ++run) {
-        if (run->to > run->from) moveWhole(*run);
+        if (run->to > run->from) moveOn(*run);
     }
     for (const EditedBatch& made : edited_) {
         batches_[made.at] = made.batch;
