@@ -571,7 +571,7 @@ TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterI
 
 TEST(DrawListTest, TheCommonShiftIsTheOneThatTheMostKeptQuadsShareAndTheLowestOfATie) {
     using Run = QuadStore::Run;
-    /// Runs of `count` quads at every `stride`, each shifted by the next of `shifts` in turn.
+    /// Runs ten places apart of `count` quads, every other one a quad longer, each shifted by the next of `shifts`.
     const auto spread = [](std::size_t runs, std::size_t count, std::vector<std::ptrdiff_t> shifts) {
         std::vector<Run> kept;
         for (std::size_t index = 0; index < runs; ++index) {
