@@ -569,6 +569,45 @@ TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterI
     EXPECT_EQ(list.quads().front()[0].position.x, 0);
 }
 
+TEST(DrawListTest, TheCommonShiftIsTheOneThatTheMostKeptQuadsShareAndTheLowestOfATie) {
+    using Run = QuadStore::Run;
+    /// Runs ten places apart of `count` quads, every other one a quad longer, each shifted by the next of `shifts`.
+    const auto spread = [](std::size_t runs, std::size_t count, std::vector<std::ptrdiff_t> shifts) {
+        std::vector<Run> kept;
+        for (std::size_t index = 0; index < runs; ++index) {
+            const std::size_t from = 100 + 10 * index;
+            kept.push_back({from,
+                            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + shifts[index % shifts.size()]),
+                            count + index % 2});
+        }
+        return kept;
+    };
+    struct Case {
+        const char* runs;
+        std::vector<Run> kept;
+        QuadStore::Shift common;
+    };
+    const Case cases[] = {
+        {"one run", {{4, 1, 5}}, {-3, 5}},
+        {"two short runs apart that share a shift, against a longer one between them",
+         {{0, 2, 3}, {3, 1, 5}, {8, 10, 3}},
+         {2, 6}},
+        {"as many quads on either of two shifts", {{0, 0, 4}, {4, 7, 4}}, {0, 4}},
+        {"as many on either, the higher first", {{0, 5, 4}, {4, 1, 4}}, {-3, 4}},
+        {"runs that hold nothing", {{0, 3, 0}, {5, 2, 0}}, {0, 0}},
+        // Enough runs to be sorted rather than looked up one by one.
+        {"forty runs on three shifts in turn, the odd ones a quad longer", spread(40, 2, {3, -4, 6}), {3, 35}},
+        {"forty runs, the lowest of two that as many share", spread(40, 3, {5, 5, -1, -1}), {-1, 70}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.runs);
+        QuadStore store;
+        const QuadStore::Shift common = store.commonShift(test.kept);
+        EXPECT_EQ(common.by, test.common.by);
+        EXPECT_EQ(common.quads, test.common.quads);
+    }
+}
+
 TEST(DrawListTest, SlicesAddedAsOneRunDrawAndAreNotedAsEachAddedAloneIs) {
     const auto texture = std::make_shared<Texture>(Image(30, 30, kWhite));
     const auto other = std::make_shared<Texture>(Image(4, 4, kWhite));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include <fmt/core.h>
 
@@ -77,17 +78,40 @@ void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
 }
 
 QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
+    // Each shift with the quads of all the runs that share it. A frame's edits mostly leave a few runs, such as a
+    // scrolling list's dozen, and each is added to its shift found among those so far; many, as where edits fall
+    // all along the list, are sorted instead, so that finding them does not grow as their square.
     shifts_.clear();
-    for (const Run& run : kept) {
-        shifts_.emplace_back(static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from), run.count);
+    const auto shiftOf = [](const Run& run) {
+        return static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from);
+    };
+    if (kept.size() <= kFewRuns) {
+        for (const Run& run : kept) {
+            const std::ptrdiff_t by = shiftOf(run);
+            const auto same = std::ranges::find(shifts_, by, &std::pair<std::ptrdiff_t, std::size_t>::first);
+            if (same == shifts_.end()) {
+                shifts_.emplace_back(by, run.count);
+            } else {
+                same->second += run.count;
+            }
+        }
+    } else {
+        for (const Run& run : kept) shifts_.emplace_back(shiftOf(run), run.count);
+        std::ranges::sort(shifts_);
+        auto out = shifts_.begin();
+        for (auto shift = shifts_.begin(); shift != shifts_.end(); ++shift) {
+            if (out != shifts_.begin() && std::prev(out)->first == shift->first) {
+                std::prev(out)->second += shift->second;
+            } else {
+                *out++ = *shift;
+            }
+        }
+        shifts_.erase(out, shifts_.end());
     }
-    std::ranges::sort(shifts_);
+    // Of shifts that as many quads share, the lowest, whichever way they were found.
     Shift common;
-    for (auto shift = shifts_.begin(); shift != shifts_.end();) {
-        const Shift same{shift->first};
-        std::size_t quads = 0;
-        for (; shift != shifts_.end() && shift->first == same.by; ++shift) quads += shift->second;
-        if (quads > common.quads) common = {same.by, quads};
+    for (const auto& [by, quads] : shifts_) {
+        if (quads > common.quads || (quads != 0 && quads == common.quads && by < common.by)) common = {by, quads};
     }
     return common;
 }

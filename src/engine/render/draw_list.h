@@ -152,6 +152,9 @@ private:
     static constexpr std::size_t kThirds = 3;
     /// Room on either side of a short list, in quads: a few rows of glyphs.
     static constexpr std::size_t kLeastRoom = 64;
+    /// Runs up to which `commonShift` looks each one's shift up among those so far rather than sorting them: a
+    /// scrolling list's frame leaves about a dozen.
+    static constexpr std::size_t kFewRuns = 24;
 
     void swap(QuadStore& other) noexcept {
         std::swap(room_, other.room_);
