@@ -188,7 +188,7 @@ bool FrameRecord::recordShown(Pass& pass, Entry& entry) {
 }
 
 bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
-                                const std::function<void(DrawList&)>& draw) {
+                                Borrowed<DrawList&> draw) {
     if (retrees_.size() == kMostRetrees) return false;
     if (retrees_.empty()) {
         retreeEntries_.clear();
