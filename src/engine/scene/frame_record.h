@@ -359,8 +359,8 @@ private:
     std::size_t hide(Entry& entry);
 
     /// A callable borrowed for the length of one call, as `drawApart` and `recordInPlace` take what they draw: a
-    /// `std::function` copies a lambda that captures more than two pointers into memory of its own, once for each row
-    /// that comes into view.
+    /// `std::function` copies a lambda that captures more than two pointers into memory of its own, in a list's glide
+    /// once for each run of rows added and each row's stencil whose content is drawn apart.
     template <class... Args>
     class Borrowed {
     public:
