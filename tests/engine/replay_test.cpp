@@ -2306,15 +2306,20 @@ TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsIt
         float fontSize;
         float x;  ///< of its left end, from the clip's
         bool shownLater;
+        /// Of what holds it, which places its glyphs scaled, or mirrored, as they are tested against the clip.
+        Vec2 scale{1, 1};
     };
     const Case cases[] = {
-        {"abc", 20, 40, false},     {"abc", 20, 40, true},      {"abc", 20, -8, false},    {"abc", 20, -8, true},
-        {"abc", 20, -60, false},    {"abc", 20, -60, true},     {run, kSmall, 30, false},  {run, kSmall, 30, true},
-        {run, kSmall, -100, true},  {run, kSmall, -300, false}, {runs, kSmall, 20, false}, {runs, kSmall, 20, true},
-        {runs, kSmall, -400, true}, {runs, kSmall, -700, true},
+        {"abc", 20, 40, false},        {"abc", 20, 40, true},          {"abc", 20, -8, false},
+        {"abc", 20, -8, true},         {"abc", 20, -60, false},        {"abc", 20, -60, true},
+        {run, kSmall, 30, false},      {run, kSmall, 30, true},        {run, kSmall, -100, true},
+        {run, kSmall, -300, false},    {runs, kSmall, 20, false},      {runs, kSmall, 20, true},
+        {runs, kSmall, -400, true},    {runs, kSmall, -700, true},     {"abc", 20, -8, false, {2, 1.5f}},
+        {"abc", 20, -8, true, {2, 2}}, {"abc", 20, 8, false, {-1, 1}}, {run, kSmall, 100, true, {-2, 1}},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.text.size() << " glyphs from " << test.x
+        SCOPED_TRACE(testing::Message() << test.text.size() << " glyphs from " << test.x << " scaled by "
+                                        << test.scale.x << ", " << test.scale.y
                                         << (test.shownLater ? ", shown later" : ""));
         director.clearScene();
         Node& clip = scene().add();
@@ -2322,6 +2327,7 @@ TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsIt
         clip.setContentSize({280, 80});
         clip.setClipping(true);
         Node& holder = clip.add();
+        holder.setScale(test.scale.x, test.scale.y);
         holder.add<Sprite>("dot.png").setPosition(10, 10);
         // After it, so that the pass must stand where the label's glyphs end.
         scene().add<Sprite>("other.png").setPosition(250, 150);

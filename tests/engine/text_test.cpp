@@ -489,6 +489,39 @@ TEST_F(TextTest, EachRunOfARichTextDrawsAtItsOwnSizeAndOutline) {
     EXPECT_NEAR(inkOf(kBlue).x, inkOf(kGreen).x - 6, 1);
 }
 
+TEST_F(TextTest, AnOutlineOrShadowOfOneRunIsDrawnWhereverThatRunStands) {
+    // Only one run of the two draws the layer, first or last: the layer's ink is that run's glyph's alone.
+    const TextStyle plain{.fontSize = 40, .color = kRed};
+    const TextStyle outlined{.fontSize = 40, .color = kGreen, .outlineSize = 3, .outlineColor = kBlue};
+    const TextStyle shadowed{.fontSize = 40, .color = kGreen, .shadowOffset = {3, -3}, .shadowColor = kBlue};
+    struct Case {
+        const char* what;
+        TextStyle layered;
+        bool layeredFirst;
+    };
+    const Case cases[] = {
+        {"outline last", outlined, false},
+        {"outline first", outlined, true},
+        {"shadow last", shadowed, false},
+        {"shadow first", shadowed, true},
+    };
+    auto& rich = scene().add<RichText>();
+    rich.setAnchor(kAnchorBottomLeft);
+    rich.setPosition(10, 20);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        rich.setElements(test.layeredFirst ? std::vector<RichElement>{{"H", test.layered}, {"H", plain}}
+                                           : std::vector<RichElement>{{"H", plain}, {"H", test.layered}});
+        const Rect plainInk = inkOf(kRed);
+        const Rect layeredInk = inkOf(kGreen);
+        const Rect layer = inkOf(kBlue);
+        ASSERT_FALSE(plainInk.isEmpty());
+        ASSERT_FALSE(layer.isEmpty());
+        EXPECT_NEAR(layer.center().x, layeredInk.center().x, 4);  // a shadow lies 3 to the right
+        EXPECT_TRUE(layer.intersection(plainInk).isEmpty());
+    }
+}
+
 TEST_F(TextTest, BitmapTextDrawsTheGlyphsOfItsFont) {
     Image page(20, 10, kRed);
     for (int row = 0; row < 10; ++row) std::fill_n(&page.at(10, row), 10, kGreen);

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/render/corner_placing.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_mesh.h"
@@ -306,7 +307,16 @@ std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, con
                                    std::span<const DrawList::Edges> boxes) {
     // A label with no opacity at all draws none of its glyphs.
     if (label.color.a == 0) return 0;
-    return drawn.isUpright() ? list.shownUpright(drawn, boxes) : list.shownTurned(drawn, boxes);
+    if (!drawn.isUpright()) return list.shownTurned(drawn, boxes);
+    // Placed and tested four edges to a register, as `DrawList::shownUpright` places and tests them one by one: a
+    // label that the list's edge cuts is asked box by box in every frame that a glyph of it comes into view.
+    const EdgePlacing placing(drawn, list.clip());
+    EdgePlacing::Placed placed;
+    std::uint64_t shown = 0;
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        shown |= static_cast<std::uint64_t>(placing.place(boxes[index], placed)) << index;
+    }
+    return shown;
 }
 
 }  // namespace kingdom

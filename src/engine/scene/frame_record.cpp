@@ -252,7 +252,7 @@ void FrameRecord::noteLeftOut(const Node& node) {
     entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
 }
 
-bool FrameRecord::drawApart(const DrawList& list, const std::function<void()>& draw) {
+bool FrameRecord::drawApart(const DrawList& list, Borrowed<> draw) {
     const Marker marker = markerHere();
     hidden_.resetWithin(list);
     notedQuads_ = 0;

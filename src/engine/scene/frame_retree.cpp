@@ -54,24 +54,30 @@ bool isChild(const void* owner, const std::unique_ptr<Node>& child) {
 template <class T, class Renumber>
 void moveAfter(std::vector<T>& kept, std::size_t from, std::int64_t by, Renumber renumber) {
     const std::size_t size = kept.size();
-    const auto to = [by](std::size_t index) { return static_cast<std::size_t>(static_cast<std::int64_t>(index) + by); };
     if (by == 0) {
         std::for_each(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end(), renumber);
         return;
     }
+    // Walked by pointer, from the end where room is made and from the start where it is closed, so that no element is
+    // written over before it is read: each step is then a copy and its numbers alone.
     if (by > 0) {
-        kept.resize(to(size));
-        for (std::size_t index = size; index-- > from;) {
-            T& moved = kept[to(index)] = kept[index];
-            renumber(moved);
+        kept.resize(size + static_cast<std::size_t>(by));
+        T* const first = kept.data() + from;
+        T* source = kept.data() + size;
+        T* target = source + by;
+        while (source != first) {
+            *--target = *--source;
+            renumber(*target);
         }
         return;
     }
-    for (std::size_t index = from; index < size; ++index) {
-        T& moved = kept[to(index)] = kept[index];
-        renumber(moved);
+    T* const end = kept.data() + size;
+    T* target = kept.data() + from + by;
+    for (const T* source = kept.data() + from; source != end; ++source, ++target) {
+        *target = *source;
+        renumber(*target);
     }
-    kept.resize(to(size));
+    kept.resize(static_cast<std::size_t>(static_cast<std::int64_t>(size) + by));
 }
 
 }  // namespace
@@ -188,7 +194,7 @@ bool FrameRecord::recordShown(Pass& pass, Entry& entry) {
 }
 
 bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
-                                const std::function<void(DrawList&)>& draw) {
+                                Borrowed<DrawList&> draw) {
     if (retrees_.size() == kMostRetrees) return false;
     if (retrees_.empty()) {
         retreeEntries_.clear();

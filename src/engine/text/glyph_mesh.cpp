@@ -46,6 +46,28 @@ struct GlyphMesh::Building {
     std::vector<Color> colors;
 };
 
+void GlyphMesh::add(Building& building, const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style,
+                    Color fill) {
+    // A picture with no area draws nothing, tinted or turned.
+    if (!picture.frame || picture.rect.width == 0 || picture.rect.height == 0) return;
+
+    const TexturePtr& page = picture.frame.texture;
+    if (building.runs.empty() || building.runs.back().page != page.get()) {
+        building.runs.push_back({page.get(), 0});
+        keepPage(page);
+    }
+    if (layer == Layer::Shadow) pen += style.shadowOffset;
+    // A colour glyph keeps its colours and takes only the opacity of the text's.
+    if (picture.colored) fill = kWhite.withAlpha(fill.a);
+    const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
+    const Rect rect(pen + picture.rect.origin(), picture.rect.size());
+    // Plus nought, which makes a negative zero positive, as placing the corners by the identity transform does.
+    building.edges.push_back({rect.x + 0.0f, rect.right() + 0.0f, rect.y + 0.0f, rect.top() + 0.0f});
+    building.regions.push_back(DrawList::regionOf(picture.uv));
+    building.colors.push_back(color);
+    building.runs.back().end = static_cast<std::uint32_t>(building.edges.size());
+}
+
 void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, std::span<const TextStyle> styles,
                       std::span<const std::optional<Color>> colors) {
     // Kept from mesh to mesh, so that building one writes only memory already in use.
@@ -60,6 +82,10 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     generation_ = atlas.generation();
 
     for (const Layer layer : kLayers) {
+        // Most texts draw their fill alone: a layer that none of their styles draws is not walked glyph by glyph.
+        if (std::ranges::none_of(styles, [layer](const TextStyle& style) { return drawsLayer(layer, style); })) {
+            continue;
+        }
         // The pictures' sizing of the style at hand, worked out again only where the style changes.
         const TextStyle* sized = nullptr;
         GlyphAtlas::Sizing sizing{};
@@ -92,28 +118,6 @@ GlyphAtlas::Sizing GlyphMesh::sizingOf(Layer layer, const TextStyle& style) {
     const float outline = layer == Layer::Fill ? 0 : style.outlineSize;
     const float blur = layer == Layer::Shadow ? style.shadowBlur : 0;
     return GlyphAtlas::sizingOf(style.fontSize, outline, blur);
-}
-
-void GlyphMesh::add(Building& building, const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style,
-                    Color fill) {
-    // A picture with no area draws nothing, tinted or turned.
-    if (!picture.frame || picture.rect.width == 0 || picture.rect.height == 0) return;
-
-    const TexturePtr& page = picture.frame.texture;
-    if (building.runs.empty() || building.runs.back().page != page.get()) {
-        building.runs.push_back({page.get(), 0});
-        keepPage(page);
-    }
-    if (layer == Layer::Shadow) pen += style.shadowOffset;
-    // A colour glyph keeps its colours and takes only the opacity of the text's.
-    if (picture.colored) fill = kWhite.withAlpha(fill.a);
-    const Color color = layer == Layer::Fill ? fill : layer == Layer::Outline ? style.outlineColor : style.shadowColor;
-    const Rect rect(pen + picture.rect.origin(), picture.rect.size());
-    // Plus nought, which makes a negative zero positive, as placing the corners by the identity transform does.
-    building.edges.push_back({rect.x + 0.0f, rect.right() + 0.0f, rect.y + 0.0f, rect.top() + 0.0f});
-    building.regions.push_back(DrawList::regionOf(picture.uv));
-    building.colors.push_back(color);
-    building.runs.back().end = static_cast<std::uint32_t>(building.edges.size());
 }
 
 void GlyphMesh::keepPage(const TexturePtr& page) {

@@ -73,8 +73,9 @@ private:
     /// Whether a glyph of `style` has a picture in `layer`, and the sizing of that picture.
     static bool drawsLayer(Layer layer, const TextStyle& style);
     static GlyphAtlas::Sizing sizingOf(Layer layer, const TextStyle& style);
-    void add(Building& building, const GlyphPicture& picture, Layer layer, Vec2 pen, const TextStyle& style,
-             Color fill);
+    /// Called once a picture of every glyph in each layer, from `build`'s loop, into which it is compiled.
+    [[gnu::always_inline]] inline void add(Building& building, const GlyphPicture& picture, Layer layer, Vec2 pen,
+                                           const TextStyle& style, Color fill);
     void keep(const Building& building);
     void keepPage(const TexturePtr& page);
 
