@@ -2004,6 +2004,67 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
     }
 }
 
+TEST_F(ReplayTest, AStencilWhoseShapeIsAPictureThatMovesIsPlacedAsARebuildPlacesIt) {
+    // A head of the content's material between two pictures, whose shape is a picture that only moves with it or by
+    // hand, or one of the kinds that look like it and must still be drawn apart: each moved frame by frame, across
+    // the view's edge and back, and each frame compared with a rebuild.
+    struct Shape {
+        const char* kind;
+        std::function<std::unique_ptr<Node>()> make;
+        Vec2 step;  ///< of the head, each frame
+    };
+    const Shape shapes[] = {
+        {"a picture", [] { return std::make_unique<Sprite>("other.png"); }, {7, -5}},
+        {"a scaled picture anchored at its middle",
+         [] {
+             auto shape = std::make_unique<Sprite>("other.png");
+             shape->setScale(1.2f);
+             shape->setAnchor({0.5f, 0.5f});
+             return shape;
+         },
+         {0, 9}},
+        {"a picture turned in the head",
+         [] {
+             auto shape = std::make_unique<Sprite>("other.png");
+             shape->setRotation(30);
+             return shape;
+         },
+         {9, 0}},
+        {"a picture with a child out of view, which comes into it",
+         [] {
+             auto shape = std::make_unique<Sprite>("other.png");
+             shape->add<Sprite>("dot.png").setPosition(-80, 0);
+             return shape;
+         },
+         {12, 0}},
+        {"a picture that clips",
+         [] {
+             auto shape = std::make_unique<Sprite>("other.png");
+             shape->setClipping(true);
+             return shape;
+         },
+         {7, -5}},
+    };
+    for (const Shape& kind : shapes) {
+        SCOPED_TRACE(kind.kind);
+        scene().removeAllChildren();
+        scene().add<Sprite>("dot.png").setPosition(250, 20);
+        auto& head = scene().add<ClippingNode>(kind.make());
+        head.setPosition(20, 80);
+        head.add<Sprite>("dot.png").setScale(2);
+        scene().add<Sprite>("dot.png").setPosition(250, 150);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        for (int frames = 0; frames < 8; ++frames) {
+            head.setPosition(head.position() + kind.step);
+            ASSERT_EQ(frame(), "") << "moved, in frame " << frames;
+            // The shape moved by hand within its head, which stays.
+            Node& shape = *head.stencil();
+            shape.setPosition(shape.position() + Vec2(frames % 2 == 0 ? 3 : -3, 1));
+            ASSERT_EQ(frame(), "") << "its shape moved, in frame " << frames;
+        }
+    }
+}
+
 TEST_F(ReplayTest, AStencilRecordedOutOfViewComesIntoViewInPlace) {
     // Heads in a column that scrolls past the view's edges, as a list's rows do, each a round shape over a picture
     // and a label; between them pictures of the content's material.

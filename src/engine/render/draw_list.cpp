@@ -688,17 +688,17 @@ void DrawList::beginStencil(float alphaThreshold, bool inverted) {
 
 void DrawList::endStencil() {
     const SavedMask& outer = saved_.back();
-    Rect clip = outer.mask.clip;
-    if (!outer.inverted) {
-        Rect shape = outer.firstQuad < quads_.size() ? boundsOf(quads_[outer.firstQuad]) : Rect{};
-        for (std::size_t index = outer.firstQuad; index < quads_.size(); ++index) {
-            shape = shape.united(boundsOf(quads_[index]));
-        }
-        // A point wider, so that rounding to pixels leaves none of the shape outside.
-        if (!shape.isEmpty()) shape = {shape.x - 1, shape.y - 1, shape.width + 2, shape.height + 2};
-        clip = clip.intersection(shape);
-    }
-    setMask({clip, Stencil::Test, outer.mask.level + 1});
+    const Rect& outerClip = outer.mask.clip;
+    const std::span<const Quad> shape{quads_.data() + outer.firstQuad, quads_.size() - outer.firstQuad};
+    setMask({outer.inverted ? outerClip : shapeClip(outerClip, shape), Stencil::Test, outer.mask.level + 1});
+}
+
+Rect DrawList::shapeClip(const Rect& clip, std::span<const Quad> shape) {
+    Rect bounds = shape.empty() ? Rect{} : boundsOf(shape.front());
+    for (const Quad& quad : shape) bounds = bounds.united(boundsOf(quad));
+    // A point wider, so that rounding to pixels leaves none of the shape outside.
+    if (!bounds.isEmpty()) bounds = {bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2};
+    return clip.intersection(bounds);
 }
 
 void DrawList::popMask() {

@@ -422,6 +422,8 @@ public:
     /// inside the shape (outside, when inverted), until `popMask`.
     void beginStencil(float alphaThreshold, bool inverted = false);
     void endStencil();
+    /// What `endStencil` narrows `clip` to for a stencil whose shape is drawn in `shape`: their bounds, a point wider.
+    static Rect shapeClip(const Rect& clip, std::span<const Quad> shape);
     void popMask();
     /// For a frame written again in place over one whose stencil's shape stands in the list already: the content
     /// that follows is clipped to `clip` and tested as `endStencil` leaves it, until `leaveStencil`, which does what

@@ -323,6 +323,13 @@ private:
     /// Draws the shape again apart and writes it over the last frame's where it differs, and stands within the
     /// stencil's clip as drawing it does.
     bool redrawStencil(Pass& pass, Entry*& entry);
+    /// Places again the shape of a stencil whose shape is a bare picture that at most moved, under `group`, and puts in
+    /// `clip` what it clips the content to: all that drawing it apart would find, for less. False where it cannot, and
+    /// the shape is then drawn apart, which puts its quad in place whatever this wrote over it.
+    bool moveShape(Pass& pass, const StencilClip& stencil, const Node& shape, std::uint8_t marks, const Group& group,
+                   Rect& clip);
+    /// The mask under which the shape of `node`'s stencil is drawn where the pass stands.
+    static DrawList::Mask raisedMask(const Pass& pass, const ClippingNode& node);
     /// Puts the shape that `own_` holds in place of the stencil's old one, by edits, when it has come into view or
     /// left it.
     void replaceShape(Pass& pass, StencilClip& stencil, const ClippingNode& node);

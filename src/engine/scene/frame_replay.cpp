@@ -7,6 +7,7 @@
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/scene/shapes.h"
+#include "engine/scene/sprite.h"
 #include "engine/text/glyph_mesh.h"
 
 // Writing a recorded frame again: the pass over the record, its groups, clips and stencils, and the edits of the list
@@ -400,7 +401,11 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
     // Back from a hidden group, whose hiding took its quads out of the list, it comes into view as its shape does.
     const bool wasHidden = std::exchange(stencil.hidden, false);
     const auto& node = *static_cast<const ClippingNode*>(entry->owner);
-    const Affine& world = groups_[entry->group].world;
+    const Group& group = groups_[entry->group];
+    const Affine& world = group.world;
+    // The shape is no part of the scene, and its marks are read here alone: drawn whole below, it shows what they say.
+    const Node& shape = *node.stencil();
+    const std::uint8_t shapeMarks = std::exchange(shape.marks_, std::uint8_t{0});
     if (pass.adding) {
         pass.list.beginStencil(node.stencilThreshold());
         node.stencil()->visit(pass.list, world);
@@ -414,23 +419,34 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
     }
     // The shape is drawn under the clip around it, which would have to be followed as it moved.
     if (remasksOpen_ != 0) return false;
-    own_.resetWithin(pass.list);
-    own_.beginStencil(node.stencilThreshold());
-    node.stencil()->visit(own_, world);
-    own_.endStencil();
-    const Rect clip = own_.clip();
-    const bool comesOrGoes = wasHidden || clip.isEmpty() != stencil.clip.isEmpty();
-    const auto shape = pass.list.quads().begin() + static_cast<std::ptrdiff_t>(pass.next);
-    if (comesOrGoes || own_.quads().size() != stencil.shapeQuads) {
-        if (!stencil.contentKnown) return false;
-        replaceShape(pass, stencil, node);
-    } else if (std::equal(own_.quads().begin(), own_.quads().end(), shape, [](const Quad& drawn, const Quad& was) {
-                   return std::memcmp(&drawn, &was, sizeof(Quad)) == 0;
-               })) {
-        pass.next += stencil.shapeQuads;
-    } else {
-        if (!pass.list.patch(pass.next, own_, stencil.shapeQuads)) return false;
-        written_ += stencil.shapeQuads;
+    Rect clip;
+    bool comesOrGoes = false;
+    if (wasHidden || !moveShape(pass, stencil, shape, shapeMarks, group, clip)) {
+        own_.resetWithin(pass.list);
+        own_.beginStencil(node.stencilThreshold());
+        node.stencil()->visit(own_, world);
+        own_.endStencil();
+        // A shape that clips within itself puts its quads under a clip of its own, which moves with it, and which
+        // neither copying them over the old ones nor putting them in under the stencil's mask follows.
+        const DrawList::Mask raised = raisedMask(pass, node);
+        const auto& batches = own_.batches();
+        if (!std::all_of(batches.begin(), batches.end(), [&](const auto& batch) { return batch.mask == raised; })) {
+            return false;
+        }
+        clip = own_.clip();
+        comesOrGoes = wasHidden || clip.isEmpty() != stencil.clip.isEmpty();
+        const auto drawn = pass.list.quads().begin() + static_cast<std::ptrdiff_t>(pass.next);
+        if (comesOrGoes || own_.quads().size() != stencil.shapeQuads) {
+            if (!stencil.contentKnown) return false;
+            replaceShape(pass, stencil, node);
+        } else if (std::equal(own_.quads().begin(), own_.quads().end(), drawn, [](const Quad& now, const Quad& was) {
+                       return std::memcmp(&now, &was, sizeof(Quad)) == 0;
+                   })) {
+            pass.next += stencil.shapeQuads;
+        } else {
+            if (!pass.list.patch(pass.next, own_, stencil.shapeQuads)) return false;
+            written_ += stencil.shapeQuads;
+        }
     }
     pass.list.enterStencil(clip);
     // Content that comes into view or leaves it with the clip is all edits, and none of it keeps a mask.
@@ -448,10 +464,41 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
     return true;
 }
 
-void FrameRecord::replaceShape(Pass& pass, StencilClip& stencil, const ClippingNode& node) {
+bool FrameRecord::moveShape(Pass& pass, const StencilClip& stencil, const Node& shape, std::uint8_t marks,
+                            const Group& group, Rect& clip) {
+    // A bare picture drawn whole last frame, since when it has at most moved: its one quad is of the material, the
+    // texture coordinates and the colour that it had, and only its corners are worked out again, as drawing it does.
+    const bool bare = shape.visible_ && shape.picture_.texture && !shape.clipping_ && shape.children_.empty();
+    if (stencil.shapeQuads != 1 || stencil.clip.isEmpty() || (marks & ~unsigned{Node::kMovedMark}) != 0 || !bare ||
+        !shape.isExactly<Sprite>()) {
+        return false;
+    }
+    // Neither it nor what places it moved, and the clip around it stands as it stood, or a remask would be open.
+    if (marks == 0 && (group.marks & Node::kMovedMark) == 0) {
+        clip = stencil.clip;
+        ++pass.next;
+        return true;
+    }
+    // As `Node::visit` places it, and `Sprite::draw` adds its picture over its content under an upright transform.
+    const Affine toWorld = group.world * shape.transform();
+    if (!toWorld.isUpright()) return false;
+    std::size_t next = pass.next;
+    if (!pass.list.redrawPlainPicture(next, toWorld, shape.contentSize(), true)) return false;
+    clip = DrawList::shapeClip(pass.list.clip(), {&pass.list.quads()[pass.next], 1});
+    // Once the clip is empty, the content goes with it, which drawing the shape apart follows.
+    if (clip.isEmpty()) return false;
+    pass.next = next;
+    ++written_;
+    return true;
+}
+
+DrawList::Mask FrameRecord::raisedMask(const Pass& pass, const ClippingNode& node) {
     // As `DrawList::beginStencil` raises a stencil within the clip where the pass stands.
-    const DrawList::Mask raised{pass.list.clip(), DrawList::Stencil::Raise, pass.list.mask().level,
-                                node.stencilThreshold()};
+    return {pass.list.clip(), DrawList::Stencil::Raise, pass.list.mask().level, node.stencilThreshold()};
+}
+
+void FrameRecord::replaceShape(Pass& pass, StencilClip& stencil, const ClippingNode& node) {
+    const DrawList::Mask raised = raisedMask(pass, node);
     std::size_t removed = stencil.shapeQuads;
     if (own_.batches().empty()) edit(pass, removed, {}, {});
     for (std::size_t batch = 0; batch < own_.batches().size(); ++batch) {
