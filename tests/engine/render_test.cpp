@@ -760,15 +760,32 @@ TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPoin
             right = std::max(right, placed.x);
             top = std::max(top, placed.y);
         }
-        // A view whose edge its box touches still shows it; one a step further does not.
+        // Written straight to a quad, as a replay moves it, the corners are those places, and nothing else of the
+        // quad changes.
+        const Quad drawn = list.quads()[0];
+        Quad moved{};
+        for (Vertex& vertex : moved) vertex = {{-1, -1}, {0.25f, 0.75f}, kBlue};
+        ASSERT_TRUE(CornerPlacing(test.toWorld, {0, 0, 100, 100}).placeQuad(picture.corners, moved));
+        for (std::size_t corner = 0; corner < moved.size(); ++corner) {
+            EXPECT_EQ(moved[corner].position, drawn[corner].position) << "corner " << corner;
+            EXPECT_EQ(moved[corner].uv, Vec2(0.25f, 0.75f)) << "corner " << corner;
+            EXPECT_EQ(moved[corner].color, kBlue) << "corner " << corner;
+        }
+        // A view whose edge its box touches still shows it; one a step further does not, nor is it written there.
         for (const Rect& touched : {Rect(right, 0, 100, 100), Rect(0, top, 100, 100)}) {
             list.reset(touched);
             EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 1u);
+            EXPECT_TRUE(CornerPlacing(test.toWorld, touched).meets(picture.corners));
         }
         for (const Rect& beyond :
              {Rect(std::nextafter(right, kInfinity), 0, 100, 100), Rect(0, std::nextafter(top, kInfinity), 100, 100)}) {
             list.reset(beyond);
             EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 0u);
+            const CornerPlacing placing(test.toWorld, beyond);
+            EXPECT_FALSE(placing.meets(picture.corners));
+            Quad untouched = drawn;
+            EXPECT_FALSE(placing.placeQuad(picture.corners, untouched));
+            EXPECT_EQ(untouched[0].position, drawn[0].position);
         }
     }
 }

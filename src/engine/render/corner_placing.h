@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -28,20 +29,46 @@ public:
           fromY_(_mm_setr_ps(toWorld.c, toWorld.d, toWorld.c, toWorld.d)),
           scale_(_mm_setr_ps(toWorld.a, toWorld.d, toWorld.a, toWorld.d)),
           move_(_mm_setr_ps(toWorld.tx, toWorld.ty, toWorld.tx, toWorld.ty)),
-          clipLow_(_mm_setr_ps(clip.x, clip.y, 0, 0)),
-          clipHigh_(_mm_setr_ps(clip.right(), clip.top(), 0, 0)),
+          edges_(_mm_setr_ps(clip.right(), clip.top(), -clip.x, -clip.y)),
           upright_(toWorld.isUpright()) {}
 
     /// Writes `corners` only when they meet the clip.
     [[gnu::always_inline]] bool place(const Corners& inNode, Corners& corners) const {
+        __m128 firstTwo;
+        __m128 lastTwo;
+        if (!placeMeeting(inNode, firstTwo, lastTwo)) return false;
+        _mm_storeu_ps(&corners[0].x, firstTwo);
+        _mm_storeu_ps(&corners[2].x, lastTwo);
+        return true;
+    }
+    /// Whether they meet the clip, placed as `place` places them.
+    [[gnu::always_inline]] bool meets(const Corners& inNode) const {
+        __m128 firstTwo;
+        __m128 lastTwo;
+        return placeMeeting(inNode, firstTwo, lastTwo);
+    }
+    /// The same, written straight to the places of a quad's vertices, round from its first, and only to them: the
+    /// corners need not go through memory on their way to the quad.
+    template <class Quad>
+    [[gnu::always_inline]] bool placeQuad(const Corners& inNode, Quad& quad) const {
+        __m128 firstTwo;
+        __m128 lastTwo;
+        if (!placeMeeting(inNode, firstTwo, lastTwo)) return false;
+        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[0].position.x), firstTwo);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[1].position.x), firstTwo);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[2].position.x), lastTwo);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[3].position.x), lastTwo);
+        return true;
+    }
+
+private:
+    [[gnu::always_inline]] bool placeMeeting(const Corners& inNode, __m128& placedFirst, __m128& placedLast) const {
         // Each lane multiplies and adds in the order of one number placed alone, without fused steps, so that
         // every corner is the one placed number by number to the bit, as `Affine::apply` places it. Written number
         // by number, this took the compiler's code about ninety instructions a picture, most of them moving numbers
         // between lanes; it takes about forty.
         const __m128 firstTwo = _mm_loadu_ps(&inNode[0].x);
         const __m128 lastTwo = _mm_loadu_ps(&inNode[2].x);
-        __m128 placedFirst;
-        __m128 placedLast;
         if (upright_) {
             // As a figure that is only moved, scaled or mirrored is placed: without the products with 0.
             placedFirst = _mm_add_ps(_mm_mul_ps(firstTwo, scale_), move_);
@@ -55,18 +82,18 @@ public:
             placedFirst = place(firstTwo);
             placedLast = place(lastTwo);
         }
-        // The lowest and the highest of both numbers, in the first two lanes, against the clip's edges there.
-        __m128 low = _mm_min_ps(placedFirst, placedLast);
-        low = _mm_min_ps(low, _mm_movehl_ps(low, low));
-        __m128 high = _mm_max_ps(placedFirst, placedLast);
-        high = _mm_max_ps(high, _mm_movehl_ps(high, high));
-        const __m128 meets = _mm_and_ps(_mm_cmple_ps(low, clipHigh_), _mm_cmple_ps(clipLow_, high));
-        constexpr int kBothNumbers = 3;
-        if ((_mm_movemask_ps(meets) & kBothNumbers) != kBothNumbers) return false;
-        _mm_storeu_ps(&corners[0].x, placedFirst);
-        _mm_storeu_ps(&corners[2].x, placedLast);
-        return true;
+        // The lowest of both numbers and the highest, negated so that one minimum finds all four and one comparison
+        // tests them against the clip's edges: the lowest against its right and top edges, and the highest, negated,
+        // against its left and bottom ones, negated. A negation is exact, so each test is the one of the numbers.
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        const __m128 lows = _mm_min_ps(placedFirst, placedLast);
+        const __m128 highs = _mm_min_ps(_mm_xor_ps(placedFirst, sign), _mm_xor_ps(placedLast, sign));
+        const __m128 extremes = _mm_min_ps(_mm_movelh_ps(lows, highs), _mm_movehl_ps(highs, lows));
+        constexpr int kEveryLane = 15;
+        return _mm_movemask_ps(_mm_cmple_ps(extremes, edges_)) == kEveryLane;
     }
+
+public:
 #else
     CornerPlacing(const Affine& toWorld, const Rect& clip)
         : toWorld_(toWorld), clip_(clip), upright_(toWorld.isUpright()) {}
@@ -91,19 +118,29 @@ public:
         corners = {first, second, third, fourth};
         return true;
     }
+    [[gnu::always_inline]] bool meets(const Corners& inNode) const {
+        Corners corners;
+        return place(inNode, corners);
+    }
+    template <class Quad>
+    [[gnu::always_inline]] bool placeQuad(const Corners& inNode, Quad& quad) const {
+        Corners corners;
+        if (!place(inNode, corners)) return false;
+        for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
+        return true;
+    }
 #endif
 
 private:
 #if defined(__SSE2__)
     // Two corners to a register, both numbers of each: the transform's numbers, each in the lanes of the numbers
-    // that it places (`scale_` those of an upright one), and the clip's edges, lowest and highest, in the first
-    // two lanes.
+    // that it places (`scale_` those of an upright one), and the clip's right and top edges, then its left and
+    // bottom ones negated.
     __m128 fromX_;
     __m128 fromY_;
     __m128 scale_;
     __m128 move_;
-    __m128 clipLow_;
-    __m128 clipHigh_;
+    __m128 edges_;
 #else
     Affine toWorld_;
     Rect clip_;

@@ -360,22 +360,42 @@ public:
         writeCorners(quads_[index], corners, picture.uv, color);
         return true;
     }
-    /// Where a turned picture's corners stand in the world, placed by its node's `placing`, when it has a picture and
-    /// meets the clip; whether it shows then depends on its tint alone. For a picture whose quad is known to be of its
-    /// material, texture coordinates and colour, as one drawn last frame whose node has only moved since, the corners
-    /// are then all that is written again (`moveCorners`).
-    [[gnu::always_inline]] static bool placeTurnedCorners(const Placing& placing, const TurnedPicture& picture,
-                                                          Corners& corners) {
-        return picture.texture && placing.place(picture.corners, corners);
-    }
     /// Whether a turned picture shows in no tint of its node's: one of no opacity, as the mark of a hit at rest, unless
     /// it shapes a stencil, where transparent pixels count.
     bool showsInNoTint(const TurnedPicture& picture) const {
         return picture.opacity <= 0 && mask_.stencil == Stencil::Test;
     }
-    void moveCorners(std::size_t index, const Corners& corners) {
-        Quad& quad = quads_[index];
-        for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
+    /// What `moveTurnedCorners` went through: parts, and the quads of those that it wrote again.
+    struct TurnedMoved {
+        std::size_t parts = 0;
+        std::size_t quads = 0;
+    };
+    /// Goes through the parts of a node that only moved, from the one whose quad would be at `next`, for as long as
+    /// none of them comes into view or leaves it: writes again the corners of each that was drawn last frame
+    /// (`wasDrawn`), placed by its node's transform `toWorld` as drawing places them, and nothing else of its quad,
+    /// which is known to be of its looks, and passes over each that was not drawn and still does not show. It stops at
+    /// the first part that is to be added or taken away. Not inlined, and calling nothing, so that what places the
+    /// pictures stays in registers for all of them: within a loop that called out for the rare part that comes or goes,
+    /// it was read again from the stack for every part.
+    template <class Part, class PictureOf, class WasDrawn>
+    [[gnu::noinline]] TurnedMoved moveTurnedCorners(std::size_t next, const Affine& toWorld,
+                                                    std::span<const Part> parts, PictureOf pictureOf,
+                                                    WasDrawn wasDrawn) {
+        const Placing placing = this->placing(toWorld);
+        Quad* const first = quads_.data() + next;
+        Quad* quad = first;
+        const Part* part = parts.data();
+        for (const Part* const end = part + parts.size(); part != end; ++part) {
+            const TurnedPicture& picture = pictureOf(*part);
+            if (wasDrawn(*part)) {
+                if (!picture.texture || !placing.placeQuad(picture.corners, *quad)) break;
+                ++quad;
+                continue;
+            }
+            // Mostly out of view, or a figure's mark of a hit at rest, which shows in no tint.
+            if (picture.texture && !showsInNoTint(picture) && placing.meets(picture.corners)) break;
+        }
+        return {static_cast<std::size_t>(part - parts.data()), static_cast<std::size_t>(quad - first)};
     }
     static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
         return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};

@@ -171,7 +171,9 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         return true;
     }
     if (!pass.adding && (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0) {
-        moveTurned(pass, parts, group, shows);
+        // Mostly its parts show where they showed, or stay out of view, all of them: gone through in one run.
+        const std::size_t moved = shows ? moveTurnedRun(pass, parts, group) : 0;
+        if (moved != parts.size()) moveTurned(pass, parts.subspan(moved), group, shows);
         return true;
     }
     const DrawState state = stateOf(group);
@@ -201,32 +203,32 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
     return true;
 }
 
-void FrameRecord::moveTurned(Pass& pass, std::span<Entry> parts, const Group& group, bool shows) {
+std::size_t FrameRecord::moveTurnedRun(Pass& pass, std::span<const Entry> parts, const Group& group) {
     // Neither repainted nor resized, its node keeps the pictures that it kept, tinted as they were, so a part drawn
     // last frame that still shows is of the material, the texture coordinates and the colour of its quad: only its
-    // corners are written again. One that was not drawn, for want of a picture or a tint, still is not, so only one
-    // that comes into view asks for the state, as one that leaves it does.
+    // corners are written again. One that was not drawn, for want of a picture or a tint, still is not.
+    const auto pictureOf = [](const Entry& part) -> const DrawList::TurnedPicture& {
+        return *static_cast<const DrawList::TurnedPicture*>(part.owner);
+    };
+    const auto wasDrawn = [](const Entry& part) { return (part.shown & kDrawn) != 0; };
+    const DrawList::TurnedMoved moved = pass.list.moveTurnedCorners(pass.next, group.world, parts, pictureOf, wasDrawn);
+    pass.next += moved.quads;
+    written_ += moved.quads;
+    return moved.parts;
+}
+
+void FrameRecord::moveTurned(Pass& pass, std::span<Entry> parts, const Group& group, bool shows) {
+    // Only a part that comes into view or leaves it, or one drawn last frame of a node that now shows nothing, asks
+    // for the state.
     std::optional<DrawState> state;
-    std::size_t written = 0;
-    const DrawList::Placing placing = pass.list.placing(group.world);
-    DrawList::Corners corners;
-    for (Entry& part : parts) {
-        const auto& picture = *static_cast<const DrawList::TurnedPicture*>(part.owner);
-        const bool wasDrawn = (part.shown & kDrawn) != 0;
-        // One that shows in no tint, as a figure's mark of a hit at rest, was not drawn and still is not: it is not
-        // placed.
-        if (!wasDrawn && pass.list.showsInNoTint(picture)) continue;
-        const bool inView = shows && DrawList::placeTurnedCorners(placing, picture, corners);
-        if (wasDrawn && inView) {
-            pass.list.moveCorners(pass.next++, corners);
-            ++written;
-            continue;
+    for (std::size_t at = 0; at < parts.size();) {
+        Entry& part = parts[at++];
+        if (shows || (part.shown & kDrawn) != 0) {
+            if (!state) state = stateOf(group);
+            replaceTurned(pass, part, *state, shows);
         }
-        if (!wasDrawn && !inView) continue;
-        if (!state) state = stateOf(group);
-        replaceTurned(pass, part, *state, shows);
+        if (shows) at += moveTurnedRun(pass, parts.subspan(at), group);
     }
-    written_ += written;
 }
 
 void FrameRecord::replaceTurned(Pass& pass, Entry& part, const DrawState& state, bool shows) {

@@ -343,9 +343,13 @@ private:
     [[gnu::always_inline]] const Rect* cullingView(Pass& pass, const Entry& entry);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
-    /// The same for pictures whose node, `group`'s, has only moved since the last frame: `shows` is what its
+    /// The same for pictures whose node, `group`'s, has only moved since the last frame, from the first that
+    /// `moveTurnedRun` stopped at, or from the first when the node shows nothing: `shows` is what its
     /// `prepareTurned` gave.
     void moveTurned(Pass& pass, std::span<Entry> parts, const Group& group, bool shows);
+    /// Writes again the corners of such pictures, of a node that shows, for as long as none of them comes into view
+    /// or leaves it, and gives how many it went through.
+    std::size_t moveTurnedRun(Pass& pass, std::span<const Entry> parts, const Group& group);
     /// Puts the quad of a turned picture that did not show where it showed, or does not now, where the pass stands.
     void replaceTurned(Pass& pass, Entry& part, const DrawState& state, bool shows);
     /// Puts an entry's one quad, `drawn` or null, where the pass stands: over the last frame's where both are of one
