@@ -364,11 +364,13 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         std::size_t removed;
         std::vector<Picture> added;
     };
-    /// The pictures from `from` to `to` of the list as it stood were within a clip that now stands at `now`.
+    /// The pictures from `from` to `to` of the list as it stood were within a clip that now stands at `now`, and
+    /// stood at `was` where one is given.
     struct Moved {
         std::size_t from;
         std::size_t to;
         Rect now;
+        std::optional<Rect> was = {};
     };
     struct Case {
         const char* edits;
@@ -428,6 +430,19 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         {"a clip that moved ending where another begins, and one that holds no picture",
          {{0, 1, {}}},
          {{1, 4, whole}, {4, 4, wider}, {4, 7, wider}}},
+        // As the round heads of a list's rows: each clip holds whole batches, and the run that holds them is kept
+        // whole under their new masks where none of them then takes on the looks of a neighbour.
+        {"clips over whole batches one after another, with edits at both ends of the run that holds them",
+         {{0, 1, {}}, {11, 0, {{'b', 50}, {'b', 51}}}},
+         {{3, 5, wider}, {5, 6, wider}, {8, 9, wider}, {9, 11, wider}}},
+        {"a clip that widened to the view over a batch that is then one with the batch after it",
+         {{0, 1, {}}},
+         {{5, 6, whole}, {8, 9, wider}}},
+        {"a clip that widened to the view over a batch that is then one with the batch before it",
+         {{0, 1, {}}},
+         {{3, 5, wider}, {7, 8, whole}}},
+        {"a clip that stood as the view did and moved over the start of a batch", {{0, 1, {}}}, {{5, 6, wider, whole}}},
+        {"a clip that stood as the view did and moved over the end of a batch", {{0, 1, {}}}, {{7, 8, wider, whole}}},
         {"a lone batch put in the texture of those beside it: the batches after go back on quads that stay",
          {{6, 1, {{'a', 50}}}},
          {},
@@ -484,9 +499,12 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
             }
             before.push_back({test.textures[index], static_cast<float>(index), clip});
         }
-        std::vector<Rect> was(test.clips.size(), wasClip);
+        std::vector<Rect> was;
         std::vector<Rect> now;
-        for (const Moved& moved : test.clips) now.push_back(moved.now);
+        for (const Moved& moved : test.clips) {
+            was.push_back(moved.was.value_or(wasClip));
+            now.push_back(moved.now);
+        }
         DrawList list;
         list.reset({0, 0, 100, 100});
         draw(list, before, was);
@@ -527,7 +545,8 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
             }
             std::vector<DrawList::Remask> remasks;
             for (const Moved& moved : test.clips) {
-                remasks.push_back({moved.from, moved.to, maskWithin(wasClip), maskWithin(moved.now)});
+                remasks.push_back(
+                    {moved.from, moved.to, maskWithin(moved.was.value_or(wasClip)), maskWithin(moved.now)});
             }
             list.applyEdits(edits, added, remasks);
 

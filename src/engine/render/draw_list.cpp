@@ -586,8 +586,57 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         if (nextRemask != remasks.size()) cut = std::min(cut, remasks[nextRemask].from);
         return cut;
     };
+    // A run whose clips that moved each hold whole batches, none within another, mostly keeps its batches as they
+    // stand under the clips' new masks: a list that scrolls moves the round heads of its rows, each clip over one to
+    // three batches, and no batch then takes on the looks of its neighbour. There the new masks are written over the
+    // old in place, and the run is kept whole as one under no such clip: the batches that differed from their
+    // neighbours still do. Otherwise, as where a clip cuts a batch or a batch would merge, the old masks are put back
+    // and the run is cut at the clips.
+    std::vector<Remasked>& remasked = remasked_;
+    const auto remaskWhole = [&](const EditRun& run) {
+        const std::size_t end = run.from + run.count;
+        const std::size_t first = findFrom(batch, [&](const Place& later) { return later.end() <= run.from; });
+        remasked.clear();
+        const auto giveUp = [&] {
+            for (const Remasked& made : remasked) batches_[made.batch].mask = *made.old;
+            return false;
+        };
+        std::size_t at = first;
+        std::size_t free = run.from;  // where the last clip ended, before which the next may not begin
+        std::size_t next = nextRemask;
+        for (; next != remasks.size() && remasks[next].from < end; ++next) {
+            const Remask& remask = remasks[next];
+            if (remask.from < free || remask.to > end) return giveUp();
+            if (remask.from == remask.to) continue;
+            free = remask.to;
+            at = findFrom(at, [&](const Place& later) { return later.end() <= remask.from; });
+            if (places_[at].firstQuad != remask.from) return giveUp();
+            for (; at != places_.size() && places_[at].firstQuad < remask.to; ++at) {
+                if (places_[at].end() > remask.to) return giveUp();
+                Mask& mask = batches_[at].mask;
+                if (!(mask == remask.old)) continue;
+                mask = remask.now;
+                remasked.push_back({at, &remask.old});
+            }
+        }
+        // Each batch that took a new mask, against its neighbours within the run as they now stand.
+        const auto merges = [this](std::size_t one) {
+            return batches_[one].material == batches_[one + 1].material && batches_[one].mask == batches_[one + 1].mask;
+        };
+        for (const Remasked& made : remasked) {
+            if (made.batch != first && merges(made.batch - 1)) return giveUp();
+            if (made.batch + 1 != places_.size() && places_[made.batch + 1].firstQuad < end && merges(made.batch)) {
+                return giveUp();
+            }
+        }
+        nextRemask = next;
+        keepMasked(run);
+        return true;
+    };
     const auto keep = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
+        while (!open.empty() && remasks[open.back()].to <= run.from) open.pop_back();
+        if (open.empty() && nextRemask != remasks.size() && remasks[nextRemask].from < end && remaskWhole(run)) return;
         for (std::size_t quad = run.from; quad < end;) {
             openAt(quad);
             const std::size_t pieceEnd = std::min(end, nextCut());

@@ -808,6 +808,12 @@ private:
     std::vector<EditedBatch> edited_;
     /// The clips that moved and hold the piece of a run being kept, by their index in `remasks`, the innermost last.
     std::vector<std::uint32_t> remasksOpen_;
+    /// A batch that `applyEdits` put under a clip's new mask in place, by its index as it stood, and its old mask.
+    struct Remasked {
+        std::size_t batch;
+        const Mask* old;
+    };
+    std::vector<Remasked> remasked_;
 };
 
 }  // namespace kingdom
