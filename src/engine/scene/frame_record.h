@@ -535,6 +535,10 @@ private:
     std::vector<StencilClip> retreeStencils_;
     DrawList retreeList_;                      ///< a subtree drawn anew, to be put in place of its old quads
     std::vector<DrawList::Edges> glyphSpare_;  ///< room for `keepGlyphEdges`
+    /// Room for `numberClipsInOrder`: the clips and stencils in their new order, and each stencil's new number.
+    std::vector<Rect> clipsInOrder_;
+    std::vector<StencilClip> stencilsInOrder_;
+    std::vector<std::uint32_t> stencilNumbers_;
     /// What the subtrees put in place of others left behind, unread: clips and stencils, and glyph edges, which are
     /// numbered or copied again once they are as many as those read.
     std::size_t droppedClips_ = 0;

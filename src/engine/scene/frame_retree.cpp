@@ -382,9 +382,14 @@ void FrameRecord::shiftHolders(const Retree& retree, std::int64_t entriesBy, std
 }
 
 void FrameRecord::numberClipsInOrder() {
-    std::vector<Rect> clips;
-    std::vector<StencilClip> stencils;
-    std::vector<std::uint32_t> stencilNumbers(stencils_.size());
+    // Written into vectors kept for their room, which the old ones become: a list that scrolls numbers them again
+    // every few frames.
+    std::vector<Rect>& clips = clipsInOrder_;
+    std::vector<StencilClip>& stencils = stencilsInOrder_;
+    std::vector<std::uint32_t>& stencilNumbers = stencilNumbers_;
+    clips.clear();
+    stencils.clear();
+    stencilNumbers.assign(stencils_.size(), 0);
     for (Entry& entry : entries_) {
         if (entry.kind == Kind::Clip) {
             clips.push_back(clips_[entry.shown]);
