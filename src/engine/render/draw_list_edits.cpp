@@ -1,0 +1,354 @@
+// A draw list written again in place: patched, edited where quads come and go, and its batches merged again after.
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <span>
+
+namespace kingdom {
+namespace {
+
+/// As `std::partition_point`, for a point that mostly lies near `first`: steps of 1, 2, 4 and on until one passes it,
+/// and halving within the last. It reads a few elements near it instead of some across the whole range.
+template <class Iterator, class Predicate>
+Iterator partitionPointNear(Iterator first, Iterator last, Predicate before) {
+    std::ptrdiff_t step = 1;
+    while (last - first > step && before(first[step - 1])) {
+        first += step;
+        step *= 2;
+    }
+    return std::partition_point(first, last - first > step ? first + step : last, before);
+}
+
+/// A frame's kept quads are moved at the end of the pass, when they have mostly left the cache, only where that moves
+/// at most three quarters of the quads that moving them as they are found would: in `Scene/ChurnFrame/10000`, whose
+/// edits fall all along the list, the two move nearly as many, and moving them at the end took about 7 % longer.
+constexpr std::size_t kAtEndShare = 3;
+constexpr std::size_t kAtEndShareOf = 4;
+
+}  // namespace
+
+bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count) {
+    if (drawn.quads_.size() != count || next + count > quads_.size()) return false;
+    if (count == 0) return true;
+    // The batch of the first quad is searched for, and those of the others are met on the way from it.
+    std::size_t at = batchOf(next);
+    for (std::size_t batch = 0; batch < drawn.batches_.size(); ++batch) {
+        const Place& place = drawn.places_[batch];
+        for (std::size_t index = place.firstQuad; index < place.end(); ++index) {
+            if (!(materialAt(next + index, at) == drawn.batches_[batch].material)) return false;
+        }
+    }
+    std::copy(drawn.quads_.begin(), drawn.quads_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(next));
+    next += count;
+    return true;
+}
+
+void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks) {
+    std::size_t taken = 0;
+    for (const Edit& edit : edits) {
+        editAt(edit, added.subspan(taken, edit.added));
+        taken += edit.added;
+    }
+    endEdits(edits, remasks);
+}
+
+void DrawList::keepUntil(std::size_t at) {
+    const std::size_t pending = pending_.size() - pendingPut_;
+    const auto put = [&](std::size_t count) {
+        std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), count,
+                    quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+        pendingPut_ += count;
+        editWrite_ += count;
+    };
+    const auto moveKept = [&](std::size_t count) {
+        if (count != 0 && editWrite_ != editRead_) {
+            std::memmove(&quads_[editWrite_], &quads_[editRead_], count * sizeof(Quad));
+        }
+        editWrite_ += count;
+        editRead_ += count;
+    };
+    // Where the kept quads go back, or stay, the pending ones go into the room that dropped quads left, and the kept
+    // ones follow them.
+    if (editWrite_ + pending <= editRead_) {
+        put(pending);
+        moveKept(at - editRead_);
+        return;
+    }
+    // Where they go on, as far as `at`: the last `ahead` of them would land on quads still to be written, and wait.
+    const std::size_t ahead = editWrite_ + pending - editRead_;
+    if (at - editRead_ >= ahead) {
+        const auto waiting = quads_.begin() + static_cast<std::ptrdiff_t>(at - ahead);
+        waiting_.assign(waiting, waiting + static_cast<std::ptrdiff_t>(ahead));
+        const std::size_t kept = at - ahead - editRead_;
+        if (kept != 0) std::memmove(&quads_[editWrite_ + pending], &quads_[editRead_], kept * sizeof(Quad));
+        put(pending);
+        editWrite_ += kept;
+        pending_.swap(waiting_);
+        pendingPut_ = 0;
+    } else {
+        takePending();
+        pending_.insert(pending_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(editRead_),
+                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
+        put(at - editWrite_);
+    }
+    editRead_ = at;
+}
+
+void DrawList::finishMoving() {
+    // The quads after the last edit, and those still waiting after them.
+    keepUntil(quads_.size());
+    const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
+    if (size > quads_.size()) quads_.resize(size);
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
+              quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+    quads_.resize(size);
+}
+
+bool DrawList::movesBetterAsFound(std::span<const EditRun> runs, QuadStore::Shift common) {
+    // Moved as they are found, the runs that shift at all move; moved at the end, all but those of the common shift.
+    std::size_t shifted = 0;
+    std::size_t kept = 0;
+    for (const EditRun& run : runs) {
+        kept += run.count;
+        if (run.to != run.from) shifted += run.count;
+    }
+    const std::size_t movedAtEnd = kept - common.quads;
+    return movedAtEnd * kAtEndShareOf > shifted * kAtEndShare;
+}
+
+void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> remasks) {
+    if (edits.empty() && remasks.empty()) return;
+    // The runs of quads kept between the edits, from the list's first quad on.
+    std::vector<EditRun>& runs = editRuns_;
+    runs.clear();
+    std::size_t from = 0;
+    std::size_t to = 0;
+    for (const Edit& edit : edits) {
+        runs.push_back({from, to, edit.at - from});
+        to += edit.at - from + edit.added;
+        from = edit.at + edit.removed;
+    }
+    runs.push_back({from, to, quads_.size() - from});
+    if (!edits.empty()) {
+        // Worked out once, for moving the quads now and for choosing how the next frame's are moved.
+        const QuadStore::Shift common = quads_.commonShift(runs);
+        if (movesAsFound_) {
+            finishMoving();
+        } else {
+            quads_.rearrange(runs, pending_, to + quads_.size() - from, common);
+        }
+        movesAsFound_ = movesBetterAsFound(runs, common);
+    }
+    dropEdits();
+
+    // The batches before the first edit stay as they are; the runs that they are merged from begin with the first quad
+    // of the batch that the first edit falls in, or follows.
+    std::size_t first = runs.front().count;
+    if (!remasks.empty()) first = std::min(first, remasks.front().from);
+    const auto kept = std::lower_bound(places_.begin(), places_.end(), first,
+                                       [](const Place& place, std::size_t at) { return place.end() < at; });
+    const std::size_t start = kept == places_.end() ? first : kept->firstQuad;
+    runs.front() = {start, start, runs.front().count - start};
+    mergeEditedBatches(static_cast<std::size_t>(kept - places_.begin()), edits, remasks);
+    // The last batch may have been begun under a clip that no longer stands.
+    maskChanged_ = true;
+}
+
+void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks) {
+    // The batches again, as adding the quads one by one would merge them, written over the old from `kept` on: the
+    // quads that an edit adds and the first batch that a run of kept quads meets merge into the batch before them
+    // where alike. Where no clip moved, the batches after that in the run each differed from the one before them, and
+    // still do: all but the last of them are moved whole, as the quads are, with their quads' new places, and are
+    // read and written once, in place. The batches made or changed, such as the last of a run, are worked out first
+    // in `edited_`, and written once the others are moved.
+    const std::span<const EditRun> runs = editRuns_;
+    edited_.clear();
+    batchRuns_.clear();
+    std::size_t out = kept;  // batches of the edited list so far
+    // The batch before the first edit may yet take quads after it.
+    if (kept != 0) edited_.push_back({kept - 1, batches_[kept - 1], places_[kept - 1]});
+    const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
+        if (count == 0) return;
+        EditedBatch* last = !edited_.empty() ? &edited_.back() : nullptr;
+        if (!last || !(last->batch.material == material) || !(last->batch.mask == mask)) {
+            const std::size_t start = last ? last->place.end() : 0;
+            edited_.push_back({out++, {material, mask}, {start, 0}});
+            last = &edited_.back();
+        }
+        last->place.quadCount += count;
+    };
+    // A kept quad is under the mask of the innermost clip that moved and held it under its old mask, or else under
+    // its batch's. Only the clips that hold the piece are asked: in a list that scrolls, one or two of some ten.
+    std::vector<std::uint32_t>& open = remasksOpen_;
+    open.clear();
+    const auto maskOf = [&](const Batch& batch) -> const Mask& {
+        for (auto index = open.rbegin(); index != open.rend(); ++index) {
+            const Remask& remask = remasks[*index];
+            if (batch.mask == remask.old) return remask.now;
+        }
+        return batch.mask;
+    };
+    std::size_t batch = kept;
+    const auto endOf = [this](std::size_t index) { return places_[index].end(); };
+    // Within a clip that moved, batch by batch: a batch under the clip's old mask takes the new one.
+    const auto keepRemasked = [&](const EditRun& run) {
+        for (std::size_t quad = run.from; quad < run.from + run.count;) {
+            while (endOf(batch) <= quad) ++batch;
+            const std::size_t end = std::min(run.from + run.count, endOf(batch));
+            extend(batches_[batch].material, maskOf(batches_[batch]), end - quad);
+            quad = end;
+        }
+    };
+    // Elsewhere the batches that a run meets are found by steps that grow, and then by halving, not one by one:
+    // thousands may lie between two edits, and the first of them lies where the run before ended.
+    const auto findFrom = [this](std::size_t first, auto before) {
+        const auto begin = places_.begin();
+        return static_cast<std::size_t>(
+            partitionPointNear(begin + static_cast<std::ptrdiff_t>(first), places_.end(), before) - begin);
+    };
+    const auto keepMasked = [&](const EditRun& run) {
+        const std::size_t end = run.from + run.count;
+        batch = findFrom(batch, [&](const Place& later) { return later.end() <= run.from; });
+        extend(batches_[batch].material, batches_[batch].mask, std::min(end, endOf(batch)) - run.from);
+        if (endOf(batch) >= end) return;
+        const std::size_t rest = batch + 1;
+        batch = findFrom(rest, [&](const Place& later) { return later.end() < end; });
+        if (batch != rest) {
+            const std::size_t whole = batch - rest;
+            batchRuns_.push_back({rest, out, whole, run.from, run.to});
+            out += whole;
+        }
+        const std::size_t firstQuad = places_[batch].firstQuad;
+        edited_.push_back({out++, batches_[batch], {firstQuad - run.from + run.to, end - firstQuad}});
+    };
+    // A run is cut where a clip that moved begins or ends, and only its pieces within one are taken batch by batch:
+    // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls. The clips
+    // come in the order of their starts and nest, so the open ones are a stack whose last is the next to end, and
+    // the next cut is where it ends or where the next clip begins, whichever comes first.
+    std::size_t nextRemask = 0;
+    const auto openAt = [&](std::size_t quad) {
+        for (;;) {
+            while (!open.empty() && remasks[open.back()].to <= quad) open.pop_back();
+            if (nextRemask == remasks.size() || remasks[nextRemask].from > quad) return;
+            open.push_back(static_cast<std::uint32_t>(nextRemask++));
+        }
+    };
+    const auto nextCut = [&] {
+        std::size_t cut = std::numeric_limits<std::size_t>::max();
+        if (!open.empty()) cut = remasks[open.back()].to;
+        if (nextRemask != remasks.size()) cut = std::min(cut, remasks[nextRemask].from);
+        return cut;
+    };
+    // A run whose clips that moved each hold whole batches, none within another, mostly keeps its batches as they
+    // stand under the clips' new masks: a list that scrolls moves the round heads of its rows, each clip over one to
+    // three batches, and no batch then takes on the looks of its neighbour. There the new masks are written over the
+    // old in place, and the run is kept whole as one under no such clip: the batches that differed from their
+    // neighbours still do. Otherwise, as where a clip cuts a batch or a batch would merge, the old masks are put back
+    // and the run is cut at the clips.
+    std::vector<Remasked>& remasked = remasked_;
+    const auto remaskWhole = [&](const EditRun& run) {
+        const std::size_t end = run.from + run.count;
+        const std::size_t first = findFrom(batch, [&](const Place& later) { return later.end() <= run.from; });
+        remasked.clear();
+        const auto giveUp = [&] {
+            for (const Remasked& made : remasked) batches_[made.batch].mask = *made.old;
+            return false;
+        };
+        std::size_t at = first;
+        std::size_t free = run.from;  // where the last clip ended, before which the next may not begin
+        std::size_t next = nextRemask;
+        for (; next != remasks.size() && remasks[next].from < end; ++next) {
+            const Remask& remask = remasks[next];
+            if (remask.from < free || remask.to > end) return giveUp();
+            if (remask.from == remask.to) continue;
+            free = remask.to;
+            at = findFrom(at, [&](const Place& later) { return later.end() <= remask.from; });
+            if (places_[at].firstQuad != remask.from) return giveUp();
+            for (; at != places_.size() && places_[at].firstQuad < remask.to; ++at) {
+                if (places_[at].end() > remask.to) return giveUp();
+                Mask& mask = batches_[at].mask;
+                if (!(mask == remask.old)) continue;
+                mask = remask.now;
+                remasked.push_back({at, &remask.old});
+            }
+        }
+        // Each batch that took a new mask, against its neighbours within the run as they now stand.
+        const auto merges = [this](std::size_t one) {
+            return batches_[one].material == batches_[one + 1].material && batches_[one].mask == batches_[one + 1].mask;
+        };
+        for (const Remasked& made : remasked) {
+            if (made.batch != first && merges(made.batch - 1)) return giveUp();
+            if (made.batch + 1 != places_.size() && places_[made.batch + 1].firstQuad < end && merges(made.batch)) {
+                return giveUp();
+            }
+        }
+        nextRemask = next;
+        keepMasked(run);
+        return true;
+    };
+    const auto keep = [&](const EditRun& run) {
+        const std::size_t end = run.from + run.count;
+        while (!open.empty() && remasks[open.back()].to <= run.from) open.pop_back();
+        if (open.empty() && nextRemask != remasks.size() && remasks[nextRemask].from < end && remaskWhole(run)) return;
+        for (std::size_t quad = run.from; quad < end;) {
+            openAt(quad);
+            const std::size_t pieceEnd = std::min(end, nextCut());
+            const EditRun piece{quad, run.to + (quad - run.from), pieceEnd - quad};
+            if (!open.empty()) {
+                keepRemasked(piece);
+            } else {
+                keepMasked(piece);
+            }
+            quad = pieceEnd;
+        }
+    };
+    for (std::size_t index = 0; index < edits.size(); ++index) {
+        keep(runs[index]);
+        extend(edits[index].material, edits[index].mask, edits[index].added);
+    }
+    keep(runs.back());
+
+    // As the quads were moved: the runs that go back first, from the front, and then those that go on, from the
+    // back, so that none overwrites batches still to be moved; the batches made anew lie between them.
+    if (out > batches_.size()) {
+        batches_.resize(out);
+        places_.resize(out);
+    }
+    const auto moveOne = [this](const BatchRun& run, std::size_t index) {
+        batches_[run.to + index] = batches_[run.from + index];
+        Place& moved = places_[run.to + index] = places_[run.from + index];
+        moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
+    };
+    const auto moveBack = [&](const BatchRun& run) {
+        if (run.to == run.from) {
+            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads, and
+            // where as many quads came as went before them, left as they are.
+            if (run.quadsTo == run.quadsFrom) return;
+            for (std::size_t index = run.from; index < run.from + run.count; ++index) {
+                places_[index].firstQuad = places_[index].firstQuad - run.quadsFrom + run.quadsTo;
+            }
+            return;
+        }
+        for (std::size_t index = 0; index < run.count; ++index) moveOne(run, index);
+    };
+    const auto moveOn = [&](const BatchRun& run) {
+        for (std::size_t index = run.count; index-- != 0;) moveOne(run, index);
+    };
+    for (const BatchRun& run : batchRuns_) {
+        if (run.to <= run.from) moveBack(run);
+    }
+    for (auto run = batchRuns_.rbegin(); run != batchRuns_.rend(); ++run) {
+        if (run->to > run->from) moveOn(*run);
+    }
+    for (const EditedBatch& made : edited_) {
+        batches_[made.at] = made.batch;
+        places_[made.at] = made.place;
+    }
+    batches_.resize(out);
+    places_.resize(out);
+}
+
+}  // namespace kingdom
