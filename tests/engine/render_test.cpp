@@ -441,6 +441,12 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         {"a clip that widened to the view over a batch that is then one with the batch before it",
          {{0, 1, {}}},
          {{3, 5, wider}, {7, 8, whole}}},
+        // Two clips side by side that stood apart hold one batch each of one texture: widened to the view, the two
+        // are one batch, though they lie next to each other and both took new masks.
+        {"two clips side by side that stood apart, each over a batch of one texture, widened to the view",
+         {{0, 1, {}}},
+         {{5, 6, whole}, {6, 7, whole, wider}},
+         "aaabbaabbaaa"},
         {"a clip that stood as the view did and moved over the start of a batch", {{0, 1, {}}}, {{5, 6, wider, whole}}},
         {"a clip that stood as the view did and moved over the end of a batch", {{0, 1, {}}}, {{7, 8, wider, whole}}},
         {"a lone batch put in the texture of those beside it: the batches after go back on quads that stay",

@@ -275,13 +275,20 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
                 remasked.push_back({at, &remask.old});
             }
         }
-        // Each batch that took a new mask, against its neighbours within the run as they now stand.
+        // Each batch that took a new mask, against its neighbours within the run as they now stand, each pair once.
+        // Two neighbours that took the new mask of one clip had its old mask alike, so that their materials differ:
+        // a round head's pictures under its stencil are only tested at the ends.
         const auto merges = [this](std::size_t one) {
             return batches_[one].material == batches_[one + 1].material && batches_[one].mask == batches_[one + 1].mask;
         };
-        for (const Remasked& made : remasked) {
-            if (made.batch != first && merges(made.batch - 1)) return giveUp();
-            if (made.batch + 1 != places_.size() && places_[made.batch + 1].firstQuad < end && merges(made.batch)) {
+        for (std::size_t index = 0; index < remasked.size(); ++index) {
+            const Remasked& made = remasked[index];
+            const bool testedBefore = index != 0 && remasked[index - 1].batch + 1 == made.batch;
+            if (!testedBefore && made.batch != first && merges(made.batch - 1)) return giveUp();
+            const bool sameClipAfter = index + 1 != remasked.size() && remasked[index + 1].batch == made.batch + 1 &&
+                                       remasked[index + 1].old == made.old;
+            if (!sameClipAfter && made.batch + 1 != places_.size() && places_[made.batch + 1].firstQuad < end &&
+                merges(made.batch)) {
                 return giveUp();
             }
         }
