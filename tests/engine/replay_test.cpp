@@ -1444,6 +1444,109 @@ TEST_F(ReplayTest, AFrameInWhichManyNodesLeftOutShowBuildsTheListAnew) {
     }
 }
 
+TEST_F(ReplayTest, SubtreesPutInPlaceInOneFrameLeaveARecordThatTheFramesAfterFollow) {
+    // Holders side by side, the second holding a third as its last child, each with a picture, a box, a label and a
+    // group hidden when recorded. In one frame some of them record a subtree in place: the hidden group shown, which
+    // takes more entries than the one that stood for it; a group with a box added at the end, where nothing stood and
+    // the child before ends; or the box taken out. What lies between and after them then moves by what all those
+    // before it changed, one way or the other, up to holders after them that nothing changes. The frames after read
+    // every number that the record keeps: all moved, each holder hidden and shown, with all the boxes moved.
+    enum class Change { Shown, Added, Removed };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, Change>> changes;  ///< by holder: the first, the second, its inner, the last
+    };
+    const Case cases[] = {
+        {"one shown and one added after it", {{0, Change::Shown}, {3, Change::Added}}},
+        {"one added and one taken out after it", {{0, Change::Added}, {3, Change::Removed}}},
+        {"one taken out and one shown after it", {{0, Change::Removed}, {3, Change::Shown}}},
+        {"two taken out", {{0, Change::Removed}, {1, Change::Removed}}},
+        {"one shown and one added at the end of the holder after it", {{1, Change::Shown}, {2, Change::Added}}},
+        {"one added at the end of a holder that ends where its own holder does", {{2, Change::Added}}},
+        {"one taken out of the inner holder and one added after its holder",
+         {{2, Change::Removed}, {3, Change::Added}}},
+        {"in every holder", {{0, Change::Shown}, {1, Change::Removed}, {2, Change::Added}, {3, Change::Added}}},
+        {"in every holder, the other way",
+         {{0, Change::Removed}, {1, Change::Added}, {2, Change::Shown}, {3, Change::Removed}}},
+    };
+    struct Holder {
+        Node* node;
+        Node* box;
+        Node* hidden = nullptr;
+    };
+    const auto fill = [](Node& node) {
+        node.add<Sprite>("dot.png");
+        Holder holder{&node, &node.add<ColorLayer>(kWhite, Size(6, 6))};
+        holder.box->setPosition(25, 0);
+        node.add<Text>("ab").setPosition(0, 25);
+        return holder;
+    };
+    // Added once the scene is recorded, as a list adds the rows that it builds ahead, so that it is left out of the
+    // record until it shows.
+    const auto addHidden = [](Holder& holder) {
+        holder.hidden = &holder.node->add();
+        holder.hidden->setPosition(30, 30);
+        holder.hidden->add<Sprite>("other.png");
+        holder.hidden->add<Text>("1").setPosition(0, 20);
+        holder.hidden->setVisible(false);
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        director.clearScene();
+        std::vector<Holder> holders;
+        for (const float x : {10.0f, 80.0f, 200.0f}) {
+            Node& node = scene().add();
+            node.setPosition(x, 20);
+            holders.push_back(fill(node));
+        }
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        for (Holder& holder : holders) addHidden(holder);
+        Node& inner = holders[1].node->add();
+        inner.setPosition(0, 70);
+        holders.insert(holders.begin() + 2, fill(inner));
+        addHidden(holders[2]);
+        // And two after them all that nothing changes, whose numbers the record reads past every subtree, the second
+        // stepped to from the first while the first is hidden.
+        for (const float y : {100.0f, 150.0f}) {
+            Node& last = scene().add();
+            last.setPosition(220, y);
+            holders.push_back(fill(last));
+        }
+        for (int frames = 0; frames < 2; ++frames) {
+            ASSERT_EQ(frame(), "");
+            ASSERT_TRUE(director.replayedLastFrame());
+        }
+
+        for (const auto& [index, change] : test.changes) {
+            Holder& holder = holders[index];
+            if (change == Change::Shown) holder.hidden->setVisible(true);
+            if (change == Change::Removed) std::exchange(holder.box, nullptr)->removeFromParent();
+            if (change == Change::Added) {
+                Node& added = holder.node->add();
+                added.setPosition(50, 5);
+                added.add<ColorLayer>(kWhite, Size(4, 4));
+                added.add<Sprite>("other.png").setPosition(0, 10);
+            }
+        }
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        for (const Holder& holder : holders) holder.node->setPosition(holder.node->position() + Vec2(1, 2));
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        for (const Holder& hidden : holders) {
+            // Hidden for two frames: in the second, its subtree is stepped past by the numbers that its group keeps.
+            for (const bool visible : {false, false, true}) {
+                hidden.node->setVisible(visible);
+                for (const Holder& holder : holders) {
+                    if (holder.box != nullptr) holder.box->setPosition(holder.box->position() + Vec2(0, 1));
+                }
+                EXPECT_EQ(frame(), "");
+                EXPECT_TRUE(director.replayedLastFrame());
+            }
+        }
+    }
+}
+
 TEST_F(ReplayTest, ManyChangesInEachFrameAreWrittenAsAFullRebuildDrawsThem) {
     // Groups of pictures and labels of which a few change each frame in every way that is patched in place, so that
     // quads come and go among the batches of two pictures and the glyphs.

@@ -432,9 +432,9 @@ private:
     /// group whose entry is `holder` and whose index is `holderGroup`.
     bool recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,
                            std::span<const std::unique_ptr<Node>> added);
-    /// The most subtrees recorded in place in one pass. Putting each in place reads all that the record holds after
-    /// it, so that many in one frame, as a screenful of hidden groups shown at once, cost more than building the frame
-    /// anew, which draws each node once.
+    /// The most subtrees recorded in place in one pass. Putting each in place walks down to it from the scene, and
+    /// all of them move what the record holds after the first, so that many in one frame, as a screenful of hidden
+    /// groups shown at once, cost more than building the frame anew, which draws each node once.
     static constexpr std::size_t kMostRetrees = 32;
     /// Draws with `draw` where the pass stands, recording it under a copy of `holder` as the open group, in place of
     /// the `removed` quads of the old entries that `retree` names, which the pass has passed over; false when it
@@ -443,7 +443,11 @@ private:
                        Borrowed<DrawList&> draw);
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
     [[gnu::cold]] void putRetrees();
-    void putRetree(const Retree& retree);
+    /// Numbers the new subtree of `retree` for where it goes, once the subtrees before it have moved what follows
+    /// them by these, under the group whose index is then `parent`, and takes its clips, stencils and glyph edges
+    /// after the others.
+    void numberRetree(const Retree& retree, std::int64_t entriesBefore, std::int64_t groupsBefore,
+                      std::int64_t edgesBefore, std::int64_t parent);
     /// Moves the ends of the groups that hold the old subtree of `retree` by as much as the new one differs from it:
     /// the parent of a run of children and the groups that hold it, found from the scene down.
     void shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy, std::int64_t edgesBy);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,36 +49,43 @@ bool isChild(const void* owner, const std::unique_ptr<Node>& child) {
     return owner == child.get();
 }
 
-/// Moves the elements of `kept` from `from` on by `by` places, to make room before them or close it up, passing each
-/// through `renumber` on its way: one pass over what follows a subtree put in place, where moving it and numbering it
-/// again went over it twice. The room made holds copies, to be written over.
-template <class T, class Renumber>
-void moveAfter(std::vector<T>& kept, std::size_t from, std::int64_t by, Renumber renumber) {
+/// Where a subtree put in place lies in one of the record's vectors: the old one from `from` up to `to`, the new one
+/// `added` long, by how much that moves what follows it, and by how much what follows it moves with the subtrees
+/// before it.
+struct Cut {
+    std::size_t from, to, added;
+    std::int64_t by, shift;
+};
+
+/// Moves what lies between the old subtrees of `cuts` and after the last of them, each run once and by the shift of
+/// the cut before it: one pass over what follows the first subtree, where moving it for each subtree went over it once
+/// a subtree. The room made for each new subtree holds copies, to be written over. Gives the old size.
+template <class T>
+std::size_t moveAround(std::vector<T>& kept, std::span<const Cut> cuts) {
+    static_assert(std::is_trivially_copyable_v<T>, "moved as bytes");
     const std::size_t size = kept.size();
-    if (by == 0) {
-        std::for_each(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end(), renumber);
-        return;
+    const std::int64_t by = cuts.back().shift;
+    if (by > 0) kept.resize(size + static_cast<std::size_t>(by));
+    T* const data = kept.data();
+    const auto endOf = [&](std::size_t cut) { return data + (cut + 1 < cuts.size() ? cuts[cut + 1].from : size); };
+    // First the runs that move towards the start, from the start, and then those that move towards the end, from the
+    // end, so that no element is written over before it is read.
+    for (std::size_t cut = 0; cut < cuts.size(); ++cut) {
+        if (cuts[cut].shift < 0) std::copy(data + cuts[cut].to, endOf(cut), data + cuts[cut].to + cuts[cut].shift);
     }
-    // Walked by pointer, from the end where room is made and from the start where it is closed, so that no element is
-    // written over before it is read: each step is then a copy and its numbers alone.
-    if (by > 0) {
-        kept.resize(size + static_cast<std::size_t>(by));
-        T* const first = kept.data() + from;
-        T* source = kept.data() + size;
-        T* target = source + by;
-        while (source != first) {
-            *--target = *--source;
-            renumber(*target);
-        }
-        return;
+    for (std::size_t cut = cuts.size(); cut-- > 0;) {
+        if (cuts[cut].shift > 0) std::copy_backward(data + cuts[cut].to, endOf(cut), endOf(cut) + cuts[cut].shift);
     }
-    T* const end = kept.data() + size;
-    T* target = kept.data() + from + by;
-    for (const T* source = kept.data() + from; source != end; ++source, ++target) {
-        *target = *source;
-        renumber(*target);
-    }
-    kept.resize(static_cast<std::size_t>(static_cast<std::int64_t>(size) + by));
+    if (by < 0) kept.resize(static_cast<std::size_t>(static_cast<std::int64_t>(size) + by));
+    return size;
+}
+
+/// The run of `kept` that `moveAround` moved after the cut `at`, where it now lies, of a vector `size` long before.
+template <class T>
+std::span<T> movedAfter(std::vector<T>& kept, std::span<const Cut> cuts, std::size_t at, std::size_t size) {
+    const std::size_t end = at + 1 < cuts.size() ? cuts[at + 1].from : size;
+    return std::span(kept).subspan(static_cast<std::size_t>(static_cast<std::int64_t>(cuts[at].to) + cuts[at].shift),
+                                   end - cuts[at].to);
 }
 
 }  // namespace
@@ -262,8 +270,97 @@ bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder,
 
 void FrameRecord::putRetrees() {
     if (retrees_.empty()) return;
-    // From the last, so that each finds the record before it as the pass left it.
-    for (auto retree = retrees_.rbegin(); retree != retrees_.rend(); ++retree) putRetree(*retree);
+    // Where each subtree lies in the three vectors, old and new, and by how much what follows it moves.
+    std::array<Cut, kMostRetrees> entryCuts;
+    std::array<Cut, kMostRetrees> groupCuts;
+    std::array<Cut, kMostRetrees> edgeCuts;
+    const std::size_t count = retrees_.size();
+    const auto shiftBefore = [](const std::array<Cut, kMostRetrees>& all, std::size_t at) {
+        return at == 0 ? 0 : all[at - 1].shift;
+    };
+    for (std::size_t at = 0; at < count; ++at) {
+        const Retree& retree = retrees_[at];
+        const auto cut = [&](std::array<Cut, kMostRetrees>& all, std::uint32_t from, std::uint32_t to,
+                             std::uint32_t added) {
+            const std::int64_t by = static_cast<std::int64_t>(added) - static_cast<std::int64_t>(to - from);
+            all[at] = {from, to, added, by, shiftBefore(all, at) + by};
+        };
+        cut(entryCuts, retree.entry, retree.entryEnd, retree.entriesTo - retree.entriesFrom);
+        // The copy of the parent is no group of the subtree.
+        cut(groupCuts, retree.group, retree.groupEnd, retree.groupsTo - retree.groupsFrom - 1);
+        cut(edgeCuts, retree.edge, retree.edgeEnd, retree.edgesTo - retree.edgesFrom);
+    }
+    const auto cuts = [count](const std::array<Cut, kMostRetrees>& all) { return std::span(all.data(), count); };
+    // A group's index moves by the shifts of the subtrees that come before it: up to `last`, as the group stands
+    // before the one after it. Added as nought where it stands before one rather than tested, in no order that a
+    // branch could learn.
+    const auto groupShift = [&groupCuts](std::uint32_t group, std::size_t last) {
+        std::int64_t shift = 0;
+        for (std::size_t at = 0; at <= last; ++at) shift += group >= groupCuts[at].to ? groupCuts[at].by : 0;
+        return shift;
+    };
+
+    // What points past each old subtree from before it, and what it held, read before anything moves, from the last,
+    // so that each finds the record before it as the pass left it. Before a subtree, only the groups that hold it point
+    // past it: children put in where none were removed end where a child before them ends, which holds them only when
+    // it is their parent or holds it, and the edges of one that ends where the subtree begins stay. After it, every
+    // entry and group does, but the entries of the groups that hold it.
+    for (std::size_t at = count; at-- > 0;) {
+        const Retree& retree = retrees_[at];
+        shiftHolders(retree, entryCuts[at].by, groupCuts[at].by, edgeCuts[at].by);
+        for (std::size_t index = retree.entry; index < retree.entryEnd; ++index) {
+            const Entry& entry = entries_[index];
+            droppedGlyphs_ += isLabel(entry.kind) ? entry.boxes : 0;
+            droppedClips_ += entry.kind == Kind::Clip || entry.kind == Kind::Stencil ? 1 : 0;
+        }
+    }
+    // The new subtrees' own numbers, for where each goes once those before it are in place; their clips, stencils
+    // and glyph edges taken after the others from the last, as they always were.
+    for (std::size_t at = count; at-- > 0;) {
+        const Retree& retree = retrees_[at];
+        numberRetree(retree, shiftBefore(entryCuts, at), shiftBefore(groupCuts, at), shiftBefore(edgeCuts, at),
+                     retree.parent + groupShift(retree.parent, at));
+    }
+
+    // What lies between and after the old subtrees is moved once, by the sum of the shifts before it, as bytes, and
+    // then numbered again where it now lies, while it is at hand; the new subtrees are written into the room left.
+    // Copied element by element with its numbers, a group of 96 bytes took several times as long as moved whole.
+    const std::size_t entryCount = moveAround(entries_, cuts(entryCuts));
+    const std::size_t groupCount = moveAround(groups_, cuts(groupCuts));
+    moveAround(edges_, cuts(edgeCuts));
+    for (std::size_t at = 0; at < count; ++at) {
+        // An entry's group is mostly one after the cut, and otherwise one that holds it, before it, which the
+        // subtrees before this one may have moved too. Shifted by nought where a shift does not apply, rather than
+        // tested: the kinds of the entries follow one another in no order that a branch could learn.
+        const std::int64_t entriesBy = entryCuts[at].shift;
+        const std::int64_t groupsBy = groupCuts[at].shift;
+        const std::size_t groupEnd = groupCuts[at].to;
+        for (Entry& entry : movedAfter(entries_, cuts(entryCuts), at, entryCount)) {
+            const bool ofHolder = entry.group < groupEnd;
+            std::int64_t groupBy = ofHolder ? 0 : groupsBy;
+            if (ofHolder && at != 0) groupBy = groupShift(entry.group, at - 1);
+            entry.group = static_cast<std::uint32_t>(entry.group + groupBy);
+            entry.shown = static_cast<std::uint64_t>(static_cast<std::int64_t>(entry.shown) +
+                                                     (isGroup(entry.kind) ? entriesBy : 0));
+        }
+        const std::int64_t edgesBy = edgeCuts[at].shift;
+        for (Group& group : movedAfter(groups_, cuts(groupCuts), at, groupCount)) {
+            group.groupsAfter = static_cast<std::uint32_t>(group.groupsAfter + groupsBy);
+            group.edgesAfter = static_cast<std::uint32_t>(group.edgesAfter + edgesBy);
+        }
+    }
+    for (std::size_t at = 0; at < count; ++at) {
+        const Retree& retree = retrees_[at];
+        const auto placed = [&](const std::array<Cut, kMostRetrees>& all) {
+            return static_cast<std::ptrdiff_t>(all[at].from + shiftBefore(all, at));
+        };
+        std::copy(retreeEntries_.begin() + retree.entriesFrom, retreeEntries_.begin() + retree.entriesTo,
+                  entries_.begin() + placed(entryCuts));
+        std::copy(retreeGroups_.begin() + retree.groupsFrom + 1, retreeGroups_.begin() + retree.groupsTo,
+                  groups_.begin() + placed(groupCuts));
+        std::copy(retreeEdges_.begin() + retree.edgesFrom, retreeEdges_.begin() + retree.edgesTo,
+                  edges_.begin() + placed(edgeCuts));
+    }
     retrees_.clear();
     // What the old subtrees held of clips, stencils and glyph edges is left unread where it lies until it is as much
     // as what is read: a list that adds and drops rows as it scrolls would otherwise number and copy all of them in
@@ -272,39 +369,22 @@ void FrameRecord::putRetrees() {
     if (glyphsElsewhere_ || droppedGlyphs_ * 2 > glyphEdges_.size()) keepGlyphEdges();
 }
 
-void FrameRecord::putRetree(const Retree& retree) {
-    const auto by = [](std::uint32_t to, std::uint32_t from, std::uint32_t oldEnd, std::uint32_t oldFrom) {
-        return static_cast<std::int64_t>(to - from) - static_cast<std::int64_t>(oldEnd - oldFrom);
-    };
-    const std::int64_t entriesBy = by(retree.entriesTo, retree.entriesFrom, retree.entryEnd, retree.entry);
-    // The copy of the parent is no group of the subtree.
-    const std::int64_t groupsBy = by(retree.groupsTo, retree.groupsFrom + 1, retree.groupEnd, retree.group);
-    const std::int64_t edgesBy = by(retree.edgesTo, retree.edgesFrom, retree.edgeEnd, retree.edge);
-    const auto shifted = [](auto index, std::int64_t shift) {
-        return static_cast<decltype(index)>(static_cast<std::int64_t>(index) + shift);
-    };
-
-    // What the rest of the record points at past the old subtree moves with it. Before the subtree, only the groups
-    // that hold it point past it: children put in where none were removed end where a child before them ends, which
-    // holds them only when it is their parent or holds it, and the edges of one that ends where the subtree begins
-    // stay. After it, every entry and group does, but the entries of the groups that hold it.
-    shiftHolders(retree, entriesBy, groupsBy, edgesBy);
-    for (std::size_t index = retree.entry; index < retree.entryEnd; ++index) {
-        const Entry& entry = entries_[index];
-        droppedGlyphs_ += isLabel(entry.kind) ? entry.boxes : 0;
-        droppedClips_ += entry.kind == Kind::Clip || entry.kind == Kind::Stencil ? 1 : 0;
-    }
-
-    // The new subtree's own numbers, from where it was recorded to where it now goes; its clips and stencils are
-    // numbered after all the others, and its glyph edges copied after the others while there is room for them
-    // where they lie, so that no copy that an entry points at moves.
+void FrameRecord::numberRetree(const Retree& retree, std::int64_t entriesBefore, std::int64_t groupsBefore,
+                               std::int64_t edgesBefore, std::int64_t parent) {
+    // From where it was recorded to where it now goes; its clips and stencils are numbered after all the others, and
+    // its glyph edges copied after the others while there is room for them where they lie, so that no copy that an
+    // entry points at moves.
+    const auto entryAt = static_cast<std::uint32_t>(retree.entry + entriesBefore);
+    const auto groupAt = static_cast<std::uint32_t>(retree.group + groupsBefore);
+    const auto edgeAt = static_cast<std::uint32_t>(retree.edge + edgesBefore);
     const auto entries = std::span(retreeEntries_).subspan(retree.entriesFrom, retree.entriesTo - retree.entriesFrom);
     const auto groupOf = [&](std::uint32_t index) {
-        return index == retree.groupsFrom ? retree.parent : retree.group + (index - retree.groupsFrom - 1);
+        return index == retree.groupsFrom ? static_cast<std::uint32_t>(parent)
+                                          : groupAt + (index - retree.groupsFrom - 1);
     };
     for (Entry& entry : entries) {
         entry.group = groupOf(entry.group);
-        if (isGroup(entry.kind)) entry.shown = retree.entry + (entry.shown - retree.entriesFrom);
+        if (isGroup(entry.kind)) entry.shown = entryAt + (entry.shown - retree.entriesFrom);
         if (entry.kind == Kind::Clip) entry.shown = entry.shown - retree.clipsFrom + clips_.size();
         if (entry.kind == Kind::Stencil || entry.kind == Kind::Unstencil) {
             entry.shown = entry.shown - retree.stencilsFrom + stencils_.size();
@@ -322,29 +402,10 @@ void FrameRecord::putRetree(const Retree& retree) {
         std::span(retreeGroups_).subspan(retree.groupsFrom + 1, retree.groupsTo - retree.groupsFrom - 1);
     for (Group& group : groups) {
         group.groupsAfter = groupOf(group.groupsAfter);
-        group.edgesAfter = retree.edge + (group.edgesAfter - retree.edgesFrom);
+        group.edgesAfter = edgeAt + (group.edgesAfter - retree.edgesFrom);
     }
     clips_.insert(clips_.end(), retreeClips_.begin() + retree.clipsFrom, retreeClips_.end());
     stencils_.insert(stencils_.end(), retreeStencils_.begin() + retree.stencilsFrom, retreeStencils_.end());
-
-    // What lies after the old subtree is numbered again as it is moved, in one pass over it, and the new subtree is
-    // written into the room left. The numbers are taken by value, so that writing an entry or group is not taken to
-    // change them.
-    moveAfter(entries_, retree.entryEnd, entriesBy, [=, groupEnd = retree.groupEnd](Entry& entry) {
-        // Shifted by nought where a shift does not apply, rather than tested: the kinds of the entries follow one
-        // another in no order that a branch could learn.
-        entry.group = shifted(entry.group, entry.group >= groupEnd ? groupsBy : 0);
-        entry.shown = shifted(entry.shown, isGroup(entry.kind) ? entriesBy : 0);
-    });
-    moveAfter(groups_, retree.groupEnd, groupsBy, [=](Group& group) {
-        group.groupsAfter = shifted(group.groupsAfter, groupsBy);
-        group.edgesAfter = shifted(group.edgesAfter, edgesBy);
-    });
-    moveAfter(edges_, retree.edgeEnd, edgesBy, [](DrawList::Edges&) {});
-    std::copy(entries.begin(), entries.end(), entries_.begin() + retree.entry);
-    std::copy(groups.begin(), groups.end(), groups_.begin() + retree.group);
-    std::copy(retreeEdges_.begin() + retree.edgesFrom, retreeEdges_.begin() + retree.edgesTo,
-              edges_.begin() + retree.edge);
 }
 
 void FrameRecord::shiftHolders(const Retree& retree, std::int64_t entriesBy, std::int64_t groupsBy,
