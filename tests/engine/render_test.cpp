@@ -777,11 +777,15 @@ TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPoin
         list.reset({0, 0, 100, 100});
         ASSERT_EQ(list.addTurnedPictures(state, {&picture, 1}), 1u);
         // To the bit, as each number of each corner is placed alone.
+        float left = kInfinity;
+        float bottom = kInfinity;
         float right = -kInfinity;
         float top = -kInfinity;
         for (std::size_t corner = 0; corner < picture.corners.size(); ++corner) {
             const Vec2 placed = test.toWorld.apply(picture.corners[corner]);
             EXPECT_EQ(list.quads()[0][corner].position, placed) << "corner " << corner;
+            left = std::min(left, placed.x);
+            bottom = std::min(bottom, placed.y);
             right = std::max(right, placed.x);
             top = std::max(top, placed.y);
         }
@@ -796,14 +800,19 @@ TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPoin
             EXPECT_EQ(moved[corner].uv, Vec2(0.25f, 0.75f)) << "corner " << corner;
             EXPECT_EQ(moved[corner].color, kBlue) << "corner " << corner;
         }
-        // A view whose edge its box touches still shows it; one a step further does not, nor is it written there.
-        for (const Rect& touched : {Rect(right, 0, 100, 100), Rect(0, top, 100, 100)}) {
+        // A view whose edge its box touches still shows it; one a step further does not, nor is it written there. The
+        // views that it touches from beyond their right and top edges are wider than high, or higher than wide, so
+        // that each edge is where its own width or height puts it.
+        for (const Rect& touched :
+             {Rect(right, 0, 100, 100), Rect(0, top, 100, 100), Rect(0, -50, left, 200), Rect(-50, 0, 200, bottom)}) {
             list.reset(touched);
             EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 1u);
             EXPECT_TRUE(CornerPlacing(test.toWorld, touched).meets(picture.corners));
         }
         for (const Rect& beyond :
-             {Rect(std::nextafter(right, kInfinity), 0, 100, 100), Rect(0, std::nextafter(top, kInfinity), 100, 100)}) {
+             {Rect(std::nextafter(right, kInfinity), 0, 100, 100), Rect(0, std::nextafter(top, kInfinity), 100, 100),
+              Rect(0, -50, std::nextafter(left, -kInfinity), 200),
+              Rect(-50, 0, 200, std::nextafter(bottom, -kInfinity))}) {
             list.reset(beyond);
             EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 0u);
             const CornerPlacing placing(test.toWorld, beyond);

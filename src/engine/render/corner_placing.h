@@ -24,13 +24,22 @@ static_assert(sizeof(Corners) == 8 * sizeof(float), "placed as four numbers to a
 class CornerPlacing {
 public:
 #if defined(__SSE2__)
-    CornerPlacing(const Affine& toWorld, const Rect& clip)
-        : fromX_(_mm_setr_ps(toWorld.a, toWorld.b, toWorld.a, toWorld.b)),
-          fromY_(_mm_setr_ps(toWorld.c, toWorld.d, toWorld.c, toWorld.d)),
-          scale_(_mm_setr_ps(toWorld.a, toWorld.d, toWorld.a, toWorld.d)),
-          move_(_mm_setr_ps(toWorld.tx, toWorld.ty, toWorld.tx, toWorld.ty)),
-          edges_(_mm_setr_ps(clip.right(), clip.top(), -clip.x, -clip.y)),
-          upright_(toWorld.isUpright()) {}
+    CornerPlacing(const Affine& toWorld, const Rect& clip) : upright_(toWorld.isUpright()) {
+        // The transform's first four numbers and the clip loaded whole and spread over the lanes: set number by
+        // number, each was moved into its lanes alone, about forty instructions where this takes fifteen.
+        static_assert(offsetof(Affine, d) == 3 * sizeof(float) && offsetof(Affine, ty) == 5 * sizeof(float));
+        static_assert(offsetof(Rect, height) == 3 * sizeof(float));
+        const __m128 turn = _mm_loadu_ps(&toWorld.a);
+        fromX_ = _mm_movelh_ps(turn, turn);
+        fromY_ = _mm_movehl_ps(turn, turn);
+        scale_ = _mm_shuffle_ps(turn, turn, _MM_SHUFFLE(3, 0, 3, 0));
+        const __m128 move = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&toWorld.tx));
+        move_ = _mm_movelh_ps(move, move);
+        // Its right and top edges as `Rect::right` and `Rect::top` give them, then its left and bottom negated.
+        const __m128 edges = _mm_loadu_ps(&clip.x);
+        const __m128 far = _mm_add_ps(edges, _mm_movehl_ps(edges, edges));
+        edges_ = _mm_movelh_ps(far, _mm_xor_ps(edges, _mm_set1_ps(-0.0f)));
+    }
 
     /// Writes `corners` only when they meet the clip.
     [[gnu::always_inline]] bool place(const Corners& inNode, Corners& corners) const {
