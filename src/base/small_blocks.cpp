@@ -19,6 +19,10 @@ constexpr std::size_t kLargestPooled = 256;
 /// The same for `lineBlocks`: a label is about 1 KB.
 constexpr std::size_t kLargestLinePooled = 4096;
 
+/// The same for `meshBlocks`: a label of a few words takes some hundreds of bytes, a message of a hundred glyphs about
+/// 4 KB.
+constexpr std::size_t kLargestMeshPooled = 4096;
+
 /// The pages that the kernel may back whole, in bytes.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 /// The pools ask for chunks twice as large each time; from this size on they come from regions of huge pages.
@@ -127,6 +131,14 @@ std::pmr::memory_resource* lineBlocks() {
     // Never destroyed, as above. The pools hand out their blocks aligned to whole lines when asked to.
     static auto* const pools =
         new std::pmr::synchronized_pool_resource({.largest_required_pool_block = kLargestLinePooled}, hugePageChunks());
+    return pools;
+}
+
+std::pmr::memory_resource* meshBlocks() {
+    if constexpr (kSanitized) return std::pmr::new_delete_resource();
+    // Never destroyed, as above.
+    static auto* const pools =
+        new std::pmr::synchronized_pool_resource({.largest_required_pool_block = kLargestMeshPooled}, hugePageChunks());
     return pools;
 }
 

@@ -20,8 +20,14 @@ std::pmr::memory_resource* smallBlocks();
 /// thread may take and return blocks. Under AddressSanitizer they come from the ordinary heap.
 std::pmr::memory_resource* lineBlocks();
 
-/// The bytes of the regions of huge pages that both take their larger chunks from: what the pools keep, and any block
-/// too large for a pool that has not been given back.
+/// Memory for the glyph meshes of texts, which are made as the rows of a list come into view and stay made with them:
+/// from pools of their own, whose larger chunks come from the regions of huge pages, so that making a mesh within a
+/// frame neither searches the heap nor touches a fresh page of 4 KB. Any thread may take and return blocks. Under
+/// AddressSanitizer they come from the ordinary heap.
+std::pmr::memory_resource* meshBlocks();
+
+/// The bytes of the regions of huge pages that the pools take their larger chunks from: what the pools keep, and any
+/// block too large for a pool that has not been given back.
 std::size_t hugePageBytes();
 
 /// `std::make_shared` in `smallBlocks()`.

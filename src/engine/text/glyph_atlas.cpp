@@ -123,15 +123,26 @@ GlyphAtlas::Sizing GlyphAtlas::sizingOf(float fontSize, float outline, float blu
     return {inSteps(usableFontSize(fontSize)), spreadInSteps(outline), spreadInSteps(blur)};
 }
 
+GlyphAtlas::Sheets::value_type& GlyphAtlas::sheetOf(const SheetKey& key) {
+    for (const RecentSheet& recent : recentSheets_) {
+        if (recent.sheet && recent.key == key) return *recent.sheet;
+    }
+    // The table's nodes stay where they are as it grows, until the atlas starts afresh and forgets these.
+    Sheets::value_type& sheet = *sheets_.try_emplace(key).first;
+    recentSheets_[nextRecent_] = {key, &sheet};
+    nextRecent_ = (nextRecent_ + 1) % kRecentSheets;
+    return sheet;
+}
+
 const GlyphPicture& GlyphAtlas::find(const SheetKey& key, const Glyph& glyph) {
-    lastSheet_ = &*sheets_.try_emplace(key).first;
+    lastSheet_ = &sheetOf(key);
     if (const GlyphPicture* known = lastSheet_->second.find(glyph.index)) return *known;
     const Sizing& sizing = key.sizing;
     GlyphPicture picture = rasterise(glyph, static_cast<float>(sizing.size) / kStepsPerPoint,
                                      static_cast<float>(sizing.outline) / kStepsPerPoint,
                                      static_cast<float>(sizing.blur) / kStepsPerPoint);
     // Packing it may have started the atlas afresh, its sheets with it.
-    lastSheet_ = &*sheets_.try_emplace(key).first;
+    lastSheet_ = &sheetOf(key);
     const GlyphPicture& kept = pictures_.emplace_back(std::move(picture));
     lastSheet_->second.keep(glyph.index, kept);
     return kept;
@@ -184,6 +195,7 @@ SpriteFrame GlyphAtlas::pack(const Image& image) {
 void GlyphAtlas::restart() {
     sheets_.clear();
     lastSheet_ = nullptr;
+    recentSheets_ = {};
     pictures_.clear();
     page_ = nullptr;
     pageCount_ = 0;

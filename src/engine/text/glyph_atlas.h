@@ -80,8 +80,19 @@ private:
     };
     using Sheets = std::unordered_map<SheetKey, Sheet, SheetKeyHash>;
 
+    /// A sheet asked for lately, with its key at hand, so that it is found without reading the table's nodes.
+    struct RecentSheet {
+        SheetKey key;
+        Sheets::value_type* sheet = nullptr;
+    };
+    /// The texts of a list's row take turns among a few faces and sizings (a name, a level, a time, a message), so
+    /// that many more than the last one are asked for again soon.
+    static constexpr std::size_t kRecentSheets = 8;
+
     /// As `picture`, away from the last sheet or for a glyph not yet made.
     const GlyphPicture& find(const SheetKey& key, const Glyph& glyph);
+    /// The sheet of `key`, made where there is none.
+    Sheets::value_type& sheetOf(const SheetKey& key);
     GlyphPicture rasterise(const Glyph& glyph, float fontSize, float outline, float blur);
     SpriteFrame pack(const Image& image);
     void restart();
@@ -89,6 +100,8 @@ private:
     Sheets sheets_;
     /// A text asks for its glyphs one after another in the same face and sizing, so the last sheet is kept at hand.
     Sheets::value_type* lastSheet_ = nullptr;
+    std::array<RecentSheet, kRecentSheets> recentSheets_{};
+    std::size_t nextRecent_ = 0;  ///< where the next sheet not among them goes, in turn
     /// Every picture made since the atlas last started afresh, where none moves as more are made.
     std::deque<GlyphPicture> pictures_;
     float pixelsPerPoint_ = 1;

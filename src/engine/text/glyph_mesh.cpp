@@ -13,6 +13,9 @@ namespace kingdom {
 
 namespace {
 
+/// Of a text's glyphs, asked of the cache at once before its mesh is built: those of a long message.
+constexpr std::size_t kMostPrefetched = 32 * kCacheLine;
+
 /// The share of the spare room that lies before the text: 0, a half or all.
 template <class Align>
 float shareOf(Align align) {
@@ -80,6 +83,14 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     otherPages_.clear();
     GlyphAtlas& atlas = Director::current().glyphs();
     generation_ = atlas.generation();
+    // A text is laid out in the update, mostly long before it is first drawn, so its glyphs are asked for all at
+    // once rather than line by line as the loop reaches them. A text of one style, as most labels are, reads no
+    // glyph's run.
+    kingdom::prefetch(layout.drawn.data(), std::min(layout.drawn.size() * sizeof(DrawnGlyph), kMostPrefetched));
+    const bool oneStyle = styles.size() == 1;
+    if (!oneStyle) {
+        kingdom::prefetch(layout.glyphs.data(), std::min(layout.glyphs.size() * sizeof(PlacedGlyph), kMostPrefetched));
+    }
 
     for (const Layer layer : kLayers) {
         // Most texts draw their fill alone: a layer that none of their styles draws is not walked glyph by glyph.
@@ -93,7 +104,7 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
             const Vec2 pen = placement.penOf(layout, line);
             for (std::size_t index = line.firstDrawn; index < line.endDrawn; ++index) {
                 const DrawnGlyph& drawn = layout.drawn[index];
-                const TextStyle& style = styles[layout.glyphs[drawn.character].run];
+                const TextStyle& style = oneStyle ? styles.front() : styles[layout.glyphs[drawn.character].run];
                 if (!drawsLayer(layer, style)) continue;
                 if (sized != &style) {
                     sized = &style;

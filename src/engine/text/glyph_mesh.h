@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "base/small_blocks.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/texture.h"
 #include "engine/scene/frame_record.h"
@@ -90,7 +91,30 @@ private:
     const DrawList::Edges* regions() const { return edgesAt(holdsClear_ ? 2 * boxCount_ : boxCount_); }
     const Color* colors() const { return reinterpret_cast<const Color*>(regions() + boxCount_); }
 
-    std::vector<std::byte, UnzeroedAllocator<std::byte>> memory_;
+    /// Blocks in `meshBlocks()`, unzeroed, as the block is written whole once sized.
+    template <class T>
+    struct BlockAllocator : UnzeroedAllocator<T> {
+        template <class U>
+        struct rebind {
+            using other = BlockAllocator<U>;
+        };
+
+        BlockAllocator() = default;
+        template <class U>
+        BlockAllocator(const BlockAllocator<U>& /*other*/) noexcept {}
+
+        T* allocate(std::size_t count) {
+            return static_cast<T*>(meshBlocks()->allocate(count * sizeof(T), kBlockAlignment));
+        }
+        void deallocate(T* block, std::size_t count) noexcept {
+            meshBlocks()->deallocate(block, count * sizeof(T), kBlockAlignment);
+        }
+    };
+    /// That of the runs' page pointers, the strictest of what the block holds: its edges and regions are read
+    /// unaligned.
+    static constexpr std::size_t kBlockAlignment = alignof(const Texture*);
+
+    std::vector<std::byte, BlockAllocator<std::byte>> memory_;
     std::uint32_t boxCount_ = 0;
     std::uint32_t runCount_ = 0;
     bool holdsClear_ = false;  ///< some picture is transparent, and is kept beyond every view in `boxEdges`
