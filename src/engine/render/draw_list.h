@@ -251,6 +251,19 @@ public:
         }
         return {static_cast<std::size_t>(part - parts.data()), static_cast<std::size_t>(quad - first)};
     }
+    /// What `moveTurnedCorners` does for a node's one picture, within its caller's loop: writes again the corners of
+    /// the quad at `next` and steps past it when the picture was drawn last frame and still meets the clip, or passes
+    /// over one that was not drawn and still shows nowhere. False, with nothing written, when it is to be added or
+    /// taken away.
+    [[gnu::always_inline]] bool moveTurnedPicture(std::size_t& next, const Affine& toWorld,
+                                                  const TurnedPicture& picture, bool wasDrawn) {
+        if (!picture.texture) return !wasDrawn;
+        const Placing placing = this->placing(toWorld);
+        if (!wasDrawn) return showsInNoTint(picture) || !placing.meets(picture.corners);
+        if (!placing.placeQuad(picture.corners, quads_[next])) return false;
+        ++next;
+        return true;
+    }
     static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
         return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};
     }

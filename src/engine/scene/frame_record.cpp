@@ -373,6 +373,15 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const A
 }
 
 void FrameRecord::noteTurned(std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView) {
+    noteTurnedAs(Kind::Turned, pictures, list, inView);
+}
+
+void FrameRecord::noteTurnedAlone(const DrawList::TurnedPicture& picture, const DrawList& list) {
+    noteTurnedAs(Kind::TurnedAlone, {&picture, 1}, list, true);
+}
+
+void FrameRecord::noteTurnedAs(Kind kind, std::span<const DrawList::TurnedPicture> pictures, const DrawList& list,
+                               bool inView) {
     if (open_.empty() || !drawingOwn_) return spoil("turned pictures of no node's own");
     const std::uint32_t group = open_.back().group;
     const DrawState state = stateOf(groups_[group]);
@@ -381,7 +390,7 @@ void FrameRecord::noteTurned(std::span<const DrawList::TurnedPicture> pictures, 
     const std::size_t first = entries_.size();
     for (const DrawList::TurnedPicture& picture : pictures) {
         const bool drawn = inView && list.turnedPictureQuad(quad, state, picture);
-        entries_.push_back({&picture, group, Kind::Turned, 0, drawn ? kDrawn : 0});
+        entries_.push_back({&picture, group, kind, 0, drawn ? kDrawn : 0});
         count += drawn ? 1 : 0;
     }
     if (!pictures.empty() && pictures.size() <= kMostTurnedCounted) {

@@ -120,6 +120,10 @@ public:
     /// The pictures that the open group's node keeps and draws under transforms of their own, just added to `list`
     /// unless `inView` is false, in which case none of them is.
     void noteTurned(std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView);
+    /// The same for a node's one such picture, of a node that needs nothing made ready before it is placed
+    /// (`Node::prepareTurned`), as a picture widget that turns itself keeps: the pass places it in its own loop while
+    /// its node only moves, as a box's lines do in a dragged map.
+    void noteTurnedAlone(const DrawList::TurnedPicture& picture, const DrawList& list);
     /// A stencil's shape is about to be drawn for the open group, a `ClippingNode`: the shape's node is no part of the
     /// scene, so its drawing is not recorded node by node but drawn again whole when the frame is replayed.
     void beginStencil() { recording_ = nullptr; }
@@ -142,7 +146,8 @@ private:
     /// `Entry::shown` has bits, for each further run of as many. `Stencil` follows the entry of a `ClippingNode` with
     /// a shape, and `Unstencil` ends its content, as `Clip` and `Unclip` do. A `CullingGroup` is one that culls its
     /// children or that its parent culls, which replaying checks apart from the common case. `Shapes` is a node's own
-    /// drawing of quads that are not all upright boxes, as a gauge's sectors, whose places are not kept.
+    /// drawing of quads that are not all upright boxes, as a gauge's sectors, whose places are not kept. `TurnedAlone`
+    /// is a `Turned` picture noted by `noteTurnedAlone`.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -152,6 +157,7 @@ private:
         Label,
         Boxes,
         Turned,
+        TurnedAlone,
         Hidden,
         Clip,
         Unclip,
@@ -341,6 +347,7 @@ private:
     /// What the parent of the entry of a child sees of its own coordinates, by which it culls its children; null
     /// when it culls none.
     [[gnu::always_inline]] const Rect* cullingView(Pass& pass, const Entry& entry);
+    void noteTurnedAs(Kind kind, std::span<const DrawList::TurnedPicture> pictures, const DrawList& list, bool inView);
     /// Places again the pictures of the node whose first is at hand, all of them, and steps to the last.
     bool redrawTurned(Pass& pass, Entry*& entry);
     /// The same for pictures whose node, `group`'s, has only moved since the last frame, from the first that

@@ -200,6 +200,25 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     next = at;
                     break;
                 }
+                case Kind::TurnedAlone: {
+                    // A picture widget that turns itself, as each of a box's lines in a dragged map, whose node only
+                    // moved or stayed: placed here as `redrawTurned` places it, and by the same arithmetic.
+                    const Group& group = groups_[entry->group];
+                    const unsigned changed = group.marks & ~unsigned{kTurnedMark | kCullsMark};
+                    const bool drawn = (entry->shown & kDrawn) != 0;
+                    if (changed == 0) {
+                        next += drawn ? 1 : 0;
+                        continue;
+                    }
+                    const std::size_t at = next;
+                    if (changed == Node::kMovedMark &&
+                        list.moveTurnedPicture(next, group.world,
+                                               *static_cast<const DrawList::TurnedPicture*>(entry->owner), drawn)) {
+                        written += next - at;
+                        continue;
+                    }
+                    break;
+                }
                 case Kind::Label:
                 case Kind::MoreGlyphs: {
                     const Group& group = groups_[entry->group];
@@ -248,7 +267,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
             case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
-            case Kind::Turned: {
+            case Kind::Turned:
+            case Kind::TurnedAlone: {
                 Entry* last = entry;
                 drawn = redrawTurned(pass, last);
                 entry = last;
@@ -580,7 +600,8 @@ std::size_t FrameRecord::hide(Entry& entry) {
             entry.shown = (entry.shown & kCannotShow) | kWasHidden;
             return drawn;
         }
-        case Kind::Turned: return std::exchange(entry.shown, 0) & kDrawn;
+        case Kind::Turned:
+        case Kind::TurnedAlone: return std::exchange(entry.shown, 0) & kDrawn;
         case Kind::Label:
         case Kind::MoreGlyphs:
         case Kind::Boxes:

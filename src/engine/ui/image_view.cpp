@@ -42,7 +42,7 @@ void ImageView::setUsesPictureSize(bool uses) {
 void ImageView::draw(DrawList& list, const DrawState& state) {
     if (!turnsItself() || capInsets_) return drawFrame(list, state, frame_);
     list.addTurnedPictures(state, {&turned_, 1});
-    if (FrameRecord* record = FrameRecord::recording()) record->noteTurned({&turned_, 1}, list, true);
+    if (FrameRecord* record = FrameRecord::recording()) record->noteTurnedAlone(turned_, list);
 }
 
 void ImageView::keepTurned() {
