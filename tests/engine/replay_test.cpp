@@ -1868,6 +1868,41 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPl
     }
 }
 
+TEST_F(ReplayTest, OwnBoxesThatComeIntoViewAcrossAClipAreWrittenAsARebuildDrawsThem) {
+    // Under a clip of 120 by 80, a column of nodes that draw boxes of their own is scrolled down out of view and back
+    // up through it and out at the top, so that boxes come in at one edge while others leave at the other: a picture
+    // in nine slices taller than the clip and half transparent, a ticked box whose mark is of another material, a
+    // plain colour, a grey picture, and pictures that change while out of view, in another picture or tint, and
+    // come in as they now look.
+    const Clipped clipped = buildClipped();
+    Node& column = clipped.content.add();
+    auto& sliced = static_cast<ImageView&>(addSlicedPicture(column));
+    sliced.setContentSize({60, 100});
+    sliced.setOpacity(128);
+    addTickedBox(column).setPosition(0, 110);
+    column.add<ColorLayer>(Color{200, 40, 40, 180}, Size(30, 20)).setPosition(0, 150);
+    auto& gray = column.add<ImageView>("other.png");
+    gray.setGray(true);
+    gray.setPosition(40, 150);
+    auto& repictured = column.add<ImageView>("dot.png");
+    repictured.setPosition(0, 180);
+    auto& retinted = column.add<ImageView>("other.png");
+    retinted.setPosition(30, 180);
+    column.setPosition(0, -230);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    for (int step = 0; step < 64; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step << ", the column at " << column.y());
+        scroll(column, step < 8 ? -9 : 9);
+        if (step == 10) {
+            repictured.loadTexture("other.png");
+            retinted.setColor({90, 200, 255});
+        }
+        ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+    }
+}
+
 TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
     // The group holds boxes of a node of its own, a group of its own and a widget hidden itself; after it stand boxes
     // of other sizes, which move every frame and are placed from what comes after the hidden subtree in the record.
