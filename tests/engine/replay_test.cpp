@@ -1873,7 +1873,9 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewAcrossAClipAreWrittenAsARebuildDrawsT
     // up through it and out at the top, so that boxes come in at one edge while others leave at the other: a picture
     // in nine slices taller than the clip and half transparent, a ticked box whose mark is of another material, a
     // plain colour, a grey picture, and pictures that change while out of view, in another picture or tint, and
-    // come in as they now look.
+    // come in as they now look. Above them, a picture within a stencil, whose content is clipped to nothing while
+    // the shape is out of view, one in a group that passes its tint on and is hidden, tinted and shown again, and one
+    // given another picture while its group is hidden.
     const Clipped clipped = buildClipped();
     Node& column = clipped.content.add();
     auto& sliced = static_cast<ImageView&>(addSlicedPicture(column));
@@ -1888,7 +1890,17 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewAcrossAClipAreWrittenAsARebuildDrawsT
     repictured.setPosition(0, 180);
     auto& retinted = column.add<ImageView>("other.png");
     retinted.setPosition(30, 180);
-    column.setPosition(0, -230);
+    Node& head = column.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+    head.setPosition(0, 210);
+    head.add<ImageView>("dot.png").setPosition(3, 0);
+    Node& passing = column.add();
+    passing.setCascadeColor(true);
+    passing.setPosition(40, 210);
+    addSlicedPicture(passing).setContentSize({30, 30});
+    Node& holding = column.add();
+    holding.setPosition(80, 210);
+    auto& held = holding.add<ImageView>("dot.png");
+    column.setPosition(0, -250);
     for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
     ASSERT_TRUE(director.replayedLastFrame());
     for (int step = 0; step < 64; ++step) {
@@ -1897,6 +1909,16 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewAcrossAClipAreWrittenAsARebuildDrawsT
         if (step == 10) {
             repictured.loadTexture("other.png");
             retinted.setColor({90, 200, 255});
+            passing.setVisible(false);
+            holding.setVisible(false);
+        }
+        if (step == 12) {
+            passing.setColor({255, 120, 0});
+            held.loadTexture("other.png");
+        }
+        if (step == 14) {
+            passing.setVisible(true);
+            holding.setVisible(true);
         }
         ASSERT_EQ(frame(), "");
         ASSERT_TRUE(director.replayedLastFrame());

@@ -109,7 +109,9 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     const Group& group = groups_[entry.group];
     const std::span boxes(edges_.data() + pass.edge, entry.boxes);
     pass.edge += entry.boxes;
-    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
+    // Shown again as it was, as a row's round head whose stencil had clipped it to nothing, its boxes only moved.
+    const bool repainted = (group.marks & (Node::kRepaintedMark | kAsItWasMark)) == Node::kRepaintedMark;
+    if (pass.adding || repainted || (group.marks & Node::kResizedMark) != 0) {
         return drawOwnAnew(pass, entry, {}, boxes.data());
     }
     if ((group.marks & Node::kMovedMark) == 0) {

@@ -250,6 +250,9 @@ private:
     /// so that a picture tests it with them.
     static constexpr std::uint8_t kTurnedMark = 0x40;
     static std::uint8_t turnedMarkOf(const Affine& world) { return world.isUpright() ? 0 : kTurnedMark; }
+    /// The same, beside a repaint: the group shows again after it was hidden, its node unchanged since and drawn in
+    /// the colour that it had, so that the boxes that its node draws itself look as they were last drawn.
+    static constexpr std::uint8_t kAsItWasMark = 0x20;
 
     // A picture's bits in `Entry::shown`.
     static constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
