@@ -1925,6 +1925,35 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewAcrossAClipAreWrittenAsARebuildDrawsT
     }
 }
 
+TEST_F(ReplayTest, TheLooksOfBoxesOfRowsTakenOutAreLeftBehindUntilCopiedAgainAndTheRowsAfterFollowTheirOwn) {
+    // A list under a clip whose rows, pictures in nine slices of two materials and many tints, are all taken out and
+    // others added in every round, below the clip, and then scrolled into view and back: the looks of those taken out
+    // are left behind until they are many, and then those of the rows that stay are copied side by side, twice in
+    // the hundred rounds.
+    const Clipped clipped = buildClipped();
+    Node& list = clipped.content.add();
+    list.setPosition(0, -60);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        list.removeAllChildren();
+        for (int row = 0; row < 12; ++row) {
+            auto& picture = list.add<ImageView>(row % 3 == 0 ? "other.png" : "dot.png");
+            picture.setCapInsets(kSliceInThirds);
+            picture.setContentSize({20, 15});
+            picture.setPosition(25.0f * (row % 4), 20.0f * (row / 4));
+            const auto shade = static_cast<std::uint8_t>((round * 12 + row * 20) % 256);
+            picture.setColor({shade, static_cast<std::uint8_t>(255 - shade), 128});
+        }
+        ASSERT_EQ(frame(), "");
+        for (const float by : {40.0f, 35.0f, -75.0f}) {
+            scroll(list, by);
+            ASSERT_EQ(frame(), "");
+            ASSERT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
     // The group holds boxes of a node of its own, a group of its own and a widget hidden itself; after it stand boxes
     // of other sizes, which move every frame and are placed from what comes after the hidden subtree in the record.
