@@ -183,9 +183,10 @@ private:
     struct Group {
         const Node* node;
         Affine world;
-        Color color;         ///< its state's, with what its parent passes on
-        std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark` and `kCullsMark`
-        bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
+        Color color;  ///< its state's, with what its parent passes on
+        /// Its node's, as the pass takes them, with `kTurnedMark`, `kCullsMark` and `kAsItWasMark`.
+        std::uint8_t marks;
+        bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
         /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
         /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
         bool upright;
