@@ -1868,6 +1868,92 @@ TEST_F(ReplayTest, OwnBoxesThatComeIntoViewOrLeaveItAreEditsThatLeaveTheRestInPl
     }
 }
 
+TEST_F(ReplayTest, OwnBoxesThatComeIntoViewAcrossAClipAreWrittenAsARebuildDrawsThem) {
+    // Under a clip of 120 by 80, a column of nodes that draw boxes of their own is scrolled down out of view and back
+    // up through it and out at the top, so that boxes come in at one edge while others leave at the other: a picture
+    // in nine slices taller than the clip and half transparent, a ticked box whose mark is of another material, a
+    // plain colour, a grey picture, and pictures that change while out of view, in another picture or tint, and
+    // come in as they now look. Above them, a picture within a stencil, whose content is clipped to nothing while
+    // the shape is out of view, one in a group that passes its tint on and is hidden, tinted and shown again, and one
+    // given another picture while its group is hidden.
+    const Clipped clipped = buildClipped();
+    Node& column = clipped.content.add();
+    auto& sliced = static_cast<ImageView&>(addSlicedPicture(column));
+    sliced.setContentSize({60, 100});
+    sliced.setOpacity(128);
+    addTickedBox(column).setPosition(0, 110);
+    column.add<ColorLayer>(Color{200, 40, 40, 180}, Size(30, 20)).setPosition(0, 150);
+    auto& gray = column.add<ImageView>("other.png");
+    gray.setGray(true);
+    gray.setPosition(40, 150);
+    auto& repictured = column.add<ImageView>("dot.png");
+    repictured.setPosition(0, 180);
+    auto& retinted = column.add<ImageView>("other.png");
+    retinted.setPosition(30, 180);
+    Node& head = column.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+    head.setPosition(0, 210);
+    head.add<ImageView>("dot.png").setPosition(3, 0);
+    Node& passing = column.add();
+    passing.setCascadeColor(true);
+    passing.setPosition(40, 210);
+    addSlicedPicture(passing).setContentSize({30, 30});
+    Node& holding = column.add();
+    holding.setPosition(80, 210);
+    auto& held = holding.add<ImageView>("dot.png");
+    column.setPosition(0, -250);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+    for (int step = 0; step < 64; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step << ", the column at " << column.y());
+        scroll(column, step < 8 ? -9 : 9);
+        if (step == 10) {
+            repictured.loadTexture("other.png");
+            retinted.setColor({90, 200, 255});
+            passing.setVisible(false);
+            holding.setVisible(false);
+        }
+        if (step == 12) {
+            passing.setColor({255, 120, 0});
+            held.loadTexture("other.png");
+        }
+        if (step == 14) {
+            passing.setVisible(true);
+            holding.setVisible(true);
+        }
+        ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+    }
+}
+
+TEST_F(ReplayTest, TheLooksOfBoxesOfRowsTakenOutAreLeftBehindUntilCopiedAgainAndTheRowsAfterFollowTheirOwn) {
+    // A list under a clip whose rows, pictures in nine slices of two materials and many tints, are all taken out and
+    // others added in every round, below the clip, and then scrolled into view and back: the looks of those taken out
+    // are left behind until they are many, and then those of the rows that stay are copied side by side, twice in
+    // the hundred rounds.
+    const Clipped clipped = buildClipped();
+    Node& list = clipped.content.add();
+    list.setPosition(0, -60);
+    for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        list.removeAllChildren();
+        for (int row = 0; row < 12; ++row) {
+            auto& picture = list.add<ImageView>(row % 3 == 0 ? "other.png" : "dot.png");
+            picture.setCapInsets(kSliceInThirds);
+            picture.setContentSize({20, 15});
+            picture.setPosition(25.0f * (row % 4), 20.0f * (row / 4));
+            const auto shade = static_cast<std::uint8_t>((round * 12 + row * 20) % 256);
+            picture.setColor({shade, static_cast<std::uint8_t>(255 - shade), 128});
+        }
+        ASSERT_EQ(frame(), "");
+        for (const float by : {40.0f, 35.0f, -75.0f}) {
+            scroll(list, by);
+            ASSERT_EQ(frame(), "");
+            ASSERT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, AGroupHiddenForManyFramesIsPassedOverAndShowsAgainAsItNowStands) {
     // The group holds boxes of a node of its own, a group of its own and a widget hidden itself; after it stand boxes
     // of other sizes, which move every frame and are placed from what comes after the hidden subtree in the record.

@@ -74,6 +74,8 @@ void DrawList::addSlices(const DrawState& state, const Texture& texture, std::sp
         return;
     }
     if (texture.size().isEmpty()) return;
+    const Material material = materialOf(state, &texture);
+    const Color drawn = shown(state.color);
     // Each is noted and tested as `addBox` notes and tests it; one without area shows nowhere.
     Edges edges;
     const auto inView = [&](const Slice& slice) {
@@ -85,15 +87,14 @@ void DrawList::addSlices(const DrawState& state, const Texture& texture, std::sp
         edges = edgesOf(transform, slice.rect);
         const bool showing = shows(edges);
         if (noted) [[unlikely]]
-            keepNote(slice.rect, showing);
+            keepNote(slice.rect, showing, {material, uvOf(texture, slice.region), drawn});
         return showing;
     };
     std::size_t index = 0;
     while (index < slices.size() && !inView(slices[index])) ++index;
     if (index == slices.size()) return;
     // The batch is settled by the first in view, and takes the others as they are; their room is made at once.
-    continueBatch(materialOf(state, &texture));
-    const Color drawn = shown(state.color);
+    continueBatch(material);
     const std::size_t start = quads_.size();
     quads_.resize(start + slices.size() - index);
     Quad* next = quads_.data() + start;
@@ -120,12 +121,14 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
     }
     const Affine& transform = state.transform;
     if (!transform.isUpright()) {
-        // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves.
+        // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves, and
+        // with its looks, which are those it shows in once it stands upright again.
         const bool inView = mask_.clip.intersects(transform.apply(rect));
+        const Material material = materialOf(state, texture);
         if (notes_) [[unlikely]]
-            noteBox(transform, rect, inView);
+            noteBox(transform, rect, inView, {material, uv, shown(color)});
         if (!inView) return;
-        continueBatch(materialOf(state, texture));
+        continueBatch(material);
         quads_.push_back(boxQuad(transform, rect, uv, shown(color)));
         return;
     }
@@ -215,16 +218,17 @@ void DrawList::addTriangle(const DrawState& state, const Texture* texture, const
     addQuad(state, texture, {a, b, c, c});
 }
 
-void DrawList::noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added) {
+void DrawList::noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added, const BoxLooks& looks) {
     if (!(transform == notes_->transform) || notes_->boxes.size() == BoxNotes::kMost) {
         notes_->followed = false;
         return;
     }
-    keepNote(rect, added);
+    keepNote(rect, added, looks);
 }
 
-void DrawList::keepNote(const std::optional<Rect>& rect, bool added) {
+void DrawList::keepNote(const std::optional<Rect>& rect, bool added, const BoxLooks& looks) {
     if (added) notes_->shown |= std::uint64_t{1} << notes_->boxes.size();
+    notes_->looks.push_back(looks);
     // One that shows nowhere, or whose place is not kept, stands beyond every view.
     if (!rect) return notes_->boxes.push_back({kBeyond, kBeyond, kBeyond, kBeyond});
     notes_->boxes.push_back({rect->x, rect->right(), rect->y, rect->top()});

@@ -87,14 +87,24 @@ public:
         float top;
     };
 
+    /// How a box that a node draws itself looks, whether or not it was in view: its material, its region of the
+    /// texture in fractions of its size, and its colour as drawn, premultiplied. Enough, with its edges, to write its
+    /// quad again while the node neither changes nor turns.
+    struct BoxLooks {
+        Material material;
+        Rect uv;
+        Color color;
+    };
+
     /// The boxes that a node draws itself, noted while a frame is recorded: each one's edges in the node's own
-    /// coordinates, and whether it was added. Drawing of any other kind, or with another transform, leaves them not
-    /// followed.
+    /// coordinates, its looks, and whether it was added. Drawing of any other kind, or with another transform, leaves
+    /// them not followed.
     struct BoxNotes {
         static constexpr std::size_t kMost = 64;  ///< as many as `shown` has bits
 
         Affine transform;  ///< the node's, to the world
         std::vector<Edges> boxes;
+        std::vector<BoxLooks> looks;  ///< one for each of `boxes`
         std::uint64_t shown = 0;
         bool followed = true;
         /// Some of them are quads of other shapes (`addQuad`), or the node said that it draws such (`noteShapes`):
@@ -104,6 +114,7 @@ public:
         void start(const Affine& nodeToWorld) {
             transform = nodeToWorld;
             boxes.clear();
+            looks.clear();
             shown = 0;
             followed = true;
             shapes = false;
@@ -406,6 +417,11 @@ public:
     void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box) {
         placeCorners(quads_[index], placedEdges(upright, box));
     }
+    /// Writes to `quad` the quad of a noted box of those edges and looks, placed by `upright`, as drawing its node
+    /// adds it.
+    static void keptBoxQuad(Quad& quad, const Affine& upright, const Edges& box, const BoxLooks& looks) {
+        writeBox(quad, placedEdges(upright, box), looks.uv, looks.color);
+    }
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
     std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
         std::uint64_t shown = 0;
@@ -566,7 +582,7 @@ private:
         const Edges edges = edgesOf(transform, rect);
         const bool inView = shows(edges);
         if (notes_) [[unlikely]]
-            noteBox(transform, rect, inView);
+            noteBox(transform, rect, inView, {material, uv, shown(color)});
         if (!inView) return;
         continueBatch(material);
         const Color drawn = shown(color);
@@ -588,9 +604,14 @@ private:
     }
     /// A box drawn by the node whose boxes are noted, at `rect` in its coordinates; none for one that shows nowhere
     /// or a quad of another shape.
-    void noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added = false);
+    void noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added, const BoxLooks& looks);
+    /// The same for one whose looks are of no account, as one that shows nowhere.
+    void noteBox(const Affine& transform, const std::optional<Rect>& rect, bool added = false) {
+        noteBox(transform, rect, added, BoxLooks{});
+    }
     /// The same once the notes are known to follow it: of the node's transform, with room for it.
-    void keepNote(const std::optional<Rect>& rect, bool added = false);
+    void keepNote(const std::optional<Rect>& rect, bool added, const BoxLooks& looks);
+    void keepNote(const std::optional<Rect>& rect) { keepNote(rect, false, BoxLooks{}); }
     /// Drawing that `BoxNotes` cannot follow.
     void noteOtherDrawing() {
         if (notes_) [[unlikely]]

@@ -109,28 +109,60 @@ bool FrameRecord::redrawBoxes(Pass& pass, Entry& entry) {
     const Group& group = groups_[entry.group];
     const std::span boxes(edges_.data() + pass.edge, entry.boxes);
     pass.edge += entry.boxes;
-    if (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0) {
+    // Shown again as it was, as a row's round head whose stencil had clipped it to nothing, its boxes only moved.
+    const bool repainted = (group.marks & (Node::kRepaintedMark | kAsItWasMark)) == Node::kRepaintedMark;
+    if (pass.adding || repainted || (group.marks & Node::kResizedMark) != 0) {
         return drawOwnAnew(pass, entry, {}, boxes.data());
     }
     if ((group.marks & Node::kMovedMark) == 0) {
         pass.next += quadsOf(entry.shown);
         return true;
     }
-    // A turned node's boxes are drawn anew, and patched in where they are as many, of the same materials.
-    if (!group.world.isUpright()) return drawOwnAnew(pass, entry, {}, boxes.data());
+    // A turned node's boxes are drawn anew, and patched in where they are as many, of the same materials; so are
+    // those of one whose looks there was no room for.
+    if (!group.world.isUpright() || entry.owner == nullptr) return drawOwnAnew(pass, entry, {}, boxes.data());
     const std::size_t start = pass.next;
     if (pass.list.redrawUprightBoxes(pass.next, group.world, boxes, entry.shown)) {
         written_ += pass.next - start;
         return true;
     }
-    // A box came into view or left it: as a label's glyphs, drawn anew in place of the old, unless boxes only left.
+    // A box came into view or left it: those that stay are placed where they stand, those that leave dropped, and
+    // those that come in written as its node draws them, from their looks as it drew them last.
     pass.next = start;
-    const std::uint64_t shown = pass.list.shownUpright(group.world, boxes);
-    if (!leaveOnly({&entry, 1}, {&shown, 1})) return drawOwnAnew(pass, entry, {}, boxes.data());
-    std::size_t leaving = 0;
-    keepShownBoxes(pass, boxes, std::exchange(entry.shown, shown), shown, group.world, leaving);
-    if (leaving != 0) edit(pass, leaving, {}, {});
+    bringBoxesIn(pass, entry, boxes, pass.list.shownUpright(group.world, boxes));
     return true;
+}
+
+void FrameRecord::bringBoxesIn(Pass& pass, Entry& entry, std::span<const DrawList::Edges> boxes, std::uint64_t shown) {
+    const Affine& upright = groups_[entry.group].world;
+    const auto* const looks = static_cast<const DrawList::BoxLooks*>(entry.owner);
+    std::uint64_t was = std::exchange(entry.shown, shown);
+    // Those that come in wait for the next that stays, or one of another material, and go in one edit with those that
+    // leave among them, which are dropped where they go.
+    std::size_t leaving = 0;
+    std::size_t coming = 0;
+    const DrawList::Material* material = nullptr;
+    const auto flush = [&] {
+        if (leaving == 0 && coming == 0) return;
+        edit(pass, std::exchange(leaving, 0), {comingQuads_.data(), std::exchange(coming, 0)},
+             material ? *material : DrawList::Material{});
+    };
+    for (std::size_t index = 0; index < boxes.size(); ++index, was >>= 1, shown >>= 1) {
+        if ((shown & 1) == 0) {
+            leaving += was & 1;
+            continue;
+        }
+        if ((was & 1) != 0) {
+            flush();
+            pass.list.placeUprightBox(pass.next++, upright, boxes[index]);
+            ++written_;
+            continue;
+        }
+        if (coming != 0 && !(looks[index].material == *material)) flush();
+        material = &looks[index].material;
+        DrawList::keptBoxQuad(comingQuads_[coming++], upright, boxes[index], looks[index]);
+    }
+    flush();
 }
 
 bool FrameRecord::redrawShapes(Pass& pass, Entry& entry) {
@@ -255,7 +287,12 @@ bool FrameRecord::drawOwnAnew(Pass& pass, Entry& entry, std::span<const std::uin
     const bool noted = kept || shapes;
     const auto follows = [&] { return !noted || (notes_.followed && (shapes || notes_.boxes.size() == entry.boxes)); };
     const auto keep = [&] {
-        if (kept) std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
+        if (!kept) return;
+        std::copy(notes_.boxes.begin(), notes_.boxes.end(), kept);
+        if (entry.owner) {
+            std::copy(notes_.looks.begin(), notes_.looks.end(),
+                      const_cast<DrawList::BoxLooks*>(static_cast<const DrawList::BoxLooks*>(entry.owner)));
+        }
     };
     DrawList& target = pass.adding ? pass.list : own_;
     if (!pass.adding) own_.resetWithin(pass.list);

@@ -59,6 +59,8 @@ void FrameRecord::begin() {
     open_.clear();
     groups_.clear();
     edges_.clear();
+    looks_.clear();
+    droppedLooks_ = 0;
     clips_.clear();
     stencils_.clear();
     droppedClips_ = 0;
@@ -105,6 +107,29 @@ void FrameRecord::keepGlyphEdges() {
     glyphEdges_.swap(glyphSpare_);
     droppedGlyphs_ = 0;
     glyphsElsewhere_ = false;
+}
+
+const DrawList::BoxLooks* FrameRecord::LookBlocks::keep(std::span<const DrawList::BoxLooks> looks) {
+    if (used_ + looks.size() > kBlock) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) blocks_.push_back(std::make_unique<DrawList::BoxLooks[]>(kBlock));
+    DrawList::BoxLooks* const kept = blocks_[block_].get() + used_;
+    std::copy(looks.begin(), looks.end(), kept);
+    used_ += looks.size();
+    kept_ += looks.size();
+    return kept;
+}
+
+void FrameRecord::keepBoxLooks() {
+    looksSpare_.clear();
+    for (Entry& entry : entries_) {
+        if (entry.kind != Kind::Boxes) continue;
+        entry.owner = looksSpare_.keep({static_cast<const DrawList::BoxLooks*>(entry.owner), entry.boxes});
+    }
+    std::swap(looks_, looksSpare_);
+    droppedLooks_ = 0;
 }
 
 void FrameRecord::spoil(std::string_view why) {
@@ -344,7 +369,7 @@ void FrameRecord::endOwn(DrawList& list) {
         return;
     }
     if (notes_.boxes.empty()) return;
-    entries_.push_back({&node, open_.back().group, Kind::Boxes, boxes, notes_.shown});
+    entries_.push_back({looks_.keep(notes_.looks), open_.back().group, Kind::Boxes, boxes, notes_.shown});
     edges_.insert(edges_.end(), notes_.boxes.begin(), notes_.boxes.end());
     notedQuads_ += added;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -168,8 +169,8 @@ private:
     };
 
     struct Entry {
-        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`; for boxes, their first edges
-        /// in `edges_`; for a turned picture, the picture as its node keeps it.
+        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`; for boxes, their looks, one
+        /// for each, in `looks_`; for a turned picture, the picture as its node keeps it.
         const void* owner;
         /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
         /// its own node, whose own drawing they are.
@@ -188,9 +189,10 @@ private:
     struct Group {
         const Node* node;
         Affine world;
-        Color color;         ///< its state's, with what its parent passes on
-        std::uint8_t marks;  ///< its node's, as the pass takes them, with `kTurnedMark` and `kCullsMark`
-        bool hidden;         ///< last frame, so that nothing of it can be taken as it stood
+        Color color;  ///< its state's, with what its parent passes on
+        /// Its node's, as the pass takes them, with `kTurnedMark`, `kCullsMark` and `kAsItWasMark`.
+        std::uint8_t marks;
+        bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
         /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
         /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
         bool upright;
@@ -255,6 +257,9 @@ private:
     /// so that a picture tests it with them.
     static constexpr std::uint8_t kTurnedMark = 0x40;
     static std::uint8_t turnedMarkOf(const Affine& world) { return world.isUpright() ? 0 : kTurnedMark; }
+    /// The same, beside a repaint: the group shows again after it was hidden, its node unchanged since and drawn in
+    /// the colour that it had, so that the boxes that its node draws itself look as they were last drawn.
+    static constexpr std::uint8_t kAsItWasMark = 0x20;
 
     // A picture's bits in `Entry::shown`.
     static constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
@@ -321,6 +326,10 @@ private:
     void keepShownBoxes(Pass& pass, std::span<const DrawList::Edges> boxes, std::uint64_t was, std::uint64_t now,
                         const Affine& upright, std::size_t& leaving);
     bool redrawBoxes(Pass& pass, Entry& entry);
+    /// Writes the boxes of a node that only moved, upright, where some come into view: those that stay placed where
+    /// they stand, those that come in written from their looks, and those that leave dropped, `shown` being those in
+    /// view now.
+    void bringBoxesIn(Pass& pass, Entry& entry, std::span<const DrawList::Edges> boxes, std::uint64_t shown);
     /// Draws a node of shapes anew when it or what places it changed, and patches it in or edits it in place.
     bool redrawShapes(Pass& pass, Entry& entry);
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
@@ -511,7 +520,8 @@ private:
     /// For each clip that the pass is within, innermost last, its index in `remasks_`, or `kNoRemask`.
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
-    std::vector<std::uint64_t> shownParts_;  ///< a label's boxes in view, an entry's in each
+    std::vector<std::uint64_t> shownParts_;                    ///< a label's boxes in view, an entry's in each
+    std::array<Quad, DrawList::BoxNotes::kMost> comingQuads_;  ///< room for `bringBoxesIn`
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;
     bool turnedNoted_ = false;
@@ -556,6 +566,37 @@ private:
     std::size_t droppedGlyphs_ = 0;
     /// Whether some label's entry still points at its mesh's edges, since there was no room for a copy.
     bool glyphsElsewhere_ = false;
+
+    /// Room for the looks of boxes in blocks that stay where they are, so that an entry points at its boxes' looks
+    /// while later frames record more.
+    class LookBlocks {
+    public:
+        /// A copy of `looks`, which are at most `DrawList::BoxNotes::kMost`.
+        const DrawList::BoxLooks* keep(std::span<const DrawList::BoxLooks> looks);
+        /// Forgets all that it holds, keeping its blocks for their room.
+        void clear() {
+            block_ = 0;
+            used_ = 0;
+            kept_ = 0;
+        }
+        std::size_t kept() const { return kept_; }
+
+    private:
+        static constexpr std::size_t kBlock = 1024;
+        std::vector<std::unique_ptr<DrawList::BoxLooks[]>> blocks_;
+        std::size_t block_ = 0;  ///< the one being filled
+        std::size_t used_ = 0;   ///< of it
+        std::size_t kept_ = 0;
+    };
+    LookBlocks looks_;
+    LookBlocks looksSpare_;  ///< room for `keepBoxLooks`
+    /// The looks of boxes that the subtrees put in place of others left behind, unread, until they are as many as
+    /// those read, and more than `kMostLooksLeft`: a list's rows hold few boxes, and would otherwise have them all
+    /// copied every few frames.
+    std::size_t droppedLooks_ = 0;
+    static constexpr std::size_t kMostLooksLeft = 4096;
+    /// Copies the looks that the entries of boxes point at side by side, and points them at the copies.
+    void keepBoxLooks();
 };
 
 }  // namespace kingdom

@@ -346,18 +346,21 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     }
     const bool repainted =
         wasHidden || (marks & Node::kRepaintedMark) != 0 || (parent && (parent->marks & paintedBy) != 0);
+    bool asItWas = false;
     if (repainted) {
         // What a group passes on to its subtree is followed only as it was recorded: the subtree is recorded again.
         if (!wasHidden && (node.cascadesColor_ || node.cascadesOpacity_)) return recordAgain(pass, entry);
+        const Color before = group.color;
         if (!parent) {
             group.color = node.drawnColor(kWhite);
         } else {
             group.color = node.drawnColor(part ? parent->color : parent->node->passedOn(parent->color));
         }
+        asItWas = wasHidden && (marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0 && group.color == before;
     }
     group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
-                                            (repainted ? Node::kRepaintedMark : 0) | (group.marks & kCullsMark) |
-                                            turnedMarkOf(group.world));
+                                            (repainted ? Node::kRepaintedMark : 0) | (asItWas ? kAsItWasMark : 0) |
+                                            (group.marks & kCullsMark) | turnedMarkOf(group.world));
     return !childrenChanged || recordChildren(pass, entry);
 }
 

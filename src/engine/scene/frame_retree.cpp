@@ -311,6 +311,7 @@ void FrameRecord::putRetrees() {
         for (std::size_t index = retree.entry; index < retree.entryEnd; ++index) {
             const Entry& entry = entries_[index];
             droppedGlyphs_ += isLabel(entry.kind) ? entry.boxes : 0;
+            droppedLooks_ += entry.kind == Kind::Boxes ? entry.boxes : 0;
             droppedClips_ += entry.kind == Kind::Clip || entry.kind == Kind::Stencil ? 1 : 0;
         }
     }
@@ -367,6 +368,7 @@ void FrameRecord::putRetrees() {
     // every frame that it does.
     if (droppedClips_ * 2 > clips_.size() + stencils_.size()) numberClipsInOrder();
     if (glyphsElsewhere_ || droppedGlyphs_ * 2 > glyphEdges_.size()) keepGlyphEdges();
+    if (droppedLooks_ > kMostLooksLeft && droppedLooks_ * 2 > looks_.kept()) keepBoxLooks();
 }
 
 void FrameRecord::numberRetree(const Retree& retree, std::int64_t entriesBefore, std::int64_t groupsBefore,

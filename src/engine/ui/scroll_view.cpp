@@ -97,17 +97,23 @@ public:
     Bars() { setVisible(false); }
 
     /// The first `count` of `boxes`, in the view's coordinates; hidden when there are none or `color` is transparent,
-    /// as the boxes it held are then of no account.
+    /// as the boxes it held are then of no account. It stands at the first box's corner and holds the boxes from there,
+    /// so that a bar that only slides along, as in every frame of a glide, moves the node and not its boxes.
     void show(const std::array<Rect, kMost>& boxes, std::size_t count, Color color) {
         const bool shows = count != 0 && color.a != 0;
         setVisible(shows);
         if (!shows) return;
+        const Vec2 corner = boxes[0].origin();
+        std::array<Rect, kMost> held{};
+        for (std::size_t index = 0; index < count; ++index)
+            held[index] = {boxes[index].origin() - corner, boxes[index].size()};
         if (count != count_) {
             noteRedrawn();
-        } else if (!(color == color_) || !std::equal(boxes.begin(), boxes.begin() + count, boxes_.begin())) {
+        } else if (!(color == color_) || !std::equal(held.begin(), held.begin() + count, boxes_.begin())) {
             noteRepainted();
         }
-        boxes_ = boxes;
+        setPosition(corner);
+        boxes_ = held;
         count_ = count;
         color_ = color;
     }
