@@ -49,6 +49,8 @@ public:
     static Vec2 offsetFor(const Affine& toWorld) { return offsetOf(snapped(toWorld)); }
     /// Asks the cache for the first pictures, those of a short label.
     void prefetch() const;
+    /// How many meshes this thread has built so far.
+    static std::uint64_t builtSoFar() { return built_; }
 
 private:
     enum class Layer { Shadow, Outline, Fill };
@@ -113,6 +115,8 @@ private:
     /// That of the runs' page pointers, the strictest of what the block holds: its edges and regions are read
     /// unaligned.
     static constexpr std::size_t kBlockAlignment = alignof(const Texture*);
+
+    static inline thread_local std::uint64_t built_ = 0;
 
     std::vector<std::byte, BlockAllocator<std::byte>> memory_;
     std::uint32_t boxCount_ = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "game/chat/chat_row.h"
@@ -74,7 +75,8 @@ private:
     void stackTo(double top, std::size_t count = 0);
     void updateItemH(const ChatRow& row);
     std::pair<Entries::iterator, Entries::iterator> entriesInView();
-    Entries::iterator nextToBuild();
+    /// The placeholder whose row is to be built, if any, and whether it lies above the view.
+    std::pair<Entries::iterator, bool> nextToBuild();
     void showRowsInView();
     /// Puts the built rows within a view's height of the view into the scene, and takes the others out. `anywhere`
     /// looks for those to take out among all the entries, after the entries have changed, and not only among those
