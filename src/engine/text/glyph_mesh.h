@@ -28,7 +28,8 @@ struct TextPlacement {
     Rect cellOf(const TextLayout& layout, std::size_t index) const;
 };
 
-/// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
+/// The pictures of a laid-out text. They are made when it is first drawn, or when a node made ahead of the frame that
+/// shows it is made ready to draw (`Node::makeReadyToDraw`), so measuring rasterises nothing.
 /// The node that draws a mesh marks itself redrawn whenever it invalidates it, for the frame's record.
 ///
 /// A mesh keeps, for each picture that has an area, only its edges, its region of the page and its colour, in one

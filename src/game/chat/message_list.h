@@ -39,7 +39,8 @@ public:
     /// time.
     bool loadScrollView();
     /// Builds one row, if any is to be built: the lowest placeholder in view, or else the nearest above the view
-    /// within a view's height. One a frame, so that no frame waits on more than one row.
+    /// within a view's height, which is also made ready to draw. One a frame, so that no frame waits on more than one
+    /// row.
     void buildNextRow();
 
     /// Takes these messages' rows out for good. The client's notice stays, whichever message it follows.
