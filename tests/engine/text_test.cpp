@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "base/utf8.h"
 #include "engine/render/draw_list.h"
@@ -10,6 +11,8 @@
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/line_break.h"
 #include "engine/ui/bitmap_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/edit_box.h"
 #include "engine/ui/rich_text.h"
 #include "support/engine/stage_test.h"
 
@@ -520,6 +523,92 @@ TEST_F(TextTest, AnOutlineOrShadowOfOneRunIsDrawnWhereverThatRunStands) {
         EXPECT_NEAR(layer.center().x, layeredInk.center().x, 4);  // a shadow lies 3 to the right
         EXPECT_TRUE(layer.intersection(plainInk).isEmpty());
     }
+}
+
+TEST_F(TextTest, TextWidgetsMadeReadyToDrawBuildTheirVisibleGlyphsThenAndNoneAsTheyAreDrawn) {
+    Node& row = scene().add<Node>();
+    row.add<Text>("Ready");
+    row.add<RichText>().setElements({{"rich ", {.fontSize = 20}}, {"runs", {.fontSize = 30, .color = kRed}}});
+    row.add<EditBox>(Size(200, 40)).setPlaceholder("Say something");
+    row.add<Button>().setTitleText("Send");
+    Text& hidden = row.add<Text>("Hidden");
+    hidden.setVisible(false);
+
+    const std::uint64_t first = GlyphMesh::builtSoFar();
+    row.makeReadyToDraw();
+    EXPECT_EQ(GlyphMesh::builtSoFar() - first, 4u);
+    director.buildDrawList();
+    EXPECT_EQ(GlyphMesh::builtSoFar() - first, 4u);
+    hidden.setVisible(true);
+    director.buildDrawList();
+    EXPECT_EQ(GlyphMesh::builtSoFar() - first, 5u);
+}
+
+TEST_F(TextTest, AWidgetChangedAfterItWasMadeReadyDrawsAsOneMadeWithTheChange) {
+    const auto drawn = [&] {
+        const DrawList& list = director.buildDrawList();
+        std::vector<std::tuple<const Texture*, Vec2, Vec2, Color>> corners;
+        for (std::size_t batch = 0; batch < list.batches().size(); ++batch) {
+            for (const Quad& quad : list.quadsOf(batch)) {
+                for (const Vertex& vertex : quad) {
+                    corners.emplace_back(list.batches()[batch].material.texture, vertex.position, vertex.uv,
+                                         vertex.color);
+                }
+            }
+        }
+        return corners;
+    };
+    // Each change drawn after the widget was made ready, and drawn by a widget made with it and never drawn before.
+    const auto expectDrawnAsMadeWith = [&](const char* what, auto make, auto change) {
+        SCOPED_TRACE(what);
+        std::unique_ptr ready = make();
+        ready->setPosition(150, 100);
+        ready->makeReadyToDraw();
+        change(*ready);
+        scene().addChild(std::move(ready));
+        const auto changed = drawn();
+        ASSERT_FALSE(changed.empty());
+        scene().removeAllChildren();
+        std::unique_ptr fresh = make();
+        fresh->setPosition(150, 100);
+        change(*fresh);
+        scene().addChild(std::move(fresh));
+        EXPECT_EQ(drawn(), changed);
+        scene().removeAllChildren();
+    };
+    const auto label = [] { return std::make_unique<Text>("Ready", TextStyle{.fontSize = 30}); };
+    const std::pair<const char*, void (*)(Text&)> changes[] = {
+        {"text", [](Text& text) { text.setString("Changed"); }},
+        {"colour", [](Text& text) { text.setTextColor(kRed); }},
+        {"glyph colour", [](Text& text) { text.setGlyphColor(2, kGreen); }},
+        {"outline", [](Text& text) { text.setOutline(kBlue, 3); }},
+        {"box and alignment",
+         [](Text& text) {
+             text.setContentSize({200, 80});
+             text.setHorizontalAlignment(HAlign::Right);
+         }},
+        {"drawn size", [](Text& text) { text.setFit(Size(50, 0)); }},
+    };
+    for (const auto& [what, change] : changes) expectDrawnAsMadeWith(what, label, change);
+
+    expectDrawnAsMadeWith(
+        "rich text's runs",
+        [] {
+            auto rich = std::make_unique<RichText>();
+            rich->setElements({{"rich", {.fontSize = 20}}});
+            return rich;
+        },
+        [](RichText& rich) {
+            rich.setElements({{"rich ", {.fontSize = 20}}, {"runs", {.color = kRed}}});
+        });
+    expectDrawnAsMadeWith(
+        "edit box's text over its placeholder",
+        [] {
+            auto box = std::make_unique<EditBox>(Size(200, 40));
+            box->setPlaceholder("Say something");
+            return box;
+        },
+        [](EditBox& box) { box.setText("Hello"); });
 }
 
 TEST_F(TextTest, BitmapTextDrawsTheGlyphsOfItsFont) {

@@ -246,6 +246,12 @@ Color Node::displayedColor() const {
     return parent_ ? color_ * parent_->passedOn(parent_->displayedColor()) : color_;
 }
 
+void Node::makeReadyToDraw() {
+    if (!visible_) return;
+    buildDrawn();
+    for (const auto& child : children_) child->makeReadyToDraw();
+}
+
 void Node::visit(DrawList& list, const Affine& parentToWorld, Color inherited) {
     if (visible_) visitPlaced(list, parentToWorld * transform(), inherited);
 }

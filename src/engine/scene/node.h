@@ -226,6 +226,10 @@ public:
 
     /// Adds the subtree to `list`; `inherited` is the tint and opacity that the parent passes on.
     void visit(DrawList& list, const Affine& parentToWorld, Color inherited = kWhite);
+    /// Builds now what the visible nodes of the subtree would otherwise build as they are first drawn, such as a
+    /// label's glyphs, so that the frame that shows a subtree made ahead of it, as a list's row is, only draws it.
+    /// Whatever changes afterwards is built again when drawn, as ever.
+    void makeReadyToDraw();
 
     // Behaviour
 
@@ -295,6 +299,9 @@ protected:
     virtual void draw(DrawList& /*list*/, const DrawState& /*state*/) {}
     /// Asks the cache for what `draw` will read outside the node, a little ahead of drawing it.
     virtual void prefetchDrawn() const {}
+    /// Builds what `draw` would build for itself if it were drawn now, for `makeReadyToDraw`: only what comes out
+    /// the same whenever it is built, not what depends on the frame.
+    virtual void buildDrawn() {}
     /// Draws the node and its children.
     virtual void drawSubtree(DrawList& list, const DrawState& state);
     /// Draws what the node holds that is no child of it, such as a button's title, right after the node itself and

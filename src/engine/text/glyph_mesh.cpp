@@ -83,6 +83,7 @@ void GlyphMesh::build(const TextLayout& layout, const TextPlacement& placement, 
     otherPages_.clear();
     GlyphAtlas& atlas = Director::current().glyphs();
     generation_ = atlas.generation();
+    ++built_;
     // A text is laid out in the update, mostly long before it is first drawn, so its glyphs are asked for all at
     // once rather than line by line as the loop reaches them. A text of one style, as most labels are, reads no
     // glyph's run.

@@ -28,7 +28,8 @@ struct TextPlacement {
     Rect cellOf(const TextLayout& layout, std::size_t index) const;
 };
 
-/// The pictures of a laid-out text. They are made when it is first drawn, so measuring rasterises nothing.
+/// The pictures of a laid-out text. They are made when it is first drawn, or when a node made ahead of the frame that
+/// shows it is made ready to draw (`Node::makeReadyToDraw`), so measuring rasterises nothing.
 /// The node that draws a mesh marks itself redrawn whenever it invalidates it, for the frame's record.
 ///
 /// A mesh keeps, for each picture that has an area, only its edges, its region of the page and its colour, in one
@@ -49,6 +50,8 @@ public:
     static Vec2 offsetFor(const Affine& toWorld) { return offsetOf(snapped(toWorld)); }
     /// Asks the cache for the first pictures, those of a short label.
     void prefetch() const;
+    /// How many meshes this thread has built so far.
+    static std::uint64_t builtSoFar() { return built_; }
 
 private:
     enum class Layer { Shadow, Outline, Fill };
@@ -113,6 +116,8 @@ private:
     /// That of the runs' page pointers, the strictest of what the block holds: its edges and regions are read
     /// unaligned.
     static constexpr std::size_t kBlockAlignment = alignof(const Texture*);
+
+    static inline thread_local std::uint64_t built_ = 0;
 
     std::vector<std::byte, BlockAllocator<std::byte>> memory_;
     std::uint32_t boxCount_ = 0;

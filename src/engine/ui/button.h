@@ -37,6 +37,9 @@ protected:
     /// The title, placed at the centre.
     void drawParts(DrawList& list, const DrawState& state) override;
     Affine partsToNode() const override { return Affine::translation(contentSize().center()); }
+    void buildDrawn() override {
+        if (!title_.string().empty()) title_.makeReadyToDraw();
+    }
     bool drawsHighlight() const override { return true; }
     /// Not while it shrinks as it is pressed, which places all that it draws otherwise.
     bool drawsAsRecorded() const override { return isExactly<Button>() && !shrinks(); }

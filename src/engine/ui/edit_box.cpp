@@ -262,11 +262,14 @@ void EditBox::Field::drawParts(DrawList& list, const DrawState& state) {
     words.visit(list, state.transform * partsToNode(), state.color);
 }
 
+void EditBox::buildDrawn() {
+    if (!mesh_.isStale()) return;
+    const TextStyle style = shownStyle();
+    mesh_.build(layout_, placement(), {&style, 1});
+}
+
 void EditBox::drawWords(DrawList& list, const DrawState& state) {
-    if (mesh_.isStale()) {
-        const TextStyle style = shownStyle();
-        mesh_.build(layout_, placement(), {&style, 1});
-    }
+    EditBox::buildDrawn();
     mesh_.draw(list, state);
 }
 

@@ -56,6 +56,8 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<EditBox>(*this); }
     /// The text, clipped to the box, right after its background.
     void drawParts(DrawList& list, const DrawState& state) override;
+    /// The glyphs of the words, where they are to be made again.
+    void buildDrawn() override;
     /// Its background's boxes and its words are followed by the frame's record, and so, while it is edited, are the
     /// underline of what an input method composes and the caret, whose blinking shows and hides it.
     bool drawsAsRecorded() const override { return isExactly<EditBox>(); }

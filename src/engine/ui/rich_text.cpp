@@ -95,13 +95,16 @@ void RichText::layOut() {
     }
 }
 
+void RichText::buildDrawn() {
+    if (!mesh_.isStale()) return;
+    std::vector<TextStyle> styles;
+    styles.reserve(elements_.size());
+    for (const RichElement& element : elements_) styles.push_back(element.style);
+    mesh_.build(layout_, placement(), styles);
+}
+
 void RichText::draw(DrawList& list, const DrawState& state) {
-    if (mesh_.isStale()) {
-        std::vector<TextStyle> styles;
-        styles.reserve(elements_.size());
-        for (const RichElement& element : elements_) styles.push_back(element.style);
-        mesh_.build(layout_, placement(), styles);
-    }
+    RichText::buildDrawn();
     mesh_.draw(list, state);
 }
 

@@ -43,6 +43,8 @@ public:
 protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<RichText>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
+    /// The glyphs, where they are to be made again; the pictures among them are placed as it is laid out.
+    void buildDrawn() override;
     /// The pictures among the words, right after them.
     void drawParts(DrawList& list, const DrawState& state) override;
     /// A frame's record follows its glyphs as a label's, and its pictures as the boxes of a part.

@@ -152,12 +152,15 @@ Rect Text::glyphRect(std::size_t index) const {
     return index < glyphCount() ? placement().cellOf(layout_, index) : Rect{};
 }
 
+void Text::buildDrawn() {
+    if (!mesh_.isStale()) return;
+    TextStyle drawn = style_;
+    drawn.fontSize = drawnFontSize_;
+    mesh_.build(layout_, placement(), {&drawn, 1}, glyphColors_);
+}
+
 void Text::draw(DrawList& list, const DrawState& state) {
-    if (mesh_.isStale()) {
-        TextStyle drawn = style_;
-        drawn.fontSize = drawnFontSize_;
-        mesh_.build(layout_, placement(), {&drawn, 1}, glyphColors_);
-    }
+    Text::buildDrawn();
     mesh_.draw(list, state);
 }
 

@@ -134,10 +134,10 @@ void MessageList::keepRowsAround(bool anywhere) {
     keptEnd_ = keptTo;
 }
 
-auto MessageList::nextToBuild() -> Entries::iterator {
+auto MessageList::nextToBuild() -> std::pair<Entries::iterator, bool> {
     const auto isPlaceholder = [](const Entry& entry) { return !entry.row; };
     const auto [first, last] = entriesInView();
-    if (const auto inView = std::find_if(first, last, isPlaceholder); inView != last) return inView;
+    if (const auto inView = std::find_if(first, last, isPlaceholder); inView != last) return {inView, false};
 
     // Not below the view: a row there that is higher than its placeholder would push up what shows.
     const float ahead = -view_.innerPosition().y + 2 * view_.height();
@@ -145,15 +145,18 @@ auto MessageList::nextToBuild() -> Entries::iterator {
     const auto stacked = entries_.begin() + static_cast<std::ptrdiff_t>(stacked_);
     const auto next =
         std::find_if(last, stacked, [&](const Entry& entry) { return entry.y >= ahead || isPlaceholder(entry); });
-    return next != stacked && next->y < ahead ? next : entries_.end();
+    return {next != stacked && next->y < ahead ? next : entries_.end(), true};
 }
 
 void MessageList::buildNextRow() {
-    const auto placeholder = nextToBuild();
+    const auto [placeholder, aboveView] = nextToBuild();
     if (placeholder == entries_.end()) return;
 
     std::unique_ptr<ChatRow> built = getItem(context_, placeholder->message);
     ChatRow& row = *built;
+    // A row built ahead of the view is made ready to draw now, so that the frame that shows it only draws it. One
+    // built in view is drawn in this very frame, whose drawing builds the same as it would here.
+    if (aboveView) row.makeReadyToDraw();
     row.onResized([this, &row] { updateItemH(row); });
     placeholder->row = &row;
     outOfView_.emplace(&row, std::move(built));

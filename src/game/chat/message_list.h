@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "game/chat/chat_row.h"
@@ -38,7 +39,8 @@ public:
     /// time.
     bool loadScrollView();
     /// Builds one row, if any is to be built: the lowest placeholder in view, or else the nearest above the view
-    /// within a view's height. One a frame, so that no frame waits on more than one row.
+    /// within a view's height, which is also made ready to draw. One a frame, so that no frame waits on more than one
+    /// row.
     void buildNextRow();
 
     /// Takes these messages' rows out for good. The client's notice stays, whichever message it follows.
@@ -74,7 +76,8 @@ private:
     void stackTo(double top, std::size_t count = 0);
     void updateItemH(const ChatRow& row);
     std::pair<Entries::iterator, Entries::iterator> entriesInView();
-    Entries::iterator nextToBuild();
+    /// The placeholder whose row is to be built, if any, and whether it lies above the view.
+    std::pair<Entries::iterator, bool> nextToBuild();
     void showRowsInView();
     /// Puts the built rows within a view's height of the view into the scene, and takes the others out. `anywhere`
     /// looks for those to take out among all the entries, after the entries have changed, and not only among those

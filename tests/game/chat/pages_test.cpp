@@ -1,3 +1,4 @@
+#include "engine/text/glyph_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "game/chat/chat_test.h"
@@ -88,6 +89,26 @@ TEST_F(ChatPagesTest, RowsAboutToComeIntoViewAreBuiltAheadOfTheFrameThatShowsThe
         ASSERT_GE(reached, view.height() - view.innerPosition().y) << "a placeholder shows at the top";
         step();
     }
+}
+
+TEST_F(ChatPagesTest, RowsBuiltAheadAreReadyToDrawSoThatTheFramesThatShowThemBuildNoGlyphs) {
+    openLongHistory();
+    // The screen's first frame draws what it shows, and the next, which records it, what it hides.
+    director().buildDrawList();
+    director().buildDrawList();
+
+    // Back through the history, where every row that comes into view was built ahead of it.
+    ScrollView& view = list();
+    std::uint64_t builtInDrawing = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        view.scrollTo(view.innerPosition() - Vec2(0, 30), 0);
+        step();
+        const std::uint64_t before = GlyphMesh::builtSoFar();
+        director().buildDrawList();
+        builtInDrawing += GlyphMesh::builtSoFar() - before;
+    }
+    EXPECT_LT(rowIds().back(), 280);
+    EXPECT_EQ(builtInDrawing, 0u);
 }
 
 TEST_F(ChatPagesTest, AScrollingListChangesItsTreeOnceAViewAndIsWrittenAgainInPlaceMeanwhile) {
