@@ -91,6 +91,21 @@ void FrameRecord::end(const DrawList& list) {
     }
 }
 
+std::string FrameRecord::faultOfRecord() const {
+    if (!holds_) return {};
+    std::uint32_t group = 0;
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+        const Entry& entry = entries_[at];
+        if (!isGroup(entry.kind)) continue;
+        const bool marked = entry.boxes == kOwnBoxesNext;
+        const bool follows =
+            at + 1 < entries_.size() && entries_[at + 1].kind == Kind::Boxes && entries_[at + 1].group == group;
+        if (marked && !follows) return "the entry after group " + std::to_string(group) + " is not of its own boxes";
+        ++group;
+    }
+    return {};
+}
+
 void FrameRecord::keepGlyphEdges() {
     std::size_t count = 0;
     for (const Entry& entry : entries_) count += isLabel(entry.kind) ? entry.boxes : 0;
@@ -369,7 +384,13 @@ void FrameRecord::endOwn(DrawList& list) {
         return;
     }
     if (notes_.boxes.empty()) return;
-    entries_.push_back({looks_.keep(notes_.looks), open_.back().group, Kind::Boxes, boxes, notes_.shown});
+    // Right after its group's entry, the pass places them with it. The open group of a subtree recorded in place is
+    // a copy of its holder, whose own drawing is not recorded there.
+    const OpenGroup& open = open_.back();
+    if (open.entry + 1 == entries_.size() && isGroup(entries_[open.entry].kind)) {
+        entries_[open.entry].boxes = kOwnBoxesNext;
+    }
+    entries_.push_back({looks_.keep(notes_.looks), open.group, Kind::Boxes, boxes, notes_.shown});
     edges_.insert(edges_.end(), notes_.boxes.begin(), notes_.boxes.end());
     notedQuads_ += added;
 }
