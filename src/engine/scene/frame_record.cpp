@@ -100,7 +100,12 @@ std::string FrameRecord::faultOfRecord() const {
         const bool marked = entry.boxes == kOwnBoxesNext;
         const bool follows =
             at + 1 < entries_.size() && entries_[at + 1].kind == Kind::Boxes && entries_[at + 1].group == group;
-        if (marked && !follows) return "the entry after group " + std::to_string(group) + " is not of its own boxes";
+        // Kept exactly, not only never true where it is not: a walk that loses it costs the pass what it saves.
+        if (marked != follows) {
+            return "group " + std::to_string(group) +
+                   (marked ? " is marked as followed by its own boxes, which it is not"
+                           : " is followed by its own boxes, unmarked");
+        }
         ++group;
     }
     return {};
