@@ -2638,7 +2638,7 @@ TEST_F(ReplayTest, AWidgetsOwnBoxesAreWrittenWithItWhereTheyFollowItsEntryAndOnl
         Node& moves = scene().add<ImageView>("dot.png");
         moves.setPosition(250, 150);
         const auto step = [](Node& node, Vec2 by) { node.setPosition(node.position() + by); };
-        for (int frames = 0; frames < 2; ++frames) ASSERT_EQ(frame(), "");
+        for (int frames = 0; frames < 2; ++frames) EXPECT_EQ(frame(), "");
         // The holder moves with its widgets, then one widget moves alone, and then the sliced one runs out of view
         // and back, so that its boxes are placed by their own case; then nothing moves, and then what follows alone.
         const std::function<void()> changes[] = {
@@ -2652,10 +2652,10 @@ TEST_F(ReplayTest, AWidgetsOwnBoxesAreWrittenWithItWhereTheyFollowItsEntryAndOnl
                 step(*widgets[0], {1, 1});
             },
             [&] {
-                step(*widgets[1], {120, 0});
+                step(*widgets[1], {190, 0});
             },
             [&] {
-                step(*widgets[1], {-120, 0});
+                step(*widgets[1], {-190, 0});
             },
             [] {},
             [&] {
@@ -2718,8 +2718,9 @@ TEST_F(ReplayTest, AWidgetsEntryTellsOfItsOwnBoxesAfterEveryChangeOfTheRecordAro
     for (const Case& test : cases) {
         SCOPED_TRACE(test.change);
         const Tree tree = build();
-        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
-        ASSERT_TRUE(director.replayedLastFrame());
+        // The scene begun anew is itself a change of the scene's children, recorded in place.
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
         test.make(tree);
         EXPECT_EQ(frame(), "");
         EXPECT_TRUE(director.replayedLastFrame());
