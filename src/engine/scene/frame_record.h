@@ -90,9 +90,6 @@ public:
     void rebuild(DrawList& list, Node& scene, const Rect& view);
     /// The quads that the last replay wrote, wholly or in part; none when nothing changed.
     std::size_t writtenQuads() const { return written_; }
-    /// What of the record does not hold as its walks keep it, for the checks of replayed frames: empty when all does.
-    /// The pass trusts it unchecked.
-    std::string faultOfRecord() const;
 
     /// The record being made, while a rebuild records; null otherwise. Drawing notes its plain paths in it.
     static FrameRecord* recording() { return recording_; }
@@ -180,8 +177,7 @@ private:
         std::uint32_t group;
         Kind kind;
         /// A label's or a node's own boxes; on the first of a node's turned pictures, how many pictures it keeps,
-        /// or 0 for more than `kMostTurnedCounted`; on a group's, `kOwnBoxesNext` where the entry after it is of its
-        /// node's own boxes, and 0 otherwise.
+        /// or 0 for more than `kMostTurnedCounted`.
         std::uint8_t boxes;
         /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
         /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
@@ -271,13 +267,6 @@ private:
     static constexpr std::uint64_t kWasHidden =
         4;  ///< it was hidden, so where it stands and how it looks are not known
 
-    /// In a group's `Entry::boxes`: the entry after it is of its node's own boxes, which the pass then places with it.
-    /// Set as the boxes are recorded, and kept true by every walk that the record takes after: a subtree recorded
-    /// again or put in place of a hidden entry records its entries anew, and a run of children is recorded again only
-    /// in a group whose subtree holds nothing but its children (`childrenStayInOrder`), so that no group's entry is
-    /// ever followed by other boxes than those recorded after it.
-    static constexpr std::uint8_t kOwnBoxesNext = 1;
-
     static bool isGroup(Kind kind) {
         return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
     }
@@ -308,12 +297,6 @@ private:
     /// or the copies before.
     void keepGlyphEdges();
 
-    /// The boxes of the node of the group at hand, `group`, that the group's entry says follow it, placed with it
-    /// where it moved (`moved`) or stayed, as their own case would place them: stepped past where it stayed, and placed
-    /// by `redrawUprightBoxes` where it moved upright. False where they are left to their own case, which then finds
-    /// what it found.
-    [[gnu::always_inline]] bool takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved,
-                                             std::size_t& next, std::size_t& written);
     bool redrawGroup(Pass& pass, Entry*& entry);
     /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `node` being its node with
     /// its marks as yet unread.

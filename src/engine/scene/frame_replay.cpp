@@ -64,24 +64,6 @@ inline void FrameRecord::keepBox(Group& group, const Node& node) {
     group.boxKnown = true;
 }
 
-inline bool FrameRecord::takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved, std::size_t& next,
-                                      std::size_t& written) {
-    if (!moved) {
-        pass.edge += boxes.boxes;
-        next += quadsOf(boxes.shown);
-        return true;
-    }
-    if (!group.world.isUpright()) return false;
-    const std::size_t at = next;
-    if (pass.list.redrawUprightBoxes(next, group.world, {edges_.data() + pass.edge, boxes.boxes}, boxes.shown)) {
-        pass.edge += boxes.boxes;
-        written += next - at;
-        return true;
-    }
-    next = at;
-    return false;
-}
-
 inline Affine FrameRecord::ownTransform(const Group& group, const Node& node) {
     return group.upright ? node.uprightTransform() : node.transform();
 }
@@ -148,13 +130,6 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
                         node.marks_ = 0;
                         ++groupIndex;
-                        // A picture widget's own boxes, taken here rather than in a turn of their own; the loop asks
-                        // for what the entry after them would have asked for.
-                        if (entry->boxes == kOwnBoxesNext &&
-                            takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
-                            ++entry;
-                            if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
-                        }
                         continue;
                     }
                     if (group.hiddenItself &&
@@ -199,11 +174,6 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                                                           turnedMarkOf(group.world));
                             node.marks_ = 0;
                             ++groupIndex;
-                            if (entry->boxes == kOwnBoxesNext &&
-                                takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
-                                ++entry;
-                                if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
-                            }
                             continue;
                         }
                     }
