@@ -147,7 +147,7 @@ protected:
         const DrawList& list = director.buildDrawList();
         rebuilt.reset(list.view());
         scene().visit(rebuilt, {});
-        return list.differenceFrom(rebuilt);
+        return list.differenceFrom(rebuilt) + director.faultOfRecord();
     }
     /// A scene begun anew: a picture, an empty holder at (60, 40), and a box of 6 by 6 after the holder.
     struct Holder {
@@ -2674,6 +2674,61 @@ TEST_F(ReplayTest, AWidgetsOwnBoxesAreWrittenWithItWhereTheyFollowItsEntryAndOnl
         }
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    }
+}
+
+TEST_F(ReplayTest, AWidgetsEntryTellsOfItsOwnBoxesAfterEveryChangeOfTheRecordAroundThem) {
+    // Each frame checks that a group's entry says its own boxes follow it where, and only where, they do.
+    struct Tree {
+        Node& holder;
+        Node& widget;
+        Node& hidden;
+    };
+    const auto build = [&] {
+        director.clearScene();
+        Node& holder = scene().add();
+        holder.setPosition(30, 30);
+        holder.setCascadeOpacity(true);
+        Node& widget = holder.add<ImageView>("dot.png");
+        addSlicedPicture(holder).setPosition(40, 0);
+        Node& hidden = holder.add<ImageView>("other.png");
+        hidden.setPosition(120, 0);
+        hidden.setVisible(false);
+        scene().add<ImageView>("dot.png").setPosition(200, 120);
+        return Tree{holder, widget, hidden};
+    };
+    struct Case {
+        const char* change;
+        std::function<void(const Tree&)> make;
+    };
+    const Case cases[] = {
+        // Its subtree recorded again, whole.
+        {"the holder's opacity, which it passes on", [](const Tree& tree) { tree.holder.setOpacity(100); }},
+        {"a child added before a widget's boxes",
+         [](const Tree& tree) { tree.widget.addChild(std::make_unique<Node>(), -1); }},
+        {"a child added before a widget's boxes and removed again",
+         [](const Tree& tree) { tree.widget.addChild(std::make_unique<Node>(), -1).removeFromParent(); }},
+        {"a child added after a widget's boxes",
+         [](const Tree& tree) { tree.widget.addChild(std::make_unique<Sprite>("other.png"), 1); }},
+        // Children of the holder that come and go, and one that was hidden when recorded and shows.
+        {"a widget added", [](const Tree& tree) { tree.holder.add<ImageView>("other.png").setPosition(0, 30); }},
+        {"a widget removed", [](const Tree& tree) { tree.widget.removeFromParent(); }},
+        {"a hidden widget shown", [](const Tree& tree) { tree.hidden.setVisible(true); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        const Tree tree = build();
+        // The scene begun anew is itself a change of the scene's children, recorded in place.
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
+        test.make(tree);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        for (int frames = 0; frames < 3; ++frames) {
+            tree.holder.setPosition(tree.holder.position() + Vec2(frames % 2 == 0 ? 2.0f : -1.5f, 1));
+            EXPECT_EQ(frame(), "") << "in frame " << frames;
+            EXPECT_TRUE(director.replayedLastFrame()) << "in frame " << frames;
+        }
     }
 }
 

@@ -64,6 +64,24 @@ inline void FrameRecord::keepBox(Group& group, const Node& node) {
     group.boxKnown = true;
 }
 
+inline bool FrameRecord::takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved, std::size_t& next,
+                                      std::size_t& written) {
+    if (!moved) {
+        pass.edge += boxes.boxes;
+        next += quadsOf(boxes.shown);
+        return true;
+    }
+    if (!group.world.isUpright()) return false;
+    const std::size_t at = next;
+    if (pass.list.redrawUprightBoxes(next, group.world, {edges_.data() + pass.edge, boxes.boxes}, boxes.shown)) {
+        pass.edge += boxes.boxes;
+        written += next - at;
+        return true;
+    }
+    next = at;
+    return false;
+}
+
 inline Affine FrameRecord::ownTransform(const Group& group, const Node& node) {
     return group.upright ? node.uprightTransform() : node.transform();
 }
@@ -179,6 +197,72 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     }
                     break;
                 }
+                case Kind::BoxedGroup: {
+                    // A picture widget, as a `Group` that moved or stayed, and its own boxes with it rather than in a
+                    // turn of their own; the loop asks for what the entry after them would have asked for. Anything
+                    // else is left to the group's own function.
+                    const Node& node = *static_cast<const Node*>(entry->owner);
+                    Group& group = groups_[groupIndex];
+                    const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
+                    if (other == 0) [[likely]] {
+                        const Group& parent = groups_[entry->group];
+                        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+                        if (moved) group.world = placedAgain(group, node, parent.world);
+                        group.marks =
+                            static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
+                        node.marks_ = 0;
+                        ++groupIndex;
+                        if (takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
+                            ++entry;
+                            if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+                        }
+                        continue;
+                    }
+                    if (group.hiddenItself &&
+                        (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
+                        node.marks_ = 0;
+                        groupIndex = group.groupsAfter;
+                        pass.edge = group.edgesAfter;
+                        entry = entries_.data() + entry->shown - 1;
+                        continue;
+                    }
+                    break;
+                }
+                case Kind::BoxedCullingGroup: {
+                    // The same for a `CullingGroup` that shows as it did.
+                    const Node& node = *static_cast<const Node*>(entry->owner);
+                    Group& group = groups_[groupIndex];
+                    if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && group.upright && !group.hiddenItself) {
+                        if (node.marks_ != 0 || !group.boxKnown) [[unlikely]]
+                            keepBox(group, node);
+                        const Rect* inView = cullingView(pass, *entry);
+                        const bool culled = inView && !group.boxEmpty && !inView->intersects(group.box);
+                        if (culled && group.hidden) {
+                            group.hiddenItself = !node.visible_;
+                            node.marks_ = 0;
+                            groupIndex = group.groupsAfter;
+                            pass.edge = group.edgesAfter;
+                            entry = entries_.data() + entry->shown - 1;
+                            continue;
+                        }
+                        if (!culled && !group.hidden) {
+                            const Group& parent = groups_[entry->group];
+                            const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+                            if (moved) group.world = Node::placed(parent.world, group.own);
+                            group.marks =
+                                static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kCullsMark) |
+                                                          turnedMarkOf(group.world));
+                            node.marks_ = 0;
+                            ++groupIndex;
+                            if (takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
+                                ++entry;
+                                if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+                            }
+                            continue;
+                        }
+                    }
+                    break;
+                }
                 case Kind::Boxes: {
                     // A node's own boxes, upright, that only moved with it or stayed, as the rooms of a dragged map.
                     const Group& group = groups_[entry->group];
@@ -249,6 +333,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             case Kind::Root:
             case Kind::Group:
             case Kind::CullingGroup:
+            case Kind::BoxedGroup:
+            case Kind::BoxedCullingGroup:
             case Kind::Part: {
                 // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
                 // memory for a call to move it.
@@ -587,7 +673,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
 std::size_t FrameRecord::hideEntries(Pass& pass, Entry* entry, const Entry* last) {
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
-        if (inner->kind == Kind::Group || inner->kind == Kind::CullingGroup || inner->kind == Kind::Part) {
+        if (isChildGroup(inner->kind) || inner->kind == Kind::Part) {
             groups_[pass.group++].hidden = true;
         }
         if (inner->kind == Kind::Boxes) pass.edge += inner->boxes;
