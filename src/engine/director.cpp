@@ -134,6 +134,10 @@ const DrawList& Director::buildDrawList() {
     return *drawList_;
 }
 
+std::string Director::faultOfRecord() const {
+    return frameRecord_->faultOfRecord();
+}
+
 std::size_t Director::quadsWrittenLastFrame() const {
     return replayed_ ? frameRecord_->writtenQuads() : drawList_->quads().size();
 }
@@ -146,7 +150,7 @@ void Director::checkReplay() {
     if (!checkList_) checkList_ = std::make_unique<DrawList>();
     checkList_->reset(drawList_->view());
     scene_->visit(*checkList_, {});
-    const std::string difference = drawList_->differenceFrom(*checkList_);
+    const std::string difference = drawList_->differenceFrom(*checkList_) + frameRecord_->faultOfRecord();
     if (difference.empty()) return;
     // Not through the log, which a test may be holding: this is a fault of the engine, not of what it was given.
     std::fprintf(stderr, "A frame written again in place differs from the one built in full, in frame %llu: %s\n",

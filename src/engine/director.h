@@ -104,6 +104,8 @@ public:
     /// Whether the last list was written again in place, and how many of its quads that wrote to.
     bool replayedLastFrame() const { return replayed_; }
     std::size_t quadsWrittenLastFrame() const;
+    /// What of the record that frames are written again from does not hold as kept: empty when all does.
+    std::string faultOfRecord() const;
     /// Lists built since the director began, and how many of them were written again in place.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     std::uint64_t framesReplayed() const { return framesReplayed_; }

@@ -147,7 +147,7 @@ protected:
         const DrawList& list = director.buildDrawList();
         rebuilt.reset(list.view());
         scene().visit(rebuilt, {});
-        return list.differenceFrom(rebuilt);
+        return list.differenceFrom(rebuilt) + director.faultOfRecord();
     }
     /// A scene begun anew: a picture, an empty holder at (60, 40), and a box of 6 by 6 after the holder.
     struct Holder {
@@ -2602,6 +2602,131 @@ TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsIt
         for (int frames = 0; frames < 30; ++frames) {
             label->setPosition(label->position() + Vec2(frames < 15 ? 3.0f : -7.0f, 0));
             ASSERT_EQ(frame(), "") << "in frame " << frames;
+            EXPECT_TRUE(director.replayedLastFrame()) << "in frame " << frames;
+        }
+    }
+}
+
+TEST_F(ReplayTest, AWidgetsOwnBoxesAreWrittenWithItWhereTheyFollowItsEntryAndOnlyThere) {
+    // A holder of three picture widgets, one of them in nine slices; after it, a widget that stays and one that moves.
+    struct Case {
+        const char* holder;
+        std::function<void(Node& holder)> make;
+        /// The widget to give an empty child drawn before its own boxes, whose entry then lies between them.
+        bool emptyChildFirst = false;
+    };
+    const Case cases[] = {
+        {"plain", [](Node&) {}},
+        {"culling", [](Node& holder) { holder.setCullsChildren(true); }},
+        {"turned by 30 degrees", [](Node& holder) { holder.setRotation(30); }},
+        {"with an empty child drawn before each widget's boxes", [](Node&) {}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.holder);
+        director.clearScene();
+        Node& holder = scene().add();
+        holder.setPosition(40, 40);
+        holder.setContentSize({200, 60});
+        test.make(holder);
+        Node* const widgets[] = {&holder.add<ImageView>("dot.png"), &addSlicedPicture(holder),
+                                 &holder.add<ImageView>("other.png")};
+        for (std::size_t index = 0; index < std::size(widgets); ++index) {
+            widgets[index]->setPosition(70.0f * static_cast<float>(index), 5);
+            if (test.emptyChildFirst) widgets[index]->addChild(std::make_unique<Node>(), -1);
+        }
+        scene().add<ImageView>("other.png").setPosition(250, 20);
+        Node& moves = scene().add<ImageView>("dot.png");
+        moves.setPosition(250, 150);
+        const auto step = [](Node& node, Vec2 by) { node.setPosition(node.position() + by); };
+        for (int frames = 0; frames < 2; ++frames) EXPECT_EQ(frame(), "");
+        // The holder moves with its widgets, then one widget moves alone, and then the sliced one runs out of view
+        // and back, so that its boxes are placed by their own case; then nothing moves, and then what follows alone.
+        const std::function<void()> changes[] = {
+            [&] {
+                step(holder, {3, 1.5f});
+            },
+            [&] {
+                step(holder, {-2.5f, 4});
+            },
+            [&] {
+                step(*widgets[0], {1, 1});
+            },
+            [&] {
+                step(*widgets[1], {190, 0});
+            },
+            [&] {
+                step(*widgets[1], {-190, 0});
+            },
+            [] {},
+            [&] {
+                step(moves, {-4, 2});
+            },
+            [&] {
+                step(holder, {1, 1});
+                step(moves, {2, -1});
+            },
+        };
+        for (std::size_t change = 0; change < std::size(changes); ++change) {
+            SCOPED_TRACE(testing::Message() << "change " << change);
+            changes[change]();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    }
+}
+
+TEST_F(ReplayTest, AWidgetsEntryTellsOfItsOwnBoxesAfterEveryChangeOfTheRecordAroundThem) {
+    // Each frame checks that a group's entry says its own boxes follow it where, and only where, they do.
+    struct Tree {
+        Node& holder;
+        Node& widget;
+        Node& hidden;
+    };
+    const auto build = [&] {
+        director.clearScene();
+        Node& holder = scene().add();
+        holder.setPosition(30, 30);
+        holder.setCascadeOpacity(true);
+        Node& widget = holder.add<ImageView>("dot.png");
+        addSlicedPicture(holder).setPosition(40, 0);
+        Node& hidden = holder.add<ImageView>("other.png");
+        hidden.setPosition(120, 0);
+        hidden.setVisible(false);
+        scene().add<ImageView>("dot.png").setPosition(200, 120);
+        return Tree{holder, widget, hidden};
+    };
+    struct Case {
+        const char* change;
+        std::function<void(const Tree&)> make;
+    };
+    const Case cases[] = {
+        // Its subtree recorded again, whole.
+        {"the holder's opacity, which it passes on", [](const Tree& tree) { tree.holder.setOpacity(100); }},
+        {"a child added before a widget's boxes",
+         [](const Tree& tree) { tree.widget.addChild(std::make_unique<Node>(), -1); }},
+        {"a child added before a widget's boxes and removed again",
+         [](const Tree& tree) { tree.widget.addChild(std::make_unique<Node>(), -1).removeFromParent(); }},
+        {"a child added after a widget's boxes",
+         [](const Tree& tree) { tree.widget.addChild(std::make_unique<Sprite>("other.png"), 1); }},
+        // Children of the holder that come and go, and one that was hidden when recorded and shows.
+        {"a widget added", [](const Tree& tree) { tree.holder.add<ImageView>("other.png").setPosition(0, 30); }},
+        {"a widget removed", [](const Tree& tree) { tree.widget.removeFromParent(); }},
+        {"a hidden widget shown", [](const Tree& tree) { tree.hidden.setVisible(true); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        const Tree tree = build();
+        // The scene begun anew is itself a change of the scene's children, recorded in place.
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "") << "in frame " << frames;
+        EXPECT_TRUE(director.replayedLastFrame());
+        test.make(tree);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        for (int frames = 0; frames < 3; ++frames) {
+            tree.holder.setPosition(tree.holder.position() + Vec2(frames % 2 == 0 ? 2.0f : -1.5f, 1));
+            EXPECT_EQ(frame(), "") << "in frame " << frames;
             EXPECT_TRUE(director.replayedLastFrame()) << "in frame " << frames;
         }
     }

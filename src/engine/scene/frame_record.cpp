@@ -91,6 +91,26 @@ void FrameRecord::end(const DrawList& list) {
     }
 }
 
+std::string FrameRecord::faultOfRecord() const {
+    if (!holds_) return {};
+    std::uint32_t group = 0;
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+        const Entry& entry = entries_[at];
+        if (!isGroup(entry.kind)) continue;
+        const bool marked = entry.kind == Kind::BoxedGroup || entry.kind == Kind::BoxedCullingGroup;
+        const bool follows = isChildGroup(entry.kind) && at + 1 < entries_.size() &&
+                             entries_[at + 1].kind == Kind::Boxes && entries_[at + 1].group == group;
+        // Kept exactly, not only never said where it is not so: a walk that loses it costs the pass what it saves.
+        if (marked != follows) {
+            return "group " + std::to_string(group) +
+                   (marked ? " is of a kind followed by its own boxes, which it is not"
+                           : " is followed by its own boxes, of a kind that is not");
+        }
+        ++group;
+    }
+    return {};
+}
+
 void FrameRecord::keepGlyphEdges() {
     std::size_t count = 0;
     for (const Entry& entry : entries_) count += isLabel(entry.kind) ? entry.boxes : 0;
@@ -369,7 +389,15 @@ void FrameRecord::endOwn(DrawList& list) {
         return;
     }
     if (notes_.boxes.empty()) return;
-    entries_.push_back({looks_.keep(notes_.looks), open_.back().group, Kind::Boxes, boxes, notes_.shown});
+    // Right after its group's entry, the pass places them with it. The open group of a subtree recorded in place is a
+    // copy of its holder, whose own drawing is not recorded there.
+    const OpenGroup& open = open_.back();
+    if (open.entry + 1 == entries_.size()) {
+        Kind& kind = entries_[open.entry].kind;
+        if (kind == Kind::Group) kind = Kind::BoxedGroup;
+        if (kind == Kind::CullingGroup) kind = Kind::BoxedCullingGroup;
+    }
+    entries_.push_back({looks_.keep(notes_.looks), open.group, Kind::Boxes, boxes, notes_.shown});
     edges_.insert(edges_.end(), notes_.boxes.begin(), notes_.boxes.end());
     notedQuads_ += added;
 }

@@ -90,6 +90,9 @@ public:
     void rebuild(DrawList& list, Node& scene, const Rect& view);
     /// The quads that the last replay wrote, wholly or in part; none when nothing changed.
     std::size_t writtenQuads() const { return written_; }
+    /// What of the record does not hold as its walks keep it, for the checks of replayed frames: empty when all does.
+    /// The pass trusts it unchecked.
+    std::string faultOfRecord() const;
 
     /// The record being made, while a rebuild records; null otherwise. Drawing notes its plain paths in it.
     static FrameRecord* recording() { return recording_; }
@@ -148,7 +151,8 @@ private:
     /// a shape, and `Unstencil` ends its content, as `Clip` and `Unclip` do. A `CullingGroup` is one that culls its
     /// children or that its parent culls, which replaying checks apart from the common case. `Shapes` is a node's own
     /// drawing of quads that are not all upright boxes, as a gauge's sectors, whose places are not kept. `TurnedAlone`
-    /// is a `Turned` picture noted by `noteTurnedAlone`.
+    /// is a `Turned` picture noted by `noteTurnedAlone`. A `BoxedGroup` and a `BoxedCullingGroup` are a `Group` and a
+    /// `CullingGroup` whose next entry is of their node's own boxes, which the pass places with them.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -166,6 +170,8 @@ private:
         Unstencil,
         MoreGlyphs,
         Shapes,
+        BoxedGroup,
+        BoxedCullingGroup,
     };
 
     struct Entry {
@@ -268,7 +274,13 @@ private:
         4;  ///< it was hidden, so where it stands and how it looks are not known
 
     static bool isGroup(Kind kind) {
-        return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part;
+        return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part ||
+               kind == Kind::BoxedGroup || kind == Kind::BoxedCullingGroup;
+    }
+    /// A group's entry whose parent's loop draws it.
+    static bool isChildGroup(Kind kind) {
+        return kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::BoxedGroup ||
+               kind == Kind::BoxedCullingGroup;
     }
     static bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::MoreGlyphs; }
     /// The index of the entry after the subtree of a group's entry, or after any other entry.
@@ -297,6 +309,12 @@ private:
     /// or the copies before.
     void keepGlyphEdges();
 
+    /// The boxes of the node of the group at hand, `group`, whose entry they follow, placed with it where it moved
+    /// (`moved`) or stayed, as their own case would place them: stepped past where it stayed, and placed by
+    /// `redrawUprightBoxes` where it moved upright. False where they are left to their own case, which then finds what
+    /// it found.
+    [[gnu::always_inline]] bool takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved,
+                                             std::size_t& next, std::size_t& written);
     bool redrawGroup(Pass& pass, Entry*& entry);
     /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `node` being its node with
     /// its marks as yet unread.

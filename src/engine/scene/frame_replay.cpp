@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "base/prefetch.h"
@@ -64,6 +65,24 @@ inline void FrameRecord::keepBox(Group& group, const Node& node) {
     group.boxKnown = true;
 }
 
+inline bool FrameRecord::takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved, std::size_t& next,
+                                      std::size_t& written) {
+    if (!moved) {
+        pass.edge += boxes.boxes;
+        next += quadsOf(boxes.shown);
+        return true;
+    }
+    if (!group.world.isUpright()) return false;
+    const std::size_t at = next;
+    if (pass.list.redrawUprightBoxes(next, group.world, {edges_.data() + pass.edge, boxes.boxes}, boxes.shown)) {
+        pass.edge += boxes.boxes;
+        written += next - at;
+        return true;
+    }
+    next = at;
+    return false;
+}
+
 inline Affine FrameRecord::ownTransform(const Group& group, const Node& node) {
     return group.upright ? node.uprightTransform() : node.transform();
 }
@@ -78,6 +97,79 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The entries that have another this far ahead to ask for, told by comparing pointers rather than by counting the
     // entries between, which divides by an entry's size.
     const Entry* const lastAhead = from + std::max<std::ptrdiff_t>(end - from - kEntriesAhead, 0);
+    // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
+    const auto passOverHidden = [&](Entry * &entry, const Node& node, const Group& group)
+        __attribute__((always_inline)) {
+        node.marks_ = 0;
+        groupIndex = group.groupsAfter;
+        pass.edge = group.edgesAfter;
+        entry = entries_.data() + entry->shown - 1;
+    };
+    // A plain group that moved or stayed, or stays hidden itself; false where its own function is to take it.
+    const auto plainGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
+        const Node& node = *static_cast<const Node*>(entry->owner);
+        Group& group = groups_[groupIndex];
+        const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
+        if (other == 0) [[likely]] {
+            const Group& parent = groups_[entry->group];
+            const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+            if (moved) group.world = placedAgain(group, node, parent.world);
+            // Moved alone, it turns as it did.
+            group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
+            node.marks_ = 0;
+            ++groupIndex;
+            // Its own boxes, where they follow its entry, are placed with it rather than in a turn of their own, and
+            // the loop asks for what the entry after them would have asked for.
+            if constexpr (decltype(boxed)::value) {
+                if (takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
+                    ++entry;
+                    if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+                }
+            }
+            return true;
+        }
+        // Hidden as it was, as many are beside a node that shows in their place.
+        if (group.hiddenItself &&
+            (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
+            passOverHidden(entry, node, group);
+            return true;
+        }
+        return false;
+    };
+    // A box of a dragged map, or a group that culls what it holds, that only moved, itself or with what holds it, and
+    // is shown or culled as it was: tested by its box as last placed, which holds while its node does not change, and
+    // placed by one transform, worked out once.
+    const auto cullingGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
+        const Node& node = *static_cast<const Node*>(entry->owner);
+        Group& group = groups_[groupIndex];
+        if ((node.marks_ & ~unsigned{Node::kMovedMark}) != 0 || !group.upright || group.hiddenItself) return false;
+        if (node.marks_ != 0 || !group.boxKnown) [[unlikely]]
+            keepBox(group, node);
+        const Rect* inView = cullingView(pass, *entry);
+        const bool culled = inView && !group.boxEmpty && !inView->intersects(group.box);
+        if (culled && group.hidden) {
+            group.hiddenItself = !node.visible_;
+            passOverHidden(entry, node, group);
+            return true;
+        }
+        if (culled || group.hidden) return false;
+        const Group& parent = groups_[entry->group];
+        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+        if (moved) group.world = Node::placed(parent.world, group.own);
+        group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kCullsMark) |
+                                                turnedMarkOf(group.world));
+        node.marks_ = 0;
+        ++groupIndex;
+        // Its own boxes, where they follow its entry, are placed with it rather than in a turn of their own, and
+        // the loop asks for what the entry after them would have asked for.
+        if constexpr (decltype(boxed)::value) {
+            if (takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
+                ++entry;
+                if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+            }
+        }
+        return true;
+    };
     for (Entry* entry = from; entry != end; ++entry) {
         // What replaying reads of a node that moved lies in its first line: its marks and placement. A label's box
         // edges are read in order with the entries.
@@ -117,68 +209,18 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     }
                     break;
                 }
-                case Kind::Group: {
-                    const Node& node = *static_cast<const Node*>(entry->owner);
-                    Group& group = groups_[groupIndex];
-                    const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
-                    if (other == 0) [[likely]] {
-                        const Group& parent = groups_[entry->group];
-                        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-                        if (moved) group.world = placedAgain(group, node, parent.world);
-                        // Moved alone, it turns as it did.
-                        group.marks =
-                            static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
-                        node.marks_ = 0;
-                        ++groupIndex;
-                        continue;
-                    }
-                    if (group.hiddenItself &&
-                        (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
-                        // Hidden as it was, as many are beside a node that shows in their place: its subtree stays out
-                        // of the list unread, as `hideSubtree` passes over it.
-                        node.marks_ = 0;
-                        groupIndex = group.groupsAfter;
-                        pass.edge = group.edgesAfter;
-                        entry = entries_.data() + entry->shown - 1;
-                        continue;
-                    }
+                case Kind::Group:
+                    if (plainGroup(entry, std::false_type{})) continue;
                     break;
-                }
-                case Kind::CullingGroup: {
-                    // A box of a dragged map, or a group that culls what it holds, that only moved, itself or with what
-                    // holds it, and is shown or culled as it was: tested by its box as last placed, which holds while
-                    // its node does not change, and placed by one transform, worked out once.
-                    const Node& node = *static_cast<const Node*>(entry->owner);
-                    Group& group = groups_[groupIndex];
-                    if ((node.marks_ & ~unsigned{Node::kMovedMark}) == 0 && group.upright && !group.hiddenItself) {
-                        if (node.marks_ != 0 || !group.boxKnown) [[unlikely]]
-                            keepBox(group, node);
-                        const Affine& own = group.own;
-                        const Rect* inView = cullingView(pass, *entry);
-                        const bool culled = inView && !group.boxEmpty && !inView->intersects(group.box);
-                        if (culled && group.hidden) {
-                            // Its subtree stays out of the list unread, as `hideSubtree` passes over it.
-                            group.hiddenItself = !node.visible_;
-                            node.marks_ = 0;
-                            groupIndex = group.groupsAfter;
-                            pass.edge = group.edgesAfter;
-                            entry = entries_.data() + entry->shown - 1;
-                            continue;
-                        }
-                        if (!culled && !group.hidden) {
-                            const Group& parent = groups_[entry->group];
-                            const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-                            if (moved) group.world = Node::placed(parent.world, own);
-                            group.marks =
-                                static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kCullsMark) |
-                                                          turnedMarkOf(group.world));
-                            node.marks_ = 0;
-                            ++groupIndex;
-                            continue;
-                        }
-                    }
+                case Kind::BoxedGroup:
+                    if (plainGroup(entry, std::true_type{})) continue;
                     break;
-                }
+                case Kind::CullingGroup:
+                    if (cullingGroup(entry, std::false_type{})) continue;
+                    break;
+                case Kind::BoxedCullingGroup:
+                    if (cullingGroup(entry, std::true_type{})) continue;
+                    break;
                 case Kind::Boxes: {
                     // A node's own boxes, upright, that only moved with it or stayed, as the rooms of a dragged map.
                     const Group& group = groups_[entry->group];
@@ -249,6 +291,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             case Kind::Root:
             case Kind::Group:
             case Kind::CullingGroup:
+            case Kind::BoxedGroup:
+            case Kind::BoxedCullingGroup:
             case Kind::Part: {
                 // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
                 // memory for a call to move it.
@@ -587,7 +631,7 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
 std::size_t FrameRecord::hideEntries(Pass& pass, Entry* entry, const Entry* last) {
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
-        if (inner->kind == Kind::Group || inner->kind == Kind::CullingGroup || inner->kind == Kind::Part) {
+        if (isChildGroup(inner->kind) || inner->kind == Kind::Part) {
             groups_[pass.group++].hidden = true;
         }
         if (inner->kind == Kind::Boxes) pass.edge += inner->boxes;

@@ -106,8 +106,7 @@ bool FrameRecord::childrenStayInOrder(const Entry& entry, const Group& group) co
         return child != node.children_.end();
     };
     for (; at != end; at = entries_.data() + afterSubtree(*at)) {
-        const bool ofChild = at->kind == Kind::Group || at->kind == Kind::CullingGroup || at->kind == Kind::Picture ||
-                             at->kind == Kind::Hidden;
+        const bool ofChild = isChildGroup(at->kind) || at->kind == Kind::Picture || at->kind == Kind::Hidden;
         if (!ofChild) return false;
         if (stays() && isChild(at->owner, *child)) ++child;
     }
