@@ -105,6 +105,13 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         pass.edge = group.edgesAfter;
         entry = entries_.data() + entry->shown - 1;
     };
+    // A group's own boxes, where they follow its entry, placed with it rather than in a turn of their own; the loop
+    // then asks for what the entry after them would have asked for.
+    const auto ownBoxesAfter = [&](Entry * &entry, const Group& group, bool moved) __attribute__((always_inline)) {
+        if (!takeOwnBoxes(pass, entry[1], group, moved, next, written)) return;
+        ++entry;
+        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+    };
     // A plain group that moved or stayed, or stays hidden itself; false where its own function is to take it.
     const auto plainGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
         const Node& node = *static_cast<const Node*>(entry->owner);
@@ -118,14 +125,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
             node.marks_ = 0;
             ++groupIndex;
-            // Its own boxes, where they follow its entry, are placed with it rather than in a turn of their own, and
-            // the loop asks for what the entry after them would have asked for.
-            if constexpr (decltype(boxed)::value) {
-                if (takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
-                    ++entry;
-                    if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
-                }
-            }
+            if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
             return true;
         }
         // Hidden as it was, as many are beside a node that shows in their place.
@@ -160,14 +160,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                                                 turnedMarkOf(group.world));
         node.marks_ = 0;
         ++groupIndex;
-        // Its own boxes, where they follow its entry, are placed with it rather than in a turn of their own, and
-        // the loop asks for what the entry after them would have asked for.
-        if constexpr (decltype(boxed)::value) {
-            if (takeOwnBoxes(pass, entry[1], group, moved, next, written)) {
-                ++entry;
-                if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
-            }
-        }
+        if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
         return true;
     };
     for (Entry* entry = from; entry != end; ++entry) {
