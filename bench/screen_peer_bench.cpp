@@ -82,19 +82,22 @@ PeerFrame peerFrameOf(const DrawList& list) {
     PeerFrame frame;
     for (std::size_t at = 0; at < list.batches().size(); ++at) {
         const DrawList::Batch& batch = list.batches()[at];
-        const Rect& clip = batch.mask.clip;
+        // Where ours places a layer's quads as the renderer draws them, the peer has them in the world.
+        const Rect clip = batch.mask.worldClip();
+        const Vec2 offset = batch.mask.offset;
+        const auto placed = [offset](const Vertex& vertex) { return imVec(vertex.position + offset); };
         PeerRun& run =
             frame.runs.emplace_back(PeerRun{textureId(batch), {clip.x, clip.y, clip.right(), clip.top()}, {}});
         run.quads.reserve(list.places()[at].quadCount);
         for (const Quad& quad : list.quadsOf(at)) {
             PeerQuad& peer =
-                run.quads.emplace_back(PeerQuad{imVec(quad[0].position), imVec(quad[2].position), imVec(quad[0].uv),
+                run.quads.emplace_back(PeerQuad{placed(quad[0]), placed(quad[2]), imVec(quad[0].uv),
                                                 imVec(quad[2].uv), imColor(quad[0].color), kUpright});
             if (isUprightBox(quad)) continue;
             peer.general = static_cast<std::uint32_t>(frame.general.size());
             GeneralQuad& general = frame.general.emplace_back();
             for (int corner = 0; corner < kVerticesPerQuad; ++corner) {
-                general.positions[corner] = imVec(quad[corner].position);
+                general.positions[corner] = placed(quad[corner]);
                 general.uvs[corner] = imVec(quad[corner].uv);
                 general.colors[corner] = imColor(quad[corner].color);
             }

@@ -267,7 +267,7 @@ bool RigNode::showsNoTurned(const Rect& clip, const Affine& nodeToWorld) const {
 }
 
 void RigNode::draw(DrawList& list, const DrawState& state) {
-    const bool seen = prepareTurned(list.clip(), state.transform);
+    const bool seen = prepareTurned(list.cullingClip(), state.transform);
     const std::span<const DrawList::TurnedPicture> drawn = seen ? std::span(parts_) : std::span(parts_).first(0);
     list.addTurnedPictures(state, drawn);
     // Every part is recorded, so that one that comes into view later is followed too.

@@ -288,7 +288,7 @@ void GlRenderer::draw(const DrawList& list, const Rect& viewport, Color backgrou
 
 void GlRenderer::applyMask(const DrawList::Mask& mask, const Affine& toPixels) {
     using Stencil = DrawList::Stencil;
-    setPixelBox(glScissor, toPixels.apply(mask.clip));
+    setPixelBox(glScissor, toPixels.apply(mask.worldClip()));
     const bool colors = mask.stencil == Stencil::Test;
     glColorMask(colors, colors, colors, colors);
     if (colors && mask.level == 0) return glDisable(GL_STENCIL_TEST);
@@ -305,8 +305,11 @@ void GlRenderer::applyProgram(const DrawList::Batch& batch, const Affine& projec
     Program& program = programFor(shader ? shader->program() : standard);
 
     glUseProgram(program.handle);
-    const std::array<float, 16> matrix{projection.a,  0, 0, 0, 0, projection.d, 0, 0, 0, 0, 1, 0, projection.tx,
-                                       projection.ty, 0, 1};
+    // A layer's quads are placed where it stands here.
+    const Vec2 offset = batch.mask.offset;
+    const float tx = projection.tx + projection.a * offset.x;
+    const float ty = projection.ty + projection.d * offset.y;
+    const std::array<float, 16> matrix{projection.a, 0, 0, 0, 0, projection.d, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, matrix.data());
     if (writesStencil) glUniform1f(glGetUniformLocation(program.handle, "u_alphaThreshold"), batch.mask.alphaThreshold);
     if (!shader) return;

@@ -46,7 +46,11 @@ void DrawList::reset(const Rect& view) {
 
 void DrawList::resetWithin(const DrawList& other) {
     reset(other.view_);
-    mask_.clip = other.mask_.clip;
+    Mask mask = mask_;
+    mask.clip = other.mask_.clip;
+    mask.offset = other.mask_.offset;
+    mask.outer = other.mask_.outer;
+    setMask(mask);
 }
 
 void DrawList::addPicture(const DrawState& state, const Texture& texture, const Rect& region, const Rect& rect) {
@@ -123,7 +127,7 @@ void DrawList::addBox(const DrawState& state, const Texture* texture, const Rect
     if (!transform.isUpright()) {
         // A turned box is noted as an upright one is, so that the node is drawn anew when it turns or moves, and
         // with its looks, which are those it shows in once it stands upright again.
-        const bool inView = mask_.clip.intersects(transform.apply(rect));
+        const bool inView = cull_.intersects(transform.apply(rect));
         const Material material = materialOf(state, texture);
         if (notes_) [[unlikely]]
             noteBox(transform, rect, inView, {material, uv, shown(color)});
@@ -162,7 +166,7 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
                              const Edges* regions, const Color* colors) {
     noteOtherDrawing();
     // Placed and tested as `redrawMovedBoxes` places them, four edges to a register.
-    const EdgePlacing placing(offset, mask_.clip);
+    const EdgePlacing placing(offset, cull_);
     EdgePlacing::Placed placed;
     // Transparent, a box is added only to shape a stencil.
     const auto showsAt = [&](std::size_t index) {
@@ -192,7 +196,7 @@ void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const 
     noteOtherDrawing();
     if (isInvisible(color)) return;
     EdgePlacing::Placed placed;
-    if (!EdgePlacing(state.transform, mask_.clip).place(box, placed)) return;
+    if (!EdgePlacing(state.transform, cull_).place(box, placed)) return;
     continueBatch(materialOf(state, &texture));
     EdgePlacing::writeQuad(placed, region, shown(color), quads_.emplace_back());
 }
@@ -205,7 +209,7 @@ void DrawList::addQuad(const DrawState& state, const Texture* texture, const Qua
         vertex.position = state.transform.apply(vertex.position);
         vertex.color = (vertex.color * state.color).premultiplied();
     }
-    const bool inView = mask_.clip.intersects(boundsOf(placed));
+    const bool inView = cull_.intersects(boundsOf(placed));
     if (notes_) [[unlikely]]
         noteBox(state.transform, std::nullopt, inView);
     if (!inView) return;
@@ -266,6 +270,12 @@ void DrawList::startBatch(const Material& material) {
 void DrawList::setMask(const Mask& mask) {
     mask_ = mask;
     maskChanged_ = true;
+    if (!mask.layered()) [[likely]] {
+        cull_ = mask.clip;
+        return;
+    }
+    const Rect& outer = mask.outer;
+    cull_ = mask.clip.intersection({outer.x - mask.offset.x, outer.y - mask.offset.y, outer.width, outer.height});
 }
 
 void DrawList::pushClip(const Rect& world) {
@@ -275,20 +285,39 @@ void DrawList::pushClip(const Rect& world) {
     setMask(narrowed);
 }
 
+void DrawList::pushLayer(Vec2 offset) {
+    saved_.push_back({mask_});
+    Mask layer = mask_;
+    layer.clip = kEverywhere;
+    layer.offset = offset;
+    layer.outer = mask_.clip;
+    setMask(layer);
+}
+
+void DrawList::placeLayer(std::size_t first, std::size_t end, Vec2 offset, const Rect& outer) {
+    if (first == end) return;
+    for (std::size_t batch = batchOf(first); batch < batches_.size() && places_[batch].firstQuad < end; ++batch) {
+        batches_[batch].mask.offset = offset;
+        batches_[batch].mask.outer = outer;
+    }
+}
+
 // The stencil buffer holds, for each pixel, how many of the open stencils let it through.
 // An inverted stencil raises everything and then lowers its shape again.
 void DrawList::beginStencil(float alphaThreshold, bool inverted) {
     saved_.push_back({mask_, true, inverted, quads_.size()});
     const int level = mask_.level;
     if (inverted) coverClip(Stencil::Raise, level);
-    setMask({mask_.clip, inverted ? Stencil::Lower : Stencil::Raise, inverted ? level + 1 : level, alphaThreshold});
+    setMask(mask_.with(mask_.clip, inverted ? Stencil::Lower : Stencil::Raise, inverted ? level + 1 : level,
+                       alphaThreshold));
 }
 
 void DrawList::endStencil() {
     const SavedMask& outer = saved_.back();
     const Rect& outerClip = outer.mask.clip;
     const std::span<const Quad> shape{quads_.data() + outer.firstQuad, quads_.size() - outer.firstQuad};
-    setMask({outer.inverted ? outerClip : shapeClip(outerClip, shape), Stencil::Test, outer.mask.level + 1});
+    setMask(outer.mask.with(outer.inverted ? outerClip : shapeClip(outerClip, shape), Stencil::Test,
+                            outer.mask.level + 1));
 }
 
 Rect DrawList::shapeClip(const Rect& clip, std::span<const Quad> shape) {
@@ -307,12 +336,12 @@ void DrawList::popMask() {
 
 void DrawList::coverClip(Stencil stencil, int level) {
     if (mask_.clip.isEmpty()) return;
-    setMask({mask_.clip, stencil, level, kNoAlphaTest});
+    setMask(mask_.with(mask_.clip, stencil, level, kNoAlphaTest));
     append({}, coverQuad());
 }
 
 Quad DrawList::coverQuad() const {
-    return boxQuad({}, view_, {}, kWhite);
+    return boxQuad({}, mask_.layered() ? kEverywhere : view_, {}, kWhite);
 }
 
 std::string DrawList::differenceFrom(const DrawList& other) const {
@@ -343,6 +372,12 @@ std::string DrawList::differenceFrom(const DrawList& other) const {
         if (!(ours.material == theirs.material)) {
             return fmt::format("batch {} differs in its material, of quads {} to {}", index, place.firstQuad,
                                place.end());
+        }
+        if (!(ours.mask.offset == theirs.mask.offset) || !(ours.mask.outer == theirs.mask.outer)) {
+            const Vec2 offset = ours.mask.offset;
+            const Vec2 other = theirs.mask.offset;
+            return fmt::format("batch {} differs in its layer, of quads {} to {}: at ({}, {}) against ({}, {})", index,
+                               place.firstQuad, place.end(), offset.x, offset.y, other.x, other.y);
         }
         if (!(ours.mask == theirs.mask)) {
             const Rect& clip = ours.mask.clip;

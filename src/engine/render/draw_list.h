@@ -54,13 +54,37 @@ public:
         bool operator==(const Material&) const = default;
     };
 
+    /// The reach of a clip that holds everything: the clip within a layer before any of its own, and what the quad
+    /// that raises or lowers a stencil covers there, since the view in its coordinates moves with it.
+    static constexpr Rect kEverywhere{-1e7f, -1e7f, 2e7f, 2e7f};
+
     struct Mask {
+        /// In the coordinates of the batch's quads: those of the world, or of the layer that it lies in.
         Rect clip;
         Stencil stencil = Stencil::Test;
         int level = 0;
         float alphaThreshold = 0;  ///< while the stencil is written, pixels at or below it are left out
+        /// Within a layer (`pushLayer`): where the layer stands, which is added to every corner of the batch's quads
+        /// as they are drawn, and the clip around the layer, in the world, which the batch is clipped to as well.
+        Vec2 offset;
+        Rect outer = kEverywhere;
 
         bool operator==(const Mask&) const = default;
+        /// The same place in the world, with that clip and stencil.
+        Mask with(const Rect& clip, Stencil stencil, int level, float alphaThreshold = 0) const {
+            Mask mask = *this;
+            mask.clip = clip;
+            mask.stencil = stencil;
+            mask.level = level;
+            mask.alphaThreshold = alphaThreshold;
+            return mask;
+        }
+        bool layered() const { return !(outer == kEverywhere); }
+        /// Where the batch can show, in the world.
+        Rect worldClip() const {
+            if (!layered()) return clip;
+            return Rect{clip.x + offset.x, clip.y + offset.y, clip.width, clip.height}.intersection(outer);
+        }
     };
 
     /// The looks of a run of quads drawn together.
@@ -125,7 +149,7 @@ public:
 
     /// What places the pictures of one node (`DrawList::placing`).
     using Placing = CornerPlacing;
-    Placing placing(const Affine& toWorld) const { return {toWorld, mask_.clip}; }
+    Placing placing(const Affine& toWorld) const { return {toWorld, cull_}; }
 
     /// A picture that a node draws under a transform of its own, such as a part of a jointed figure, which may turn,
     /// scale and skew it. The node keeps it where it stays put, its corners already placed within the node, so that
@@ -166,7 +190,7 @@ public:
     /// begun are those that drawing into `other` there would begin.
     void resetUnder(const DrawList& other) {
         reset(other.view_);
-        mask_ = other.mask_;
+        setMask(other.mask_);
     }
 
     // Coordinates are the node's own. What lies out of view or is fully transparent is dropped.
@@ -310,8 +334,22 @@ public:
         }
     }
 
-    /// The part of the world that can be seen at this point of the drawing.
+    /// The clip at this point of the drawing, in the coordinates of what is drawn, as batches begun here are masked by:
+    /// within a layer, of the layer's own clips alone, so that it does not change as the layer moves.
     const Rect& clip() const { return mask_.clip; }
+    /// What can be seen at this point, in the same coordinates: `clip`, and within a layer the view around it too.
+    /// Quads that lie wholly outside it are dropped, and nodes that leave out what lies out of view test by it.
+    const Rect& cullingClip() const { return cull_; }
+    /// What follows, until `popMask`, is drawn as a layer that stands at `offset`: its quads are in coordinates that
+    /// `offset` places in the world as they are drawn, so that a frame in which the layer only moves, as a list that
+    /// scrolls, writes again only the quads that come into view or leave it, and the batches' offsets. Layers do not
+    /// nest.
+    void pushLayer(Vec2 offset);
+    bool layered() const { return mask_.layered(); }
+    /// Where the layer that the quads from `first` to `end` lie in now stands, and the clip around it, for a frame
+    /// written again in place: the batches that hold them are given `offset` and `outer`. Every batch that holds any
+    /// of them holds them alone.
+    void placeLayer(std::size_t first, std::size_t end, Vec2 offset, const Rect& outer);
     /// What a batch begun at this point of the drawing is masked by.
     const Mask& mask() const { return mask_; }
     /// Narrows the clip; `popMask` ends that.
@@ -328,7 +366,7 @@ public:
     /// `popMask` does but leaves the quad that lowers the stencil where it stands.
     void enterStencil(const Rect& clip) {
         saved_.push_back({mask_, true, false, quads_.size()});
-        setMask({clip, Stencil::Test, mask_.level + 1});
+        setMask(mask_.with(clip, Stencil::Test, mask_.level + 1));
     }
     void leaveStencil() {
         setMask(saved_.back().mask);
@@ -362,7 +400,7 @@ public:
     /// As `addMovedBoxes`, over boxes of any pages given by `keptEdges`; `shown` holds a bit for each box, from the
     /// lowest.
     bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown) {
-        return redrawPlacedBoxes(next, EdgePlacing(offset, mask_.clip), boxes, shown);
+        return redrawPlacedBoxes(next, EdgePlacing(offset, cull_), boxes, shown);
     }
     /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, of those edges and that colour: the edges of
     /// one that can show, and for a transparent one, edges beyond every view.
@@ -375,7 +413,7 @@ public:
     /// `upright`.
     bool redrawUprightBoxes(std::size_t& next, const Affine& upright, std::span<const Edges> boxes,
                             std::uint64_t shown) {
-        return redrawPlacedBoxes(next, EdgePlacing(upright, mask_.clip), boxes, shown);
+        return redrawPlacedBoxes(next, EdgePlacing(upright, cull_), boxes, shown);
     }
     /// Both of those, by what `placing` gives: the same edges as `placedEdges`, and the same answer as `shows`.
     [[gnu::always_inline]] bool redrawPlacedBoxes(std::size_t& next, const EdgePlacing& placing,
@@ -561,7 +599,7 @@ private:
     /// Whether the box meets the clip, edges included. The four tests are and-ed as bits, for one branch where `&&`
     /// takes one each: a box is tested for every quad of every frame.
     bool shows(const Edges& edges) const {
-        const Rect& clip = mask_.clip;
+        const Rect& clip = cull_;
         return static_cast<bool>(static_cast<int>(std::min(edges.left, edges.right) <= clip.right()) &
                                  static_cast<int>(clip.x <= std::max(edges.left, edges.right)) &
                                  static_cast<int>(std::min(edges.bottom, edges.top) <= clip.top()) &
@@ -634,6 +672,7 @@ private:
 
     Rect view_;
     Mask mask_;
+    Rect cull_;  ///< `cullingClip`
     bool maskChanged_ = true;
     std::vector<SavedMask> saved_;
     QuadStore quads_;

@@ -189,17 +189,19 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
     entry = last - 1;
     // Its node marks a change of what it keeps as a repaint, or as a move when only where the pictures stand in it
     // changed, as in most of a figure's poses.
-    if ((group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding) {
+    const bool unchanged = (group.marks & ~(kTurnedMark | kCullsMark)) == 0 && !pass.adding;
+    const auto stepPast = [&] {
         for (const Entry& part : parts) pass.next += part.shown & kDrawn;
         return true;
-    }
+    };
+    if (unchanged && !pass.layerMoved) return stepPast();
     Node& node = const_cast<Node&>(*group.node);
-    const bool shows = node.prepareTurned(pass.list.clip(), group.world);
+    const bool shows = node.prepareTurned(pass.list.cullingClip(), group.world);
+    const auto drawn = [](const Entry& part) { return (part.shown & kDrawn) != 0; };
     // A figure that showed no part, such as one in a box of a map beyond the view's edge though within its reach,
     // mostly stays out of view: when its node can tell as much of it whole, no part is placed to be tested.
-    const auto drawn = [](const Entry& part) { return (part.shown & kDrawn) != 0; };
     if (!pass.adding && std::ranges::none_of(parts, drawn) &&
-        (!shows || node.showsNoTurned(pass.list.clip(), group.world))) {
+        (!shows || node.showsNoTurned(pass.list.cullingClip(), group.world))) {
         return true;
     }
     if (!pass.adding && (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0) {
@@ -349,7 +351,7 @@ std::uint64_t FrameRecord::shownOf(const Group& label, const DrawList& list, con
     if (!drawn.isUpright()) return list.shownTurned(drawn, boxes);
     // Placed and tested four edges to a register, as `DrawList::shownUpright` places and tests them one by one: a
     // label that the list's edge cuts is asked box by box in every frame that a glyph of it comes into view.
-    const EdgePlacing placing(drawn, list.clip());
+    const EdgePlacing placing(drawn, list.cullingClip());
     EdgePlacing::Placed placed;
     std::uint64_t shown = 0;
     for (std::size_t index = 0; index < boxes.size(); ++index) {

@@ -62,6 +62,7 @@ void FrameRecord::begin() {
     looks_.clear();
     droppedLooks_ = 0;
     clips_.clear();
+    layers_.clear();
     stencils_.clear();
     droppedClips_ = 0;
     notedQuads_ = 0;
@@ -200,6 +201,13 @@ void FrameRecord::noteClip(const DrawList& list) {
     open.clips = true;
 }
 
+void FrameRecord::noteLayer(const DrawList& list) {
+    if (layers_.size() == kMostLayers) return spoil("too many layers");
+    OpenGroup& open = open_.back();
+    open.layer = &layers_.emplace_back(LayerPlace{groups_[open.group].world, list.mask().offset, list.mask().outer});
+    entries_.push_back({open.layer, open.group, Kind::Layer, 0, 0});
+}
+
 void FrameRecord::noteStencil(const ClippingNode& node, const DrawList& list) {
     recording_ = this;
     if (open_.empty() || groups_[open_.back().group].node != &node) return spoil("a stencil drawn alone");
@@ -237,6 +245,7 @@ void FrameRecord::noteUnstencil(const DrawList& list) {
 void FrameRecord::closeGroup() {
     const OpenGroup& open = open_.back();
     if (open.clips) entries_.push_back({groups_[open.group].node, open.group, Kind::Unclip, 0, 0});
+    if (open.layer) entries_.push_back({open.layer, open.group, Kind::Unlayer, 0, 0});
     entries_[open.entry].shown = entries_.size();
     Group& group = groups_[open.group];
     group.groupsAfter = static_cast<std::uint32_t>(groups_.size());

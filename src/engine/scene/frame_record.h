@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -102,6 +103,8 @@ public:
     void openGroup(const Node& node, const DrawState& state);
     /// The open group has just narrowed the clip of `list` to its box.
     void noteClip(const DrawList& list);
+    /// The open group's node is drawn as a layer, which `list` has just begun (`DrawList::pushLayer`).
+    void noteLayer(const DrawList& list);
     void closeGroup();
     /// The next group opened is a part of the open group's node (`Node::drawParts`), placed by its `partsToNode` and
     /// given its drawn colour as it stands.
@@ -152,7 +155,8 @@ private:
     /// children or that its parent culls, which replaying checks apart from the common case. `Shapes` is a node's own
     /// drawing of quads that are not all upright boxes, as a gauge's sectors, whose places are not kept. `TurnedAlone`
     /// is a `Turned` picture noted by `noteTurnedAlone`. A `BoxedGroup` and a `BoxedCullingGroup` are a `Group` and a
-    /// `CullingGroup` whose next entry is of their node's own boxes, which the pass places with them.
+    /// `CullingGroup` whose next entry is of their node's own boxes, which the pass places with them. `Layer` follows
+    /// the entry of a group drawn as a layer, and `Unlayer` ends its subtree, as `Clip` and `Unclip` do.
     enum class Kind : std::uint8_t {
         Root,
         Group,
@@ -172,6 +176,8 @@ private:
         Shapes,
         BoxedGroup,
         BoxedCullingGroup,
+        Layer,
+        Unlayer,
     };
 
     struct Entry {
@@ -236,6 +242,29 @@ private:
         std::uint32_t culling = kNoGroup;
         std::optional<Rect> inView;
         std::size_t batch = 0;  ///< of the quad at hand, as turned pictures ask for it in order
+        /// Within a layer that moved, or whose clip around it did: what its nodes leave out as out of view, whole,
+        /// is to be told again, though they did not change.
+        bool layerMoved = false;
+        /// The group of such a layer where the transform within it stayed, and the part of the layer that was in view
+        /// before and is now, less the margin that a culled child may draw in beyond its box: a child of the layer
+        /// whose box lies in it, and which did not change, draws no quad that comes into view or leaves it.
+        std::uint32_t shifted = kNoGroup;
+        Rect stayedInView;
+    };
+
+    /// A layer as the last frame drew it: where it stood, the clip around it, and the transform that placed what it
+    /// holds within it, which its group's `Group::world` is between the layer's entries.
+    struct LayerPlace {
+        Affine inLayer;
+        Vec2 offset;
+        Rect outer;
+    };
+    /// A layer that the pass is within, from the quad at `first` of the list as it stood; `moved` while its batches
+    /// are still to be placed where it now stands.
+    struct OpenLayer {
+        LayerPlace* place;
+        std::size_t first;
+        bool moved;
     };
 
     struct OpenGroup {
@@ -243,6 +272,7 @@ private:
         std::uint32_t entry;
         bool clips;
         std::uint32_t stencil = kNoGroup;  ///< its index in `stencils_`, while its content is drawn
+        LayerPlace* layer = nullptr;       ///< where it is drawn as a layer
     };
 
     /// A stencil as the last frame drew it: the clip that its shape's bounds gave the content, and the quads of the
@@ -353,6 +383,12 @@ private:
     /// Narrows the list's clip to the group's box, as drawing it does, and notes the quads within a clip that moved.
     bool redrawClip(Pass& pass, const Entry& entry);
     void endClip(Pass& pass);
+    /// A layer's entry: its group, placed as any other, stands where the layer does, and what it holds moves only
+    /// where the transform within it changed.
+    void redrawLayer(Pass& pass, const Entry& entry);
+    void endLayer(Pass& pass);
+    /// Places the batches of the open layers that moved, from their first quads up to `pass.next`.
+    void placeOpenLayers(Pass& pass);
     /// Draws the shape again apart and writes it over the last frame's where it differs, and stands within the
     /// stencil's clip as drawing it does.
     bool redrawStencil(Pass& pass, Entry*& entry);
@@ -529,6 +565,11 @@ private:
     /// pass reads them, instead of each in a block of its own.
     std::vector<DrawList::Edges> glyphEdges_;
     std::vector<Rect> clips_;  ///< the clip within each group that clips, as the last frame had it
+    /// The layers, where entries point at them, as they do not move. Those of entries that are recorded again stay
+    /// until the scene is recorded anew, which a record of too many begins.
+    std::deque<LayerPlace> layers_;
+    static constexpr std::size_t kMostLayers = 256;
+    std::vector<OpenLayer> layersOpen_;
     std::vector<StencilClip> stencils_;
     DrawList::BoxNotes notes_;
     DrawList own_;                           ///< a node's own drawing, drawn apart to be patched in

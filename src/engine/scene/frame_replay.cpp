@@ -21,6 +21,14 @@ namespace {
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
 constexpr std::ptrdiff_t kEntriesAhead = 16;
 
+bool holds(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && inner.right() <= outer.right() && outer.y <= inner.y && inner.top() <= outer.top();
+}
+
+Rect shiftedBy(const Rect& rect, Vec2 by) {
+    return {rect.x + by.x, rect.y + by.y, rect.width, rect.height};
+}
+
 }  // namespace
 
 bool FrameRecord::replay(DrawList& list, const Rect& view) {
@@ -28,6 +36,7 @@ bool FrameRecord::replay(DrawList& list, const Rect& view) {
     clearEdits();
     clipsOpen_.clear();
     remasksOpen_ = 0;
+    layersOpen_.clear();
     const bool replayedBefore = std::exchange(replayed_, false);
     recordsAtOnce_ = false;
     retrees_.clear();
@@ -154,7 +163,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         }
         if (culled || group.hidden) return false;
         const Group& parent = groups_[entry->group];
-        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+        bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+        // A child of a layer that only moved, in view before and now with all it draws, draws as it did.
+        if (moved && entry->group == pass.shifted && node.marks_ == 0 && !group.boxEmpty &&
+            holds(pass.stayedInView, group.box)) [[unlikely]] {
+            moved = false;
+        }
         if (moved) group.world = Node::placed(parent.world, group.own);
         group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kCullsMark) |
                                                 turnedMarkOf(group.world));
@@ -319,6 +333,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Clip: drawn = redrawClip(pass, *entry); break;
             case Kind::Unclip: endClip(pass); break;
+            case Kind::Layer: redrawLayer(pass, *entry); break;
+            case Kind::Unlayer: endLayer(pass); break;
             case Kind::Stencil: {
                 Entry* last = entry;
                 drawn = redrawStencil(pass, last);
@@ -416,7 +432,7 @@ inline const Rect* FrameRecord::cullingView(Pass& pass, const Entry& entry) {
     // The clip stands as it did for the first child: a clip within a child ends before the next.
     if (pass.culling != entry.group) {
         pass.culling = entry.group;
-        pass.inView = parent.node->childrenInView(parent.world, pass.list.clip());
+        pass.inView = parent.node->childrenInView(parent.world, pass.list.cullingClip());
     }
     return pass.inView ? &*pass.inView : nullptr;
 }
@@ -454,6 +470,67 @@ void FrameRecord::endClip(Pass& pass) {
     if (remask == kNoRemask || pass.adding) return;
     remasks_[remask].to = pass.next;
     --remasksOpen_;
+}
+
+void FrameRecord::redrawLayer(Pass& pass, const Entry& entry) {
+    Group& group = groups_[entry.group];
+    LayerPlace& place = *static_cast<LayerPlace*>(const_cast<void*>(entry.owner));
+    Vec2 offset = place.offset;
+    bool turned = false;
+    if ((group.marks & Node::kMovedMark) != 0) {
+        // Placed again as any group, it stands where the layer does, as `Node::visitLayer` draws it.
+        offset = Node::layerOffsetOf(group.world);
+        group.world = Node::inLayerOf(group.world);
+        turned = !(group.world == place.inLayer);
+        place.inLayer = group.world;
+    }
+    const Rect outer = pass.list.clip();
+    pass.list.pushLayer(offset);
+    const bool moved = !(offset == place.offset) || !(outer == place.outer);
+    // What it holds moves where the transform within it changed. Where only the layer or the view around it moved,
+    // its quads stand where they stood, and only those that come into view or leave it are written: its children are
+    // taken as moved, and those that the view holds whole before and after as not (`Pass::shifted`).
+    if (moved || turned) {
+        group.marks = static_cast<std::uint8_t>(group.marks | Node::kMovedMark);
+    } else {
+        group.marks = static_cast<std::uint8_t>(group.marks & ~unsigned{Node::kMovedMark});
+    }
+    if (moved && !turned && group.world == Affine{}) {
+        // Along an axis on which the view stands as it stood, nothing comes into it or leaves it.
+        const Rect before = shiftedBy(place.outer, -place.offset);
+        const Rect now = shiftedBy(outer, -offset);
+        const Rect stayed = before.intersection(now);
+        const float margin = Node::kCullMargin;
+        constexpr float kAll = DrawList::kEverywhere.x;
+        const bool across = before.x == now.x && before.width == now.width;
+        const bool up = before.y == now.y && before.height == now.height;
+        pass.shifted = entry.group;
+        pass.stayedInView = {across ? kAll : stayed.x + margin, up ? kAll : stayed.y + margin,
+                             across ? -2 * kAll : stayed.width - 2 * margin,
+                             up ? -2 * kAll : stayed.height - 2 * margin};
+    }
+    place.offset = offset;
+    place.outer = outer;
+    layersOpen_.push_back({&place, pass.next, moved && !pass.adding});
+    pass.layerMoved = moved;
+}
+
+void FrameRecord::endLayer(Pass& pass) {
+    pass.list.popMask();
+    const OpenLayer open = layersOpen_.back();
+    layersOpen_.pop_back();
+    pass.layerMoved = false;
+    pass.shifted = kNoGroup;
+    // The batches of its quads as they stood, which the edits then merge with those that they add under it, as it
+    // stands now.
+    if (open.moved) pass.list.placeLayer(open.first, pass.next, open.place->offset, open.place->outer);
+}
+
+void FrameRecord::placeOpenLayers(Pass& pass) {
+    for (OpenLayer& open : layersOpen_) {
+        if (!std::exchange(open.moved, false)) continue;
+        pass.list.placeLayer(open.first, pass.next, open.place->offset, open.place->outer);
+    }
 }
 
 bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
@@ -554,7 +631,8 @@ bool FrameRecord::moveShape(Pass& pass, const StencilClip& stencil, const Node& 
 
 DrawList::Mask FrameRecord::raisedMask(const Pass& pass, const ClippingNode& node) {
     // As `DrawList::beginStencil` raises a stencil within the clip where the pass stands.
-    return {pass.list.clip(), DrawList::Stencil::Raise, pass.list.mask().level, node.stencilThreshold()};
+    const DrawList::Mask& mask = pass.list.mask();
+    return mask.with(mask.clip, DrawList::Stencil::Raise, mask.level, node.stencilThreshold());
 }
 
 void FrameRecord::replaceShape(Pass& pass, StencilClip& stencil, const ClippingNode& node) {
@@ -591,7 +669,8 @@ void FrameRecord::endStencil(Pass& pass, const Entry& entry) {
         --remasksOpen_;
     }
     // The quad that lowers the stencil covers the clip, under a mask of its own.
-    const DrawList::Mask lowering{inside.clip, DrawList::Stencil::Lower, inside.level, DrawList::kNoAlphaTest};
+    const DrawList::Mask lowering =
+        inside.with(inside.clip, DrawList::Stencil::Lower, inside.level, DrawList::kNoAlphaTest);
     if (!lowered) {
         const Quad cover = pass.list.coverQuad();
         if (lowers) edit(pass, 0, {&cover, 1}, {}, lowering);
@@ -751,6 +830,7 @@ void FrameRecord::startAdding(Pass& pass) {
         if (remask != kNoRemask) remasks_[remask].to = pass.next;
     }
     remasksOpen_ = 0;
+    placeOpenLayers(pass);
     applyEdits(pass);
     pass.list.truncate(pass.next);
     pass.adding = true;

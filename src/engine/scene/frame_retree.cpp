@@ -95,7 +95,7 @@ bool FrameRecord::childrenStayInOrder(const Entry& entry, const Group& group) co
     const Node& node = *group.node;
     const Entry* at = &entry + 1;
     const Entry* end = entries_.data() + entry.shown;
-    if (at != end && at->kind == Kind::Clip) {
+    if (at != end && (at->kind == Kind::Clip || at->kind == Kind::Layer)) {
         ++at;
         --end;
     }
@@ -118,7 +118,8 @@ bool FrameRecord::recordChildren(Pass& pass, Entry*& entry) {
     const auto holderGroup = static_cast<std::uint32_t>(pass.group - 1);
     Entry* at = entry + 1;
     Entry* const end = entries_.data() + entry->shown;
-    const bool clips = at != end && at->kind == Kind::Clip;
+    // A clip's or a layer's entries open and close the children's.
+    const bool clips = at != end && (at->kind == Kind::Clip || at->kind == Kind::Layer);
     if (clips && !passOver(pass, at, at + 1)) return false;
     if (clips) ++at;
     Entry* const childrenEnd = clips ? end - 1 : end;
@@ -163,7 +164,7 @@ bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32
     retree.edgeEnd = static_cast<std::uint32_t>(pass.edge);
     // As the group's loop draws them, culled by the clip that they are drawn in.
     const std::optional<Rect> inView =
-        node.cullsChildren_ ? node.childrenInView(group.world, pass.list.clip()) : std::optional<Rect>{};
+        node.cullsChildren_ ? node.childrenInView(group.world, pass.list.cullingClip()) : std::optional<Rect>{};
     return recordInPlace(pass, retree, group, removed, added.size(), [&](DrawList& target) {
         for (const std::unique_ptr<Node>& child : added) {
             // Hidden itself, it is recorded when it shows rather than drawn apart now: a list adds the rows that it

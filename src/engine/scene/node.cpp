@@ -14,8 +14,6 @@
 namespace kingdom {
 namespace {
 
-/// How far a culled child's drawing may reach beyond its own box, in points.
-constexpr float kCullMargin = 200;
 /// Drawing asks for a child this many siblings ahead, so that with more children than the cache holds the waits on
 /// memory overlap instead of following one another.
 constexpr std::ptrdiff_t kChildrenAhead = 8;
@@ -60,6 +58,7 @@ Node::Node(const Node& other)
       gray_(other.gray_),
       flippedX_(other.flippedX_),
       flippedY_(other.flippedY_),
+      layer_(other.layer_),
       plainLooks_(other.plainLooks_),
       rotation_(other.rotation_),
       picture_(other.picture_),
@@ -257,6 +256,8 @@ void Node::visit(DrawList& list, const Affine& parentToWorld, Color inherited) {
 }
 
 void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
+    if (layer_ && !clipping_ && !list.layered()) [[unlikely]]
+        return visitLayer(list, toWorld, inherited);
     const DrawState state{toWorld, drawnColor(inherited), blend_, shader_.get(), gray_};
     if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
         record->openGroup(*this, state);
@@ -282,6 +283,19 @@ void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
         record->closeGroup();
 }
 
+void Node::visitLayer(DrawList& list, const Affine& toWorld, Color inherited) {
+    const DrawState state{inLayerOf(toWorld), drawnColor(inherited), blend_, shader_.get(), gray_};
+    list.pushLayer(layerOffsetOf(toWorld));
+    if (FrameRecord* record = FrameRecord::recording()) [[unlikely]] {
+        record->openGroup(*this, state);
+        if (FrameRecord::recording()) record->noteLayer(list);
+    }
+    drawSubtree(list, state);
+    list.popMask();
+    if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
+        record->closeGroup();
+}
+
 void Node::drawOwn(DrawList& list, const DrawState& state) {
     FrameRecord* record = FrameRecord::recording();
     if (!record) [[likely]]
@@ -298,7 +312,7 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
     }
 
     const std::optional<Rect> inView =
-        cullsChildren_ ? childrenInView(state.transform, list.clip()) : std::optional<Rect>{};
+        cullsChildren_ ? childrenInView(state.transform, list.cullingClip()) : std::optional<Rect>{};
     const Color passed = passedOn(state.color);
     const auto visitChild = [&](Node& child) {
         if (!child.visible_ || (inView && child.isCulledIn(*inView))) [[unlikely]] {

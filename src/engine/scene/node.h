@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,6 +107,8 @@ public:
     float y() const { return place_.position.y; }
     // A move is the commonest change of all, stepped for thousands of nodes a frame: it does not go through `place`.
     void setPosition(Vec2 position) {
+        // The same again is no move: a list that sets where its rows stand in every frame moves none of them.
+        if (place_.position == position) return;
         moved_ = true;
         marks_ |= kMovedMark;
         place_.position = position;
@@ -219,6 +222,27 @@ public:
     void setClipping(bool clipping) { changeDrawing(clipping_, clipping, kRedrawnMark); }
     /// For long lists: a child with a size whose box lies well out of view is skipped with its whole subtree.
     void setCullsChildren(bool culls) { changeDrawing(cullsChildren_, culls, kRedrawnMark); }
+    /// How far a culled child's drawing may reach beyond its own box, in points.
+    static constexpr float kCullMargin = 200;
+    /// For what moves whole, as the content of a scrolling view: the node and its subtree are drawn in its own
+    /// coordinates, which the renderer places where it stands (`DrawList::pushLayer`), to the point, so that a frame
+    /// in which it only moves writes none of its quads again. Not within another layer, nor for a node that clips.
+    void setDrawnAsLayer(bool layer) {
+        if (layer_ == layer) return;
+        marks_ |= kRedrawnMark;
+        countRedrawn();
+        layer_ = layer;
+    }
+    /// Where a layer placed by `toWorld` stands, to the point, and the transform that places what it draws within it.
+    static Vec2 layerOffsetOf(const Affine& toWorld) {
+        return {std::floor(toWorld.tx + 0.5f), std::floor(toWorld.ty + 0.5f)};
+    }
+    static Affine inLayerOf(const Affine& toWorld) {
+        Affine inLayer = toWorld;
+        inLayer.tx = 0;
+        inLayer.ty = 0;
+        return inLayer;
+    }
 
     /// The words that the node itself shows, and whether they need more room than it gives them.
     virtual std::string shownText() const { return {}; }
@@ -490,6 +514,8 @@ private:
     Node* namedDescendant(std::string_view name) const;
     Color passedOn(Color displayed) const;
     void visitPlaced(DrawList& list, const Affine& toWorld, Color inherited);
+    /// `visitPlaced` for a node drawn as a layer.
+    void visitLayer(DrawList& list, const Affine& toWorld, Color inherited);
     /// As `visit`, for a child that its parent found visible.
     void visitIn(DrawList& list, const Affine& parentToWorld, Color inherited);
     /// Whether `visitIn` draws the node as a bare picture in its parent's loop, under `parentToWorld`.
@@ -538,6 +564,7 @@ private:
     // One byte for both, so that the flags fill no more than the room before the turn.
     bool flippedX_ : 1 = false;
     bool flippedY_ : 1 = false;
+    bool layer_ : 1 = false;
     /// No shader, no grey and the usual blending, so that what the node draws is told apart by its texture alone.
     bool plainLooks_ = true;
     Vec2 rotation_;

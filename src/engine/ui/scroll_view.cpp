@@ -133,6 +133,7 @@ private:
 ScrollView::ScrollView() : inner_(&add<Inner>()), bars_(std::make_unique<Bars>()) {
     setChildHolder(*inner_);
     inner_->setCullsChildren(true);
+    inner_->setDrawnAsLayer(true);
     inner_->setCascadeColor(true);
     inner_->setCascadeOpacity(true);
     setClipping(true);
