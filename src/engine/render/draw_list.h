@@ -460,6 +460,38 @@ public:
     static void keptBoxQuad(Quad& quad, const Affine& upright, const Edges& box, const BoxLooks& looks) {
         writeBox(quad, placedEdges(upright, box), looks.uv, looks.color);
     }
+    /// Which of the boxes `redrawMovedBoxes` would find in view, moved by `offset`, one bit each from the lowest.
+    std::uint64_t shownMoved(Vec2 offset, std::span<const Edges> boxes) const {
+        const EdgePlacing placing(offset, cull_);
+        std::uint64_t shown = 0;
+        for (std::size_t index = 0; index < boxes.size(); ++index) {
+            EdgePlacing::Placed placed;
+            if (placing.place(boxes[index], placed)) shown |= std::uint64_t{1} << index;
+        }
+        return shown;
+    }
+    /// Whether every box within `bounds`, moved by `offset`, lies in view, as `redrawMovedBoxes` tests each; and
+    /// whether none of them does.
+    bool holdsMoved(const Edges& bounds, Vec2 offset) const {
+        return cull_.x <= bounds.left + offset.x && bounds.right + offset.x <= cull_.right() &&
+               cull_.y <= bounds.bottom + offset.y && bounds.top + offset.y <= cull_.top();
+    }
+    bool missesMoved(const Edges& bounds, Vec2 offset) const {
+        return bounds.right + offset.x < cull_.x || cull_.right() < bounds.left + offset.x ||
+               bounds.top + offset.y < cull_.y || cull_.top() < bounds.bottom + offset.y;
+    }
+    /// The edges of the box round those of `boxes` that can show, as `keptEdges` keeps them, lower edges first.
+    static Edges edgesRound(std::span<const Edges> boxes) {
+        Edges bounds{kBeyond, -kBeyond, kBeyond, -kBeyond};
+        for (const Edges& box : boxes) {
+            if (box.left == kBeyond) continue;
+            bounds = {std::min({bounds.left, box.left, box.right}), std::max({bounds.right, box.left, box.right}),
+                      std::min({bounds.bottom, box.bottom, box.top}), std::max({bounds.top, box.bottom, box.top})};
+        }
+        return bounds;
+    }
+    /// Whether `redrawPlainPicture` would find the picture in view.
+    bool showsPlainPicture(const Affine& upright, Size size) const { return shows(edgesOf(upright, {Vec2{}, size})); }
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
     std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
         std::uint64_t shown = 0;

@@ -194,7 +194,7 @@ bool FrameRecord::redrawTurned(Pass& pass, Entry*& entry) {
         for (const Entry& part : parts) pass.next += part.shown & kDrawn;
         return true;
     };
-    if (unchanged && !pass.layerMoved) return stepPast();
+    if (unchanged) return stepPast();
     Node& node = const_cast<Node&>(*group.node);
     const bool shows = node.prepareTurned(pass.list.cullingClip(), group.world);
     const auto drawn = [](const Entry& part) { return (part.shown & kDrawn) != 0; };

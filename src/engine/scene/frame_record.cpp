@@ -21,8 +21,6 @@ namespace {
 /// Room made at the start for the record's first entries and open groups, so that a scene which spoils its record
 /// near the top, as most screens do, records without allocating.
 constexpr std::size_t kFirstEntries = 64;
-/// A label with more glyph boxes than `Entry::shown` has bits is recorded in entries of that many, one after another.
-constexpr std::size_t kMostBoxes = 64;
 
 std::string demangled(const char* name) {
     int status = 0;
@@ -31,10 +29,6 @@ std::string demangled(const char* name) {
     return status == 0 ? readable.get() : name;
 }
 
-/// The bits of `Entry::shown` of that many boxes, all drawn.
-std::uint64_t allBoxes(std::size_t count) {
-    return count == kMostBoxes ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-}
 
 }  // namespace
 
@@ -112,18 +106,24 @@ std::string FrameRecord::faultOfRecord() const {
     return {};
 }
 
+void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept) {
+    const std::span edges(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
+    kept.push_back(DrawList::edgesRound(edges));
+    entry.owner = kept.data() + kept.size();
+    kept.insert(kept.end(), edges.begin(), edges.end());
+}
+
 void FrameRecord::keepGlyphEdges() {
     std::size_t count = 0;
     for (const Entry& entry : entries_) count += isLabel(entry.kind) ? entry.boxes : 0;
     // Room for all at once, so that no copy moves while the entries point at it, apart from the copies that entries
     // of a record that holds already point at; and as much again, for the labels that later frames add in place.
+    std::size_t labels = 0;
+    for (const Entry& entry : entries_) labels += isLabel(entry.kind) ? 1 : 0;
     glyphSpare_.clear();
-    glyphSpare_.reserve(count * 2);
+    glyphSpare_.reserve((count + labels) * 2);
     for (Entry& entry : entries_) {
-        if (!isLabel(entry.kind)) continue;
-        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
-        entry.owner = glyphSpare_.data() + glyphSpare_.size();
-        glyphSpare_.insert(glyphSpare_.end(), edges, edges + entry.boxes);
+        if (isLabel(entry.kind)) keepGlyphsOf(entry, glyphSpare_);
     }
     glyphEdges_.swap(glyphSpare_);
     droppedGlyphs_ = 0;
@@ -422,7 +422,7 @@ void FrameRecord::noteLabel(const GlyphMesh& mesh, const DrawList& list, const A
     std::size_t count = 0;
     for (std::size_t from = 0; from == 0 || from < boxes.size(); from += kMostBoxes) {
         const auto part = boxes.subspan(from, std::min(kMostBoxes, boxes.size() - from));
-        const std::uint64_t shown = all          ? allBoxes(part.size())
+        const std::uint64_t shown = all          ? allBoxesOf(part.size())
                                     : added == 0 ? 0
                                                  : shownOf(groups_[group], list, drawn, part);
         count += quadsOf(shown);

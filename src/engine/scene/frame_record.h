@@ -181,7 +181,8 @@ private:
     };
 
     struct Entry {
-        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`; for boxes, their looks, one
+        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`, after the box round them; for
+        /// boxes, their looks, one
         /// for each, in `looks_`; for a turned picture, the picture as its node keeps it.
         const void* owner;
         /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
@@ -242,14 +243,6 @@ private:
         std::uint32_t culling = kNoGroup;
         std::optional<Rect> inView;
         std::size_t batch = 0;  ///< of the quad at hand, as turned pictures ask for it in order
-        /// Within a layer that moved, or whose clip around it did: what its nodes leave out as out of view, whole,
-        /// is to be told again, though they did not change.
-        bool layerMoved = false;
-        /// The group of such a layer where the transform within it stayed, and the part of the layer that was in view
-        /// before and is now, less the margin that a culled child may draw in beyond its box: a child of the layer
-        /// whose box lies in it, and which did not change, draws no quad that comes into view or leaves it.
-        std::uint32_t shifted = kNoGroup;
-        Rect stayedInView;
     };
 
     /// A layer as the last frame drew it: where it stood, the clip around it, and the transform that placed what it
@@ -296,6 +289,10 @@ private:
     /// The same, beside a repaint: the group shows again after it was hidden, its node unchanged since and drawn in
     /// the colour that it had, so that the boxes that its node draws itself look as they were last drawn.
     static constexpr std::uint8_t kAsItWasMark = 0x20;
+    /// The same, in place of a move: the group stands where it stood within a layer that moved, or whose clip around
+    /// it did, so that its quads stand where they stood and only those that come into view or leave it change. An
+    /// entry's own function takes it as a move.
+    static constexpr std::uint8_t kShiftedMark = 0x10;
 
     // A picture's bits in `Entry::shown`.
     static constexpr std::uint64_t kDrawn = 1;       ///< its quad is in the list
@@ -313,6 +310,15 @@ private:
                kind == Kind::BoxedCullingGroup;
     }
     static bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::MoreGlyphs; }
+    /// An entry of quads of its own: a picture's, a label's, a node's own or a stencil's shape.
+    static bool drawsQuads(Kind kind) {
+        return kind == Kind::Picture || isLabel(kind) || kind == Kind::Boxes || kind == Kind::Turned ||
+               kind == Kind::TurnedAlone || kind == Kind::Shapes || kind == Kind::Stencil;
+    }
+    /// The bits of `Entry::shown` of that many boxes, all drawn.
+    static std::uint64_t allBoxesOf(std::size_t count) {
+        return count == kMostBoxes ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    }
     /// The index of the entry after the subtree of a group's entry, or after any other entry.
     std::size_t afterSubtree(const Entry& entry) const {
         return isGroup(entry.kind) ? entry.shown : static_cast<std::size_t>(&entry - entries_.data()) + 1;
@@ -326,6 +332,8 @@ private:
     }
     /// The most turned pictures of a node that its first entry counts, so that the replay steps past them at once.
     static constexpr std::size_t kMostTurnedCounted = 255;
+    /// A label with more glyph boxes than `Entry::shown` has bits is recorded in entries of that many, one after another.
+    static constexpr std::size_t kMostBoxes = 64;
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
     static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};
 
@@ -338,6 +346,9 @@ private:
     /// Points the labels' entries at copies of their edges in `glyphEdges_`, from wherever they point: a label's mesh,
     /// or the copies before.
     void keepGlyphEdges();
+    /// Copies the edges of a label's entry to the end of `kept`, which has room for them, after the box round them
+    /// (`DrawList::edgesRound`), and points the entry at the copies.
+    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept);
 
     /// The boxes of the node of the group at hand, `group`, whose entry they follow, placed with it where it moved
     /// (`moved`) or stayed, as their own case would place them: stepped past where it stayed, and placed by

@@ -21,14 +21,6 @@ namespace {
 /// Replaying asks for what an entry reads this many entries ahead, as drawing asks for a child.
 constexpr std::ptrdiff_t kEntriesAhead = 16;
 
-bool holds(const Rect& outer, const Rect& inner) {
-    return outer.x <= inner.x && inner.right() <= outer.right() && outer.y <= inner.y && inner.top() <= outer.top();
-}
-
-Rect shiftedBy(const Rect& rect, Vec2 by) {
-    return {rect.x + by.x, rect.y + by.y, rect.width, rect.height};
-}
-
 }  // namespace
 
 bool FrameRecord::replay(DrawList& list, const Rect& view) {
@@ -77,6 +69,11 @@ inline void FrameRecord::keepBox(Group& group, const Node& node) {
 inline bool FrameRecord::takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved, std::size_t& next,
                                       std::size_t& written) {
     if (!moved) {
+        const std::span edges(edges_.data() + pass.edge, boxes.boxes);
+        if ((group.marks & kShiftedMark) != 0 && !(group.world.isUpright() &&
+                                                   pass.list.shownUpright(group.world, edges) == boxes.shown)) {
+            return false;
+        }
         pass.edge += boxes.boxes;
         next += quadsOf(boxes.shown);
         return true;
@@ -130,8 +127,11 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             const Group& parent = groups_[entry->group];
             const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
             if (moved) group.world = placedAgain(group, node, parent.world);
-            // Moved alone, it turns as it did.
-            group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kTurnedMark));
+            // Moved alone, it turns as it did; within a layer that moved, and not moved within it, it stands as it
+            // stood there.
+            const unsigned shifted = moved ? 0 : parent.marks & kShiftedMark;
+            group.marks =
+                static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | shifted | (group.marks & kTurnedMark));
             node.marks_ = 0;
             ++groupIndex;
             if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
@@ -163,14 +163,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         }
         if (culled || group.hidden) return false;
         const Group& parent = groups_[entry->group];
-        bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-        // A child of a layer that only moved, in view before and now with all it draws, draws as it did.
-        if (moved && entry->group == pass.shifted && node.marks_ == 0 && !group.boxEmpty &&
-            holds(pass.stayedInView, group.box)) [[unlikely]] {
-            moved = false;
-        }
+        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
         if (moved) group.world = Node::placed(parent.world, group.own);
-        group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | (group.marks & kCullsMark) |
+        const unsigned shifted = moved ? 0 : parent.marks & kShiftedMark;
+        group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | shifted | (group.marks & kCullsMark) |
                                                 turnedMarkOf(group.world));
         node.marks_ = 0;
         ++groupIndex;
@@ -207,6 +203,14 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             continue;
                         }
                         next = at;
+                    } else if (marks == kShiftedMark && (entry->shown & (kWasHidden | kCannotShow)) == 0) {
+                        // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in
+                        // view or out of it as it did.
+                        const bool drawn = entry->shown == kDrawn;
+                        if (list.showsPlainPicture(node.pictureToWorld(group.world), node.contentSize()) == drawn) {
+                            next += entry->shown;
+                            continue;
+                        }
                     } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
                                !node.visible_) {
                         // Hidden itself, and since then only moved: it stays out of the list, since showing it again
@@ -232,9 +236,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     // A node's own boxes, upright, that only moved with it or stayed, as the rooms of a dragged map.
                     const Group& group = groups_[entry->group];
                     const unsigned changed =
-                        group.marks & (Node::kMovedMark | Node::kRepaintedMark | Node::kResizedMark);
+                        group.marks & (Node::kMovedMark | Node::kRepaintedMark | Node::kResizedMark | kShiftedMark);
                     const std::span boxes(edges_.data() + pass.edge, entry->boxes);
-                    if (changed == 0) {
+                    if (changed == 0 || (changed == kShiftedMark && group.world.isUpright() &&
+                                         list.shownUpright(group.world, boxes) == entry->shown)) {
                         pass.edge += entry->boxes;
                         next += quadsOf(entry->shown);
                         continue;
@@ -285,11 +290,31 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             continue;
                         }
                         next = at;
+                    } else if (group.marks == kShiftedMark && group.world.onlyMoves()) {
+                        // Within a layer that moved: in view whole or out of it whole as it was, told by the box
+                        // round its glyphs, or each glyph in or out as it was.
+                        const auto* edges = static_cast<const DrawList::Edges*>(entry->owner);
+                        const Vec2 offset = GlyphMesh::offsetFor(group.world);
+                        const std::uint64_t shown = entry->shown;
+                        const bool whole = shown == allBoxesOf(entry->boxes);
+                        if ((whole && list.holdsMoved(edges[-1], offset)) ||
+                            (shown == 0 && list.missesMoved(edges[-1], offset)) ||
+                            list.shownMoved(offset, {edges, entry->boxes}) == shown) {
+                            next += quadsOf(shown);
+                            continue;
+                        }
                     }
                     break;
                 }
                 default: break;
             }
+        }
+        // What the function of an entry that draws takes as moved, where its group only moved with a layer: none of
+        // them tells that apart, and each finds what comes into view or leaves it as it does for a move. The entries
+        // after it in the group are then taken so too. A group's function tells it apart.
+        if (Group& owner = groups_[entry->group]; (owner.marks & kShiftedMark) != 0 && drawsQuads(entry->kind))
+            [[unlikely]] {
+            owner.marks = static_cast<std::uint8_t>((owner.marks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
         }
         pass.next = next;
         pass.group = groupIndex;
@@ -411,7 +436,9 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         }
         asItWas = wasHidden && (marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0 && group.color == before;
     }
-    group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) |
+    // Within a layer that moved, and not moved within it, it stands as it stood there.
+    const unsigned shifted = !moved && parent ? parent->marks & kShiftedMark : 0;
+    group.marks = static_cast<std::uint8_t>((marks & Node::kResizedMark) | (moved ? Node::kMovedMark : 0) | shifted |
                                             (repainted ? Node::kRepaintedMark : 0) | (asItWas ? kAsItWasMark : 0) |
                                             (group.marks & kCullsMark) | turnedMarkOf(group.world));
     return !childrenChanged || recordChildren(pass, entry);
@@ -488,39 +515,20 @@ void FrameRecord::redrawLayer(Pass& pass, const Entry& entry) {
     pass.list.pushLayer(offset);
     const bool moved = !(offset == place.offset) || !(outer == place.outer);
     // What it holds moves where the transform within it changed. Where only the layer or the view around it moved,
-    // its quads stand where they stood, and only those that come into view or leave it are written: its children are
-    // taken as moved, and those that the view holds whole before and after as not (`Pass::shifted`).
-    if (moved || turned) {
-        group.marks = static_cast<std::uint8_t>(group.marks | Node::kMovedMark);
-    } else {
-        group.marks = static_cast<std::uint8_t>(group.marks & ~unsigned{Node::kMovedMark});
-    }
-    if (moved && !turned && group.world == Affine{}) {
-        // Along an axis on which the view stands as it stood, nothing comes into it or leaves it.
-        const Rect before = shiftedBy(place.outer, -place.offset);
-        const Rect now = shiftedBy(outer, -offset);
-        const Rect stayed = before.intersection(now);
-        const float margin = Node::kCullMargin;
-        constexpr float kAll = DrawList::kEverywhere.x;
-        const bool across = before.x == now.x && before.width == now.width;
-        const bool up = before.y == now.y && before.height == now.height;
-        pass.shifted = entry.group;
-        pass.stayedInView = {across ? kAll : stayed.x + margin, up ? kAll : stayed.y + margin,
-                             across ? -2 * kAll : stayed.width - 2 * margin,
-                             up ? -2 * kAll : stayed.height - 2 * margin};
-    }
+    // its quads stand where they stood, and only those that come into view or leave it are to be written: what it
+    // holds is marked as shifted (`kShiftedMark`), and tested for the view without being placed again.
+    const unsigned kept = group.marks & ~unsigned{Node::kMovedMark | kShiftedMark};
+    const unsigned now = turned ? Node::kMovedMark : moved ? kShiftedMark : 0;
+    group.marks = static_cast<std::uint8_t>(kept | now);
     place.offset = offset;
     place.outer = outer;
     layersOpen_.push_back({&place, pass.next, moved && !pass.adding});
-    pass.layerMoved = moved;
 }
 
 void FrameRecord::endLayer(Pass& pass) {
     pass.list.popMask();
     const OpenLayer open = layersOpen_.back();
     layersOpen_.pop_back();
-    pass.layerMoved = false;
-    pass.shifted = kNoGroup;
     // The batches of its quads as they stood, which the edits then merge with those that they add under it, as it
     // stands now.
     if (open.moved) pass.list.placeLayer(open.first, pass.next, open.place->offset, open.place->outer);

@@ -392,13 +392,11 @@ void FrameRecord::numberRetree(const Retree& retree, std::int64_t entriesBefore,
             entry.shown = entry.shown - retree.stencilsFrom + stencils_.size();
         }
         if (!isLabel(entry.kind)) continue;
-        if (glyphEdges_.size() + entry.boxes > glyphEdges_.capacity()) {
+        if (glyphEdges_.size() + 1 + entry.boxes > glyphEdges_.capacity()) {
             glyphsElsewhere_ = true;
             continue;
         }
-        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
-        entry.owner = glyphEdges_.data() + glyphEdges_.size();
-        glyphEdges_.insert(glyphEdges_.end(), edges, edges + entry.boxes);
+        keepGlyphsOf(entry, glyphEdges_);
     }
     const auto groups =
         std::span(retreeGroups_).subspan(retree.groupsFrom + 1, retree.groupsTo - retree.groupsFrom - 1);
