@@ -2542,6 +2542,95 @@ TEST_F(ReplayTest, ALabelOfMoreGlyphsThanOneEntryHoldsIsFollowedInRuns) {
     }
 }
 
+TEST_F(ReplayTest, ALayerThatOnlyMovesWritesOnlyTheQuadsThatComeIntoViewOrLeaveIt) {
+    // A clip of 120 by 80 holding a layer, as a scrolling view's content is: rows that the layer culls, each of a
+    // label, a picture in nine slices, a picture and a stencil's content. The rows stand 35 points apart, so that
+    // moving the layer takes them across the clip's edges.
+    Node& clip = scene().add();
+    clip.setPosition(40, 40);
+    clip.setContentSize({120, 80});
+    clip.setClipping(true);
+    Node& layer = clip.add();
+    layer.setDrawnAsLayer(true);
+    layer.setCullsChildren(true);
+    std::vector<Text*> labels;
+    const auto addRow = [&](int index) {
+        Node& row = layer.add();
+        row.setContentSize({110, 30});
+        row.setPosition(0, 35.0f * static_cast<float>(index));
+        labels.push_back(&row.add<Text>("row " + std::to_string(index)));
+        labels.back()->setPosition(30, 15);
+        addSlicedPicture(row).setScale(0.5f);
+        row.add<Sprite>("dot.png").setPosition(80, 15);
+        Node& head = row.add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+        head.setPosition(100, 15);
+        head.add<Sprite>("dot.png").setPosition(3, 0);
+        return &row;
+    };
+    for (int index = 0; index < 8; ++index) addRow(index);
+    scene().add<Sprite>("dot.png").setPosition(250, 150);
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+
+    // Within the view as it was, to the point, nothing is written: a move of less than half a point does not move
+    // the layer, and one of whole points takes nothing out of view or into it when no row's quads meet an edge.
+    const auto layerOffset = [&] {
+        const DrawList& list = director.buildDrawList();
+        for (const DrawList::Batch& batch : list.batches()) {
+            if (batch.mask.layered()) return batch.mask.offset;
+        }
+        return Vec2{-1, -1};
+    };
+    layer.setPosition(0, 0.3f);
+    ASSERT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    EXPECT_EQ(layerOffset(), Vec2(40, 40));
+    layer.setPosition(0.6f, 0);
+    ASSERT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    EXPECT_EQ(layerOffset(), Vec2(41, 40));
+
+    struct Step {
+        const char* what;
+        std::function<void(int frame)> change;
+    };
+    const Step steps[] = {
+        {"scrolled up, rows crossing both edges", [&](int) { layer.setPosition(layer.position() + Vec2(0, -7)); }},
+        {"scrolled back by parts of a point", [&](int) { layer.setPosition(layer.position() + Vec2(0, 4.3f)); }},
+        {"across, out of view and back", [&](int frame) { layer.setPosition(layer.position() + Vec2(frame < 8 ? -13 : 13, 0)); }},
+        {"with the clip moving too",
+         [&](int frame) {
+             layer.setPosition(layer.position() + Vec2(0, 5));
+             clip.setPosition(clip.position() + Vec2(frame % 2 == 0 ? 2 : -1, 0));
+         }},
+        {"while the clip changes its size", [&](int frame) {
+             layer.setPosition(layer.position() + Vec2(0, -3));
+             clip.setContentSize({120, 80.0f + static_cast<float>(frame % 4) * 10});
+         }},
+        {"while a row is added and a label changes",
+         [&](int frame) {
+             layer.setPosition(layer.position() + Vec2(0, 6));
+             if (frame == 2) addRow(-2);
+             if (frame == 5) labels[3]->setString("a longer row");
+         }},
+        {"while a row is hidden and shown again",
+         [&](int frame) {
+             layer.setPosition(layer.position() + Vec2(0, -6));
+             layer.children()[4]->setVisible(frame % 3 != 0);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        int replayed = 0;
+        for (int frame = 0; frame < 16; ++frame) {
+            step.change(frame);
+            ASSERT_EQ(this->frame(), "") << "in frame " << frame;
+            replayed += director.replayedLastFrame() ? 1 : 0;
+        }
+        EXPECT_EQ(replayed, 16);
+    }
+}
+
 TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsItMoves) {
     // Recorded with the scene or when shown, wholly within a clip, across its left edge or left of it, so that its
     // drawing adds all its glyphs, some or none; then moved a few points a frame, so that glyphs come and go. The

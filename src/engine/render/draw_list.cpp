@@ -270,12 +270,11 @@ void DrawList::startBatch(const Material& material) {
 void DrawList::setMask(const Mask& mask) {
     mask_ = mask;
     maskChanged_ = true;
-    if (!mask.layered()) [[likely]] {
-        cull_ = mask.clip;
-        return;
+    cull_ = mask.clip;
+    if (mask.layered()) [[unlikely]] {
+        const Rect& outer = mask.outer;
+        cull_ = cull_.intersection({outer.x - mask.offset.x, outer.y - mask.offset.y, outer.width, outer.height});
     }
-    const Rect& outer = mask.outer;
-    cull_ = mask.clip.intersection({outer.x - mask.offset.x, outer.y - mask.offset.y, outer.width, outer.height});
 }
 
 void DrawList::pushClip(const Rect& world) {

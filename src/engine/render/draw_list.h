@@ -79,7 +79,8 @@ public:
             mask.alphaThreshold = alphaThreshold;
             return mask;
         }
-        bool layered() const { return !(outer == kEverywhere); }
+        /// No clip within the world is as wide as the one that holds everything.
+        bool layered() const { return outer.width != kEverywhere.width; }
         /// Where the batch can show, in the world.
         Rect worldClip() const {
             if (!layered()) return clip;
@@ -489,6 +490,10 @@ public:
                       std::min({bounds.bottom, box.bottom, box.top}), std::max({bounds.top, box.bottom, box.top})};
         }
         return bounds;
+    }
+    /// Whether an upright box's quad, as `writeBox` writes it, lies in view, as adding it tested.
+    bool showsBox(const Quad& quad) const {
+        return shows({quad[0].position.x, quad[2].position.x, quad[0].position.y, quad[2].position.y});
     }
     /// Whether `redrawPlainPicture` would find the picture in view.
     bool showsPlainPicture(const Affine& upright, Size size) const { return shows(edgesOf(upright, {Vec2{}, size})); }

@@ -106,9 +106,9 @@ std::string FrameRecord::faultOfRecord() const {
     return {};
 }
 
-void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept) {
+void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, bool known) {
     const std::span edges(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
-    kept.push_back(DrawList::edgesRound(edges));
+    kept.push_back(known ? edges.data()[-1] : DrawList::edgesRound(edges));
     entry.owner = kept.data() + kept.size();
     kept.insert(kept.end(), edges.begin(), edges.end());
 }
@@ -122,8 +122,13 @@ void FrameRecord::keepGlyphEdges() {
     for (const Entry& entry : entries_) labels += isLabel(entry.kind) ? 1 : 0;
     glyphSpare_.clear();
     glyphSpare_.reserve((count + labels) * 2);
+    // Those copied before keep the box round them, which is worked out for the others.
+    const DrawList::Edges* const copies = glyphEdges_.data();
+    const DrawList::Edges* const copiesEnd = copies + glyphEdges_.size();
     for (Entry& entry : entries_) {
-        if (isLabel(entry.kind)) keepGlyphsOf(entry, glyphSpare_);
+        if (!isLabel(entry.kind)) continue;
+        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
+        keepGlyphsOf(entry, glyphSpare_, edges > copies && edges < copiesEnd);
     }
     glyphEdges_.swap(glyphSpare_);
     droppedGlyphs_ = 0;

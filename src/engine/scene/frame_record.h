@@ -258,6 +258,9 @@ private:
         LayerPlace* place;
         std::size_t first;
         bool moved;
+        /// The clips around it that moved: the quads within it are masked by its own clips alone, and are placed
+        /// under a clip around it that moves by `DrawList::placeLayer`.
+        std::size_t remasksAround;
     };
 
     struct OpenGroup {
@@ -310,10 +313,10 @@ private:
                kind == Kind::BoxedCullingGroup;
     }
     static bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::MoreGlyphs; }
-    /// An entry of quads of its own: a picture's, a label's, a node's own or a stencil's shape.
+    /// An entry of quads of its own: a picture's, a label's or a node's own. A stencil's shape is told apart.
     static bool drawsQuads(Kind kind) {
         return kind == Kind::Picture || isLabel(kind) || kind == Kind::Boxes || kind == Kind::Turned ||
-               kind == Kind::TurnedAlone || kind == Kind::Shapes || kind == Kind::Stencil;
+               kind == Kind::TurnedAlone || kind == Kind::Shapes;
     }
     /// The bits of `Entry::shown` of that many boxes, all drawn.
     static std::uint64_t allBoxesOf(std::size_t count) {
@@ -347,8 +350,9 @@ private:
     /// or the copies before.
     void keepGlyphEdges();
     /// Copies the edges of a label's entry to the end of `kept`, which has room for them, after the box round them
-    /// (`DrawList::edgesRound`), and points the entry at the copies.
-    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept);
+    /// (`DrawList::edgesRound`), and points the entry at the copies; `known` where the edges are copies already, after
+    /// their box.
+    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, bool known);
 
     /// The boxes of the node of the group at hand, `group`, whose entry they follow, placed with it where it moved
     /// (`moved`) or stayed, as their own case would place them: stepped past where it stayed, and placed by
@@ -400,6 +404,8 @@ private:
     void endLayer(Pass& pass);
     /// Places the batches of the open layers that moved, from their first quads up to `pass.next`.
     void placeOpenLayers(Pass& pass);
+    /// The clips that moved around the innermost layer that the pass is within, or all that moved outside a layer.
+    std::size_t remasksAroundLayer() const { return layersOpen_.empty() ? 0 : layersOpen_.back().remasksAround; }
     /// Draws the shape again apart and writes it over the last frame's where it differs, and stands within the
     /// stencil's clip as drawing it does.
     bool redrawStencil(Pass& pass, Entry*& entry);

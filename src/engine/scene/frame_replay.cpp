@@ -151,7 +151,13 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     const auto cullingGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
         const Node& node = *static_cast<const Node*>(entry->owner);
         Group& group = groups_[groupIndex];
-        if ((node.marks_ & ~unsigned{Node::kMovedMark}) != 0 || !group.upright || group.hiddenItself) return false;
+        if ((node.marks_ & ~unsigned{Node::kMovedMark}) != 0 || !group.upright) return false;
+        // Hidden as it was, as a row that a list built ahead is, culled or not.
+        if (group.hiddenItself) [[unlikely]] {
+            if (node.marks_ != 0) return false;
+            passOverHidden(entry, node, group);
+            return true;
+        }
         if (node.marks_ != 0 || !group.boxKnown) [[unlikely]]
             keepBox(group, node);
         const Rect* inView = cullingView(pass, *entry);
@@ -309,13 +315,14 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 default: break;
             }
         }
-        // What the function of an entry that draws takes as moved, where its group only moved with a layer: none of
-        // them tells that apart, and each finds what comes into view or leaves it as it does for a move. The entries
-        // after it in the group are then taken so too. A group's function tells it apart.
-        if (Group& owner = groups_[entry->group]; (owner.marks & kShiftedMark) != 0 && drawsQuads(entry->kind))
-            [[unlikely]] {
-            owner.marks = static_cast<std::uint8_t>((owner.marks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
-        }
+        // The function of an entry that draws takes its group as moved where the group only moved with a layer: none
+        // of them tells that apart, and each finds what comes into view or leaves it as it does for a move. A group's
+        // function tells it apart.
+        const std::uint32_t owner = entry->group;
+        const std::uint8_t ownerMarks = groups_[owner].marks;
+        const bool shifted = (ownerMarks & kShiftedMark) != 0 && drawsQuads(entry->kind);
+        if (shifted) [[unlikely]]
+            groups_[owner].marks = static_cast<std::uint8_t>((ownerMarks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
         pass.next = next;
         pass.group = groupIndex;
         bool drawn = true;
@@ -369,6 +376,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             case Kind::Unstencil: endStencil(pass, *entry); break;
         }
         if (!drawn) return false;
+        if (shifted) [[unlikely]]
+            groups_[owner].marks = ownerMarks;
         next = pass.next;
         groupIndex = pass.group;
     }
@@ -475,7 +484,7 @@ bool FrameRecord::redrawClip(Pass& pass, const Entry& entry) {
     if (!same && mask.clip.isEmpty() != recorded.isEmpty()) return false;
     // Within a clip that moved, one that did not is noted too, so that its quads keep their mask even where it was
     // the same as the outer clip's.
-    if (pass.adding || (same && remasksOpen_ == 0)) [[likely]] {
+    if (pass.adding || (same && remasksOpen_ == remasksAroundLayer())) [[likely]] {
         // What is added is drawn under the clip as it now stands, which the next frame is to compare with.
         recorded = mask.clip;
         clipsOpen_.push_back(kNoRemask);
@@ -522,7 +531,7 @@ void FrameRecord::redrawLayer(Pass& pass, const Entry& entry) {
     group.marks = static_cast<std::uint8_t>(kept | now);
     place.offset = offset;
     place.outer = outer;
-    layersOpen_.push_back({&place, pass.next, moved && !pass.adding});
+    layersOpen_.push_back({&place, pass.next, moved && !pass.adding, remasksOpen_});
 }
 
 void FrameRecord::endLayer(Pass& pass) {
@@ -562,8 +571,9 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
         if (empty) hideStencilContent(pass, entry);
         return true;
     }
-    // The shape is drawn under the clip around it, which would have to be followed as it moved.
-    if (remasksOpen_ != 0) return false;
+    // The shape is drawn under the clip around it, which would have to be followed as it moved; within a layer, that
+    // is the layer's own alone.
+    if (remasksOpen_ != remasksAroundLayer()) return false;
     Rect clip;
     bool comesOrGoes = false;
     if (wasHidden || !moveShape(pass, stencil, shape, shapeMarks, group, clip)) {
@@ -619,7 +629,9 @@ bool FrameRecord::moveShape(Pass& pass, const StencilClip& stencil, const Node& 
         return false;
     }
     // Neither it nor what places it moved, and the clip around it stands as it stood, or a remask would be open.
+    // Within a layer that moved, it stays in view, or the clip that it gives changes.
     if (marks == 0 && (group.marks & Node::kMovedMark) == 0) {
+        if ((group.marks & kShiftedMark) != 0 && !pass.list.showsBox(pass.list.quads()[pass.next])) return false;
         clip = stencil.clip;
         ++pass.next;
         return true;
