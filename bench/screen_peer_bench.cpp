@@ -90,9 +90,8 @@ PeerFrame peerFrameOf(const DrawList& list) {
             frame.runs.emplace_back(PeerRun{textureId(batch), {clip.x, clip.y, clip.right(), clip.top()}, {}});
         run.quads.reserve(list.places()[at].quadCount);
         for (const Quad& quad : list.quadsOf(at)) {
-            PeerQuad& peer =
-                run.quads.emplace_back(PeerQuad{placed(quad[0]), placed(quad[2]), imVec(quad[0].uv),
-                                                imVec(quad[2].uv), imColor(quad[0].color), kUpright});
+            PeerQuad& peer = run.quads.emplace_back(PeerQuad{placed(quad[0]), placed(quad[2]), imVec(quad[0].uv),
+                                                             imVec(quad[2].uv), imColor(quad[0].color), kUpright});
             if (isUprightBox(quad)) continue;
             peer.general = static_cast<std::uint32_t>(frame.general.size());
             GeneralQuad& general = frame.general.emplace_back();

@@ -131,6 +131,37 @@ TEST_F(RenderTest, RectangleClipsNestAndTurn) {
     EXPECT_EQ(picture(3), "ggg .r. r..");
 }
 
+TEST_F(RenderTest, ALayerIsDrawnWhereItStandsToThePointWithinTheClipsAroundIt) {
+    // The lower two thirds clip a column of bands, a third high each: red, green, and blue within a stencil of the
+    // left 60 points, which its inverted twin fills in white elsewhere. Drawn as a layer or not, at rest or moved, the
+    // canvas looks the same; a layer stands at the point nearest to where it is placed.
+    Node& clip = scene().add();
+    clip.setContentSize({kSide, 66});
+    clip.setClipping(true);
+    Node& column = clip.add();
+    column.add<ColorLayer>(kRed, Size(kSide, 33));
+    column.add<ColorLayer>(kGreen, Size(kSide, 33)).setY(33);
+    for (const bool inverted : {false, true}) {
+        auto& band = column.add<ClippingNode>(std::make_unique<ColorLayer>(kWhite, Size(60, 33)));
+        band.setInverted(inverted);
+        band.setY(66);
+        band.add<ColorLayer>(inverted ? kWhite : kBlue, Size(kSide, 33));
+    }
+    const std::pair<float, std::string> places[] = {
+        {0, "... ggg rrr"}, {-33, "... bbw ggg"}, {-33.4f, "... bbw ggg"}, {-66, "... ... bbw"}};
+    for (const auto& [y, seen] : places) {
+        column.setY(y);
+        for (const bool layer : {false, true}) {
+            column.setDrawnAsLayer(layer);
+            EXPECT_EQ(picture(3), seen) << "at " << y << (layer ? ", as a layer" : "");
+        }
+    }
+    // The clip around it moves, and the layer with it.
+    column.setY(-33);
+    clip.setX(33);
+    EXPECT_EQ(picture(3), "... .bb .gg");
+}
+
 TEST_F(RenderTest, StencilsClipByPictureOrShapeNestAndLeaveNothingBehind) {
     auto& outer = scene().add<ClippingNode>(quartersSprite());
     outer.add<ColorLayer>(kWhite);

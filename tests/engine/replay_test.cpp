@@ -2597,13 +2597,15 @@ TEST_F(ReplayTest, ALayerThatOnlyMovesWritesOnlyTheQuadsThatComeIntoViewOrLeaveI
     const Step steps[] = {
         {"scrolled up, rows crossing both edges", [&](int) { layer.setPosition(layer.position() + Vec2(0, -7)); }},
         {"scrolled back by parts of a point", [&](int) { layer.setPosition(layer.position() + Vec2(0, 4.3f)); }},
-        {"across, out of view and back", [&](int frame) { layer.setPosition(layer.position() + Vec2(frame < 8 ? -13 : 13, 0)); }},
+        {"across, out of view and back",
+         [&](int frame) { layer.setPosition(layer.position() + Vec2(frame < 8 ? -13 : 13, 0)); }},
         {"with the clip moving too",
          [&](int frame) {
              layer.setPosition(layer.position() + Vec2(0, 5));
              clip.setPosition(clip.position() + Vec2(frame % 2 == 0 ? 2 : -1, 0));
          }},
-        {"while the clip changes its size", [&](int frame) {
+        {"while the clip changes its size",
+         [&](int frame) {
              layer.setPosition(layer.position() + Vec2(0, -3));
              clip.setContentSize({120, 80.0f + static_cast<float>(frame % 4) * 10});
          }},

@@ -315,8 +315,8 @@ void DrawList::endStencil() {
     const SavedMask& outer = saved_.back();
     const Rect& outerClip = outer.mask.clip;
     const std::span<const Quad> shape{quads_.data() + outer.firstQuad, quads_.size() - outer.firstQuad};
-    setMask(outer.mask.with(outer.inverted ? outerClip : shapeClip(outerClip, shape), Stencil::Test,
-                            outer.mask.level + 1));
+    setMask(
+        outer.mask.with(outer.inverted ? outerClip : shapeClip(outerClip, shape), Stencil::Test, outer.mask.level + 1));
 }
 
 Rect DrawList::shapeClip(const Rect& clip, std::span<const Quad> shape) {

@@ -29,7 +29,6 @@ std::string demangled(const char* name) {
     return status == 0 ? readable.get() : name;
 }
 
-
 }  // namespace
 
 FrameRecord::FrameRecord() {

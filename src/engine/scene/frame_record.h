@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -335,7 +335,8 @@ private:
     }
     /// The most turned pictures of a node that its first entry counts, so that the replay steps past them at once.
     static constexpr std::size_t kMostTurnedCounted = 255;
-    /// A label with more glyph boxes than `Entry::shown` has bits is recorded in entries of that many, one after another.
+    /// A label with more glyph boxes than `Entry::shown` has bits is recorded in entries of that many, one after
+    /// another.
     static constexpr std::size_t kMostBoxes = 64;
     static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
     static constexpr std::uint32_t kNoRemask = ~std::uint32_t{0};

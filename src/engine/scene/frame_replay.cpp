@@ -70,8 +70,8 @@ inline bool FrameRecord::takeOwnBoxes(Pass& pass, const Entry& boxes, const Grou
                                       std::size_t& written) {
     if (!moved) {
         const std::span edges(edges_.data() + pass.edge, boxes.boxes);
-        if ((group.marks & kShiftedMark) != 0 && !(group.world.isUpright() &&
-                                                   pass.list.shownUpright(group.world, edges) == boxes.shown)) {
+        if ((group.marks & kShiftedMark) != 0 &&
+            !(group.world.isUpright() && pass.list.shownUpright(group.world, edges) == boxes.shown)) {
             return false;
         }
         pass.edge += boxes.boxes;
