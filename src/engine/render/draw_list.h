@@ -483,14 +483,21 @@ public:
     }
     /// The edges of the box round those of `boxes` that can show, as `keptEdges` keeps them, lower edges first.
     static Edges edgesRound(std::span<const Edges> boxes) {
-        Edges bounds{kBeyond, -kBeyond, kBeyond, -kBeyond};
+        Edges bounds = kNoBounds;
         for (const Edges& box : boxes) {
-            if (box.left == kBeyond) continue;
-            bounds = {std::min({bounds.left, box.left, box.right}), std::max({bounds.right, box.left, box.right}),
-                      std::min({bounds.bottom, box.bottom, box.top}), std::max({bounds.top, box.bottom, box.top})};
+            if (box.left == kFar) continue;
+            bounds.left = std::min(bounds.left, std::min(box.left, box.right));
+            bounds.right = std::max(bounds.right, std::max(box.left, box.right));
+            bounds.bottom = std::min(bounds.bottom, std::min(box.bottom, box.top));
+            bounds.top = std::max(bounds.top, std::max(box.bottom, box.top));
         }
         return bounds;
     }
+    /// What `edgesRound` gives for boxes none of which can show.
+    static constexpr float kFar = std::numeric_limits<float>::infinity();
+    static constexpr Edges kNoBounds{kFar, -kFar, kFar, -kFar};
+    /// Bounds that tell nothing, in place of those not worked out: neither `holdsMoved` nor `missesMoved` holds.
+    static constexpr Edges kUnknownBounds{-kFar, kFar, -kFar, kFar};
     /// Whether an upright box's quad, as `writeBox` writes it, lies in view, as adding it tested.
     bool showsBox(const Quad& quad) const {
         return shows({quad[0].position.x, quad[2].position.x, quad[0].position.y, quad[2].position.y});

@@ -105,9 +105,11 @@ std::string FrameRecord::faultOfRecord() const {
     return {};
 }
 
-void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, bool known) {
+void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, Bounds bounds) {
     const std::span edges(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
-    kept.push_back(known ? edges.data()[-1] : DrawList::edgesRound(edges));
+    kept.push_back(bounds == Bounds::Kept    ? edges.data()[-1]
+                   : bounds == Bounds::Found ? DrawList::edgesRound(edges)
+                                             : DrawList::kUnknownBounds);
     entry.owner = kept.data() + kept.size();
     kept.insert(kept.end(), edges.begin(), edges.end());
 }
@@ -121,13 +123,17 @@ void FrameRecord::keepGlyphEdges() {
     for (const Entry& entry : entries_) labels += isLabel(entry.kind) ? 1 : 0;
     glyphSpare_.clear();
     glyphSpare_.reserve((count + labels) * 2);
-    // Those copied before keep the box round them, which is worked out for the others.
+    // Those copied before keep the box round them, which is worked out for the others within a layer, where alone
+    // the pass reads it.
     const DrawList::Edges* const copies = glyphEdges_.data();
     const DrawList::Edges* const copiesEnd = copies + glyphEdges_.size();
+    int layers = 0;
     for (Entry& entry : entries_) {
+        layers += entry.kind == Kind::Layer ? 1 : entry.kind == Kind::Unlayer ? -1 : 0;
         if (!isLabel(entry.kind)) continue;
         const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
-        keepGlyphsOf(entry, glyphSpare_, edges > copies && edges < copiesEnd);
+        const bool copied = edges > copies && edges < copiesEnd;
+        keepGlyphsOf(entry, glyphSpare_, copied ? Bounds::Kept : layers > 0 ? Bounds::Found : Bounds::Unknown);
     }
     glyphEdges_.swap(glyphSpare_);
     droppedGlyphs_ = 0;

@@ -350,10 +350,12 @@ private:
     /// Points the labels' entries at copies of their edges in `glyphEdges_`, from wherever they point: a label's mesh,
     /// or the copies before.
     void keepGlyphEdges();
+    /// What `keepGlyphsOf` puts before a label's edges: the box round them as kept before them already, worked out,
+    /// or none (`DrawList::kUnknownBounds`).
+    enum class Bounds : std::uint8_t { Kept, Found, Unknown };
     /// Copies the edges of a label's entry to the end of `kept`, which has room for them, after the box round them
-    /// (`DrawList::edgesRound`), and points the entry at the copies; `known` where the edges are copies already, after
-    /// their box.
-    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, bool known);
+    /// (`DrawList::edgesRound`), and points the entry at the copies.
+    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, Bounds bounds);
 
     /// The boxes of the node of the group at hand, `group`, whose entry they follow, placed with it where it moved
     /// (`moved`) or stayed, as their own case would place them: stepped past where it stayed, and placed by

@@ -396,7 +396,7 @@ void FrameRecord::numberRetree(const Retree& retree, std::int64_t entriesBefore,
             glyphsElsewhere_ = true;
             continue;
         }
-        keepGlyphsOf(entry, glyphEdges_, false);
+        keepGlyphsOf(entry, glyphEdges_, Bounds::Found);
     }
     const auto groups =
         std::span(retreeGroups_).subspan(retree.groupsFrom + 1, retree.groupsTo - retree.groupsFrom - 1);
