@@ -2633,6 +2633,40 @@ TEST_F(ReplayTest, ALayerThatOnlyMovesWritesOnlyTheQuadsThatComeIntoViewOrLeaveI
     }
 }
 
+TEST_F(ReplayTest, TwoLayersThatStandAlikeOneAfterTheOtherKeepBatchesOfTheirOwn) {
+    // Two scrolling views of the same place, as one fading out over the other, with pictures of one texture: the
+    // batches of their layers look alike, and the first is then moved alone, apart from the second or onto it.
+    struct Case {
+        const char* what;
+        float secondAt;  ///< where the second layer stands within its clip
+        int pictures;    ///< in each layer
+    };
+    const Case cases[] = {{"moved apart", 0, 2}, {"moved onto the other", 3, 1}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        director.clearScene();
+        Node* layers[2];
+        for (int at = 0; at < 2; ++at) {
+            Node& clip = scene().add();
+            clip.setPosition(40, 40);
+            clip.setContentSize({120, 80});
+            clip.setClipping(true);
+            Node& layer = clip.add();
+            layer.setDrawnAsLayer(true);
+            layer.setY(at == 1 ? test.secondAt : 0);
+            for (int picture = 0; picture < test.pictures; ++picture)
+                layer.add<Sprite>("dot.png").setPosition(10.0f + 30 * static_cast<float>(at), 10.0f + 30 * picture);
+            layers[at] = &layer;
+        }
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        for (int frames = 0; frames < 4; ++frames) {
+            layers[0]->setY(layers[0]->y() + (test.secondAt == 0 ? 3.0f : 1.0f));
+            ASSERT_EQ(frame(), "") << "in frame " << frames;
+        }
+    }
+}
+
 TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsItMoves) {
     // Recorded with the scene or when shown, wholly within a clip, across its left edge or left of it, so that its
     // drawing adds all its glyphs, some or none; then moved a few points a frame, so that glyphs come and go. The

@@ -50,6 +50,7 @@ void DrawList::resetWithin(const DrawList& other) {
     mask.clip = other.mask_.clip;
     mask.offset = other.mask_.offset;
     mask.outer = other.mask_.outer;
+    mask.layer = other.mask_.layer;
     setMask(mask);
 }
 
@@ -284,13 +285,14 @@ void DrawList::pushClip(const Rect& world) {
     setMask(narrowed);
 }
 
-void DrawList::pushLayer(Vec2 offset) {
+void DrawList::pushLayer(Vec2 offset, const void* layer) {
     saved_.push_back({mask_});
-    Mask layer = mask_;
-    layer.clip = kEverywhere;
-    layer.offset = offset;
-    layer.outer = mask_.clip;
-    setMask(layer);
+    Mask within = mask_;
+    within.clip = kEverywhere;
+    within.offset = offset;
+    within.outer = mask_.clip;
+    within.layer = layer;
+    setMask(within);
 }
 
 void DrawList::placeLayer(std::size_t first, std::size_t end, Vec2 offset, const Rect& outer) {

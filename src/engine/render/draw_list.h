@@ -68,6 +68,9 @@ public:
         /// as they are drawn, and the clip around the layer, in the world, which the batch is clipped to as well.
         Vec2 offset;
         Rect outer = kEverywhere;
+        /// Which layer, so that the batches of two that stand alike, one after the other, are not merged: one of them
+        /// may move alone.
+        const void* layer = nullptr;
 
         bool operator==(const Mask&) const = default;
         /// The same place in the world, with that clip and stencil.
@@ -341,11 +344,11 @@ public:
     /// What can be seen at this point, in the same coordinates: `clip`, and within a layer the view around it too.
     /// Quads that lie wholly outside it are dropped, and nodes that leave out what lies out of view test by it.
     const Rect& cullingClip() const { return cull_; }
-    /// What follows, until `popMask`, is drawn as a layer that stands at `offset`: its quads are in coordinates that
+    /// What follows, until `popMask`, is drawn as `layer`, which stands at `offset`: its quads are in coordinates that
     /// `offset` places in the world as they are drawn, so that a frame in which the layer only moves, as a list that
     /// scrolls, writes again only the quads that come into view or leave it, and the batches' offsets. Layers do not
     /// nest.
-    void pushLayer(Vec2 offset);
+    void pushLayer(Vec2 offset, const void* layer);
     bool layered() const { return mask_.layered(); }
     /// Where the layer that the quads from `first` to `end` lie in now stands, and the clip around it, for a frame
     /// written again in place: the batches that hold them are given `offset` and `outer`. Every batch that holds any

@@ -521,7 +521,7 @@ void FrameRecord::redrawLayer(Pass& pass, const Entry& entry) {
         place.inLayer = group.world;
     }
     const Rect outer = pass.list.clip();
-    pass.list.pushLayer(offset);
+    pass.list.pushLayer(offset, group.node);
     const bool moved = !(offset == place.offset) || !(outer == place.outer);
     // What it holds moves where the transform within it changed. Where only the layer or the view around it moved,
     // its quads stand where they stood, and only those that come into view or leave it are to be written: what it

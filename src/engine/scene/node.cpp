@@ -285,7 +285,7 @@ void Node::visitPlaced(DrawList& list, const Affine& toWorld, Color inherited) {
 
 void Node::visitLayer(DrawList& list, const Affine& toWorld, Color inherited) {
     const DrawState state{inLayerOf(toWorld), drawnColor(inherited), blend_, shader_.get(), gray_};
-    list.pushLayer(layerOffsetOf(toWorld));
+    list.pushLayer(layerOffsetOf(toWorld), this);
     if (FrameRecord* record = FrameRecord::recording()) [[unlikely]] {
         record->openGroup(*this, state);
         if (FrameRecord::recording()) record->noteLayer(list);
