@@ -201,6 +201,16 @@ protected:
         return {clip, content, nested, nestedContent, label};
     }
     static void scroll(Node& content, float by) { content.setPosition(content.position() + Vec2(0, by)); }
+    /// A clip of 120 by 80 at (40, 40) holding a layer, as a scrolling view holds its content; gives the layer.
+    Node& addLayerInClip() {
+        Node& clip = scene().add();
+        clip.setPosition(40, 40);
+        clip.setContentSize({120, 80});
+        clip.setClipping(true);
+        Node& layer = clip.add();
+        layer.setDrawnAsLayer(true);
+        return layer;
+    }
 
     /// Frames until one is replayed.
     void settle(const Nodes& nodes) {
@@ -2543,15 +2553,10 @@ TEST_F(ReplayTest, ALabelOfMoreGlyphsThanOneEntryHoldsIsFollowedInRuns) {
 }
 
 TEST_F(ReplayTest, ALayerThatOnlyMovesWritesOnlyTheQuadsThatComeIntoViewOrLeaveIt) {
-    // A clip of 120 by 80 holding a layer, as a scrolling view's content is: rows that the layer culls, each of a
-    // label, a picture in nine slices, a picture and a stencil's content. The rows stand 35 points apart, so that
-    // moving the layer takes them across the clip's edges.
-    Node& clip = scene().add();
-    clip.setPosition(40, 40);
-    clip.setContentSize({120, 80});
-    clip.setClipping(true);
-    Node& layer = clip.add();
-    layer.setDrawnAsLayer(true);
+    // A clip holding a layer of rows that it culls, each of a label, a picture in nine slices, a picture and a
+    // stencil's content. The rows stand 35 points apart, so that moving the layer takes them across the clip's edges.
+    Node& layer = addLayerInClip();
+    Node& clip = *layer.parent();
     layer.setCullsChildren(true);
     std::vector<Text*> labels;
     const auto addRow = [&](int index) {
@@ -2647,12 +2652,7 @@ TEST_F(ReplayTest, TwoLayersThatStandAlikeOneAfterTheOtherKeepBatchesOfTheirOwn)
         director.clearScene();
         Node* layers[2];
         for (int at = 0; at < 2; ++at) {
-            Node& clip = scene().add();
-            clip.setPosition(40, 40);
-            clip.setContentSize({120, 80});
-            clip.setClipping(true);
-            Node& layer = clip.add();
-            layer.setDrawnAsLayer(true);
+            Node& layer = addLayerInClip();
             layer.setY(at == 1 ? test.secondAt : 0);
             for (int picture = 0; picture < test.pictures; ++picture)
                 layer.add<Sprite>("dot.png").setPosition(10.0f + 30 * static_cast<float>(at), 10.0f + 30 * picture);
