@@ -1802,6 +1802,78 @@ TEST_F(ReplayTest, ABoxThatComesIntoViewOrLeavesItIsAddedOrDroppedInPlace) {
     }
 }
 
+TEST_F(ReplayTest, ALabelWhoseTintAloneChangesIsWrittenAsARebuildDrawsItWhateverItsGlyphsShow) {
+    // Glyphs of colours of their own, one of them so faint that a faded tint leaves it out; a label of more glyphs
+    // than an entry holds, which stands across the view's left edge; and a turned one.
+    auto& coloured = scene().add<Text>("abcd");
+    coloured.setPosition(40, 40);
+    coloured.setGlyphColor(1, {0, 128, 255});
+    coloured.setGlyphColor(2, Color(255, 255, 255, 3));
+    auto& wide = scene().add<Text>(std::string(80, 'x'));
+    wide.setPosition(-150, 100);
+    wide.setGlyphColor(70, {255, 0, 255});
+    auto& turned = scene().add<Text>("turned");
+    turned.setPosition(200, 60);
+    turned.setRotation(30);
+    for (int frames = 0; frames < 3; ++frames) {
+        wide.setPosition(wide.position() + Vec2(0, 1));
+        ASSERT_EQ(frame(), "");
+    }
+    ASSERT_TRUE(director.replayedLastFrame());
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool replays = true;
+    };
+    const Step steps[] = {
+        {"all tinted",
+         [&] {
+             for (Text* label : {&coloured, &wide, &turned}) label->setColor({255, 60, 0});
+         }},
+        {"faded, the faint glyph still in", [&] { coloured.setOpacity(200); }},
+        // A glyph that the tint alone takes out or brings back is drawn by a rebuild.
+        {"faded so far that the faint glyph goes", [&] { coloured.setOpacity(40); }, false},
+        {"back in full, and it comes back", [&] { coloured.setOpacity(255); }, false},
+        {"tinted once more",
+         [&] {
+             coloured.setColor({200, 200, 0});
+         }},
+        {"tinted while it moves within the view",
+         [&] {
+             wide.setColor({0, 255, 0});
+             wide.setPosition(wide.position() + Vec2(0, 3));
+         }},
+        {"tinted while glyphs come into view",
+         [&] {
+             wide.setColor({0, 0, 255});
+             wide.setPosition(wide.position() + Vec2(25, 0));
+         }},
+        {"tinted while glyphs leave it",
+         [&] {
+             wide.setColor({9, 9, 9});
+             wide.setPosition(wide.position() - Vec2(40, 0));
+         }},
+        {"turned and tinted while it moves",
+         [&] {
+             turned.setOpacity(90);
+             turned.setPosition(turned.position() + Vec2(1.5f, 2));
+         }},
+        {"white again",
+         [&] {
+             for (Text* label : {&coloured, &wide, &turned}) label->setColor(kWhite);
+         }},
+        {"no opacity at all", [&] { coloured.setOpacity(0); }},
+        {"seen again", [&] { coloured.setOpacity(255); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.replayedLastFrame(), step.replays);
+    }
+}
+
 TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsAfterItUnwritten) {
     // Where it is centred, from left to right: on the view's right edge, which a label's last glyph lies beyond;
     // a point further; beyond the view; well within it; on the edge again.

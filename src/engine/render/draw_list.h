@@ -446,6 +446,13 @@ public:
         }
         return true;
     }
+    /// A label's glyph boxes, kept as `keptEdges` gives them, placed by `drawn` as drawing them places them: moved
+    /// as one where it only moves, and otherwise upright or turned.
+    bool redrawGlyphBoxes(std::size_t& next, const Affine& drawn, std::span<const Edges> boxes, std::uint64_t shown) {
+        if (drawn.onlyMoves()) return redrawMovedBoxes(next, {drawn.tx, drawn.ty}, boxes, shown);
+        if (drawn.isUpright()) return redrawUprightBoxes(next, drawn, boxes, shown);
+        return redrawTurnedBoxes(next, drawn, boxes, shown);
+    }
     /// Which of the boxes `redrawTurnedBoxes` would find in view.
     std::uint64_t shownTurned(const Affine& toWorld, std::span<const Edges> boxes) const {
         std::uint64_t shown = 0;
@@ -458,6 +465,18 @@ public:
     /// Places the box at `index` as `redrawUprightBoxes` places one that shows, for a caller that knows it does.
     void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box) {
         placeCorners(quads_[index], placedEdges(upright, box));
+    }
+    /// Whether a box of `color`, not premultiplied, is added where the list stands: a transparent one only shapes a
+    /// stencil.
+    bool showsIn(Color color) const { return !isInvisible(color); }
+    /// Gives each of the quads from `first` on, boxes drawn in one colour at every corner, the next of `colors`, not
+    /// premultiplied, as adding the box in it writes it: a label whose tint alone changed.
+    void recolorBoxes(std::size_t first, std::span<const Color> colors) {
+        Quad* quad = quads_.data() + first;
+        for (const Color color : colors) {
+            const Color drawn = shown(color);
+            for (Vertex& corner : *quad++) corner.color = drawn;
+        }
     }
     /// Writes to `quad` the quad of a noted box of those edges and looks, placed by `upright`, as drawing its node
     /// adds it.

@@ -27,17 +27,15 @@ bool FrameRecord::redrawLabel(Pass& pass, Entry*& entry) {
     // The label's first entry draws it whole, for all its entries, and those that follow are then passed over.
     const bool first = entry->kind == Kind::Label;
     if (first && (pass.adding || (group.marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0)) {
-        return drawLabelAnew(pass, entry, drawn);
+        const bool tintAlone = !pass.adding && (group.marks & Node::kResizedMark) == 0;
+        return (tintAlone && retintLabel(pass, entry, drawn)) || drawLabelAnew(pass, entry, drawn);
     }
     if ((group.marks & Node::kMovedMark) == 0) {
         pass.next += quadsOf(entry->shown);
         return true;
     }
     const std::size_t start = pass.next;
-    const bool placed = drawn.onlyMoves()   ? pass.list.redrawMovedBoxes(pass.next, offset, boxes, entry->shown)
-                        : drawn.isUpright() ? pass.list.redrawUprightBoxes(pass.next, drawn, boxes, entry->shown)
-                                            : pass.list.redrawTurnedBoxes(pass.next, drawn, boxes, entry->shown);
-    if (placed) {
+    if (pass.list.redrawGlyphBoxes(pass.next, drawn, boxes, entry->shown)) {
         written_ += pass.next - start;
         return true;
     }
@@ -81,6 +79,46 @@ bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) 
     Entry& first = *entry;
     findShownGlyphs(pass, entry, drawn);
     return drawOwnAnew(pass, first, shownParts_, nullptr);
+}
+
+bool FrameRecord::retintLabel(Pass& pass, Entry*& entry, const Affine& drawn) {
+    const Group& group = groups_[entry->group];
+    const GlyphMesh* mesh = group.node->drawnGlyphs();
+    if (!mesh || mesh->isStale()) return false;
+    // As `GlyphMesh::draw` tints its glyphs: the same glyphs must show, none of them turned transparent by the tint.
+    const std::span<const Color> colors = mesh->boxColors();
+    Entry* const first = entry;
+    Entry* last = first;
+    std::size_t box = 0;
+    tints_.clear();
+    for (const Entry* const end = entries_.data() + entries_.size(); last != end; ++last) {
+        if (last != first && last->kind != Kind::MoreGlyphs) break;
+        const std::span boxes(static_cast<const DrawList::Edges*>(last->owner), last->boxes);
+        if (box + boxes.size() > colors.size() || shownOf(group, pass.list, drawn, boxes) != last->shown) return false;
+        for (std::uint64_t shown = last->shown; shown != 0; shown &= shown - 1) {
+            const Color color = colors[box + static_cast<std::size_t>(std::countr_zero(shown))];
+            const Color tint = group.color == kWhite ? color : group.color * color;
+            if (!pass.list.showsIn(tint)) return false;
+            tints_.push_back(tint);
+        }
+        box += boxes.size();
+    }
+    if (box != colors.size()) return false;
+    const std::size_t start = pass.next;
+    if ((group.marks & Node::kMovedMark) != 0) {
+        for (const Entry* part = first; part != last; ++part) {
+            const std::span boxes(static_cast<const DrawList::Edges*>(part->owner), part->boxes);
+            if (!pass.list.redrawGlyphBoxes(pass.next, drawn, boxes, part->shown)) {
+                pass.next = start;
+                return false;
+            }
+        }
+    }
+    pass.list.recolorBoxes(start, tints_);
+    pass.next = start + tints_.size();
+    written_ += tints_.size();
+    entry = last - 1;
+    return true;
 }
 
 bool FrameRecord::leaveOnly(std::span<const Entry> parts, std::span<const std::uint64_t> shown) {

@@ -380,6 +380,10 @@ private:
     bool redrawLabel(Pass& pass, Entry*& entry);
     /// Draws the label whose first entry is at hand anew, for all its entries, and steps to the last of them.
     bool drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn);
+    /// Gives the glyphs of the label whose first entry is at hand the colours that its tint now gives them, and places
+    /// them again where it moved, when the same glyphs show; steps to its last entry. False, with the pass where it
+    /// stood, where the label is to be drawn anew.
+    bool retintLabel(Pass& pass, Entry*& entry, const Affine& drawn);
     /// Puts in `shownParts_` which boxes of each entry of the label whose first entry is at hand show, placed by
     /// `drawn`, and steps to its last entry; gives its entries.
     std::span<Entry> findShownGlyphs(Pass& pass, Entry*& entry, const Affine& drawn);
@@ -600,6 +604,7 @@ private:
     std::vector<std::uint32_t> clipsOpen_;
     std::size_t remasksOpen_ = 0;
     std::vector<std::uint64_t> shownParts_;                    ///< a label's boxes in view, an entry's in each
+    std::vector<Color> tints_;                                 ///< room for `retintLabel`
     std::array<Quad, DrawList::BoxNotes::kMost> comingQuads_;  ///< room for `bringBoxesIn`
     std::size_t notedQuads_ = 0;
     bool labelNoted_ = false;

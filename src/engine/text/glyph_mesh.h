@@ -46,6 +46,8 @@ public:
     void draw(DrawList& list, const DrawState& state) const;
     /// The pictures' edges as drawn untinted at the origin, as `DrawList::keptEdges` gives them, to be moved as one.
     std::span<const DrawList::Edges> boxEdges() const { return {edgesAt(0), boxCount_}; }
+    /// The colour of each of them, not premultiplied, which `draw` tints by its state's.
+    std::span<const Color> boxColors() const { return {colors(), boxCount_}; }
     /// How far `draw` moves them for a label placed by `toWorld`, when it moves them as one.
     static Vec2 offsetFor(const Affine& toWorld) { return offsetOf(snapped(toWorld)); }
     /// Asks the cache for the first pictures, those of a short label.

@@ -67,6 +67,8 @@ protected:
     std::unique_ptr<Node> cloneSelf() const override { return std::make_unique<Text>(*this); }
     void draw(DrawList& list, const DrawState& state) override;
     void prefetchDrawn() const override { mesh_.prefetch(); }
+    /// A kind derived from it may draw more.
+    const GlyphMesh* drawnGlyphs() const override { return isExactly<Text>() ? &mesh_ : nullptr; }
     /// The glyphs, where they are to be made again.
     void buildDrawn() override;
     /// A frame record follows the glyph boxes of an upright label.
