@@ -1874,6 +1874,31 @@ TEST_F(ReplayTest, ALabelWhoseTintAloneChangesIsWrittenAsARebuildDrawsItWhatever
     }
 }
 
+TEST_F(ReplayTest, ANodeTurnedWhileItIsHiddenItselfIsDrawnTurnedOnceItShowsAgain) {
+    // Each draws only its own boxes, so that a turn is a move of it, which the pass over a node hidden itself leaves
+    // unread.
+    const ShownLater kinds[] = {
+        {"a label", [](Node& parent) -> Node& { return parent.add<Text>("turned"); }, 6},
+        {"a picture in nine slices", addSlicedPicture, 9},
+    };
+    for (const ShownLater& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& node = kind.add(scene());
+        node.setPosition(60, 100);
+        settle(nodes);
+        node.setVisible(false);
+        EXPECT_EQ(frame(), "");
+        node.setRotation(20);
+        EXPECT_EQ(frame(), "");
+        node.setVisible(true);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), kind.quads);
+    }
+}
+
 TEST_F(ReplayTest, ALabelOrWidgetCrossingTheViewsEdgeIsAnEditThatLeavesTheQuadsAfterItUnwritten) {
     // Where it is centred, from left to right: on the view's right edge, which a label's last glyph lies beyond;
     // a point further; beyond the view; well within it; on the edge again.

@@ -135,9 +135,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
             return true;
         }
-        // Hidden as it was, as many are beside a node that shows in their place.
-        if (group.hiddenItself &&
-            (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark)) == 0) {
+        // Hidden as it was, as many are beside a node that shows in their place. A turn is read all the same: whether
+        // the node stands upright decides how it is placed once it shows.
+        if (group.hiddenItself && (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark |
+                                                  Node::kRotatedMark)) == 0) {
             passOverHidden(entry, node, group);
             return true;
         }

@@ -325,7 +325,8 @@ protected:
     /// Asks the cache for what `draw` will read outside the node, a little ahead of drawing it.
     virtual void prefetchDrawn() const {}
     /// The laid-out text that `draw` draws, and nothing else, for a kind that draws so: a label whose tint alone
-    /// changed is recoloured from its glyphs' colours by the frame's record, rather than drawn anew. Null for any other.
+    /// changed is recoloured from its glyphs' colours by the frame's record, rather than drawn anew. Null for any
+    /// other.
     virtual const GlyphMesh* drawnGlyphs() const { return nullptr; }
     /// Builds what `draw` would build for itself if it were drawn now, for `makeReadyToDraw`: only what comes out
     /// the same whenever it is built, not what depends on the frame.
