@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cstdint>
+
+#include <fmt/core.h>
 
 #include "engine/ui/list_view.h"
 #include "engine/ui/page_view.h"
+#include "engine/ui/text.h"
 #include "support/engine/stage_test.h"
 
 namespace kingdom {
@@ -227,7 +231,11 @@ TEST_F(ScrollTest, RecyclingListMakesOnlyTheRowsInView) {
 
 TEST_F(ScrollTest, RecyclingListSetsTheRowAboutToComeIntoViewBeforeItShows) {
     auto& list = makeView<ListView>();
-    list.plus({500, 100}, [] { return std::make_unique<Layout>(Size(500, 100)); });
+    list.plus({500, 100}, [] {
+        auto row = std::make_unique<Layout>(Size(500, 100));
+        row->add<Text>();
+        return row;
+    });
     std::vector<std::size_t> setInView;
     std::size_t set = 0;
     list.upList(100, [&](Node& row, std::size_t index) {
@@ -235,20 +243,28 @@ TEST_F(ScrollTest, RecyclingListSetsTheRowAboutToComeIntoViewBeforeItShows) {
         const Rect box = row.worldBox();
         ++set;
         if (std::min(shown.top(), box.top()) > std::max(shown.y, box.y)) setInView.push_back(index);
+        static_cast<Text&>(row.childAt(0)).setString(fmt::format("row {}", index));
     });
     // Down the list, and back up once the list has turned: the first move either way may find the row unset.
     for (const float move : {30.0f, -30.0f}) {
         SCOPED_TRACE(move > 0 ? "down" : "up");
         list.scrollTo(list.innerPosition() + Vec2(0, move), 0);
         step();
+        director.buildDrawList();
         setInView.clear();
         set = 0;
+        // Its label's glyphs are built with it, and not by the frame that draws it once it shows.
+        std::uint64_t builtInDrawing = 0;
         for (int frame = 0; frame < 40; ++frame) {
             list.scrollTo(list.innerPosition() + Vec2(0, move), 0);
             step();
+            const std::uint64_t before = GlyphMesh::builtSoFar();
+            director.buildDrawList();
+            builtInDrawing += GlyphMesh::builtSoFar() - before;
         }
         EXPECT_GT(set, 10u);
         EXPECT_THAT(setInView, IsEmpty());
+        EXPECT_EQ(builtInDrawing, 0u);
     }
 }
 

@@ -246,7 +246,10 @@ Color Node::displayedColor() const {
 }
 
 void Node::makeReadyToDraw() {
-    if (!visible_) return;
+    if (visible_) makeReadyToShow();
+}
+
+void Node::makeReadyToShow() {
     buildDrawn();
     for (const auto& child : children_) child->makeReadyToDraw();
 }

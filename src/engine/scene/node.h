@@ -255,6 +255,9 @@ public:
     /// label's glyphs, so that the frame that shows a subtree made ahead of it, as a list's row is, only draws it.
     /// Whatever changes afterwards is built again when drawn, as ever.
     void makeReadyToDraw();
+    /// The same for a node hidden itself, as it will be drawn once it shows: a list's row set ahead of the frame that
+    /// shows it.
+    void makeReadyToShow();
 
     // Behaviour
 

@@ -146,7 +146,12 @@ void ListView::showRow(std::size_t index, bool shown) {
     const Vec2 corner = cornerAt(static_cast<float>(index) * rowStep(), rowSize_);
     row.setPosition(corner + Vec2(rowSize_.width * row.anchor().x, rowSize_.height * row.anchor().y));
     row.setVisible(shown);
-    if (std::exchange(slot.index, index) != index) callHandler(setData_, row, index);
+    if (std::exchange(slot.index, index) == index) return;
+    const Weak<Node> set = slot.row;
+    callHandler(setData_, row, index);
+    // The row set ahead is built as it will be drawn, so that the frame that shows it only moves it. The caller's
+    // code may have taken it away.
+    if (!shown && set) set->makeReadyToShow();
 }
 
 }  // namespace kingdom
