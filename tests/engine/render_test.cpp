@@ -10,6 +10,7 @@
 #include "engine/backend/image_file.h"
 #include "engine/backend/window.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/scene/shapes.h"

@@ -71,6 +71,15 @@ Node& addSlicedPicture(Node& parent) {
     return image;
 }
 
+/// A node at `at` that clips what it holds to its box of `size`.
+Node& addClip(Node& parent, Vec2 at, Size size) {
+    Node& clip = parent.add();
+    clip.setPosition(at);
+    clip.setContentSize(size);
+    clip.setClipping(true);
+    return clip;
+}
+
 /// A node that a test adds hidden and shows some frames later, as a list's row or a row's badge.
 struct ShownLater {
     const char* what;
@@ -182,15 +191,9 @@ protected:
     };
     Clipped buildClipped() {
         scene().add<Sprite>("dot.png").setPosition(250, 20);
-        Node& clip = scene().add();
-        clip.setPosition(40, 40);
-        clip.setContentSize({120, 80});
-        clip.setClipping(true);
+        Node& clip = addClip(scene(), {40, 40}, {120, 80});
         Node& content = clip.add();
-        Node& nested = content.add();
-        nested.setPosition(60, 0);
-        nested.setContentSize({40, 40});
-        nested.setClipping(true);
+        Node& nested = addClip(content, {60, 0}, {40, 40});
         Node& nestedContent = nested.add();
         nestedContent.add<Sprite>("dot.png").setPosition(10, 10);
         nestedContent.add<Sprite>("other.png").setPosition(10, 60);
@@ -203,10 +206,7 @@ protected:
     static void scroll(Node& content, float by) { content.setPosition(content.position() + Vec2(0, by)); }
     /// A clip of 120 by 80 at (40, 40) holding a layer, as a scrolling view holds its content; gives the layer.
     Node& addLayerInClip() {
-        Node& clip = scene().add();
-        clip.setPosition(40, 40);
-        clip.setContentSize({120, 80});
-        clip.setClipping(true);
+        Node& clip = addClip(scene(), {40, 40}, {120, 80});
         Node& layer = clip.add();
         layer.setDrawnAsLayer(true);
         return layer;
@@ -410,10 +410,7 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         grow(mixed, "dot.png", 50);
         mixed.add<Text>("ab").setPosition(75, 0);
         mixed.add<ColorLayer>(kWhite, Size(6, 6)).setPosition(0, 25);
-        Node& clip = scene().add();
-        clip.setPosition(40, 60);
-        clip.setContentSize({60, 40});
-        clip.setClipping(true);
+        Node& clip = addClip(scene(), {40, 60}, {60, 40});
         Node& clipped = clip.add();
         grow(clipped, "dot.png", 5);
         grow(clipped, "dot.png", 30);
@@ -428,10 +425,7 @@ TEST_F(ReplayTest, AChangeOfAGroupsChildrenRecordsThatGroupAgainInPlace) {
         hidden.add<ColorLayer>(kWhite, Size(6, 6));
         grow(hidden, "dot.png", 10);
         hidden.setVisible(false);
-        Node& view = scene().add();
-        view.setPosition(10, 130);
-        view.setContentSize({60, 30});
-        view.setClipping(true);
+        Node& view = addClip(scene(), {10, 130}, {60, 30});
         Node& list = view.add();
         list.setCullsChildren(true);
         grow(list, "dot.png", 5);
@@ -2794,10 +2788,7 @@ TEST_F(ReplayTest, ALabelRecordedWholeInViewCutByItsClipOrBeyondItIsFollowedAsIt
                                         << test.scale.x << ", " << test.scale.y
                                         << (test.shownLater ? ", shown later" : ""));
         director.clearScene();
-        Node& clip = scene().add();
-        clip.setPosition(10, 40);
-        clip.setContentSize({280, 80});
-        clip.setClipping(true);
+        Node& clip = addClip(scene(), {10, 40}, {280, 80});
         Node& holder = clip.add();
         holder.setScale(test.scale.x, test.scale.y);
         holder.add<Sprite>("dot.png").setPosition(10, 10);

@@ -244,15 +244,8 @@ public:
     bool turnedPictureQuad(Quad& quad, const DrawState& state, const TurnedPicture& picture) const;
     /// The same written over the quad at `index`, when it shows in the material of that quad's batch, which `batch`
     /// finds as `materialAt` does; false, with nothing written, otherwise.
-    bool rewriteTurnedPicture(std::size_t index, std::size_t& batch, const DrawState& state,
-                              const TurnedPicture& picture) {
-        if (!(materialAt(index, batch) == turnedMaterial(state, picture))) return false;
-        Corners corners;
-        Color color;
-        if (!placeTurned(placing(state.transform), state, picture, corners, color)) return false;
-        writeCorners(quads_[index], corners, picture.uv, color);
-        return true;
-    }
+    inline bool rewriteTurnedPicture(std::size_t index, std::size_t& batch, const DrawState& state,
+                                     const TurnedPicture& picture);
     /// Whether a turned picture shows in no tint of its node's: one of no opacity, as the mark of a hit at rest, unless
     /// it shapes a stencil, where transparent pixels count.
     bool showsInNoTint(const TurnedPicture& picture) const {
@@ -273,36 +266,13 @@ public:
     template <class Part, class PictureOf, class WasDrawn>
     [[gnu::noinline]] TurnedMoved moveTurnedCorners(std::size_t next, const Affine& toWorld,
                                                     std::span<const Part> parts, PictureOf pictureOf,
-                                                    WasDrawn wasDrawn) {
-        const Placing placing = this->placing(toWorld);
-        Quad* const first = quads_.data() + next;
-        Quad* quad = first;
-        const Part* part = parts.data();
-        for (const Part* const end = part + parts.size(); part != end; ++part) {
-            const TurnedPicture& picture = pictureOf(*part);
-            if (wasDrawn(*part)) {
-                if (!picture.texture || !placing.placeQuad(picture.corners, *quad)) break;
-                ++quad;
-                continue;
-            }
-            // Mostly out of view, or a figure's mark of a hit at rest, which shows in no tint.
-            if (picture.texture && !showsInNoTint(picture) && placing.meets(picture.corners)) break;
-        }
-        return {static_cast<std::size_t>(part - parts.data()), static_cast<std::size_t>(quad - first)};
-    }
+                                                    WasDrawn wasDrawn);
     /// What `moveTurnedCorners` does for a node's one picture, within its caller's loop: writes again the corners of
     /// the quad at `next` and steps past it when the picture was drawn last frame and still meets the clip, or passes
     /// over one that was not drawn and still shows nowhere. False, with nothing written, when it is to be added or
     /// taken away.
-    [[gnu::always_inline]] bool moveTurnedPicture(std::size_t& next, const Affine& toWorld,
-                                                  const TurnedPicture& picture, bool wasDrawn) {
-        if (!picture.texture) return !wasDrawn;
-        const Placing placing = this->placing(toWorld);
-        if (!wasDrawn) return showsInNoTint(picture) || !placing.meets(picture.corners);
-        if (!placing.placeQuad(picture.corners, quads_[next])) return false;
-        ++next;
-        return true;
-    }
+    [[gnu::always_inline]] inline bool moveTurnedPicture(std::size_t& next, const Affine& toWorld,
+                                                         const TurnedPicture& picture, bool wasDrawn);
     static Material turnedMaterial(const DrawState& state, const TurnedPicture& picture) {
         return {picture.texture, state.shader, picture.additive ? kAdditiveBlend : state.blend, state.gray};
     }
@@ -390,22 +360,15 @@ public:
     }
 
     // Writing a frame again over the one before it, whose quads stand in the same order, for a scene in which only
-    // positions changed. Each moves the corners of what it finds at `next` and steps `next` past them. It gives false
-    // when what it moves would now come into view or leave it, as `shown` had it, and the list is then to be built
-    // anew.
+    // positions changed (defined in draw_list_rewrite.h, as are the other functions declared inline here). Each moves
+    // the corners of what it finds at `next` and steps `next` past them. It gives false when what it moves would now
+    // come into view or leave it, as `shown` had it, and the list is then to be built anew.
 
     /// As `addPlainPicture` of a picture that can show.
-    bool redrawPlainPicture(std::size_t& next, const Affine& upright, Size size, bool shown) {
-        const Edges edges = edgesOf(upright, {Vec2{}, size});
-        if (shows(edges) != shown) return false;
-        if (shown) placeCorners(quads_[next++], edges);
-        return true;
-    }
+    inline bool redrawPlainPicture(std::size_t& next, const Affine& upright, Size size, bool shown);
     /// As `addMovedBoxes`, over boxes of any pages given by `keptEdges`; `shown` holds a bit for each box, from the
     /// lowest.
-    bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown) {
-        return redrawPlacedBoxes(next, EdgePlacing(offset, cull_), boxes, shown);
-    }
+    inline bool redrawMovedBoxes(std::size_t& next, Vec2 offset, std::span<const Edges> boxes, std::uint64_t shown);
     /// What `redrawMovedBoxes` needs of a box that `addMovedBoxes` adds, of those edges and that colour: the edges of
     /// one that can show, and for a transparent one, edges beyond every view.
     static Edges keptEdges(const Edges& edges, Color color) {
@@ -415,133 +378,52 @@ public:
 
     /// As `redrawMovedBoxes`, for boxes of a node of its own whose edges are in its own coordinates, placed by
     /// `upright`.
-    bool redrawUprightBoxes(std::size_t& next, const Affine& upright, std::span<const Edges> boxes,
-                            std::uint64_t shown) {
-        return redrawPlacedBoxes(next, EdgePlacing(upright, cull_), boxes, shown);
-    }
+    inline bool redrawUprightBoxes(std::size_t& next, const Affine& upright, std::span<const Edges> boxes,
+                                   std::uint64_t shown);
     /// Both of those, by what `placing` gives: the same edges as `placedEdges`, and the same answer as `shows`.
-    [[gnu::always_inline]] bool redrawPlacedBoxes(std::size_t& next, const EdgePlacing& placing,
-                                                  std::span<const Edges> boxes, std::uint64_t shown) {
-        for (const Edges& box : boxes) {
-            EdgePlacing::Placed placed;
-            const bool showing = placing.place(box, placed);
-            if (showing != ((shown & 1) != 0)) return false;
-            if (showing) EdgePlacing::writeCorners(placed, quads_[next++]);
-            shown >>= 1;
-        }
-        return true;
-    }
+    [[gnu::always_inline]] inline bool redrawPlacedBoxes(std::size_t& next, const EdgePlacing& placing,
+                                                         std::span<const Edges> boxes, std::uint64_t shown);
     /// As `redrawUprightBoxes`, for kept boxes under a transform that turns, as `addTurnedBox` places them.
-    bool redrawTurnedBoxes(std::size_t& next, const Affine& toWorld, std::span<const Edges> boxes,
-                           std::uint64_t shown) {
-        Corners corners;
-        for (const Edges& box : boxes) {
-            const bool showing = placeKeptBox(toWorld, box, corners);
-            if (showing != ((shown & 1) != 0)) return false;
-            if (showing) {
-                Quad& quad = quads_[next++];
-                for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
-            }
-            shown >>= 1;
-        }
-        return true;
-    }
+    inline bool redrawTurnedBoxes(std::size_t& next, const Affine& toWorld, std::span<const Edges> boxes,
+                                  std::uint64_t shown);
     /// A label's glyph boxes, kept as `keptEdges` gives them, placed by `drawn` as drawing them places them: moved
     /// as one where it only moves, and otherwise upright or turned.
-    bool redrawGlyphBoxes(std::size_t& next, const Affine& drawn, std::span<const Edges> boxes, std::uint64_t shown) {
-        if (drawn.onlyMoves()) return redrawMovedBoxes(next, {drawn.tx, drawn.ty}, boxes, shown);
-        if (drawn.isUpright()) return redrawUprightBoxes(next, drawn, boxes, shown);
-        return redrawTurnedBoxes(next, drawn, boxes, shown);
-    }
+    inline bool redrawGlyphBoxes(std::size_t& next, const Affine& drawn, std::span<const Edges> boxes,
+                                 std::uint64_t shown);
     /// Which of the boxes `redrawTurnedBoxes` would find in view.
-    std::uint64_t shownTurned(const Affine& toWorld, std::span<const Edges> boxes) const {
-        std::uint64_t shown = 0;
-        Corners corners;
-        for (std::size_t index = 0; index < boxes.size(); ++index) {
-            if (placeKeptBox(toWorld, boxes[index], corners)) shown |= std::uint64_t{1} << index;
-        }
-        return shown;
-    }
+    inline std::uint64_t shownTurned(const Affine& toWorld, std::span<const Edges> boxes) const;
     /// Places the box at `index` as `redrawUprightBoxes` places one that shows, for a caller that knows it does.
-    void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box) {
-        placeCorners(quads_[index], placedEdges(upright, box));
-    }
+    inline void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box);
     /// Whether a box of `color`, not premultiplied, is added where the list stands: a transparent one only shapes a
     /// stencil.
     bool showsIn(Color color) const { return !isInvisible(color); }
     /// Gives each of the quads from `first` on, boxes drawn in one colour at every corner, the next of `colors`, not
     /// premultiplied, as adding the box in it writes it: a label whose tint alone changed.
-    void recolorBoxes(std::size_t first, std::span<const Color> colors) {
-        Quad* quad = quads_.data() + first;
-        for (const Color color : colors) {
-            const Color drawn = shown(color);
-            for (Vertex& corner : *quad++) corner.color = drawn;
-        }
-    }
+    inline void recolorBoxes(std::size_t first, std::span<const Color> colors);
     /// Writes to `quad` the quad of a noted box of those edges and looks, placed by `upright`, as drawing its node
     /// adds it.
-    static void keptBoxQuad(Quad& quad, const Affine& upright, const Edges& box, const BoxLooks& looks) {
-        writeBox(quad, placedEdges(upright, box), looks.uv, looks.color);
-    }
+    static inline void keptBoxQuad(Quad& quad, const Affine& upright, const Edges& box, const BoxLooks& looks);
     /// Which of the boxes `redrawMovedBoxes` would find in view, moved by `offset`, one bit each from the lowest.
-    std::uint64_t shownMoved(Vec2 offset, std::span<const Edges> boxes) const {
-        const EdgePlacing placing(offset, cull_);
-        std::uint64_t shown = 0;
-        for (std::size_t index = 0; index < boxes.size(); ++index) {
-            EdgePlacing::Placed placed;
-            if (placing.place(boxes[index], placed)) shown |= std::uint64_t{1} << index;
-        }
-        return shown;
-    }
+    inline std::uint64_t shownMoved(Vec2 offset, std::span<const Edges> boxes) const;
     /// Whether every box within `bounds`, moved by `offset`, lies in view, as `redrawMovedBoxes` tests each; and
     /// whether none of them does.
-    bool holdsMoved(const Edges& bounds, Vec2 offset) const {
-        return cull_.x <= bounds.left + offset.x && bounds.right + offset.x <= cull_.right() &&
-               cull_.y <= bounds.bottom + offset.y && bounds.top + offset.y <= cull_.top();
-    }
-    bool missesMoved(const Edges& bounds, Vec2 offset) const {
-        return bounds.right + offset.x < cull_.x || cull_.right() < bounds.left + offset.x ||
-               bounds.top + offset.y < cull_.y || cull_.top() < bounds.bottom + offset.y;
-    }
+    inline bool holdsMoved(const Edges& bounds, Vec2 offset) const;
+    inline bool missesMoved(const Edges& bounds, Vec2 offset) const;
     /// The edges of the box round those of `boxes` that can show, as `keptEdges` keeps them, lower edges first.
-    static Edges edgesRound(std::span<const Edges> boxes) {
-        Edges bounds = kNoBounds;
-        for (const Edges& box : boxes) {
-            if (box.left == kFar) continue;
-            bounds.left = std::min(bounds.left, std::min(box.left, box.right));
-            bounds.right = std::max(bounds.right, std::max(box.left, box.right));
-            bounds.bottom = std::min(bounds.bottom, std::min(box.bottom, box.top));
-            bounds.top = std::max(bounds.top, std::max(box.bottom, box.top));
-        }
-        return bounds;
-    }
+    static inline Edges edgesRound(std::span<const Edges> boxes);
     /// What `edgesRound` gives for boxes none of which can show.
     static constexpr float kFar = std::numeric_limits<float>::infinity();
     static constexpr Edges kNoBounds{kFar, -kFar, kFar, -kFar};
     /// Bounds that tell nothing, in place of those not worked out: neither `holdsMoved` nor `missesMoved` holds.
     static constexpr Edges kUnknownBounds{-kFar, kFar, -kFar, kFar};
     /// Whether an upright box's quad, as `writeBox` writes it, lies in view, as adding it tested.
-    bool showsBox(const Quad& quad) const {
-        return shows({quad[0].position.x, quad[2].position.x, quad[0].position.y, quad[2].position.y});
-    }
+    inline bool showsBox(const Quad& quad) const;
     /// Whether `redrawPlainPicture` would find the picture in view.
-    bool showsPlainPicture(const Affine& upright, Size size) const { return shows(edgesOf(upright, {Vec2{}, size})); }
+    inline bool showsPlainPicture(const Affine& upright, Size size) const;
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
-    std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const {
-        std::uint64_t shown = 0;
-        for (std::size_t index = 0; index < boxes.size(); ++index) {
-            if (shows(placedEdges(upright, boxes[index]))) shown |= std::uint64_t{1} << index;
-        }
-        return shown;
-    }
+    inline std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const;
     /// Writes to `quad` the quad that `addPlainPicture` would add; false when it would add none.
-    bool plainPictureQuad(Quad& quad, const Rect& uv, const Affine& upright, Size size, Color color) const {
-        if (!canShow(color, size)) return false;
-        const Edges edges = edgesOf(upright, {Vec2{}, size});
-        if (!shows(edges)) return false;
-        writeBox(quad, edges, uv, shown(color));
-        return true;
-    }
+    inline bool plainPictureQuad(Quad& quad, const Rect& uv, const Affine& upright, Size size, Color color) const;
     void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }
     /// The material of the quad at `index`.
     const Material& materialAt(std::size_t index) const;
@@ -585,14 +467,7 @@ public:
     /// fall all along the list, nearly every quad behind the first edit moves either way, and each `editAt` moves
     /// those kept since the edit before while they are at hand, as far as the quads still to be written allow. Either
     /// way every quad not yet written stands where it stood until the pass is over.
-    void editAt(const Edit& edit, std::span<const Quad> added) {
-        if (movesAsFound_) {
-            keepUntil(edit.at);
-            editRead_ = edit.at + edit.removed;
-            takePending();
-        }
-        pending_.insert(pending_.end(), added.begin(), added.end());
-    }
+    inline void editAt(const Edit& edit, std::span<const Quad> added);
     void endEdits(std::span<const Edit> edits, std::span<const Remask> remasks);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there, under the mask that then stands, as it went then.

@@ -1,5 +1,6 @@
 // A draw list written again in place: patched, edited where quads come and go, and its batches merged again after.
 #include "engine/render/draw_list.h"
+#include "engine/render/draw_list_rewrite.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/scene/shapes.h"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/render/corner_placing.h"
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_mesh.h"

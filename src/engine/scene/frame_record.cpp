@@ -1,4 +1,5 @@
 #include "engine/scene/frame_record.h"
+#include "engine/render/draw_list_rewrite.h"
 
 #include <cxxabi.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/node.h"
 #include "engine/scene/shapes.h"
 #include "engine/text/glyph_mesh.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/prefetch.h"
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_mesh.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 
