@@ -2729,6 +2729,41 @@ TEST_F(ReplayTest, ALayerThatOnlyMovesWritesOnlyTheQuadsThatComeIntoViewOrLeaveI
     }
 }
 
+TEST_F(ReplayTest, PicturesThatTurnThemselvesInALayerThatOnlyMovesAreWrittenOnlyWhereTheyComeIntoViewOrLeaveIt) {
+    // Rows of a layer, each holding picture widgets turned by themselves, as a box of a dragged map holds its lines:
+    // one turned, one turned and scaled across, and one of no picture.
+    Node& layer = addLayerInClip();
+    layer.setCullsChildren(true);
+    for (int index = 0; index < 6; ++index) {
+        Node& row = layer.add();
+        row.setContentSize({110, 30});
+        row.setPosition(0, 35.0f * static_cast<float>(index));
+        auto& line = row.add<ImageView>("dot.png");
+        line.setPosition(20, 15);
+        line.setRotation(30);
+        auto& across = row.add<ImageView>("other.png");
+        across.setPosition(70, 10);
+        across.setRotation(-75);
+        across.setScaleX(3);
+        row.add<ImageView>().setRotation(10);
+    }
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    ASSERT_TRUE(director.replayedLastFrame());
+
+    // Moved by whole points while none of them meets an edge, nothing is written.
+    layer.setPosition(0, 1);
+    ASSERT_EQ(frame(), "");
+    EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+
+    // Up and down across the clip's edges, and across out of view and back.
+    for (int frame = 0; frame < 48; ++frame) {
+        const float by = frame < 16 ? -9.0f : frame < 32 ? 9.0f : (frame < 40 ? -17.0f : 17.0f);
+        layer.setPosition(layer.position() + (frame < 32 ? Vec2(0, by) : Vec2(by, 0)));
+        ASSERT_EQ(this->frame(), "") << "in frame " << frame;
+        ASSERT_TRUE(director.replayedLastFrame()) << "in frame " << frame;
+    }
+}
+
 TEST_F(ReplayTest, TwoLayersThatStandAlikeOneAfterTheOtherKeepBatchesOfTheirOwn) {
     // Two scrolling views of the same place, as one fading out over the other, with pictures of one texture: the
     // batches of their layers look alike, and the first is then moved alone, apart from the second or onto it.

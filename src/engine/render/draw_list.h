@@ -422,6 +422,9 @@ public:
     inline bool showsPlainPicture(const Affine& upright, Size size) const;
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
     inline std::uint64_t shownUpright(const Affine& upright, std::span<const Edges> boxes) const;
+    /// Whether `moveTurnedPicture` would leave the picture as it was, drawn or not (`wasDrawn`), as one that stands
+    /// where it stood does: it writes nothing.
+    inline bool turnedPictureStays(const Affine& toWorld, const TurnedPicture& picture, bool wasDrawn) const;
     /// Writes to `quad` the quad that `addPlainPicture` would add; false when it would add none.
     inline bool plainPictureQuad(Quad& quad, const Rect& uv, const Affine& upright, Size size, Color color) const;
     void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }

@@ -53,6 +53,12 @@ template <class Part, class PictureOf, class WasDrawn>
     return true;
 }
 
+inline bool DrawList::turnedPictureStays(const Affine& toWorld, const TurnedPicture& picture, bool wasDrawn) const {
+    if (!picture.texture) return !wasDrawn;
+    const bool meets = placing(toWorld).meets(picture.corners);
+    return wasDrawn ? meets : showsInNoTint(picture) || !meets;
+}
+
 inline bool DrawList::redrawPlainPicture(std::size_t& next, const Affine& upright, Size size, bool shown) {
     const Edges edges = edgesOf(upright, {Vec2{}, size});
     if (shows(edges) != shown) return false;

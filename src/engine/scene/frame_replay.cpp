@@ -270,10 +270,15 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         next += drawn ? 1 : 0;
                         continue;
                     }
+                    const auto& picture = *static_cast<const DrawList::TurnedPicture*>(entry->owner);
+                    // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in view
+                    // or out of it as it did.
+                    if (changed == kShiftedMark && list.turnedPictureStays(group.world, picture, drawn)) {
+                        next += drawn ? 1 : 0;
+                        continue;
+                    }
                     const std::size_t at = next;
-                    if (changed == Node::kMovedMark &&
-                        list.moveTurnedPicture(next, group.world,
-                                               *static_cast<const DrawList::TurnedPicture*>(entry->owner), drawn)) {
+                    if (changed == Node::kMovedMark && list.moveTurnedPicture(next, group.world, picture, drawn)) {
                         written += next - at;
                         continue;
                     }
