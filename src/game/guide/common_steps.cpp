@@ -198,14 +198,16 @@ GuideStep leaveKingdomStep(const GuideLayout& mes, std::string_view speechKey, C
             .mStepNext = leaving("FileNode_1", upNewGuide_FightBtnEvent, clicks, nextGuide)};
 }
 
-GuideStep taskClaimStep(GuideSpeech say, Clicks clicks, KeyMoment onClaimed, Action onOver) {
-    const auto prepare = [onClaimed = std::move(onClaimed), onOver = std::move(onOver)](GuideRunner& runner) {
+GuideStep taskClaimStep(GuideSpeech say, Clicks clicks, KeyMoment onClaimed, Action onOver, Action armAfter) {
+    const auto prepare = [onClaimed = std::move(onClaimed), onOver = std::move(onOver),
+                          armAfter = std::move(armAfter)](GuideRunner& runner) {
         withdraw(runner);
         arm(mNewGuide_MainTaskFirstCb1, runner, [onClaimed](GuideRunner& claimed) {
             standBy(claimed);
             onClaimed();
         });
         arm(mNewGuide_MainTaskFirstCb2, runner, onOver);
+        if (armAfter) armAfter(runner);
     };
     return {.area = kTaskBar,
             .say = std::move(say),

@@ -40,8 +40,10 @@ GuideStep bossFightStep(Clicks clicks, KeyMoment onFought);
 /// With a `nextGuide` of 0 it starts no list.
 GuideStep leaveKingdomStep(const GuideLayout& mes, std::string_view speechKey, Clicks clicks, int nextGuide);
 
-/// Claims a finished task from the task bar. `onOver` runs when the claim is over.
-GuideStep taskClaimStep(GuideSpeech say, Clicks clicks, KeyMoment onClaimed, Action onOver = showAndAdvance);
+/// Claims a finished task from the task bar. `onOver` runs when the claim is over. `armAfter` arms, on the release
+/// and after the claim's own slots, those of what the claim leads to.
+GuideStep taskClaimStep(GuideSpeech say, Clicks clicks, KeyMoment onClaimed, Action onOver = showAndAdvance,
+                        Action armAfter = {});
 /// The button of the main task's window.
 GuideStep taskButtonStep(const GuideLayout& mes, Action prepare, Action act);
 void pressTaskWindow(const std::string& event);

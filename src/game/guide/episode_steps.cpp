@@ -258,13 +258,13 @@ void new_pushStep_game4_5_1(GuideSteps& conf, const GuideLayout& mes, GuideStepI
     push(conf, std::move(newId), taskButtonStep(mes, prepare, [](GuideRunner&) { pressTaskWindow("getEvent"); }));
 }
 
+/// The guide-over screen's close slot is armed with the claim's, at the release; nothing arms the slot of its opening.
 void new_pushStep_game4_5_2(GuideSteps& conf, GuideStepId newId, int saves, int dropOut) {
-    const auto congratulate = [](GuideRunner& runner) {
-        arm(mNewGuide_GameGuideOverCb2, runner, showAndAdvance);
-        dorv().show(kGameGuideOverView);
-    };
+    const auto congratulate = [](GuideRunner&) { dorv().show(kGameGuideOverView); };
+    const auto awaitGuideOver = [](GuideRunner& runner) { arm(mNewGuide_GameGuideOverCb2, runner, showAndAdvance); };
     push(conf, std::move(newId),
-         taskClaimStep(speech("gameBox.mGuide_6", 400), kLogged, savingIfAny(saves, dropOut), congratulate));
+         taskClaimStep(speech("gameBox.mGuide_6", 400), kLogged, savingIfAny(saves, dropOut), congratulate,
+                       awaitGuideOver));
 }
 
 void new_pushStep_game4_6(GuideSteps& conf, const GuideLayout& mes, std::string_view prefix, int base, int saves) {

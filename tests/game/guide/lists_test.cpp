@@ -190,6 +190,23 @@ TEST_F(GuideLists, AStepGivesFeedbackAndArmsItsSlotsBeforeTheScreenHears) {
     EXPECT_EQ(fire(mNewGuide_MainTaskFirstCb1), "show stepOff save:8 ");
 }
 
+TEST_F(GuideLists, AClaimFromTheTaskBarArmsTheGuideOversCloseAtItsRelease) {
+    const std::vector<std::tuple<ListBuilder, int, GuideLayout>> sets{{steps::new_getGuideStep_game, 31, {.ver = 1}},
+                                                                      {steps::new_getGuideStep_game2, 30, {.ver = 2}}};
+    for (const auto& [builder, claimed, mes] : sets) {
+        const GuideStep claim = build(builder, claimed, mes)[0];
+        EXPECT_EQ(touch(claim, Release), "hide tap:mainTaskGet mainTaskBg:1 ");
+        EXPECT_TRUE(guide.isArmed(mNewGuide_GameGuideOverCb2)) << claimed;
+        EXPECT_FALSE(guide.isArmed(mNewGuide_GameGuideOverCb1)) << claimed;
+        EXPECT_EQ(fire(mNewGuide_MainTaskFirstCb1), fmt::format("show stepOff save:{} ", claimed));
+        fire(mNewGuide_MainTaskFirstCb2);
+        ASSERT_TRUE(dorv().isActivate(kGameGuideOverView));
+        back();
+        step();
+        EXPECT_EQ(takeNotes(), "stepOn next ") << "on closing the guide-over screen";
+    }
+}
+
 TEST_F(GuideLists, TheSecondBoxNeedsNoStoryAndOnlyTheFirstListLeadsHome) {
     const GuideSteps first = build(steps::new_getGuideStep_game, 5, {.ver = 1});
     touch(first[0], Release);
