@@ -278,6 +278,19 @@ TEST_F(HeFuTest, TheRankingShowsTasksPrizesAndARecycledBoard) {
     }
 }
 
+TEST_F(HeFuTest, AProgressRowGrowsUpwardsWithItsTargetAndButtonWhileTheStampStays) {
+    open({1108}, R"("cbhuodong": {"cbTaskStatus": [{"id": 1108, "taskStatus": [{"id": 4}]}]})");
+    run("tap btnMe[1]");
+    Node& oneLine = node("chongBangPanel/box1").childAt(0);
+    Node& twoLines = node("chongBangPanel/box1").childAt(3);  // four rewards, claimed
+    constexpr float kLine = 128;
+    EXPECT_EQ(twoLines.height(), oneLine.height() + kLine);
+    for (const auto& [name, lift] : {std::pair("Image_22", kLine), {"btn", kLine}, {"getedImg", 0.f}}) {
+        EXPECT_EQ(getChild(twoLines, name).y(), getChild(oneLine, name).y() + lift) << name;
+    }
+    EXPECT_TRUE(getChild(twoLines, "getedImg").isVisible());
+}
+
 TEST_F(HeFuTest, APrizeTitleThatNamesNoPictureShowsNone) {
     for (const char* id : {"0", "-1", "2147483647", "1e-9"}) {
         SCOPED_TRACE(id);

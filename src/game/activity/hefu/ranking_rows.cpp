@@ -103,7 +103,8 @@ void setProgressItem(Node& row, const SCT_ScbhdTask& task, bool isClaimed, doubl
     const float extra = extraHeight(task.rewards.size(), kTaskIconsPerLine);
     Node& icons = getChild(row, "scroll");
     for (Node* node : {&row, &getChild(row, "Image_21"), &icons}) grow(*node, extra);
-    for (const auto name : {"Image_22", "btn", "getedImg"}) lift(getChild(row, name), extra);
+    // The claimed stamp stays where it is.
+    for (const auto name : {"Image_22", "btn"}) lift(getChild(row, name), extra);
     fillIcons(icons, toRewards(task.rewards), kTaskIconScale, false, kTaskIconCell);
     setText(row, "Image_22/Text_11", lang("parseNum", task.target));
 
