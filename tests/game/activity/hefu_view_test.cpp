@@ -442,6 +442,17 @@ TEST_F(HeFuTest, MidnightOpensTheNextLoginTierOnThePageThatIsShown) {
     EXPECT_TRUE(getChild<Widget>(*list.itemAt(3), "receiveBtn").isTouchEnabled());
 }
 
+TEST_F(HeFuTest, OnlyTheGemLaddersDrawAProgressTooWideForItsRowSmaller) {
+    const std::string tooWide(60, 'W');
+    for (const auto& [tab, list, shrinks] :
+         {std::tuple(1115, "dengLuPanel/listView1", false), {1117, "useGemPanel/listView1", true}}) {
+        open({tab});
+        auto& progress = getChild<Text>(*node<ListView>(list).itemAt(0), "con");
+        progress.setString(tooWide);
+        EXPECT_EQ(progress.drawnFontSize() < progress.fontSize(), shrinks) << list;
+    }
+}
+
 TEST_F(HeFuTest, AGemLadderIsClaimedByItsOwnRequestWhateverIdItsConfigurationBears) {
     open({1117}, R"("CombinedSevXH": {"CombinedSevXHtotal": {"cfg": {"info": {"id": 1117}}}})");
     run("tap btn2\ntap listView2/receiveBtn\nexpect-node awards/name");

@@ -31,7 +31,10 @@ private:
         hefu::setText(panel(), "box1/Text_1", lang("hefu.useGem"));
         dida();
         for (std::size_t index = 0; index < std::size(kLadders); ++index) {
-            const TierList tiers{kLadders[index], "activity.xsBangDan.scoreTitle_201", ActivityCommand::getHeFGemRwd};
+            const TierList tiers{.ladderId = kLadders[index],
+                                 .labelKey = "activity.xsBangDan.scoreTitle_201",
+                                 .claim = ActivityCommand::getHeFGemRwd,
+                                 .fitsProgress = true};
             tiers.build(get<ListView>(kParams.lists[index]));
         }
     }

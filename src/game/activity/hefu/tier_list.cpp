@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "catalog/lang.h"
+#include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
 #include "game/activity/hefu/page_parts.h"
 #include "game/activity/merge_state.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr float kIconScale = 0.87f;
 constexpr Size kIconCell{112, 118};
 constexpr std::size_t kIconsInView = 6;
+constexpr Size kProgressFit{520, 0};  // on one line
 
 std::optional<Ladder> findLadder(double id) {
     return proxy<ActivityProxy>().merge().ladder(id);
@@ -30,8 +32,10 @@ void scrollToNext(ListView& list, double lastClaimed) {
 
 void fillTierRow(Node& row, const TierRow& tier, std::function<void()> claim) {
     hefu::setText(row, "dcText", lang("activity.dc", tier.id));
-    hefu::setText(row, "con",
-                  fmt::format("{} ({}/{})", tier.label, lang("parseNum", tier.progress), lang("parseNum", tier.need)));
+    auto& progress = UITools::getChild<Text>(row, "con");
+    progress.setFit(tier.fitsProgress ? std::optional(kProgressFit) : std::nullopt);
+    progress.setString(
+        fmt::format("{} ({}/{})", tier.label, lang("parseNum", tier.progress), lang("parseNum", tier.need)));
 
     auto& icons = UITools::getChild<ScrollView>(row, "itemList");
     hefu::fillIcons(icons, tier.rewards, kIconScale, true, kIconCell);
@@ -57,7 +61,8 @@ void TierList::build(ListView& list) const {
         if (!now) return;
         const double actId = member.claimsByInfoId ? now->actId : member.ladderId;
         fillTierRow(row,
-                    {tier.id, lang(member.labelKey), now->cons, tier.need, now->stateOf(tier), toRewards(tier.items)},
+                    {tier.id, lang(member.labelKey), now->cons, tier.need, now->stateOf(tier), toRewards(tier.items),
+                     member.fitsProgress},
                     [member, &list, actId, lastClaimed = now->rwd] {
                         scrollToNext(list, lastClaimed);
                         dorv().command(member.claim, actId);

@@ -24,6 +24,7 @@ struct TierRow {
     double need = 0;
     TierState state = TierState::Pending;
     std::vector<Reward> rewards;
+    bool fitsProgress = false;  ///< the progress is drawn smaller where it is wider than the row allows
 };
 
 /// Sets all that can differ, so the row may be a recycled one.
@@ -35,6 +36,7 @@ struct TierList {
     std::string_view labelKey;
     Command<double> claim;
     bool claimsByInfoId = false;  ///< `claim` takes the id in the ladder's configuration, and not `ladderId`
+    bool fitsProgress = false;
 
     /// Scrolls to the tier that is next. Without the ladder, the list stays as it is.
     void build(ListView& list) const;
