@@ -170,20 +170,22 @@ bool ActivityProxy::mCommon_HomeCityCanOpen() const {
     return views.back() == kHomeView.path || views.back() == kCityView.path;
 }
 
-ActivityProxy::Route ActivityProxy::changeOpenActView(Route asked) const {
-    const auto isPreparing = [this](double id) { return getAnyActTime(ActTime::yueTime, ActivityType::siege, id); };
-    const bool asksForWall = asked.type == ActivityId::cityWall && asked.id == ActivityId::cityWall;
+ActivityProxy::Route ActivityProxy::changeOpenActView(double type, double id, OpenActParams& params) const {
+    const auto isPreparing = [this](double siege) {
+        return getAnyActTime(ActTime::yueTime, ActivityType::siege, siege);
+    };
+    const bool asksForWall = type == ActivityId::cityWall && id == ActivityId::cityWall;
     for (const double siege : {ActivityId::siege, ActivityId::secondSiege}) {
         if (asksForWall && findActivity(ActivityType::siege, siege) && !isPreparing(siege)) {
-            asked.params.toWall = true;
-            return {ActivityType::siege, siege, asked.params};
+            params.toWall = true;
+            return {ActivityType::siege, siege, params};
         }
-        if (asked.type == ActivityType::siege && asked.id == siege && asked.params.fromGun && isPreparing(siege)) {
-            return {ActivityId::cityWall, ActivityId::cityWall, asked.params};
+        if (type == ActivityType::siege && id == siege && params.fromGun && isPreparing(siege)) {
+            return {ActivityId::cityWall, ActivityId::cityWall, params};
         }
     }
-    if (asked.type == kGuestType && asked.id == kGuestId) return {kHostId, kHostId, asked.params};
-    return asked;
+    if (type == kGuestType && id == kGuestId) return {kHostId, kHostId, params};
+    return {type, id, params};
 }
 
 std::optional<LimitGiftTime> ActivityProxy::getLimitGiftTimeByData(double type, double id) const {

@@ -91,8 +91,9 @@ public:
     bool getCommonCloseArea(std::string_view key) const { return !getCommonArea(key); }
     /// Whether a page may open by itself: the home or city screen is on top and no guide holds it.
     bool mCommon_HomeCityCanOpen() const;
-    /// The activity whose screen really opens.
-    Route changeOpenActView(Route asked) const;
+    /// The activity whose screen really opens. A way to the city wall through a siege also marks the caller's own
+    /// `params`, which the route then carries.
+    Route changeOpenActView(double type, double id, OpenActParams& params) const;
 
     /// Among the gifts of that type which are shown on that thing; type 1 is shown on heroes.
     std::optional<LimitGiftTime> getLimitGiftTimeByData(double type, double id) const;

@@ -116,7 +116,7 @@ void openScreen(const ActivityProxy::Route& route, const Done& done) {
 
 void openActView(double type, double id, Node* /*sender*/, const Done& done, OpenActParams params) {
     const ActivityProxy& activities = proxy<ActivityProxy>();
-    const ActivityProxy::Route route = activities.changeOpenActView({type, id, params});
+    const ActivityProxy::Route route = activities.changeOpenActView(type, id, params);
     if (activities.getActivityInfo(route.id)) return openScreen(route, done);
     toast("activity.end");
     done.fail();

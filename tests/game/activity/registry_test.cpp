@@ -166,9 +166,14 @@ TEST_F(RegistryTest, TheWallAndTheSiegesLeadToEachOther) {
         {{1095, 1095}, {1095, 1095}},
         {{1222, 1223}, {1221, 1221}},
     };
-    for (const auto& [asked, opened] : cases) EXPECT_EQ(activities.changeOpenActView(asked), opened) << asked.id;
+    for (const auto& [asked, opened] : cases) {
+        OpenActParams params = asked.params;
+        EXPECT_EQ(activities.changeOpenActView(asked.type, asked.id, params), opened) << asked.id;
+        EXPECT_EQ(params, opened.params) << "the caller's own record, for " << asked.id;
+    }
     at(10);
-    EXPECT_EQ(activities.changeOpenActView({1080, 1080}).id, 1095);
+    OpenActParams params;
+    EXPECT_EQ(activities.changeOpenActView(1080, 1080, params).id, 1095);
 }
 
 }  // namespace
