@@ -33,38 +33,33 @@ GuideStep storyStep(int story, KeyMoment onTold) {
             }};
 }
 
-/// Calls `then` if the list that armed the slot is still being played, and disarms the slot.
-Action ifStillArmed(GuideSlot slot, Action then) {
-    return [slot, then = std::move(then)](GuideRunner& runner) {
-        if (!guide().isArmed(slot)) return;
-        guide().new_guideCommonCall(slot);
-        then(runner);
-    };
+/// Whether the list that armed the slot is still being played; it is then disarmed.
+bool isStillArmed(GuideSlot slot) {
+    if (!guide().isArmed(slot)) return false;
+    guide().new_guideCommonCall(slot);
+    return true;
 }
 
-/// Shows the reward of the opening story's last scene. Closing it raises the office, which also grants the reward, and
-/// only the answer saves the step and goes on: should the rise fail, the reward is shown again to be claimed again,
-/// instead of being saved past and never given. While the answer is awaited the slot stays armed with nothing to do,
-/// so that entering a server, which disarms it, also drops what the answer would do.
-void offerStoryReward(GuideRunner& runner, int saves) {
-    arm(mNewGuide_StoryRwdCb, runner, [saves](GuideRunner& closed) {
-        arm(mNewGuide_StoryRwdCb, closed, [](GuideRunner&) {});
-        const Action raised = ifStillArmed(mNewGuide_StoryRwdCb, [saves](GuideRunner&) {
-            save(saves);
-            advance();
-        });
-        const Action failed =
-            ifStillArmed(mNewGuide_StoryRwdCb, [saves](GuideRunner& again) { offerStoryReward(again, saves); });
-        raiseOffice({whileAlive(closed, [&closed, raised] { raised(closed); }),
-                     whileAlive(closed, [&closed, failed] { failed(closed); })});
-    });
-    guide().services().getLastSceneRwd([] { guide().new_guideCommonCall(mNewGuide_StoryRwdCb); });
-}
-
-/// The guide goes on once the player has closed the reward of the story's last scene.
+/// The opening story ends with a rise in office, which also grants the reward of its last scene. Only the answer saves
+/// the step: a rise that fails is not saved past and lost, and the story is told again instead. Once the next story
+/// has begun, the reward is shown over it, and the story goes on when it is closed; shown first, the reward would lie
+/// under that story, and the step after it would point at the home screen beneath the reward. While the answer is
+/// awaited the slot stays armed with nothing to do, so that entering a server, which disarms it, also drops what the
+/// answer would do.
 void pushCoronation(GuideSteps& conf, int saves) {
     push(conf, 1, {.storyId = 1, .mStepNext = [saves](GuideTouch, Vec2, GuideRunner& runner) {
-                       offerStoryReward(runner, saves);
+                       runner.awaitAnswer();
+                       guide().arm(mNewGuide_StoryRiseCb, [] {});
+                       const auto raised = [saves] {
+                           if (!isStillArmed(mNewGuide_StoryRiseCb)) return;
+                           save(saves);
+                           advance();
+                           guide().services().getLastSceneRwd({});
+                       };
+                       const auto failed = [saves] {
+                           if (isStillArmed(mNewGuide_StoryRiseCb)) showList(saves);
+                       };
+                       raiseOffice({whileAlive(runner, raised), whileAlive(runner, failed)});
                    }});
 }
 

@@ -24,7 +24,7 @@ enum class GuideSlot {
     mNewGuide_GameGetBarCb,            ///< a progress box has been claimed
     mNewGuide_GameGetWifeCb,           ///< a rescued maiden has been claimed
     mNewGuide_StoryEndCb,              ///< the story after either claim has ended
-    mNewGuide_StoryRwdCb,              ///< the reward of the opening story has been closed
+    mNewGuide_StoryRiseCb,             ///< the rise in office that ends the opening story has been answered
     mNewGuide_MainTaskFirstCb1,        ///< a main task has been claimed
     mNewGuide_MainTaskFirstCb2,        ///< a claim from the task bar is over
     mNewGuide_GameGuideOverCb1,        ///< the guide-over screen has opened

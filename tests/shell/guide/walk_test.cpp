@@ -17,6 +17,7 @@
 #include "services/bag_proxy.h"
 #include "services/commands/fight_command.h"
 #include "services/commands/game_box_command.h"
+#include "services/commands/guide_command.h"
 #include "services/commands/home_command.h"
 #include "services/commands/huaan_command.h"
 #include "services/game_box_proxy.h"
@@ -143,11 +144,17 @@ TEST_P(GuideWalkOnScreen, SecondSetAndTriggers) {
     walkSet("new-set2", kOtherStyles, 31, 46);
 }
 
-TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndItsRiseAnsweredAndGivesWhatItShowed) {
+TEST_F(GuideWalk, TheOpeningStoryRisesInOfficeAsItEndsAndShowsWhatThatGaveOverTheNextStory) {
     begin("new");
     const SCT_UserInfo before = *dorv().getProxy<PlayerProxy>().user();
     run("tap storyNext\ntap storyNext");
-    ASSERT_TRUE(dorv().isActivate(kShopRewardsView));
+    settle();
+    EXPECT_EQ(saved(), 1);
+    EXPECT_EQ(GuideWalker::currentStep(), "4");
+    const SCT_UserInfo& after = *dorv().getProxy<PlayerProxy>().user();
+    EXPECT_EQ(after.level, 2);
+
+    ASSERT_EQ(topView()->path(), kShopRewardsView.path);
     const ValueView scenes = getConf("storySceneRwd");
     const std::vector<Reward> lastScene = readRewards(scenes[scenes.size() - 1]["rwd"]);
     std::vector<Reward> shown;
@@ -155,46 +162,50 @@ TEST_F(GuideWalk, TheOpeningStoryGoesOnOnlyOnceItsRewardIsClosedAndItsRiseAnswer
     EXPECT_EQ(shown, lastScene);
     EXPECT_THAT(lastScene, ElementsAre(Field(&Reward::id, ItemId::coin), Field(&Reward::id, ItemId::food),
                                        Field(&Reward::id, 61)));
-
-    const auto expectTheRewardStillUp = [this] {
-        EXPECT_TRUE(dorv().isActivate(kShopRewardsView));
-        EXPECT_EQ(GuideWalker::currentStep(), "1");
-        EXPECT_EQ(saved(), 0);
-        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1);
-    };
-    run("back\ntap 315 80\nwait 3");
-    expectTheRewardStillUp();
-    // A claim whose rise fails is neither saved past nor lost: the reward is shown again.
-    for (const LineConditions line : {LineConditions::refusing(), LineConditions::silent()}) {
-        setLine(line);
-        run("tap btnContinue");
-        settle();
-        setLine({});
-        wait(3);
-        expectTheRewardStillUp();
-    }
-
-    run("tap btnContinue\nexpect-key story_txt_2");
-    settle();
-    EXPECT_EQ(GuideWalker::currentStep(), "4");
-    EXPECT_EQ(saved(), 1);
-    const SCT_UserInfo& after = *dorv().getProxy<PlayerProxy>().user();
-    EXPECT_EQ(after.level, 2);
     EXPECT_EQ(after.coin, before.coin + lastScene[0].count);
     EXPECT_EQ(after.food, before.food + lastScene[1].count);
     EXPECT_EQ(dorv().getProxy<BagProxy>().getItemCountById(61), lastScene[2].count);
+
+    // The next story waits under the reward until it has been closed.
+    run("back\ntap 315 80\ntap storyNext\nwait 1");
+    EXPECT_EQ(topView()->path(), kShopRewardsView.path);
+    run("tap btnContinue\nexpect-key story_txt_2");
+    EXPECT_EQ(topView()->path(), kStoryView.path);
+}
+
+TEST_F(GuideWalk, AFailedRiseAtTheEndOfTheOpeningStoryIsNotSavedPastButTheStoryIsToldAgain) {
+    begin("new");
+    run("tap storyNext");
+    for (const LineConditions line : {LineConditions::refusing(), LineConditions::silent()}) {
+        setLine(line);
+        run("tap storyNext");
+        settle();
+        setLine({});
+        wait(3);
+        EXPECT_EQ(saved(), 0);
+        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 1);
+        EXPECT_FALSE(dorv().isActivate(kShopRewardsView));
+        EXPECT_EQ(GuideWalker::currentStep(), "1");
+        run("expect-key story_txt_1\ntap storyNext");
+    }
+    run("tap storyNext\nwait 1");
+    settle();
+    EXPECT_EQ(saved(), 1);
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 2);
+    EXPECT_TRUE(dorv().isActivate(kShopRewardsView));
 }
 
 TEST_F(GuideWalk, AnAnswerToTheOpeningStorysRiseThatComesAfterEnteringAServerAgainMovesNothing) {
     begin("new");
-    run("tap storyNext\ntap storyNext");
+    run("tap storyNext");
     setLine(LineConditions::late(2));
-    run("tap btnContinue");
+    run("tap storyNext");
     dorv().getProxy<PlayerProxy>().update(upLogin);
     setLine({});
     wait(3);
     EXPECT_EQ(GuideWalker::currentStep(), "1");
     EXPECT_EQ(saved(), 0);
+    EXPECT_FALSE(dorv().isActivate(kShopRewardsView));
 }
 
 TEST_F(GuideWalk, TheClassicGuideResumesAfterEverySavedStep) {

@@ -77,7 +77,8 @@ bool GuideWalker::move() {
         return true;
     }
     if (driver_.find("guideHole")) return false;
-    for (const char* button : {"storyNext", "btnContinue", "GameResultView/btnNext", "GameResultView/btnLeave"}) {
+    // A reward may be shown over a story.
+    for (const char* button : {"btnContinue", "storyNext", "GameResultView/btnNext", "GameResultView/btnLeave"}) {
         if (driver_.find(button)) return driver_.tap(button);
     }
     const int level = dorv().getProxy<GameBoxProxy>().getCurGuan(GameBoxProxy::kStickman);
