@@ -21,8 +21,8 @@ void saveProgress(Context& context, const SCT_UserGuide& params) {
 }
 
 /// Only ahead of the guide's first step. The first rise, after the opening story, also brings the reward of that
-/// story's last scene, which the client has shown. A story played again, after quitting before its step was saved,
-/// gives neither again; nor does an opening played again after its later saves.
+/// story's last scene, which the client shows once the rise is answered. A story played again, after quitting before
+/// its step was saved, gives neither again; nor does an opening played again after its later saves.
 void raiseOffice(Context& context) {
     const double progress = context.get(sc::user.guide).gnew;
     require(isLaterProgress(1, progress));
