@@ -167,7 +167,7 @@ void refreshHeroes(Context& context) {
 bool unlockBondSkills(Context& context) {
     bool changed = false;
     for (std::size_t index = 0; index < context.get(sc::wife.wifeList).size(); ++index) {
-        for (const ValueView row : getConfRun("wifeSkill", "wid", context.get(sc::wife.wifeList)[index].id)) {
+        for (const ValueView row : getConfRowsWith("wifeSkill", "wid", context.get(sc::wife.wifeList)[index].id)) {
             if (!lacksBondSkill(context.get(sc::wife.wifeList)[index], row)) continue;
             giveBondSkill(context.edit(sc::wife.wifeList)[index], row);
             changed = true;
