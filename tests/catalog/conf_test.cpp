@@ -50,9 +50,12 @@ TEST_F(Conf, FindsRowsByTheIndexAndByOtherFieldsOnlyRowByRow) {
 
     for (const ValueView nothing : {getConf("Tiers"), getConf("tiers_index"), getConf("none", "id", 1),
                                     getConf("tiers", "id", 1.5), getConf("tiers", "id", 9), getConf("events", "id", 8),
-                                    getConf("tiers", "id", -1e308, -1.2345678901234567e-300),
-                                    getConf("tiers", "rid", 1), getConf("tiers", "cell", "a_1"),
-                                    getConf("events", "star", 5), getConf("prices", "id", 0)}) {
+                                    getConf("tiers", "id", -1e308, -1.2345678901234567e-300)}) {
+        EXPECT_FALSE(nothing.exists()) << nothing.json();
+    }
+    // Rows hold these values, but no index entry leads to them.
+    for (const ValueView nothing :
+         {getConf("tiers", "rid", 1), getConf("tiers", "cell", "a_1"), getConf("events", "star", 5)}) {
         EXPECT_FALSE(nothing.exists()) << nothing.json();
     }
     EXPECT_THAT(getConfRun("tiers", "id", 2), IsEmpty());

@@ -134,7 +134,7 @@ TEST_F(TableContent, AFieldThatNoIndexCoversFindsNothingThoughRowsHoldTheValue) 
         const char* field;
         double value;
     } cases[] = {
-        {"achieve", "rid", 60},  {"warOrderTaskInfo", "id", 1}, {"servantDress", "heroid", 1},
+        {"achieve", "rid", 60},           {"warOrderTaskInfo", "id", 1}, {"servantDress", "heroid", 1},
         {"servantDress", "itemid", 3001}, {"wifeSkill", "wid", 1},
     };
     for (const auto& c : cases) {

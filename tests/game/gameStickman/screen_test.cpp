@@ -240,7 +240,8 @@ TEST_F(StickmanScreen, ASkipThatEndsBadlyIsNotOfferedAgainUntilTheScreenOpensAga
         EXPECT_FALSE(find("AdvertView") || dorv().isActivate(kResultView));
         EXPECT_EQ(claims(), c.claims);
         // The restart's failure log is all that goes out besides the one claim.
-        EXPECT_THAT(requests, testing::Each(testing::AnyOf(HasSubstr("getTargetRwd"), HasSubstr(R"("FailureMode":2)"))));
+        EXPECT_THAT(requests,
+                    testing::Each(testing::AnyOf(HasSubstr("getTargetRwd"), HasSubstr(R"("FailureMode":2)"))));
         EXPECT_THAT(requests, testing::SizeIs(c.claims + 1));
 
         back();
