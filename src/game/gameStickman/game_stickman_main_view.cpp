@@ -194,9 +194,11 @@ Done GameStickmanMainView::awaitPass(PassBy by, std::function<void()> beforeResu
         showPassed(beforeResult);
     };
     // A skip whose advert or claim ends badly keeps its lock: the skip stays out of reach until the screen is opened
-    // again, while restart and back go on working.
+    // again, while restart and back go on working. While the guide keeps the player in, the screen cannot be left to
+    // be opened again, and a lock kept then would leave a player who cannot solve the level no way on.
     return whileOpen(passed, [this, by, level] {
         passPending_ = false;
+        if (isCloseLocked()) mCom_LookAdLock_ = false;
         doubtPass(by, level);
     });
 }

@@ -258,6 +258,21 @@ TEST_F(StickmanScreen, ASkipThatEndsBadlyIsNotOfferedAgainUntilTheScreenOpensAga
     }
 }
 
+TEST_F(StickmanScreen, WhileTheGuideKeepsThePlayerInAFailedSkipMayBeTriedAgain) {
+    auto& box = dorv().getProxy<GameBoxProxy>();
+    box.mPlayCloseLock = 1;
+    box.mPlayLastGuan = 3;
+    open(2);
+    setLine(LineConditions::refusing());
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    setLine({});
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    EXPECT_EQ(claims(), 2);
+    EXPECT_TRUE(dorv().isActivate(kResultView));
+}
+
 TEST_F(StickmanScreen, TheGuidesLockKeepsThePlayerInUntilItsLastLevel) {
     auto& box = dorv().getProxy<GameBoxProxy>();
     box.mPlayCloseLock = 1;
