@@ -188,7 +188,8 @@ Done GameStickmanMainView::awaitPass(PassBy by, std::function<void()> beforeResu
     const int level = play_->puzzle().level();
     const auto passed = [this, by, level, beforeResult = std::move(beforeResult)] {
         passPending_ = false;
-        mCom_LookAdLock_ = false;
+        // The lock is the skip's own: a claim's answer leaves a lock that an earlier skip kept.
+        if (by == PassBy::Skip) mCom_LookAdLock_ = false;
         // An answer that does not bring the level passed is no pass, whatever it says.
         if (mainProxy_->getNowLevel() <= level) return doubtPass(by, level);
         showPassed(beforeResult);

@@ -258,6 +258,24 @@ TEST_F(StickmanScreen, ASkipThatEndsBadlyIsNotOfferedAgainUntilTheScreenOpensAga
     }
 }
 
+TEST_F(StickmanScreen, ALevelWonInPlayAfterAFailedSkipLeavesTheSkipLocked) {
+    dorv().getProxy<GameStickmanProxy>().setLevels(StickmanLevels("level 2\n@4 R3 . .\nlevel 3\n@4 R3 . ."));
+    open(2);
+    setLine(LineConditions::refusing());
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    setLine({});
+    turn({{1, 1}, Right});
+    run("expect-key gameBox.levelCleared 2\ntap btnNext");
+    ASSERT_EQ(dorv().getProxy<GameStickmanProxy>().getNowLevel(), 3);
+
+    requests.clear();
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    EXPECT_EQ(claims(), 0);
+    EXPECT_FALSE(dorv().isActivate(kResultView));
+}
+
 TEST_F(StickmanScreen, WhileTheGuideKeepsThePlayerInAFailedSkipMayBeTriedAgain) {
     auto& box = dorv().getProxy<GameBoxProxy>();
     box.mPlayCloseLock = 1;
