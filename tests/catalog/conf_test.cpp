@@ -81,10 +81,12 @@ TEST_F(Conf, ChangesAreSharedWithinOneRegistryOnly) {
 }
 
 TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOneAndIsKeyedAsItIs) {
-    own.write("conf/mine.json", R"({"events": [{"id": 3}], "prices": [{"dc": 5, "id": 1}, {"dc": 7, "id": 2}]})");
+    own.write("conf/mine.json",
+              R"({"events": [{"id": 3}], "prices": [{"dc": 5, "id": 1}, {"dc": 7, "id": 2}, {"dc": 5, "id": 3}]})");
     EXPECT_EQ(positionOf(getConf("events", "id", 3)), 0);
     EXPECT_EQ(getConf("tiers").size(), 3u);
     EXPECT_EQ(positionOf(getConf("prices", "dc", 7)), 1);
+    EXPECT_EQ(positionOf(getConf("prices", "dc", 5)), 2);
     EXPECT_FALSE(getConf("prices", "dc", 3).exists());
     EXPECT_FALSE(getConf("prices", "id", 1).exists());
 }
