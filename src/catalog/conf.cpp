@@ -18,6 +18,14 @@ Value* findRow(std::string_view name, std::string_view field, const KeyText& val
     return table ? table->row(field, value.view()) : nullptr;
 }
 
+template <class Holds>
+std::vector<ValueView> rowsWhere(std::string_view name, const Holds& holds) {
+    ConfTable* table = findTable(name);
+    std::vector<ValueView> rows = table ? ValueView(table->rows()).items() : std::vector<ValueView>{};
+    std::erase_if(rows, [&](ValueView row) { return !holds(row); });
+    return rows;
+}
+
 }  // namespace
 
 ValueView getConf(std::string_view table) {
@@ -44,6 +52,14 @@ std::vector<ValueView> getConfRun(std::string_view table, std::string_view field
     const Value* first = last;
     while (first != top && ValueView(first - 1)[field].number() == value) --first;
     return {first, last + 1};
+}
+
+std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, double value) {
+    return rowsWhere(table, [&](ValueView row) { return row[field].number() == value; });
+}
+
+std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, std::string_view value) {
+    return rowsWhere(table, [&](ValueView row) { return row[field].text() == value; });
 }
 
 ValueEditor ValueEditor::operator[](std::string_view key) const {

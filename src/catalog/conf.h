@@ -14,14 +14,20 @@ namespace kingdom {
 /// The row list of a table.
 ValueView getConf(std::string_view table);
 
-/// The row whose `field` holds `value`; of several, the last.
+/// The row that the table's index gives for `field` and `value` ("id_5"): of several rows with the value, the last.
+/// Only the table's key fields are in its index; by any other field this finds nothing (see `getConfRowsWith`).
 ValueView getConf(std::string_view table, std::string_view field, double value);
 ValueView getConf(std::string_view table, std::string_view field, std::string_view value);
 /// The row of a table whose key is made of two fields; `field` is the first of them.
 ValueView getConf(std::string_view table, std::string_view field, double value, double secondValue);
 
-/// The run of rows whose `field` holds `value`, in order: all tiers of one achievement.
+/// The run of rows whose key `field` holds `value`, in order: all tiers of one achievement.
 std::vector<ValueView> getConfRun(std::string_view table, std::string_view field, double value);
+
+/// Every row whose `field` holds `value`, in order, found by walking the whole list: for a field that is no key of the
+/// table, such as the hero of a skin, whose rows need not stand together.
+std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, double value);
+std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, std::string_view value);
 
 /// Changes a value in place. Like a `ValueView` it may be absent, and then does nothing.
 /// Views into a part that is replaced or erased, and of the list elements after an erased one, end with the change.

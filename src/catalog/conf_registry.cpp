@@ -101,7 +101,11 @@ bool ConfRegistry::mayStandIn(std::size_t folder, std::string_view name, ConfTab
         ConfTable* behind = folders_[later].find(name);
         if (!behind) continue;
         const std::string fault = faultAgainst(table.rows(), behind->rows());
-        if (fault.empty()) return true;
+        if (fault.empty()) {
+            // Rows of one's own without an index are keyed as the ones they replace.
+            if (!table.hasIndexTable()) table.indexBy(behind->keyFields());
+            return true;
+        }
         logWarning("{}: the table \"{}\" is set aside, since {}", own.fileOf.find(name)->second, name, fault);
         own.tables.erase(own.tables.find(name));
         return false;

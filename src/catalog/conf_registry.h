@@ -19,7 +19,8 @@ inline constexpr std::string_view kTableListName = "tables.list";
 /// All configuration tables by name, read from the modules in the "conf" folder of each data folder.
 /// The first folder that defines a table supplies it. A module is read when one of its tables is first asked for;
 /// a folder without a table list is read whole then. A malformed module is reported and left out, and so is a
-/// table whose rows hold a kind of value in a field where the next folder's rows never do.
+/// table whose rows hold a kind of value in a field where the next folder's rows never do. A table that comes without
+/// its index table is keyed by the fields of the one it replaces, each alone, or else by `id`.
 /// Changed rows are seen by all who share the registry, so the built-in server keeps one of its own.
 /// Beside the tables lies the shared table: values kept by name for as long as the tables are loaded, which for a
 /// client is its whole run, whatever proxies come and go.

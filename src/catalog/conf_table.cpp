@@ -1,5 +1,6 @@
 #include "catalog/conf_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -9,6 +10,9 @@
 
 namespace kingdom {
 namespace {
+
+/// What a table is keyed by when nothing says otherwise.
+constexpr std::string_view kDefaultKeyField = "id";
 
 /// Where the values begin in an index key: after "quest_type_" in "quest_type_7", after "id_" in "id_8_5".
 /// 0 when it does not end in numbers.
@@ -46,25 +50,35 @@ ConfTable::ConfTable(Value&& rows, ValueView index) : rows_(std::make_shared<Val
         if (values == 0 || position.intOr(-1) < 0) continue;
         positions_[std::string(key.substr(0, values - 1))].emplace(key.substr(values), position.intOr(0));
     }
+    hasIndexTable_ = !positions_.empty();
+    if (!hasIndexTable_) indexBy({std::string(kDefaultKeyField)});
 }
 
 Value* ConfTable::row(std::string_view field, std::string_view value) {
-    const Positions& positions = positionsBy(field);
-    const auto entry = positions.find(value);
-    if (entry == positions.end() || !rows_->is_array() || entry->second >= rows_->size()) return nullptr;
+    const auto byField = positions_.find(field);
+    if (byField == positions_.end()) return nullptr;
+    const auto entry = byField->second.find(value);
+    if (entry == byField->second.end() || !rows_->is_array() || entry->second >= rows_->size()) return nullptr;
     return &(*rows_)[entry->second];
 }
 
-const ConfTable::Positions& ConfTable::positionsBy(std::string_view field) {
-    if (const auto known = positions_.find(field); known != positions_.end()) return known->second;
+std::vector<std::string> ConfTable::keyFields() const {
+    std::vector<std::string> fields;
+    for (const auto& entry : positions_) fields.push_back(entry.first);
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
 
-    Positions& positions = positions_[std::string(field)];
+void ConfTable::indexBy(const std::vector<std::string>& fields) {
+    positions_.clear();
     const ValueView rows(*rows_);
-    for (std::size_t position = 0; position < rows.size(); ++position) {
-        std::string value = keyTextOf(rows[position][field]);
-        if (!value.empty()) positions[std::move(value)] = position;
+    for (const std::string& field : fields) {
+        Positions& positions = positions_[field];
+        for (std::size_t position = 0; position < rows.size(); ++position) {
+            std::string value = keyTextOf(rows[position][field]);
+            if (!value.empty()) positions[std::move(value)] = position;
+        }
     }
-    return positions;
 }
 
 }  // namespace kingdom

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/string_tools.h"
 #include "base/value.h"
@@ -30,23 +31,31 @@ std::string keyTextOf(ValueView field);
 
 /// The rows of one configuration table and the positions of their keys.
 /// The index holds positions, not rows: whatever a caller puts at a position is what its key finds afterwards.
+/// Only key fields are indexed: a look-up by any other field finds nothing, however many rows hold the value.
 class ConfTable {
 public:
-    /// Takes the list `rows` and numbers them in `_id`. `index` is the table's index table, or absent.
+    /// Takes the list `rows` and numbers them in `_id`. `index` is the table's index table; where it is absent or
+    /// empty, the rows are indexed by `id`, as a table that names no other key is.
     ConfTable(Value&& rows, ValueView index);
 
     Value& rows() { return *rows_; }
 
-    /// The last row whose `field` holds `value`, or null. A field that the index table lacks is indexed on first use.
+    /// The row at the position that the index gives for `field` and `value`, or null.
     Value* row(std::string_view field, std::string_view value);
+
+    /// Whether the index came with the table rather than being made from its rows.
+    bool hasIndexTable() const { return hasIndexTable_; }
+    /// The fields that the index holds entries for, sorted.
+    std::vector<std::string> keyFields() const;
+    /// Makes the index afresh from the rows, by each of `fields` alone; a later row with a value wins.
+    void indexBy(const std::vector<std::string>& fields);
 
 private:
     using Positions = StringMap<std::size_t>;
 
-    const Positions& positionsBy(std::string_view field);
-
     std::shared_ptr<Value> rows_;
     StringMap<Positions> positions_;  // by field, then by value
+    bool hasIndexTable_ = false;
 };
 
 }  // namespace kingdom

@@ -166,12 +166,13 @@ void refreshHeroes(Context& context) {
 
 bool unlockBondSkills(Context& context) {
     bool changed = false;
-    for (std::size_t index = 0; index < context.get(sc::wife.wifeList).size(); ++index) {
-        for (const ValueView row : getConfRun("wifeSkill", "wid", context.get(sc::wife.wifeList)[index].id)) {
-            if (!lacksBondSkill(context.get(sc::wife.wifeList)[index], row)) continue;
-            giveBondSkill(context.edit(sc::wife.wifeList)[index], row);
-            changed = true;
-        }
+    // A skill names its wife, who is no key of the table: one walk over it serves them all, after every request.
+    for (const ValueView row : getConf("wifeSkill").items()) {
+        const double wifeId = row["wid"].numberOr(0);
+        const SCT_WifeInfo* wife = context.get(sc::wife.wifeList).find(wifeId);
+        if (!wife || !lacksBondSkill(*wife, row)) continue;
+        giveBondSkill(*context.edit(sc::wife.wifeList).find(wifeId), row);
+        changed = true;
     }
     return changed;
 }

@@ -27,7 +27,7 @@ DressVO readDress(ValueView row) {
 
 std::vector<const DressVO*> DressProxy::getServantDressesByHid(double heroId) {
     std::vector<const DressVO*> dresses;
-    for (const ValueView row : getConfRun("servantDress", "heroid", heroId)) {
+    for (const ValueView row : getConfRowsWith("servantDress", "heroid", heroId)) {
         dresses.push_back(getServantDressByDid(row["id"].numberOr(0)));
     }
     return dresses;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/clocks.h"
+#include "base/countdown.h"
 #include "base/whole_number.h"
-#include "catalog/lang.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
 #include "protocol/network.h"
@@ -37,7 +37,7 @@ double TimeProxy::getLong(const SCT_CdLabel& cd) const {
 }
 
 std::string TimeProxy::showTime(const SCT_CdLabel& cd) const {
-    return lang("time", std::max(0.0, getLong(cd)));
+    return countdownText(getLong(cd));
 }
 
 std::string TimeProxy::today() const {

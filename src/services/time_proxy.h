@@ -33,7 +33,7 @@ public:
     double getTime() const;
     /// The seconds left on a countdown; 0 or less once it is over.
     double getLong(const SCT_CdLabel& cd) const;
-    /// The seconds left as a text: "03:04:05", "2d 03:04:05".
+    /// The seconds left as a text in the one countdown form of all screens: "03:04:05", "2D 03:04:05".
     std::string showTime(const SCT_CdLabel& cd) const;
     /// The server time as "%Y-%m-%d" in the device's time zone.
     std::string today() const;

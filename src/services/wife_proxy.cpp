@@ -18,7 +18,7 @@ double wornSkinId(double wifeId) {
 
 std::vector<WifeSkillVO> bondSkills(const SCT_WifeInfo& wife) {
     std::vector<WifeSkillVO> skills;
-    for (const ValueView row : getConfRun("wifeSkill", "wid", wife.id)) {
+    for (const ValueView row : getConfRowsWith("wifeSkill", "wid", wife.id)) {
         WifeSkillVO skill{.id = row["id"].numberOr(0),
                           .wsname = std::string(row["wsname"].textOr("")),
                           .type = row["type"].numberOr(1),

@@ -26,7 +26,9 @@ protected:
             "tiers": [{"id": 1, "rid": 1}, {"id": 1, "rid": 2}, {"id": 1.2E11, "cell": "a_1", "info": [1, 2, 3]}],
             "tiers_index": {"id_1": 1, "id_120000000000": 2, "id_9": 7},
             "events": [{"id": 8, "star": 5}, {"id": 8, "star": 6}],
-            "events_index": {"id_8_5": 0, "id_8_6": 1}})");
+            "events_index": {"id_8_5": 0, "id_8_6": 1},
+            "prices": [{"dc": 3}],
+            "prices_index": {"dc_3": 0}})");
     }
 
     TempDir own, packaged;
@@ -34,19 +36,26 @@ protected:
     Catalog catalog{*findLocale("en"), {own.path(), packaged.path()}};
 };
 
-TEST_F(Conf, FindsRowsByTheIndexOrByAnyOtherField) {
+TEST_F(Conf, FindsRowsByTheIndexAndByOtherFieldsOnlyRowByRow) {
     EXPECT_EQ(getConf("tiers").size(), 3u);
     EXPECT_EQ(positionOf(getConf("tiers", "id", 1)), 1);
     EXPECT_EQ(positionOf(getConf("tiers", "id", 1.2e11)), 2);
-    EXPECT_EQ(positionOf(getConf("tiers", "rid", 1)), 0);
-    EXPECT_EQ(positionOf(getConf("tiers", "cell", "a_1")), 2);
     EXPECT_EQ(positionOf(getConf("events", "id", 8, 5)), 0);
+    EXPECT_THAT(getConfRowsWith("tiers", "rid", 2), ElementsAre(testing::ResultOf(positionOf, 1)));
+    EXPECT_THAT(getConfRowsWith("tiers", "cell", "a_1"), ElementsAre(testing::ResultOf(positionOf, 2)));
+    EXPECT_THAT(getConfRowsWith("tiers", "id", 1), testing::SizeIs(2));
+    EXPECT_THAT(getConfRowsWith("none", "id", 1), IsEmpty());
     EXPECT_THAT(getConfRun("tiers", "id", 1),
                 ElementsAre(testing::ResultOf(positionOf, 0), testing::ResultOf(positionOf, 1)));
 
     for (const ValueView nothing : {getConf("Tiers"), getConf("tiers_index"), getConf("none", "id", 1),
                                     getConf("tiers", "id", 1.5), getConf("tiers", "id", 9), getConf("events", "id", 8),
                                     getConf("tiers", "id", -1e308, -1.2345678901234567e-300)}) {
+        EXPECT_FALSE(nothing.exists()) << nothing.json();
+    }
+    // Rows hold these values, but no index entry leads to them.
+    for (const ValueView nothing :
+         {getConf("tiers", "rid", 1), getConf("tiers", "cell", "a_1"), getConf("events", "star", 5)}) {
         EXPECT_FALSE(nothing.exists()) << nothing.json();
     }
     EXPECT_THAT(getConfRun("tiers", "id", 2), IsEmpty());
@@ -71,10 +80,15 @@ TEST_F(Conf, ChangesAreSharedWithinOneRegistryOnly) {
     EXPECT_EQ(getConf("tiers", "id", 1)["info"].json(), "[1,2,3]");
 }
 
-TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOne) {
-    own.write("conf/mine.json", R"({"events": [{"id": 3}]})");
+TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOneAndIsKeyedAsItIs) {
+    own.write("conf/mine.json",
+              R"({"events": [{"id": 3}], "prices": [{"dc": 5, "id": 1}, {"dc": 7, "id": 2}, {"dc": 5, "id": 3}]})");
     EXPECT_EQ(positionOf(getConf("events", "id", 3)), 0);
     EXPECT_EQ(getConf("tiers").size(), 3u);
+    EXPECT_EQ(positionOf(getConf("prices", "dc", 7)), 1);
+    EXPECT_EQ(positionOf(getConf("prices", "dc", 5)), 2);
+    EXPECT_FALSE(getConf("prices", "dc", 3).exists());
+    EXPECT_FALSE(getConf("prices", "id", 1).exists());
 }
 
 TEST_F(Conf, AnOwnTableWhoseRowsHoldTheWrongKindsGivesWayToThePackagedOne) {

@@ -128,6 +128,22 @@ TEST_F(TableContent, TablesHaveTheirLengthsAndKeysTheirPositions) {
     EXPECT_EQ(getConf("map", "index", "29_29")["_id"].intOr(-1), 840);
 }
 
+TEST_F(TableContent, AFieldThatNoIndexCoversFindsNothingThoughRowsHoldTheValue) {
+    const struct {
+        const char* table;
+        const char* field;
+        double value;
+    } cases[] = {
+        {"achieve", "rid", 60},           {"warOrderTaskInfo", "id", 1}, {"servantDress", "heroid", 1},
+        {"servantDress", "itemid", 3001}, {"wifeSkill", "wid", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(getConf(c.table, c.field, c.value).exists()) << c.table << " " << c.field;
+        EXPECT_THAT(getConfRowsWith(c.table, c.field, c.value), testing::Not(testing::IsEmpty())) << c.table;
+    }
+    EXPECT_FALSE(getConf("help", "screen", "servant").exists());
+}
+
 TEST_F(TableContent, RulesPassThroughTheFixedValues) {
     // A place is "/position/field/..."; null stands for an absent field.
     const char* cases[][3] = {

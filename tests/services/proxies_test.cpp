@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "base/clocks.h"
+#include "catalog/catalog.h"
 #include "engine/director.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
@@ -34,6 +35,18 @@ TEST_F(ServicesTest, TheClockFollowsTheServerButNotItsRounding) {
     EXPECT_EQ(time.getTime(), 5003);
     receiveServerTime(5004);
     EXPECT_EQ(time.getLong({.next = 5010}), 6);
+}
+
+TEST_F(ServicesTest, ACountdownReadsAsOnTheActivityPagesInEveryLocale) {
+    auto& time = dorv().getProxy<TimeProxy>();
+    const struct {
+        double left;
+        const char* text;
+    } cases[] = {{2 * 86400 - 7, "1D 23:59:53"}, {3661.5, "01:01:02"}, {0, "00:00:00"}, {-5, "00:00:00"}};
+    for (const char* locale : {"en", "ru", "zh_cn"}) {
+        Current<TextCatalog>::get()->setLocale(*findLocale(locale));
+        for (const auto& c : cases) EXPECT_EQ(time.showTime({.next = time.getTime() + c.left}), c.text) << locale;
+    }
 }
 
 TEST_F(ServicesTest, ALateAnswerSetsTheClockBackOnlyByWhatItsTravelLeavesOver) {

@@ -1,13 +1,12 @@
 #include "game/activity/activity_registry.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <utility>
 
 #include <fmt/core.h>
 
 #include "base/clocks.h"
+#include "base/countdown.h"
 #include "base/number.h"
 #include "catalog/lang.h"
 #include "engine/director.h"
@@ -27,7 +26,6 @@ constexpr std::string_view kMarkRoot = "activity";
 constexpr double kLimitRaces[] = {253, 312, 314, 258};
 constexpr double kCrossServerTypes[] = {ActivityType::crossServer, 9, 62, 69};
 constexpr double kCrossServerIds[] = {313, 314, 266, 300, 319, 521, 1137, 1138};
-constexpr std::int64_t kHoursPerDay = 24;
 
 /// In the order of `ActTime`.
 constexpr double SCT_Shdallinfo::*kTimeFields[] = {&SCT_Shdallinfo::sTime, &SCT_Shdallinfo::eTime,
@@ -38,19 +36,6 @@ template <class List>
 bool holds(const List& list, double id) {
     return std::find(std::begin(list), std::end(list), id) != std::end(list);
 }
-
-struct Duration {
-    explicit Duration(double total) : seconds(toInt64(std::ceil(std::max(total, 0.0)))) {}
-
-    std::int64_t hours() const { return seconds / 3600; }
-    std::int64_t days() const { return hours() / kHoursPerDay; }
-    std::string clock(std::int64_t shownHours) const {
-        return fmt::format("{:02}:{:02}:{:02}", shownHours, seconds / 60 % 60, seconds % 60);
-    }
-    std::string dayPart() const { return days() > 0 ? fmt::format("{}D ", days()) : ""; }
-
-    std::int64_t seconds;
-};
 
 void mark(double count, double type, double id) {
     dorv().command(GameKey::mark, count, markPath(kMarkRoot, type, id));
@@ -225,18 +210,16 @@ bool ActivityRegistry::getHitMonsterActivityClose() const {
 }
 
 std::string ActivityRegistry::showTime(double seconds) {
-    const Duration left(seconds);
-    return left.dayPart() + left.clock(left.hours() % kHoursPerDay);
+    return countdownText(seconds);
 }
 
 std::string ActivityRegistry::showTime_2(double seconds) {
-    const Duration left(seconds);
-    return left.clock(left.hours());
+    return countdownHoursText(seconds);
 }
 
 std::optional<std::string> ActivityRegistry::showTime_3(double seconds) {
-    const Duration left(seconds);
-    return left.days() > 0 ? left.dayPart() : textWhileAhead(seconds);
+    std::string days = countdownDaysText(seconds);
+    return days.empty() ? textWhileAhead(seconds) : std::optional(std::move(days));
 }
 
 ActivityRegistry::TimeLeft ActivityRegistry::getActTime(double type, double id) const {

@@ -170,44 +170,53 @@ void GameStickmanMainView::onBtnRestart() {
 }
 
 void GameStickmanMainView::doBtnSkip() {
-    if (passPending_ || !play_->puzzle().beginSkip()) return;
+    if (mCom_LookAdLock_ || passPending_ || !play_->puzzle().beginSkip()) return;
+    mCom_LookAdLock_ = true;
     const int level = play_->puzzle().level();
-    skipLevel(level, awaitPass([this, level] {
+    skipLevel(level, awaitPass(PassBy::Skip, [this, level] {
                   command(GameBoxCommand::log_SaveFail, GameBoxProxy::kStickman, level, FailedType::Other);
               }));
 }
 
 void GameStickmanMainView::onGameOver(LevelOutcome outcome) {
     if (outcome == LevelOutcome::Lost) return showResult(false);
-    command(GameStickmanCommand::CS_user_getMatchManRwd, play_->puzzle().level(), awaitPass());
+    command(GameStickmanCommand::CS_user_getMatchManRwd, play_->puzzle().level(), awaitPass(PassBy::Claim));
 }
 
-Done GameStickmanMainView::awaitPass(std::function<void()> beforeResult) {
+Done GameStickmanMainView::awaitPass(PassBy by, std::function<void()> beforeResult) {
     passPending_ = true;
     const int level = play_->puzzle().level();
-    const auto passed = [this, level, beforeResult = std::move(beforeResult)] {
+    const auto passed = [this, by, level, beforeResult = std::move(beforeResult)] {
         passPending_ = false;
+        // The lock is the skip's own: a claim's answer leaves a lock that an earlier skip kept.
+        if (by == PassBy::Skip) mCom_LookAdLock_ = false;
         // An answer that does not bring the level passed is no pass, whatever it says.
-        if (mainProxy_->getNowLevel() <= level) return doubtPass(level);
+        if (mainProxy_->getNowLevel() <= level) return doubtPass(by, level);
         showPassed(beforeResult);
     };
-    return whileOpen(passed, [this, level] {
+    // A skip whose advert or claim ends badly keeps its lock: the skip stays out of reach until the screen is opened
+    // again, while restart and back go on working. While the guide keeps the player in, the screen cannot be left to
+    // be opened again, and a lock kept then would leave a player who cannot solve the level no way on.
+    return whileOpen(passed, [this, by, level] {
         passPending_ = false;
-        doubtPass(level);
+        if (isCloseLocked()) mCom_LookAdLock_ = false;
+        doubtPass(by, level);
     });
 }
 
 // The server may have granted a request whose answer was lost, or that it answered wrongly. A later answer says so,
-// and it would refuse a second claim: the next request asks for what was missed.
-void GameStickmanMainView::doubtPass(int level) {
+// and it would refuse a second claim: the next request asks for what was missed. A claim asks at once; a skip sends
+// nothing of its own, and the next request that the player makes brings the news.
+void GameStickmanMainView::doubtPass(PassBy by, int level) {
     unconfirmedLevel_ = level;
     play_->puzzle().cancelSkip();
     dorv().network().distrustLastAnswer();
-    send(cs::user::adok, {});
+    if (by == PassBy::Claim) send(cs::user::adok, {});
 }
 
 void GameStickmanMainView::checkLostPass() {
     if (passPending_ || !unconfirmedLevel_ || mainProxy_->getNowLevel() <= *unconfirmedLevel_) return;
+    mCom_LookAdLock_ = false;
     std::ignore = play_->puzzle().beginSkip();
     showPassed({});
 }

@@ -46,11 +46,14 @@ private:
     void onBtnRestart();
     void doBtnSkip();
 
+    /// What asks the server to pass a level: the claim of a won board, or a skip.
+    enum class PassBy { Claim, Skip };
+
     void onGameOver(LevelOutcome outcome);
     /// For the request that passes the level: it holds play until the answer, and shows a success as a win.
-    Done awaitPass(std::function<void()> beforeResult = {});
+    Done awaitPass(PassBy by, std::function<void()> beforeResult = {});
     /// After an answer that left open whether the level was passed.
-    void doubtPass(int level);
+    void doubtPass(PassBy by, int level);
     void checkLostPass();
     void showPassed(const std::function<void()>& beforeResult);
     void showResult(bool isWin);
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<LevelTutorial> tutorial_;
     std::unique_ptr<LevelPlay> play_;
     bool passPending_ = false;             // a claim or a skip waits for its answer; a rebuild does not end that
+    bool mCom_LookAdLock_ = false;         // from a skip's press until its answer; a rebuild does not end it either
     std::optional<int> unconfirmedLevel_;  // the one whose claim or skip has failed
 };
 

@@ -23,11 +23,7 @@ void claimAsSkip(int level, const Done& done) {
 }
 
 void meCom_LookAd(int level, const Done& done) {
-    const auto currentLevel = [] { return dorv().getProxy<GameBoxProxy>().getCurGuan(kGameType); };
-    const auto finish = [currentLevel, before = currentLevel(), done](bool ok) {
-        if (ok && currentLevel() > before) return done();
-        done.fail();
-    };
+    const auto finish = [done](bool ok) { ok ? done() : done.fail(); };
     dorv().command(AdCommand::com_doLookAd,
                    AdRecord{.ver = std::string(AdProxy::m_sVer_7_0),
                             .id = AdProxy::m_tabId_V7_0::_gameSkip,

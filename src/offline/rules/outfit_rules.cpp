@@ -31,7 +31,10 @@ void wearSkin(Context& context, const SCT_SkinHd& params) {
 
 /// The first item unlocks the skin; each further one adds a level.
 void useSkinItem(Context& context, const SCT_itemId& params) {
-    const ValueView row = getConf("servantDress", "itemid", params.id);
+    // The item is no key of the skins: the index knows them by their own ids only.
+    const std::vector<ValueView> unlocked = getConfRowsWith("servantDress", "itemid", params.id);
+    require(!unlocked.empty());
+    const ValueView row = unlocked.back();
     SCT_HeroInfo& hero = editHero(context, row["heroid"].numberOr(0));
     spend(context, {.id = toInt(params.id)});
     RecordList<SCT_SkinInfo>& owned = rowOfHero(context.edit(sc::hero.skin).list, hero.id).list;

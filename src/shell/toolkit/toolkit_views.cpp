@@ -70,7 +70,10 @@ private:
 
     static ValueView findPage(std::string_view key) {
         const std::optional<double> id = parseNumber(key);
-        return id ? getConf("help", "id", *id) : getConf("help", "screen", key);
+        if (id) return getConf("help", "id", *id);
+        // A screen's key is no key of the table, so its page is looked for row by row.
+        const std::vector<ValueView> pages = getConfRowsWith("help", "screen", key);
+        return pages.empty() ? ValueView() : pages.front();
     }
 
     void addText(std::string_view layout, std::string_view words) {

@@ -243,6 +243,14 @@ TEST_F(ChatRowsTest, AReportCountsOnceTheServerHasTakenIt) {
     EXPECT_EQ(requests.back(), R"(chat.report {"bUid":77,"msg":"rude","type":3})");
 }
 
+TEST_F(ChatRowsTest, ASeatCardCountsDownInTheFormOfTheActivityPages) {
+    forgetMessages();
+    arrive("sev", {message(1, until(2 * 86400 - 7), ChatKind::grandFeast, 1000104)});
+    open(ChatPage::System);
+    EXPECT_THAT(UITools::getChild(*rows(ChatPage::System)[0], "seats/countdown").shownText(),
+                testing::MatchesRegex(lang("feast.find4") + "1D 23:59:5[0-9]"));
+}
+
 TEST_F(ChatRowsTest, ASeatCardCountsDownAndIsThenOverForGood) {
     forgetMessages();
     arrive("sev", {message(1, until(3), ChatKind::grandFeast, 1000104), message(2, until(60), ChatKind::desk)});

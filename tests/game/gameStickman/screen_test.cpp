@@ -207,6 +207,90 @@ TEST_F(StickmanScreen, ALateAnswerLeavesAClosedScreenAlone) {
     EXPECT_EQ(dorv().getProxy<GameStickmanProxy>().getNowLevel(), 3);
 }
 
+TEST_F(StickmanScreen, ASkipThatEndsBadlyIsNotOfferedAgainUntilTheScreenOpensAgain) {
+    const struct {
+        const char* name;
+        int level;
+        LineConditions line;
+        bool closesAdvert;
+        long claims;
+    } cases[] = {
+        {"refused", 2, LineConditions::refusing(), false, 1},
+        {"never answered", 2, LineConditions::silent(), false, 1},
+        {"advert closed early", 11, {}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.level);
+        requests.clear();
+        setLine(c.line);
+        ASSERT_TRUE(tap("btnSkip"));
+        if (c.closesAdvert) {
+            ASSERT_TRUE(tap("AdvertView/close"));
+        }
+        settle();
+        setLine({});
+
+        ASSERT_TRUE(tap("btnSkip"));
+        settle();
+        EXPECT_FALSE(find("AdvertView") || dorv().isActivate(kResultView));
+        ASSERT_TRUE(tap("btnRestart"));
+        ASSERT_TRUE(tap("btnSkip"));
+        settle();
+        EXPECT_FALSE(find("AdvertView") || dorv().isActivate(kResultView));
+        EXPECT_EQ(claims(), c.claims);
+        // The restart's failure log is all that goes out besides the one claim.
+        EXPECT_THAT(requests,
+                    testing::Each(testing::AnyOf(HasSubstr("getTargetRwd"), HasSubstr(R"("FailureMode":2)"))));
+        EXPECT_THAT(requests, testing::SizeIs(c.claims + 1));
+
+        back();
+        step();
+        ASSERT_FALSE(dorv().isActivate(kGameStickmanMainView.path));
+        open(c.level);
+        ASSERT_TRUE(tap("btnSkip"));
+        if (c.closesAdvert) wait(4);
+        settle();
+        EXPECT_TRUE(dorv().isActivate(kResultView));
+        dorv().hide(kResultView);
+        dorv().hide(kGameStickmanMainView.path);
+        step();
+    }
+}
+
+TEST_F(StickmanScreen, ALevelWonInPlayAfterAFailedSkipLeavesTheSkipLocked) {
+    dorv().getProxy<GameStickmanProxy>().setLevels(StickmanLevels("level 2\n@4 R3 . .\nlevel 3\n@4 R3 . ."));
+    open(2);
+    setLine(LineConditions::refusing());
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    setLine({});
+    turn({{1, 1}, Right});
+    run("expect-key gameBox.levelCleared 2\ntap btnNext");
+    ASSERT_EQ(dorv().getProxy<GameStickmanProxy>().getNowLevel(), 3);
+
+    requests.clear();
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    EXPECT_EQ(claims(), 0);
+    EXPECT_FALSE(dorv().isActivate(kResultView));
+}
+
+TEST_F(StickmanScreen, WhileTheGuideKeepsThePlayerInAFailedSkipMayBeTriedAgain) {
+    auto& box = dorv().getProxy<GameBoxProxy>();
+    box.mPlayCloseLock = 1;
+    box.mPlayLastGuan = 3;
+    open(2);
+    setLine(LineConditions::refusing());
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    setLine({});
+    ASSERT_TRUE(tap("btnSkip"));
+    settle();
+    EXPECT_EQ(claims(), 2);
+    EXPECT_TRUE(dorv().isActivate(kResultView));
+}
+
 TEST_F(StickmanScreen, TheGuidesLockKeepsThePlayerInUntilItsLastLevel) {
     auto& box = dorv().getProxy<GameBoxProxy>();
     box.mPlayCloseLock = 1;
