@@ -103,6 +103,7 @@ SenderRow::SenderRow(RowContext& context, ChatMessage message, std::string_view 
     const SCT_UserInfo* player = dorv().getProxy<PlayerProxy>().user();
     const bool ownCard = player && mData_->user.uid == player->uid;
     if (ownCard && !wasReceived(mData_->user, &SCT_fUserInfo::frame)) standIn_ = publicCard(*player);
+    fitName();
     showSender(*this, mData_->user, sender());
     part<Widget>("headBg").onClick([uid = sender().uid] {
         dorv().command(GameKey::sound, "general/dianj.mp3");
@@ -118,6 +119,13 @@ SenderRow::SenderRow(RowContext& context, ChatMessage message, std::string_view 
     if (crown.isVisible()) UICommon::loadExternalTexture(&crown, UICommon::getChatIconUrl(sender().level));
 
     chatFrameBg();
+}
+
+void SenderRow::fitName() {
+    auto& name = part<Text>("nameBg/txt");
+    const std::optional<Size> fit = name.fit();
+    const float widest = room() - part("nameBg").x() - name.x() - kNamePlateEnd;
+    if (fit && fit->width > widest) name.setFit(Size(widest, fit->height));
 }
 
 bool SenderRow::isOwn() const {

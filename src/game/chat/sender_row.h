@@ -52,6 +52,8 @@ protected:
     Color bclr_;  ///< of the bubble's text
 
 private:
+    /// A long name is drawn smaller, so that its plate, crown and all, ends within the row's room.
+    void fitName();
     void chatFrameBg();
 
     /// The layout's; an ornamented bubble stands a little to the left of it.

@@ -325,11 +325,12 @@ struct ChatPageButtonsTest : ChatTest, testing::WithParamInterface<std::pair<Siz
         : ChatTest({.screen = GetParam().first, .insets = GetParam().second, .scenario = "veteran"}) {}
 
     /// Each kind of row that these pages show, as wide as it comes: a text of many words in a plain bubble and in an
-    /// ornamented one, the cards, and a claim that names someone at length.
+    /// ornamented one from a sender of the longest name, the cards, and a claim that names someone at length.
     static std::vector<Value> widestRows(int first) {
         const std::string words = "Gather at the north gate at dawn with every hero you have and bring plenty of food";
         Value framed = message(first + 1, words);
-        framed["user"]["chatframe"] = 42;
+        framed["user"].update(
+            {{"chatframe", 42}, {"level", 13}, {"name", "云中鹤云中鹤云中鹤云中鹤云中鹤云中鹤云中鹤云中鹤"}});
         const double later = dorv().getProxy<TimeProxy>().getTime() + 3600;
         return {message(first, words),
                 framed,
@@ -367,7 +368,7 @@ TEST_P(ChatPageButtonsTest, NoMessageLiesUnderAButtonAtTheTopOfItsPage) {
 
 /// The parts of rows that one sees or taps, and the buttons that float over the right of the world's and the
 /// alliance's lists.
-constexpr const char* kRowParts[] = {"tBg1", "tBg2", "boxBg", "plate", "btnBad", "btnR", "child/btn"};
+constexpr const char* kRowParts[] = {"nameBg", "tBg1", "tBg2", "boxBg", "plate", "btnBad", "btnR", "child/btn"};
 constexpr const char* kColumn[] = {"redBox", "reportBox", "batchBox"};
 
 TEST_P(ChatPageButtonsTest, NoRowLiesUnderTheColumnOfFloatingButtonsAtAnyScroll) {
