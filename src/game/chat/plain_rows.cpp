@@ -73,8 +73,10 @@ private:
 class ClaimLogRow final : public ChatRow {
 public:
     ClaimLogRow(RowContext& context, const ChatMessage& message) : ChatRow(context, message, "chat/chatItem_7") {
+        // It stands in the middle of the list, and wraps short enough that its plate ends within the row's room.
+        const float widestPlate = std::min(kChatRowWidth, 2 * room() - kChatRowWidth);
         Node& holder = part("Panel_1");
-        const float textWidth = std::min(kTextWidth, room() - (kChatRowWidth - kTextWidth));
+        const float textWidth = std::min(kTextWidth, widestPlate - (kChatRowWidth - kTextWidth));
         auto& label = holder.add<RichLabel>(
             RichLabelOptions{.fontName = kCardFont, .fontSize = 20, .fontColor = kTextColor, .maxWidth = textWidth});
         label.setString(fmt::format("<div outline=2,#423727>{}</div>", markup()));
@@ -82,10 +84,10 @@ public:
         holder.setContentSize(label.contentSize());
         Node& plate = part("plate");
         plate.setContentSize(
-            {std::min(room(), label.width() + kPlateMargin.width), label.height() + kPlateMargin.height});
+            {std::min(widestPlate, label.width() + kPlateMargin.width), label.height() + kPlateMargin.height});
         setContentSize({label.width(), label.height() + kPadding});
-        // The list puts each row at its left edge. This one stands in the middle of its room, over its label.
-        setX((room() - width()) / 2);
+        // The list puts each row at its left edge. This one stands in the middle of the list, over its label.
+        setX((kChatRowWidth - width()) / 2);
         for (Node* centred : {&holder, &plate}) centred->setX(width() / 2);
     }
 
