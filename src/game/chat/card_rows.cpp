@@ -37,6 +37,7 @@ namespace {
 class EnvelopeRow final : public SenderRow {
 public:
     EnvelopeRow(RowContext& context, const ChatMessage& message) : SenderRow(context, message, "chat/chatItem_6") {
+        fitBubble();
         showTime();
         if (!show(message)) {
             showLabel("chat.unreadable");
@@ -95,6 +96,7 @@ private:
 class MapShareRow final : public SenderRow {
 public:
     MapShareRow(RowContext& context, const ChatMessage& message) : SenderRow(context, message, "chat/chatItem_1520") {
+        fitBubble();
         showTime();
         if (const auto share = readMapShare(message->msg)) {
             share_ = *share;
@@ -141,6 +143,7 @@ public:
         bubble_.setVisible(false);
         hangSender(kHeight, kHeadDrop, kNameDrop);
         auto& card = addChild(context_.items.make("chat/childCard"));
+        fitCard(card);
         const auto child = readChild(message->msg);
         part("tBg2/child").setVisible(child.has_value());
         if (!child) return;
@@ -166,6 +169,18 @@ private:
     static constexpr float kNameDrop = 71;
     /// The heads of grown children are numbered from here on, by their grade.
     static constexpr double kGrownHeads = 10;
+
+    /// Narrows the card to the row's room. Its button keeps its place from the right edge, and the grade beside it
+    /// gives way.
+    void fitCard(Node& card) {
+        const float cut = card.boundingBox().right() - room();
+        if (cut <= 0) return;
+        card.setContentSize({card.width() - cut, card.height()});
+        Node& button = part("child/btn");
+        button.setX(button.x() - cut);
+        auto& grade = part<Text>("child/honor");
+        if (const std::optional<Size> fit = grade.fit()) grade.setFit(Size(fit->width - cut, fit->height));
+    }
 };
 
 class InvitationRow final : public SenderRow {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -30,11 +31,20 @@ private:
     StringMap<std::unique_ptr<Widget>> built_;
 };
 
+/// How far from the left edge of its list each page's rows may reach.
+using RowRooms = std::array<float, kChatMax>;
+
 /// What the rows of one opening share.
 struct RowContext {
     View& view;
     ChatProxy& chat;
     bool isOpenPushBadChat = false;
+    /// The whole list's width but where buttons float over the right end of the list, which no row reaches under.
+    RowRooms rowRoom = [] {
+        RowRooms whole;
+        whole.fill(kChatRowWidth);
+        return whole;
+    }();
     /// The cards built so far that count down. They add themselves.
     std::vector<Weak<ChatRow>> poolFeastItems;
     std::vector<Weak<ChatRow>> poolGoverItems;
@@ -68,6 +78,8 @@ protected:
     /// A row draws as the box that it is, its parts being its children: no kind of row draws anything of its own.
     bool drawsAsRecorded() const final { return true; }
     void setHeight(float height) { setContentSize({kChatRowWidth, height}); }
+    /// How far from the left edge of the list the row's parts may reach.
+    float room() const { return context_.rowRoom[indexOf(mData_.page)]; }
     void reportResize() const { callHandler(resizeHandler_); }
     /// Wraps a callback so that it does nothing once the row has left its list or the screen has closed.
     std::function<void()> whileListed(std::function<void()> callback);

@@ -46,6 +46,13 @@ constexpr std::pair<ChatPage, std::string_view> kListTopButtons[] = {{ChatPage::
                                                                      {ChatPage::Alliance, "newsBtn"}};
 /// Between such a button and the top of the list below it.
 constexpr float kListTopButtonGap = 4;
+/// The buttons that float over the right end of a page's list, one above the other.
+constexpr std::pair<ChatPage, std::string_view> kColumnButtons[] = {{ChatPage::World, "redBox"},
+                                                                    {ChatPage::Alliance, "redBox"},
+                                                                    {ChatPage::Alliance, "reportBox"},
+                                                                    {ChatPage::Alliance, "batchBox"}};
+/// Between the rows and such a button.
+constexpr float kColumnGap = 8;
 
 /// Battle reports are offered during an alliance siege, unless both sieges are still being prepared.
 bool getIsOpenUnionSys() {
@@ -80,6 +87,13 @@ void endBelow(ScrollView& list, const Node& button) {
     if (top < box.y + box.height) list.setContentSize({box.width, std::max(0.0f, top - box.y)});
 }
 
+/// The room that a button takes in its parent, with the title that hangs below it.
+Rect withTitle(const Node& button) {
+    Rect box = button.boundingBox();
+    for (const Node* part : button.children()) box = box.united(button.transform().apply(part->boundingBox()));
+    return box;
+}
+
 void refreshCards(const std::vector<Weak<ChatRow>>& pool, bool onlyTime) {
     for (const Weak<ChatRow>& card : pool) {
         if (card && !onlyTime) card->refreshSeats();
@@ -107,6 +121,7 @@ void ChatView::using_(ChatProxy& chat, FriendProxy& friends, BagProxy& bag) {
     addPageEvents();
     keepListsClearOfTheirButtons();
     envelopeButton_.emplace(stu_->getChild<Widget>("redBox"));
+    keepRowsClearOfTheColumn();
     mSelectTab(firstPage_, true);
     tabs().mScrollTab(pages().shown());
 
@@ -229,6 +244,19 @@ void ChatView::keepListsClearOfTheirButtons() {
     for (const auto& [page, name] : kListTopButtons) {
         if (page == ChatPage::World && !isOpenBlack_) continue;
         endBelow(stu_->getChild<ScrollView>(fmt::format("scollView{}", static_cast<int>(page))), stu_->getChild(name));
+    }
+}
+
+void ChatView::keepRowsClearOfTheColumn() {
+    const auto isOffered = [this](std::string_view button) {
+        if (button == "redBox") return envelopeButton().isOffered();
+        return button == "reportBox" ? isOpenUnionSys_ : mayBatchChat();
+    };
+    for (const auto& [page, name] : kColumnButtons) {
+        if (!isOffered(name)) continue;
+        const Rect list = stu_->getChild(fmt::format("scollView{}", static_cast<int>(page))).boundingBox();
+        float& room = rows_->rowRoom[indexOf(page)];
+        room = std::min(room, withTitle(stu_->getChild(name)).x - list.x - kColumnGap);
     }
 }
 

@@ -43,6 +43,8 @@ private:
     void mSelectTab(ChatPage page, bool isStrong = false);
     /// The page's buttons stand at the top of its list; the list ends below those that are shown.
     void keepListsClearOfTheirButtons();
+    /// Other buttons float over the right end of a page's list; its rows end short of those that are offered.
+    void keepRowsClearOfTheColumn();
     void showPageControls(ChatPage page);
     void resetUnionNews();
     void sendPushMesData();

@@ -18,6 +18,8 @@ public:
     EnvelopeButton& operator=(const EnvelopeButton&) = delete;
 
     void showOn(ChatPage page);
+    /// It shows on the world's and the alliance's pages in this opening.
+    bool isOffered() const { return enabled_; }
 
 private:
     Vec2 pointOf(const Touch& touch) const;

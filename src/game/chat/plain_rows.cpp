@@ -20,9 +20,15 @@ namespace {
 class NoticeRow final : public ChatRow {
 public:
     NoticeRow(RowContext& context, const ChatMessage& message) : ChatRow(context, message, "chat/chatItem_4") {
+        // The box keeps its left edge and gives up what would reach beyond the row's room, and its text with it.
+        const float cut = std::max(0.0f, kBoxLeft + kBoxWidth - room());
         const std::string text = kingdom::shownText(message->msg);
-        setHeight(UICommon::setCountRowTxt(&part<Text>("txt"), text, kTextWidth, 1, kLeastTextHeight) + kPadding);
-        part("boxBg").setContentSize({kBoxWidth, height()});
+        auto& label = part<Text>("txt");
+        setHeight(UICommon::setCountRowTxt(&label, text, kTextWidth - cut, 1, kLeastTextHeight) + kPadding);
+        Node& box = part("boxBg");
+        box.setContentSize({kBoxWidth - cut, height()});
+        box.setX(kBoxLeft + box.width() / 2);
+        label.setX(box.x());
     }
 
 private:
@@ -30,6 +36,7 @@ private:
     static constexpr float kLeastTextHeight = 54;
     static constexpr float kPadding = 136;
     static constexpr float kBoxWidth = 648;
+    static constexpr float kBoxLeft = (kChatRowWidth - kBoxWidth) / 2;
 };
 
 class ReportRow final : public ChatRow {
@@ -66,15 +73,18 @@ private:
 class ClaimLogRow final : public ChatRow {
 public:
     ClaimLogRow(RowContext& context, const ChatMessage& message) : ChatRow(context, message, "chat/chatItem_7") {
+        // It stands in the middle of the list, and wraps short enough that its plate ends within the row's room.
+        const float widestPlate = std::min(kChatRowWidth, 2 * room() - kChatRowWidth);
         Node& holder = part("Panel_1");
+        const float textWidth = std::min(kTextWidth, widestPlate - (kChatRowWidth - kTextWidth));
         auto& label = holder.add<RichLabel>(
-            RichLabelOptions{.fontName = kCardFont, .fontSize = 20, .fontColor = kTextColor, .maxWidth = kTextWidth});
+            RichLabelOptions{.fontName = kCardFont, .fontSize = 20, .fontColor = kTextColor, .maxWidth = textWidth});
         label.setString(fmt::format("<div outline=2,#423727>{}</div>", markup()));
         label.setPosition(0, label.height());
         holder.setContentSize(label.contentSize());
         Node& plate = part("plate");
         plate.setContentSize(
-            {std::min(kChatRowWidth, label.width() + kPlateMargin.width), label.height() + kPlateMargin.height});
+            {std::min(widestPlate, label.width() + kPlateMargin.width), label.height() + kPlateMargin.height});
         setContentSize({label.width(), label.height() + kPadding});
         // The list puts each row at its left edge. This one stands in the middle of the list, over its label.
         setX((kChatRowWidth - width()) / 2);

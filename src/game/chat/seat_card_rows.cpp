@@ -1,5 +1,7 @@
 // The cards that invite to a feast or a desk: a title, the seats taken and a countdown.
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "base/number.h"
@@ -120,7 +122,7 @@ private:
     }
 
     void resetFeastOrGoverItemH(float curY) {
-        bubble_.setContentSize({kBubbleWidth, curY + kBubblePadding});
+        bubble_.setContentSize({std::min(kBubbleWidth, widestBubble()), curY + kBubblePadding});
         part("mes").setPosition(kHolderInset.x, bubble_.height() - kHolderInset.y);
         hangSender(heightAround(bubble_.height(), kBubbleDrop), kHeadDrop, kNameDrop);
         placeFramedBubble(height() - kFramedBubbleDrop - bubble_.height());

@@ -65,12 +65,12 @@ std::string markupOf(std::string_view word, int& pictures) {
 }
 
 /// Nothing for a text without pictures.
-std::optional<std::string> emojiMarkup(std::string_view text, UICommon::TokenWidths& measured) {
+std::optional<std::string> emojiMarkup(std::string_view text, float width, UICommon::TokenWidths& measured) {
     int pictures = 0;
     UICommon::Tokens words = UICommon::getRichLabelFormatContentToArr(text);
     for (std::string& word : words) word = markupOf(word, pictures);
     if (pictures == 0) return std::nullopt;
-    std::string lines = UICommon::getRichLabelFormatContentByArr(words, kTextSize, 0, kTextWidth, "def", &measured);
+    std::string lines = UICommon::getRichLabelFormatContentByArr(words, kTextSize, 0, width, "def", &measured);
     // A script without blanks is one long word, which would leave the first line empty.
     if (lines.starts_with('\n')) lines.erase(0, 1);
     return "<div>" + lines + "</div>";
@@ -99,10 +99,11 @@ void showSender(Node& box, const SCT_fUserInfo& head, const SCT_fUserInfo& card)
 }
 
 SenderRow::SenderRow(RowContext& context, ChatMessage message, std::string_view layoutName)
-    : ChatRow(context, std::move(message), layoutName), bubble_(part<ImageView>("tBg1")) {
+    : ChatRow(context, std::move(message), layoutName), bubble_(part<ImageView>("tBg1")), bubbleLeft_(bubble_.x()) {
     const SCT_UserInfo* player = dorv().getProxy<PlayerProxy>().user();
     const bool ownCard = player && mData_->user.uid == player->uid;
     if (ownCard && !wasReceived(mData_->user, &SCT_fUserInfo::frame)) standIn_ = publicCard(*player);
+    fitName();
     showSender(*this, mData_->user, sender());
     part<Widget>("headBg").onClick([uid = sender().uid] {
         dorv().command(GameKey::sound, "general/dianj.mp3");
@@ -118,6 +119,13 @@ SenderRow::SenderRow(RowContext& context, ChatMessage message, std::string_view 
     if (crown.isVisible()) UICommon::loadExternalTexture(&crown, UICommon::getChatIconUrl(sender().level));
 
     chatFrameBg();
+}
+
+void SenderRow::fitName() {
+    auto& name = part<Text>("nameBg/txt");
+    const std::optional<Size> fit = name.fit();
+    const float widest = room() - part("nameBg").x() - name.x() - kNamePlateEnd;
+    if (fit && fit->width > widest) name.setFit(Size(widest, fit->height));
 }
 
 bool SenderRow::isOwn() const {
@@ -148,13 +156,14 @@ void SenderRow::placeLabel(RichLabel& label) {
     label.setVisible(true);
 }
 
-Size SenderRow::setChatLabel(std::string_view text) {
+Size SenderRow::setChatLabel(std::string_view text, std::optional<float> widest) {
+    const float width = std::min(kTextWidth, widest.value_or(widestBubble()) - kBubblePadding.width);
     const std::string shown = kingdom::shownText(text);
     auto& plain = part<Text>("tBg1/Text_1");
-    const std::optional<std::string> markup = emojiMarkup(shown, context_.bubbleWords);
+    const std::optional<std::string> markup = emojiMarkup(shown, width, context_.bubbleWords);
     plain.setVisible(!markup);
     if (markup) {
-        const RichLabelOptions options{.fontSize = kTextSize, .fontColor = bclr_, .maxWidth = kTextWidth};
+        const RichLabelOptions options{.fontSize = kTextSize, .fontColor = bclr_, .maxWidth = width};
         if (!richLabel_) richLabel_ = &part("mes").add<RichLabel>(options);
         richLabel_->setString(*markup);
         placeLabel(*richLabel_);
@@ -165,7 +174,7 @@ Size SenderRow::setChatLabel(std::string_view text) {
     plain.setTextColor(bclr_);
     plain.setContentSize({});
     plain.setString(shown);
-    if (plain.width() >= kTextWidth) plain.setContentSize({kTextWidth, 0});
+    if (plain.width() >= width) plain.setContentSize({width, 0});
     return plain.contentSize();
 }
 
@@ -185,8 +194,13 @@ void SenderRow::placeFramedBubble(float y) {
     if (framed_) bubble_.setPosition(kFramedX, y);
 }
 
+void SenderRow::fitBubble() {
+    bubble_.setContentSize({std::min(bubble_.width(), widestBubble()), bubble_.height()});
+}
+
 void SenderRow::resetChatItemH(Size text, std::optional<float> width) {
-    const Size size{std::max(kLeastBubble.width, width.value_or(text.width + kBubblePadding.width)),
+    const float fixed = std::min(width.value_or(text.width + kBubblePadding.width), widestBubble());
+    const Size size{std::max(kLeastBubble.width, fixed),
                     std::max(kLeastBubble.height, text.height + kBubblePadding.height)};
     bubble_.setContentSize(size);
     hangSender(heightAround(size.height, kBubbleDrop), kHeadDrop, kNameDrop);

@@ -29,12 +29,15 @@ protected:
 
     void showTime();
     void onBubbleTap(std::function<void()> handler);
-    /// Shows outside text in the bubble, with its emoji as pictures. Gives the room that it takes.
-    Size setChatLabel(std::string_view text);
+    /// The widest that the bubble may be where it stands in the layout, with `beyond` of the row's parts to its right.
+    float widestBubble(float beyond = 0) const { return room() - bubbleLeft_ - beyond; }
+    /// Shows outside text in the bubble, with its emoji as pictures, wrapped to fit a bubble of at most `widest`
+    /// (`widestBubble()` if not given). Gives the room that it takes.
+    Size setChatLabel(std::string_view text, std::optional<float> widest = {});
     /// Puts a label into the bubble's text holder.
     void placeLabel(RichLabel& label);
 
-    /// Sizes the bubble round a text, at `width` if that is given, and the row round the bubble.
+    /// Sizes the bubble round a text, at `width` if that is given and fits, and the row round the bubble.
     void resetChatItemH(Size text, std::optional<float> width = {});
     /// Gives the row its height and hangs the name plate, and the head unless it has a place of its own, from its top.
     void hangSender(float height, std::optional<float> headDrop, float nameDrop);
@@ -42,13 +45,19 @@ protected:
     float heightAround(float bubbleHeight, float drop);
     /// An ornamented frame reaches beyond the plain bubble's outline.
     void placeFramedBubble(float y);
+    /// Narrows a bubble of the layout's width to the row's room.
+    void fitBubble();
 
     ImageView& bubble_;
     Color bclr_;  ///< of the bubble's text
 
 private:
+    /// A long name is drawn smaller, so that its plate, crown and all, ends within the row's room.
+    void fitName();
     void chatFrameBg();
 
+    /// The layout's; an ornamented bubble stands a little to the left of it.
+    float bubbleLeft_;
     std::optional<SCT_fUserInfo> standIn_;
     bool framed_ = false;
     RichLabel* richLabel_ = nullptr;

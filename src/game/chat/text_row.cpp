@@ -65,7 +65,9 @@ private:
     }
 
     void showText() {
-        resetChatItemH(setChatLabel(chatMsg()));
+        // The report button stands to the right of the bubble, and must stay within the row's room too.
+        const float reportReach = kReportButtonOffset.x + part("btnBad").width() / 2;
+        resetChatItemH(setChatLabel(chatMsg(), widestBubble(reportReach)));
         part("btnR").setPosition(Vec2(bubble_.width(), bubble_.height()) + kTranslateButtonOffset);
         part("btnBad").setPosition(Vec2(bubble_.width(), 0) + kReportButtonOffset);
     }

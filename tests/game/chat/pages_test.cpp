@@ -3,6 +3,7 @@
 #include "engine/ui/image_view.h"
 #include "game/chat/chat_test.h"
 #include "services/commands/home_command.h"
+#include "services/time_proxy.h"
 
 namespace kingdom {
 namespace {
@@ -322,6 +323,26 @@ TEST_F(ChatPagesTest, SpeakersTalkAndClaimWhileTheScreenPolls) {
 struct ChatPageButtonsTest : ChatTest, testing::WithParamInterface<std::pair<Size, Insets>> {
     ChatPageButtonsTest()
         : ChatTest({.screen = GetParam().first, .insets = GetParam().second, .scenario = "veteran"}) {}
+
+    /// Each kind of row that these pages show, as wide as it comes: a text of many words in a plain bubble and in an
+    /// ornamented one from a sender of the longest name, the cards, and a claim that names someone at length.
+    static std::vector<Value> widestRows(int first) {
+        const std::string words = "Gather at the north gate at dawn with every hero you have and bring plenty of food";
+        Value framed = message(first + 1, words);
+        framed["user"].update(
+            {{"chatframe", 42}, {"level", 13}, {"name", "云中鹤云中鹤云中鹤云中鹤云中鹤云中鹤云中鹤云中鹤"}});
+        const double later = dorv().getProxy<TimeProxy>().getTime() + 3600;
+        return {message(first, words),
+                framed,
+                message(first + 2, Value{{"key", 1}, {"status", 2}}.dump(), ChatKind::envelope),
+                message(first + 3, Value{{"x_y_z", "2_-3_1"}, {"time", later}}.dump(), ChatKind::mapShare),
+                message(first + 4, Value{{"cpoto", 1}, {"name", "Aldric"}, {"sex", 1}, {"honor", 2}, {"e1", 9}}.dump(),
+                        ChatKind::child),
+                message(first + 5, Value{{"timeOut", later}}.dump(), ChatKind::grandFeast),
+                message(first + 6, "101", ChatKind::invitation),
+                message(first + 7, Value{{"fname", words}, {"num", 1}, {"count", 5}}.dump(), ChatKind::claimLog),
+                message(first + 8, words)};
+    }
 };
 
 TEST_P(ChatPageButtonsTest, NoMessageLiesUnderAButtonAtTheTopOfItsPage) {
@@ -345,9 +366,62 @@ TEST_P(ChatPageButtonsTest, NoMessageLiesUnderAButtonAtTheTopOfItsPage) {
     EXPECT_EQ(world.y + world.height, system.y + system.height);
 }
 
+/// The parts of rows that one sees or taps, and the buttons that float over the right of the world's and the
+/// alliance's lists.
+constexpr const char* kRowParts[] = {"nameBg", "tBg1", "tBg2", "boxBg", "plate", "btnBad", "btnR", "child/btn"};
+constexpr const char* kColumn[] = {"redBox", "reportBox", "batchBox"};
+
+TEST_P(ChatPageButtonsTest, NoRowLiesUnderTheColumnOfFloatingButtonsAtAnyScroll) {
+    arrive("sev", widestRows(900));
+    arrive("club", widestRows(900));
+    arrive("kuafu", widestRows(900));
+    for (const auto& [page, channel] : {std::pair(ChatPage::World, "sev"), {ChatPage::Alliance, "club"}}) {
+        open(page);
+        // The player's own words come after, so that the lowest of those rows and the client's notice rise as far.
+        arrive(channel, {message(950, "hi", ChatKind::text, kPlayer), message(951, "hi", ChatKind::text, kPlayer),
+                         message(952, "hi", ChatKind::text, kPlayer), message(953, "hi", ChatKind::text, kPlayer)});
+        wait(0.3);
+        std::vector<Rect> column;  // the buttons and the titles below them
+        for (const char* button : kColumn) {
+            if (!node(button).isShown()) continue;
+            column.push_back(node(button).worldBox());
+            for (const Node* title : node(button).children()) column.push_back(title->worldBox());
+        }
+        EXPECT_EQ(column.size(), page == ChatPage::World ? 2u : 6u);
+        const float columnLeft =
+            std::min_element(column.begin(), column.end(), [](Rect a, Rect b) { return a.x < b.x; })->x;
+
+        // From the bottom of the list to its top, a little at a time, each step's rows built.
+        ScrollView& view = list(page);
+        float rightmost = 0;
+        for (float offset = 0; offset >= view.height() - view.innerSize().height; offset -= 60) {
+            view.setInnerPosition({0, offset});
+            wait(0.1);
+            for (ChatRow* row : rows(page)) {
+                for (const char* name : kRowParts) {
+                    const Node* part = UITools::findChild(*row, name);
+                    if (!part || !part->isShown()) continue;
+                    const Rect box = part->worldBox();
+                    rightmost = std::max(rightmost, box.right());
+                    for (const Rect& button : column)
+                        EXPECT_FALSE(box.intersects(button)) << name << " of " << row->mData()->id << " at " << offset;
+                }
+            }
+        }
+        EXPECT_GT(rightmost, columnLeft - 16) << "and no narrower than need be";
+        dorv().hide(kChatView);
+        step();
+    }
+
+    // Where nothing floats over the list, the widest bubble is as wide as ever.
+    open(ChatPage::Cross);
+    EXPECT_EQ(UITools::getChild(*rows(ChatPage::Cross).front(), "tBg1").width(), 530);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ChatPageButtonsTest,
                          testing::Values(std::pair(Size{750, 1334}, Insets{}),
                                          std::pair(Size{750, 1334}, Insets{88, 68}),
+                                         std::pair(Size{750, 1624}, Insets{}),
                                          std::pair(Size{750, 1624}, Insets{88, 68})),
                          [](const auto& info) {
                              const std::string shape = info.param.first.height > 1334 ? "Tall" : "Short";

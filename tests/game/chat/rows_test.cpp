@@ -20,6 +20,9 @@ using testing::IsEmpty;
 struct ChatRowsTest : ChatTest {
     static double now() { return dorv().getProxy<TimeProxy>().getTime(); }
     static std::string until(double seconds) { return Value{{"timeOut", now() + seconds}}.dump(); }
+    static Value claim(int id, const std::string& name) {
+        return message(id, Value{{"fname", name}, {"num", 12}, {"count", 3}}.dump(), ChatKind::claimLog);
+    }
     /// Of the lowest row.
     template <class T = Node>
     T& part(std::string_view path) {
@@ -196,9 +199,6 @@ TEST_F(ChatRowsTest, ASwipeThatBeginsOnARowsButtonScrollsTheListAndPressesNothin
 }
 
 TEST_F(ChatRowsTest, AClaimLogIsAsWideAsItsLabelAndStandsOverItInTheMiddle) {
-    const auto claim = [](int id, const std::string& name) {
-        return message(id, Value{{"fname", name}, {"num", 12}, {"count", 3}}.dump(), ChatKind::claimLog);
-    };
     openWith({claim(1, "Odo"), claim(2, std::string(40, 'W'))});
     ASSERT_EQ(rows().size(), 2u);
     for (ChatRow* row : rows()) {
@@ -215,6 +215,23 @@ TEST_F(ChatRowsTest, AClaimLogIsAsWideAsItsLabelAndStandsOverItInTheMiddle) {
     EXPECT_LE(rows()[0]->width(), 730);
     EXPECT_GT(rows()[0]->height(), rows()[1]->height()) << "the long name wraps";
     EXPECT_LT(rows()[1]->width(), 400);
+}
+
+TEST_F(ChatRowsTest, AClaimLogBesideTheEnvelopeButtonStaysInTheMiddleAndWrapsShortOfIt) {
+    forgetMessages();
+    arrive("sev", {claim(1, std::string(60, 'W')), claim(2, "Odo")});
+    open();
+    const Rect button = node("redBox/title").worldBox();
+    ASSERT_TRUE(node("redBox").isShown());
+    std::vector<Rect> plates;
+    for (ChatRow* row : rows()) {
+        if (row->mData().kind() == ChatKind::claimLog) plates.push_back(UITools::getChild(*row, "plate").worldBox());
+    }
+    ASSERT_EQ(plates.size(), 2u);
+    for (const Rect& plate : plates) EXPECT_FLOAT_EQ(plate.x + plate.width / 2, 375) << "as on a page without it";
+    // From the bottom up: the newest first, then the long name.
+    EXPECT_LT(plates[1].right(), button.x);
+    EXPECT_GT(plates[1].right(), button.x - 16) << "and no shorter than need be";
 }
 
 TEST_F(ChatRowsTest, OnesOwnMessageInTheClientsLanguageTranslatesToItself) {
