@@ -14,6 +14,11 @@ inline constexpr char32_t kInlineObject = 0xFFFC;
 /// A blank at which a line may end. It takes no room at the end of a wrapped line.
 bool isBreakingSpace(char32_t code);
 
+/// A line ends after it, whatever follows, by Unicode's line rules: a line feed, a carriage return, a vertical tab, a
+/// form feed, a next line and the line and paragraph separators. A carriage return and the line feed after it end
+/// one line.
+bool endsLine(char32_t code);
+
 /// Control characters, joiners, variation selectors and the skin tones of emoji: they are neither drawn nor measured.
 bool isInvisible(char32_t code);
 

@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "engine/backend/bidi.h"
+#include "engine/backend/emoji.h"
 #include "engine/text/line_break.h"
 
 namespace kingdom {
@@ -27,12 +28,12 @@ Scratch scratch;
 constexpr float kTolerance = 0.01f;
 
 constexpr char32_t kJoiner = 0x200D;
-constexpr char32_t kPictureSelector = 0xFE0F;
+constexpr char32_t kNextLine = 0x85;
 constexpr char32_t kParagraphSeparator = 0x2029;
 
-/// Line feeds and the other controls: they end a stretch of shaping and show nothing.
+/// Line ends and the other controls: they end a stretch of shaping and show nothing.
 bool isControl(char32_t code) {
-    return (code < U' ' && code != U'\t') || (code >= 0x7F && code <= 0x9F);
+    return (code < U' ' && code != U'\t') || (code >= 0x7F && code <= 0x9F) || endsLine(code);
 }
 
 /// Joiners, variation selectors and tags show nothing themselves: they tell the face what to show.
@@ -41,13 +42,20 @@ bool onlySteers(char32_t code) {
     return code == kJoiner || within(0xFE00, 0xFE0F) || within(0xE0020, 0xE007F) || within(0xE0100, 0xE01EF);
 }
 
+/// The line ends that also end a paragraph for the bidirectional algorithm; the others (a vertical tab, a form feed,
+/// a line separator) end only a line of it.
 bool endsParagraph(char32_t code) {
-    return code == U'\n' || code == kParagraphSeparator;
+    return code == U'\n' || code == U'\r' || code == kNextLine || code == kParagraphSeparator;
 }
 
-/// Blanks and line feeds at the end of a line stand after its text in the direction of its paragraph.
+/// The end of the line end at `index`: a carriage return takes the line feed after it.
+std::size_t afterLineEnd(std::u32string_view codes, std::size_t index) {
+    return index + (codes[index] == U'\r' && index + 1 < codes.size() && codes[index + 1] == U'\n' ? 2 : 1);
+}
+
+/// Blanks and line ends at the end of a line stand after its text in the direction of its paragraph.
 bool hangsAtEnd(char32_t code) {
-    return isBreakingSpace(code) || endsParagraph(code);
+    return isBreakingSpace(code) || endsLine(code);
 }
 
 /// Puts the line's clusters in the order in which they are seen: each stretch at a level or above is turned round,
@@ -104,7 +112,11 @@ std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow
     for (std::size_t index = first; index < glyphs.size(); ++index) {
         PlacedGlyph& glyph = glyphs[index];
         glyph.x = x;
-        if (glyph.code == U'\n') return index + 1;
+        if (endsLine(glyph.code)) {
+            const bool pair = glyph.code == U'\r' && index + 1 < glyphs.size() && glyphs[index + 1].code == U'\n';
+            if (pair) glyphs[index + 1].x = x;
+            return index + (pair ? 2 : 1);
+        }
         // A shaped cluster (a conjunct, a ligature) may hold several of the breaker's; a line ends only between them.
         if (flow.wrapWidth > 0 && index > first && glyph.startsCluster) {
             const bool takesRoom = glyph.advance > 0 && !isBreakingSpace(glyph.code);
@@ -128,7 +140,7 @@ float reachOf(const TextLayout& layout, const TextLine& line, auto counts) {
 
 /// The line's width leaves out the blanks that hang past its end: those of a wrapped line, or past the wrap width.
 float widthOf(const TextLayout& layout, const TextLine& line, const TextFlow& flow) {
-    const bool wrapped = line.end < layout.glyphs.size() && layout.glyphs[line.end - 1].code != U'\n';
+    const bool wrapped = line.end < layout.glyphs.size() && !endsLine(layout.glyphs[line.end - 1].code);
     return reachOf(layout, line, [&](const PlacedGlyph& glyph) {
         return !isBreakingSpace(glyph.code) ||
                (!wrapped && (flow.wrapWidth <= 0 || glyph.x + glyph.advance <= flow.wrapWidth));
@@ -154,7 +166,7 @@ void TextLayout::build(std::span<const TextRun> runs, const TextFlow& flow) {
     for (std::size_t first = 0; first < glyphs.size(); first = lines.back().end) {
         addLine({.first = first, .end = fillLine(*this, first, flow)}, runs, flow);
     }
-    if (!glyphs.empty() && glyphs.back().code == U'\n') {
+    if (!glyphs.empty() && endsLine(glyphs.back().code)) {
         addLine({.first = glyphs.size(), .end = glyphs.size()}, runs, flow);
     }
 }
@@ -274,14 +286,15 @@ void TextLayout::shape(std::span<const TextRun> runs) {
     glyphs.reserve(scratch.codes.size());
     for (std::size_t index = 0; index < scratch.codes.size(); ++index) {
         glyphs.push_back({.code = scratch.codes[index], .run = scratch.runs[index]});
-        // A tab is as wide as a blank.
-        if (scratch.codes[index] == U'\t') scratch.codes[index] = U' ';
     }
     shaped_.assign(glyphs.size(), {});
     levels_.assign(glyphs.size(), {});
     pieces_.clear();
     pieces_.reserve(glyphs.size());
+    // For the bidirectional algorithm a tab separates segments, whose levels it sets apart; it is shaped as wide as a
+    // blank.
     resolveDirections();
+    std::ranges::replace(scratch.codes, U'\t', U' ');
     chooseFaces(runs);
 
     for (std::size_t first = 0; first < glyphs.size();) {
@@ -301,7 +314,8 @@ void TextLayout::resolveDirections() {
     for (std::size_t first = 0; first < scratch.codes.size();) {
         std::size_t end = first;
         while (end < scratch.codes.size() && !endsParagraph(scratch.codes[end])) ++end;
-        end = std::min(end + 1, scratch.codes.size());  // the separator belongs to its paragraph
+        // The separator belongs to its paragraph.
+        end = end < scratch.codes.size() ? afterLineEnd(scratch.codes, end) : end;
         const std::uint8_t paragraphLevel =
             resolveLevels(std::u32string_view(scratch.codes).substr(first, end - first), scratch.levels);
         for (std::size_t index = first; index < end; ++index) {
@@ -325,17 +339,18 @@ void TextLayout::chooseFaces(std::span<const TextRun> runs) {
             scratch.faces[index] = scratch.faces[index - 1];
             continue;
         }
-        // A character that asks to be a picture, or that a joiner ties to a picture, is taken from the colour face.
-        const bool asksForPicture = index + 1 < scratch.codes.size() && scratch.codes[index + 1] == kPictureSelector;
+        // A character that the one after it asks to be a picture (a selector, a skin tone), or that a joiner ties to
+        // a picture, is taken from the colour face; one asked to be a letter from the faces of letters.
+        const emoji::Asked asked = emoji::askedBy(code, index + 1 < scratch.codes.size() ? scratch.codes[index + 1] : 0);
         const bool joinsPicture = previous && scratch.codes[index - 1] == kJoiner && previous == font->pictureFace();
-        if (asksForPicture || joinsPicture) {
+        if (asked == emoji::Asked::Picture || joinsPicture) {
             const FontFace* pictures = font->pictureFace();
             if (pictures && pictures->glyphIndex(code) != 0) {
                 scratch.faces[index] = pictures;
                 continue;
             }
         }
-        scratch.faces[index] = font->glyph(code).face;
+        scratch.faces[index] = asked == emoji::Asked::Letter ? font->letterFace(code) : font->glyph(code).face;
     }
 }
 
