@@ -182,6 +182,7 @@ void TextLayout::addLine(TextLine line, std::span<const TextRun> runs, const Tex
     }
     const float textHeight = fontSize * (Font::kAscent + Font::kDescent);
     line.width = widthOf(*this, line, flow);
+    line.rightToLeft = line.first < line.end && levels_[line.first].paragraph % 2 == 1;
     line.height = flow.lineHeight > 0 ? flow.lineHeight : std::max(textHeight, boxHeight);
     line.top = lines.empty() ? 0 : height + flow.lineSpacing;
     line.baseline = line.top + (line.height - textHeight) / 2 + fontSize * Font::kAscent;

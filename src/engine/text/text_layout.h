@@ -56,6 +56,7 @@ struct TextLine {
     float top = 0;  ///< like `baseline`, measured down from the top of the text
     float baseline = 0;
     float height = 0;
+    bool rightToLeft = false;  ///< its paragraph reads right to left
 };
 
 /// Runs shaped, broken into lines, put in the order in which they are read and measured. There is one placed glyph

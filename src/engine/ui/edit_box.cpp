@@ -177,7 +177,8 @@ Rect EditBox::textArea() const {
 }
 
 TextPlacement EditBox::placement() const {
-    return {textArea().size(), HAlign::Left, layout_.height > height() ? VAlign::Top : VAlign::Center};
+    // What players type is their own words.
+    return {textArea().size(), HAlign::Left, layout_.height > height() ? VAlign::Top : VAlign::Center, true};
 }
 
 void EditBox::layOut() {
@@ -192,7 +193,8 @@ void EditBox::layOut() {
     textOrigin_ = area.origin();
     if (editing_) {
         const Rect caret = caretAt(caret_ + composition_.size());
-        textOrigin_.x -= std::max(0.0f, caret.x - area.width);
+        // A line too long for the box scrolls to show the caret, past its right or, reading from the right, its left.
+        textOrigin_.x -= std::max(0.0f, caret.x - area.width) - std::max(0.0f, -caret.x);
         if (layout_.lines.size() > 1) textOrigin_.y += std::max(0.0f, -caret.y);
     }
     field_.setContentSize(contentSize());

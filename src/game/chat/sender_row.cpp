@@ -155,7 +155,10 @@ Size SenderRow::setChatLabel(std::string_view text) {
     plain.setVisible(!markup);
     if (markup) {
         const RichLabelOptions options{.fontSize = kTextSize, .fontColor = bclr_, .maxWidth = kTextWidth};
-        if (!richLabel_) richLabel_ = &part("mes").add<RichLabel>(options);
+        if (!richLabel_) {
+            richLabel_ = &part("mes").add<RichLabel>(options);
+            richLabel_->setAlignedToStart(true);
+        }
         richLabel_->setString(*markup);
         placeLabel(*richLabel_);
         return richLabel_->contentSize();
@@ -163,6 +166,7 @@ Size SenderRow::setChatLabel(std::string_view text) {
 
     if (richLabel_) richLabel_->setVisible(false);
     plain.setTextColor(bclr_);
+    plain.setAlignedToStart(true);
     plain.setContentSize({});
     plain.setString(shown);
     if (plain.width() >= kTextWidth) plain.setContentSize({kTextWidth, 0});
