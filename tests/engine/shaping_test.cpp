@@ -50,7 +50,8 @@ TEST_F(ShapingTest, EmojiSequencesAreOnePictureAFaceWide) {
     ASSERT_GT(face, 0.9f * kSize);
     // Pictures by default outside the planes of pictographs too, with a skin tone after a character that takes one,
     // and within a sequence joined to one.
-    for (const char* sequence : {"👨‍👩‍👧", "🧙‍♂️", "👍🏽", "🇩🇪", "❤️", "1️⃣", "⌚", "☕", "⚽", "⭐", "✋🏻", "✌🏾", "⛹🏻‍♂️"}) {
+    for (const char* sequence : {"👨‍👩‍👧", "🧙‍♂️", "👍🏽", "🇩🇪", "❤️", "1️⃣", "⌚", "☕",
+                                 "⚽", "⭐", "✋🏻", "✌🏾", "⛹🏻‍♂️"}) {
         SCOPED_TRACE(sequence);
         const TextLayout& layout = layOut(sequence);
         ASSERT_EQ(layout.drawn.size(), 1u);

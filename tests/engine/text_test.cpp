@@ -204,7 +204,8 @@ TEST_F(TextTest, EndsALineAtEveryLineEnd) {
 TEST_F(TextTest, AParagraphThatReadsFromTheRightIsAlignedToItsStartWhereItAsks) {
     constexpr float kBox = 200;
     // Four lines: two of Hebrew, then two of Latin.
-    auto& text = scene().add<Text>("שלום שלום שלום שלום שלום\nhello hello hello hello hello", TextStyle{.fontSize = 20});
+    auto& text =
+        scene().add<Text>("שלום שלום שלום שלום שלום\nhello hello hello hello hello", TextStyle{.fontSize = 20});
     text.setContentSize({kBox, 0});
     ASSERT_EQ(text.lineCount(), 4u);
     const std::size_t hebrewEnd = 23;  // the last letter of the second line, at its left

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <set>
 #include <sstream>
 
@@ -38,12 +37,13 @@ constexpr float kNarrow = 1;
 constexpr char32_t kLeftToRightMark = 0x200E;
 constexpr char32_t kRightToLeftMark = 0x200F;
 
-/// The lines of a data file without their comments, and the comments apart, or nothing with a note to skip.
+/// A line of a data file, and its comment apart.
 struct DataLine {
     std::string data;
     std::string comment;
 };
 
+/// The lines of a data file that hold data, or nothing where the file is missing.
 std::optional<std::vector<DataLine>> readData(const std::filesystem::path& relative) {
     std::ifstream file(kUnicodeData / relative);
     if (!file) return std::nullopt;
@@ -104,7 +104,8 @@ BreakCase breakCaseOf(const DataLine& line) {
             test.codes += codesOf(word);
         }
     }
-    for (std::size_t open = line.comment.find('['); open != std::string::npos; open = line.comment.find('[', open + 1)) {
+    for (std::size_t open = line.comment.find('['); open != std::string::npos;
+         open = line.comment.find('[', open + 1)) {
         test.rules.push_back(line.comment.substr(open + 1, line.comment.find(']', open) - open - 1));
     }
     return test;
@@ -145,7 +146,8 @@ protected:
 
 std::string hexOf(std::u32string_view codes) {
     std::string hex;
-    for (const char32_t code : codes) hex += fmt::format("{}{:04X}", hex.empty() ? "" : " ", static_cast<unsigned>(code));
+    for (const char32_t code : codes)
+        hex += fmt::format("{}{:04X}", hex.empty() ? "" : " ", static_cast<unsigned>(code));
     return hex;
 }
 
@@ -235,7 +237,8 @@ TEST_F(UnicodeDataTest, TheCaretDeleteAndTruncationStepOverWholeClusters) {
         }
         // Forwards as the caret moves, backwards as a delete takes a cluster, and at every length a truncation keeps.
         std::vector<std::size_t> forwards;
-        for (std::size_t index = 0; index < test.codes.size();) forwards.push_back(index = segments::nextCluster(test.codes, index));
+        for (std::size_t index = 0; index < test.codes.size();)
+            forwards.push_back(index = segments::nextCluster(test.codes, index));
         std::vector<std::size_t> backwards{test.codes.size()};
         for (std::size_t index = test.codes.size(); index > 0;) {
             index = segments::previousCluster(test.codes, index);
@@ -280,7 +283,8 @@ TEST_F(UnicodeDataTest, EveryBidirectionalCaseHasItsLevelsAndIsSeenInItsOrder) {
         const std::vector<std::string> expectedLevels = fields(parts[3], ' ');
         bool levelsMatch = std::to_string(paragraph) == parts[2];
         for (std::size_t index = 0; index < expectedLevels.size(); ++index) {
-            if (expectedLevels[index] != "x") levelsMatch &= std::to_string(levels[index + offset]) == expectedLevels[index];
+            if (expectedLevels[index] != "x")
+                levelsMatch &= std::to_string(levels[index + offset]) == expectedLevels[index];
         }
         levelsRight += levelsMatch;
 

@@ -342,7 +342,8 @@ void TextLayout::chooseFaces(std::span<const TextRun> runs) {
         }
         // A character that the one after it asks to be a picture (a selector, a skin tone), or that a joiner ties to
         // a picture, is taken from the colour face; one asked to be a letter from the faces of letters.
-        const emoji::Asked asked = emoji::askedBy(code, index + 1 < scratch.codes.size() ? scratch.codes[index + 1] : 0);
+        const emoji::Asked asked =
+            emoji::askedBy(code, index + 1 < scratch.codes.size() ? scratch.codes[index + 1] : 0);
         const bool joinsPicture = previous && scratch.codes[index - 1] == kJoiner && previous == font->pictureFace();
         if (asked == emoji::Asked::Picture || joinsPicture) {
             const FontFace* pictures = font->pictureFace();
