@@ -21,7 +21,7 @@ bool isPictureByDefault(char32_t code) {
     return has(code, UCHAR_EMOJI_PRESENTATION);
 }
 
-Asked askedBy(char32_t code, char32_t next) {
+Asked askedOfLibrary(char32_t code, char32_t next) {
     if (next == kPictureSelector) return Asked::Picture;
     if (next == kTextSelector) return Asked::Letter;
     if (next >= kFirstSupplementary && has(next, UCHAR_EMOJI_MODIFIER) && has(code, UCHAR_EMOJI_MODIFIER_BASE)) {

@@ -11,8 +11,15 @@ bool isPictureByDefault(char32_t code);
 /// What the character after another asks of it.
 enum class Asked : unsigned char { Nothing, Picture, Letter };
 
+/// What `next` asks of `code` before it, when it asks anything.
+Asked askedOfLibrary(char32_t code, char32_t next);
+
 /// What `next` asks of `code` before it: a picture selector, or a skin tone after a character that takes one, asks
-/// for its picture; a text selector for its letter.
-Asked askedBy(char32_t code, char32_t next);
+/// for its picture; a text selector for its letter. Asked of every character of a text, and the selectors and the
+/// skin tones come after the characters of most texts, so those ask nothing of the library.
+inline Asked askedBy(char32_t code, char32_t next) {
+    constexpr char32_t kTextSelector = 0xFE0E;
+    return next < kTextSelector ? Asked::Nothing : askedOfLibrary(code, next);
+}
 
 }  // namespace kingdom::emoji

@@ -61,7 +61,11 @@ const FontFace* Font::letterFace(char32_t code) {
 }
 
 const FontFace* Font::pictureFace() {
-    return cache_->systemFace(kEmojiQuery);
+    if (!pictureFaceSought_) {
+        pictureFace_ = cache_->systemFace(kEmojiQuery);
+        pictureFaceSought_ = true;
+    }
+    return pictureFace_;
 }
 
 void Font::noteMissing(char32_t code) {

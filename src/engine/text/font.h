@@ -53,6 +53,9 @@ private:
 
     FontCache* cache_ = nullptr;
     const FontFace* ownFace_ = nullptr;
+    /// Asked for at every character that a selector, a skin tone or a joiner makes a picture, so it is kept here.
+    const FontFace* pictureFace_ = nullptr;
+    bool pictureFaceSought_ = false;
     bool bold_ = false;
     bool serif_ = false;
     /// The first characters, which most texts are made of, without a search. Null until asked for.

@@ -26,7 +26,8 @@ float shareOf(Align align) {
 
 Vec2 TextPlacement::penOf(const TextLayout& layout, const TextLine& line) const {
     const float top = box.height - (box.height - layout.height) * shareOf(vertical);
-    const float share = fromStart && horizontal == HAlign::Left && line.rightToLeft ? 1 : shareOf(horizontal);
+    const float share =
+        fromStart && horizontal == HAlign::Left && layout.readsRightToLeft(line) ? 1 : shareOf(horizontal);
     return {std::round((box.width - line.width) * share), std::round(top - line.baseline)};
 }
 

@@ -11,9 +11,6 @@ namespace {
 using segments::Boundary;
 
 constexpr char32_t kZeroWidthSpace = 0x200B;
-constexpr char32_t kNextLine = 0x85;
-constexpr char32_t kLineSeparator = 0x2028;
-constexpr char32_t kParagraphSeparator = 0x2029;
 constexpr char32_t kIdeographicSpace = 0x3000;
 // They would colour the emoji before them; drawn one by one, they would be swatches beside it.
 constexpr char32_t kFirstSkinTone = 0x1F3FB;
@@ -51,8 +48,7 @@ bool keepsTogether(std::u32string_view text, std::size_t index) {
     const char32_t before = text[index - 1];
     const char32_t after = text[index];
     // Not even a closing mark takes away the end of a line.
-    if (endsLine(before)) return false;
-    return (mayBeMark(after) && never(kNeverStartsLine, after)) ||
+    return (mayBeMark(after) && never(kNeverStartsLine, after) && !endsLine(before)) ||
            (mayBeMark(before) && never(kNeverEndsLine, before)) || (isHangul(before) && isHangul(after));
 }
 
@@ -60,10 +56,6 @@ bool keepsTogether(std::u32string_view text, std::size_t index) {
 
 bool isBreakingSpace(char32_t code) {
     return code == U' ' || code == U'\t' || code == kZeroWidthSpace || code == kIdeographicSpace;
-}
-
-bool endsLine(char32_t code) {
-    return within(code, U'\n', U'\r') || code == kNextLine || code == kLineSeparator || code == kParagraphSeparator;
 }
 
 bool isInvisible(char32_t code) {

@@ -16,7 +16,8 @@ using segments::Boundary;
 /// What shaping and placing work in. Texts are laid out one at a time, on the one thread that draws, so every
 /// layout shares it and none allocates it anew.
 struct Scratch {
-    std::u32string codes;  ///< the characters of every run, a tab as a blank
+    std::u32string codes;    ///< the characters of every run, a tab as a blank
+    std::u32string written;  ///< the same with their tabs, for the bidirectional algorithm
     std::vector<std::uint32_t> runs;
     std::vector<const FontFace*> faces;
     std::vector<std::uint8_t> levels;
@@ -33,7 +34,9 @@ constexpr char32_t kParagraphSeparator = 0x2029;
 
 /// Line ends and the other controls: they end a stretch of shaping and show nothing.
 bool isControl(char32_t code) {
-    return (code < U' ' && code != U'\t') || (code >= 0x7F && code <= 0x9F) || endsLine(code);
+    constexpr char32_t kLineSeparator = 0x2028;  // and the paragraph separator after it
+    if (code < U' ') return code != U'\t';
+    return (code >= 0x7F && code <= 0x9F) || (code | 1) == (kLineSeparator | 1);
 }
 
 /// Joiners, variation selectors and tags show nothing themselves: they tell the face what to show.
@@ -112,19 +115,19 @@ std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow
     for (std::size_t index = first; index < glyphs.size(); ++index) {
         PlacedGlyph& glyph = glyphs[index];
         glyph.x = x;
-        if (endsLine(glyph.code)) {
+        // A line end is a control, which takes no room.
+        if (glyph.advance <= 0) {
+            if (!endsLine(glyph.code)) continue;
             const bool pair = glyph.code == U'\r' && index + 1 < glyphs.size() && glyphs[index + 1].code == U'\n';
             if (pair) glyphs[index + 1].x = x;
             return index + (pair ? 2 : 1);
         }
         // A shaped cluster (a conjunct, a ligature) may hold several of the breaker's; a line ends only between them.
-        if (flow.wrapWidth > 0 && index > first && glyph.startsCluster) {
-            const bool takesRoom = glyph.advance > 0 && !isBreakingSpace(glyph.code);
-            if (takesRoom && x + glyph.advance > flow.wrapWidth + kTolerance) {
-                if (const std::size_t end = endOfFullLine(layout, first, index); end > first) return end;
-            }
+        if (flow.wrapWidth > 0 && index > first && glyph.startsCluster && !isBreakingSpace(glyph.code) &&
+            x + glyph.advance > flow.wrapWidth + kTolerance) {
+            if (const std::size_t end = endOfFullLine(layout, first, index); end > first) return end;
         }
-        if (glyph.advance > 0) x += glyph.advance + flow.charSpacing;
+        x += glyph.advance + flow.charSpacing;
     }
     return glyphs.size();
 }
@@ -182,7 +185,6 @@ void TextLayout::addLine(TextLine line, std::span<const TextRun> runs, const Tex
     }
     const float textHeight = fontSize * (Font::kAscent + Font::kDescent);
     line.width = widthOf(*this, line, flow);
-    line.rightToLeft = line.first < line.end && levels_[line.first].paragraph % 2 == 1;
     line.height = flow.lineHeight > 0 ? flow.lineHeight : std::max(textHeight, boxHeight);
     line.top = lines.empty() ? 0 : height + flow.lineSpacing;
     line.baseline = line.top + (line.height - textHeight) / 2 + fontSize * Font::kAscent;
@@ -287,15 +289,14 @@ void TextLayout::shape(std::span<const TextRun> runs) {
     glyphs.reserve(scratch.codes.size());
     for (std::size_t index = 0; index < scratch.codes.size(); ++index) {
         glyphs.push_back({.code = scratch.codes[index], .run = scratch.runs[index]});
+        // A tab is as wide as a blank.
+        if (scratch.codes[index] == U'\t') scratch.codes[index] = U' ';
     }
     shaped_.assign(glyphs.size(), {});
     levels_.assign(glyphs.size(), {});
     pieces_.clear();
     pieces_.reserve(glyphs.size());
-    // For the bidirectional algorithm a tab separates segments, whose levels it sets apart; it is shaped as wide as a
-    // blank.
     resolveDirections();
-    std::ranges::replace(scratch.codes, U'\t', U' ');
     chooseFaces(runs);
 
     for (std::size_t first = 0; first < glyphs.size();) {
@@ -312,13 +313,17 @@ void TextLayout::shape(std::span<const TextRun> runs) {
 
 void TextLayout::resolveDirections() {
     if (!mayRunRightToLeft(scratch.codes)) return;  // as most texts are, and every level is 0 already
-    for (std::size_t first = 0; first < scratch.codes.size();) {
+    // The algorithm reads the text as it was written: to it a tab separates segments, whose levels it sets apart.
+    std::u32string& codes = scratch.written;
+    codes.resize(glyphs.size());
+    std::ranges::transform(glyphs, codes.begin(), &PlacedGlyph::code);
+    for (std::size_t first = 0; first < codes.size();) {
         std::size_t end = first;
-        while (end < scratch.codes.size() && !endsParagraph(scratch.codes[end])) ++end;
+        while (end < codes.size() && !endsParagraph(codes[end])) ++end;
         // The separator belongs to its paragraph.
-        end = end < scratch.codes.size() ? afterLineEnd(scratch.codes, end) : end;
+        end = end < codes.size() ? afterLineEnd(codes, end) : end;
         const std::uint8_t paragraphLevel =
-            resolveLevels(std::u32string_view(scratch.codes).substr(first, end - first), scratch.levels);
+            resolveLevels(std::u32string_view(codes).substr(first, end - first), scratch.levels);
         for (std::size_t index = first; index < end; ++index) {
             glyphs[index].level = scratch.levels[index - first];
             levels_[index] = {glyphs[index].level, paragraphLevel};
@@ -342,8 +347,8 @@ void TextLayout::chooseFaces(std::span<const TextRun> runs) {
         }
         // A character that the one after it asks to be a picture (a selector, a skin tone), or that a joiner ties to
         // a picture, is taken from the colour face; one asked to be a letter from the faces of letters.
-        const emoji::Asked asked =
-            emoji::askedBy(code, index + 1 < scratch.codes.size() ? scratch.codes[index + 1] : 0);
+        // After the last character stands the string's terminator, which asks nothing.
+        const emoji::Asked asked = emoji::askedBy(code, scratch.codes[index + 1]);
         const bool joinsPicture = previous && scratch.codes[index - 1] == kJoiner && previous == font->pictureFace();
         if (asked == emoji::Asked::Picture || joinsPicture) {
             const FontFace* pictures = font->pictureFace();

@@ -56,7 +56,6 @@ struct TextLine {
     float top = 0;  ///< like `baseline`, measured down from the top of the text
     float baseline = 0;
     float height = 0;
-    bool rightToLeft = false;  ///< its paragraph reads right to left
 };
 
 /// Runs shaped, broken into lines, put in the order in which they are read and measured. There is one placed glyph
@@ -79,6 +78,10 @@ struct TextLayout {
 
     /// The line that holds the character `index`; the last one for an index past the end. There must be a line.
     const TextLine& lineOf(std::size_t index) const;
+    /// Whether the paragraph of the line reads right to left. An empty line reads left to right.
+    bool readsRightToLeft(const TextLine& line) const {
+        return line.first < line.end && levels_[line.first].paragraph % 2 == 1;
+    }
 
 private:
     /// What shaping gave a character, in ems: a cluster's first holds its advance and its glyphs.
