@@ -23,11 +23,11 @@ namespace {
 const std::filesystem::path kUnicodeData = "/usr/share/unicode";
 
 #ifdef __SANITIZE_ADDRESS__
-// Under the sanitizers a layout takes some fifty times as long, so the larger files are sampled there; the normal
-// build runs every line.
-constexpr std::size_t kEveryNth = 23;
+// Under the sanitizers a layout takes some eight times as long, and the bidirectional cases alone would take eight
+// seconds, so every seventh of them is run there; the normal build runs every line of every file.
+constexpr std::size_t kEveryNthBidirectional = 7;
 #else
-constexpr std::size_t kEveryNth = 1;
+constexpr std::size_t kEveryNthBidirectional = 1;
 #endif
 
 constexpr float kSize = 20;
@@ -185,7 +185,7 @@ TEST_F(UnicodeDataTest, EveryMandatoryBreakEndsALineAndNoLineEndsInsideACluster)
     std::size_t clustersKept = 0;
     std::vector<std::string> failed;
     std::vector<segments::Boundary> breaks;
-    for (std::size_t number = 0; number < lines->size(); number += kEveryNth) {
+    for (std::size_t number = 0; number < lines->size(); ++number) {
         const BreakCase test = breakCaseOf((*lines)[number]);
         ++total;
         // Rules 4 and 5 end a line after a line end of any kind.
@@ -268,7 +268,7 @@ TEST_F(UnicodeDataTest, EveryBidirectionalCaseHasItsLevelsAndIsSeenInItsOrder) {
     std::size_t passed = 0;
     std::vector<std::string> failed;
     std::vector<std::uint8_t> levels;
-    for (std::size_t number = 0; number < lines->size(); number += kEveryNth) {
+    for (std::size_t number = 0; number < lines->size(); number += kEveryNthBidirectional) {
         const std::vector<std::string> parts = fields((*lines)[number].data, ';');
         if (parts.size() != 5) continue;
         ++total;
