@@ -48,7 +48,10 @@ protected:
 TEST_F(ShapingTest, EmojiSequencesAreOnePictureAFaceWide) {
     const float face = layOut("😀").width;
     ASSERT_GT(face, 0.9f * kSize);
-    for (const char* sequence : {"👨‍👩‍👧", "🧙‍♂️", "👍🏽", "🇩🇪", "❤️", "1️⃣"}) {
+    // Pictures by default outside the planes of pictographs too, with a skin tone after a character that takes one,
+    // and within a sequence joined to one.
+    for (const char* sequence : {"👨‍👩‍👧", "🧙‍♂️", "👍🏽", "🇩🇪", "❤️", "1️⃣", "⌚", "☕",
+                                 "⚽", "⭐", "✋🏻", "✌🏾", "⛹🏻‍♂️"}) {
         SCOPED_TRACE(sequence);
         const TextLayout& layout = layOut(sequence);
         ASSERT_EQ(layout.drawn.size(), 1u);
@@ -59,6 +62,19 @@ TEST_F(ShapingTest, EmojiSequencesAreOnePictureAFaceWide) {
         EXPECT_EQ(std::count_if(layout.glyphs.begin(), layout.glyphs.end(),
                                 [](const PlacedGlyph& glyph) { return glyph.startsCluster; }),
                   1);
+    }
+    EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST_F(ShapingTest, ACharacterIsALetterWhereItIsOneByDefaultOrAsksToBeOne) {
+    // The copyright sign, a smiling face and a heart without a selector; a grinning face and a watch that ask for
+    // their letters.
+    for (const char* letter : {"©", "☺", "❤", "😀\uFE0E", "⌚\uFE0E"}) {
+        SCOPED_TRACE(letter);
+        const TextLayout& layout = layOut(letter);
+        ASSERT_EQ(layout.drawn.size(), 1u);
+        EXPECT_FALSE(layout.drawn[0].glyph.face->isColored());
+        EXPECT_NE(layout.drawn[0].glyph.index, 0u);
     }
     EXPECT_THAT(log.lines(), IsEmpty());
 }
@@ -118,6 +134,12 @@ TEST_F(ShapingTest, NumbersAndLatinInsideArabicKeepTheirOrder) {
     EXPECT_EQ(wrapped.lines[0].end, 12u);
     EXPECT_GT(wrapped.glyphs[0].x, wrapped.glyphs[6].x);
     EXPECT_NEAR(wrapped.glyphs[0].x + wrapped.glyphs[0].advance, wrapped.lines[0].width, 0.01f);
+}
+
+TEST_F(ShapingTest, ATabSeparatesSegmentsForDirection) {
+    // The brackets after the tab read from the right about the Arabic digit, which reads so; the digit before the
+    // tab stands apart, at the start of a paragraph that reads from the left.
+    EXPECT_THAT(seenOrder("١\t(٢)"), ElementsAre(0, 1, 4, 3, 2));
 }
 
 TEST_F(ShapingTest, BlanksThatEndALineStandAtTheEndTheParagraphReadsTo) {

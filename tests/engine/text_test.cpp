@@ -101,6 +101,8 @@ TEST(LineBreaks, EndLinesBetweenWordsOfEveryScript) {
         {"Vie\u0323\u0302t Nam", {"Vie\u0323\u0302t ", "Nam"}},
         {"a\uFFFCb \uFFFC。", {"a", "\uFFFC", "b ", "\uFFFC。"}},
         {"👨‍👩‍👧👍🏽🇩🇪🇫🇷❤️", {"👨‍👩‍👧", "👍🏽", "🇩🇪", "🇫🇷", "❤️"}},
+        // A closing mark after a line end still starts a line.
+        {"a\n}\r\n)", {"a\n", "}\r\n", ")"}},
     };
     for (const auto& [text, pieces] : cases) EXPECT_EQ(piecesOf(text), pieces) << text;
 }
@@ -175,6 +177,51 @@ TEST(LineBreaks, AreFoundQuicklyAsTheIteratorsFindThem) {
         EXPECT_EQ(both.mixed, both.full) << utf8::encode(std::u32string(text));
     }
     EXPECT_TRUE(BothWays(U"Кто идёт на турнир? 今晚谁来赴我的宴会，城门口见。").quickly);
+}
+
+TEST_F(TextTest, EndsALineAtEveryLineEnd) {
+    // A carriage return and the line feed after it end one line; a line end that ends the text leaves an empty line.
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"a\nb\rc\r\nd", {"a\n", "b\r", "c\r\n", "d"}},
+        {"a\vb\fc\u0085d", {"a\v", "b\f", "c\u0085", "d"}},
+        {"a\u2028b\u2029c\r\n", {"a\u2028", "b\u2029", "c\r\n", ""}},
+    };
+    for (const auto& [text, lines] : cases) {
+        const TextRun run{text, &director.fonts().font(""), 20};
+        TextLayout layout;
+        layout.build({&run, 1}, {});
+        std::vector<std::string> shown;
+        for (const TextLine& line : layout.lines) {
+            shown.push_back(utf8::encode(utf8::decode(text).substr(line.first, line.end - line.first)));
+        }
+        EXPECT_EQ(shown, lines) << text;
+        // None of them draws anything, nor takes room: each line is as wide as its letter.
+        EXPECT_EQ(layout.drawn.size(), lines.size() - (lines.back().empty() ? 1 : 0)) << text;
+        EXPECT_LT(layout.width, 15) << text;
+    }
+}
+
+TEST_F(TextTest, AParagraphThatReadsFromTheRightIsAlignedToItsStartWhereItAsks) {
+    constexpr float kBox = 200;
+    // Four lines: two of Hebrew, then two of Latin.
+    auto& text =
+        scene().add<Text>("שלום שלום שלום שלום שלום\nhello hello hello hello hello", TextStyle{.fontSize = 20});
+    text.setContentSize({kBox, 0});
+    ASSERT_EQ(text.lineCount(), 4u);
+    const std::size_t hebrewEnd = 23;  // the last letter of the second line, at its left
+    const std::size_t latin = 25;
+    const auto leftOfSecondLine = [&] { return text.glyphRect(hebrewEnd).x; };
+    EXPECT_NEAR(leftOfSecondLine(), 0, 0.5f);
+
+    text.setAlignedToStart(true);
+    EXPECT_NEAR(text.glyphRect(0).right(), kBox, 1);
+    const float spare = leftOfSecondLine();
+    EXPECT_GT(spare, 20);
+    EXPECT_NEAR(text.glyphRect(latin).x, 0, 0.5f);
+
+    // Centred, it stays centred.
+    text.setHorizontalAlignment(HAlign::Center);
+    EXPECT_NEAR(leftOfSecondLine(), spare / 2, 1);
 }
 
 TEST_F(TextTest, IsMeasuredAfterEachChange) {

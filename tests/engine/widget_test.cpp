@@ -254,6 +254,37 @@ TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
     }
 }
 
+TEST_F(WidgetTest, EditBoxSetsWordsThatReadFromTheRightFromItsRightAndScrollsToTheirEnd) {
+    auto& box = centred<EditBox>(Size(280, 60));
+    box.setStyle({.fontSize = 30, .color = kRed});
+    const Image empty = pixels();
+    const auto inkColumns = [&empty](const Image& shown) {
+        std::pair<int, int> columns{INT_MAX, INT_MIN};
+        for (int x = 0; x < 300; ++x) {
+            for (int y = 135; y < 165; ++y) {
+                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+                if (!isNear(shown.colorAt(point), empty.colorAt(point), 40)) {
+                    columns = {std::min(columns.first, x), std::max(columns.second, x)};
+                }
+            }
+        }
+        return columns;
+    };
+    constexpr int kLeft = 150 - 140 + static_cast<int>(kEditPadding);
+    constexpr int kRight = 150 + 140 - static_cast<int>(kEditPadding);
+    box.setText("Salut");
+    EXPECT_LE(std::abs(inkColumns(pixels()).first - kLeft), 3);
+    box.setText("שלום");
+    EXPECT_LE(std::abs(inkColumns(pixels()).second - kRight), 3);
+
+    // Too long for the box, it shows its end, at the left, where the caret stands.
+    box.setText("שלום שלום שלום שלום שלום שלום שלום");
+    box.beginEditing();
+    const Image editing = pixels();
+    box.endEditing();
+    EXPECT_LE(std::abs(inkColumns(editing).first - kLeft), 3);
+}
+
 TEST_F(WidgetTest, EditBoxCaretAfterAWrappedLineThatReadsFromTheRightStartsTheNext) {
     constexpr float kWidth = 280;
     constexpr float kPadding = 8;
@@ -283,9 +314,10 @@ TEST_F(WidgetTest, EditBoxCaretAfterAWrappedLineThatReadsFromTheRightStartsTheNe
             left = std::min(left, x);
         }
     }
-    // On the second line, below the box's middle, at its right, where the next letter will go.
+    // On the second line, below the box's middle, at its start, where the next letter will go: the line stands at
+    // the right of the box, as its paragraph reads from the right.
     EXPECT_LE(highest, 150 + 3);
-    EXPECT_NEAR(left, 150 - kWidth / 2 + kPadding + layout.lines[1].width, 3);
+    EXPECT_NEAR(left, 150 + kWidth / 2 - kPadding, 3);
 }
 
 TEST_F(WidgetTest, EditBoxKeepsTheEndOfALongTextInViewAndInsideItself) {

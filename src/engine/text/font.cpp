@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/log.h"
+#include "engine/backend/emoji.h"
 #include "engine/files.h"
 #include "engine/text/line_break.h"
 
@@ -23,12 +24,6 @@ constexpr std::size_t kLongestKeptWord = 48;
 
 /// Colour pictures for what phone keyboards type as pictures.
 const FontQuery kEmojiQuery{.family = "Noto Color Emoji", .colored = true};
-
-/// The planes of pictographs, emoticons, flags' letters and game pieces, which are shown as pictures by default.
-/// Older symbols (a sun, a heart) stay in the text's own face, as text.
-bool isPictograph(char32_t code) {
-    return code >= 0x1F000 && code <= 0x1FAFF;
-}
 
 FontQuery latinQuery(bool serif, bool bold) {
     return {.family = serif ? "DejaVu Serif" : "DejaVu Sans", .bold = bold};
@@ -61,8 +56,16 @@ const Glyph& Font::glyph(char32_t code) {
     return entry->second;
 }
 
+const FontFace* Font::letterFace(char32_t code) {
+    return cache_->findGlyph(*this, code, /*picture=*/false).face;
+}
+
 const FontFace* Font::pictureFace() {
-    return cache_->systemFace(kEmojiQuery);
+    if (!pictureFaceSought_) {
+        pictureFace_ = cache_->systemFace(kEmojiQuery);
+        pictureFaceSought_ = true;
+    }
+    return pictureFace_;
 }
 
 void Font::noteMissing(char32_t code) {
@@ -111,8 +114,8 @@ const BitmapFont* FontCache::bitmapFont(std::string_view path) {
     return font ? &*font : nullptr;
 }
 
-Glyph FontCache::findGlyph(const Font& font, char32_t code) {
-    if (isPictograph(code)) {
+Glyph FontCache::findGlyph(const Font& font, char32_t code, bool picture) {
+    if (picture && emoji::isPictureByDefault(code)) {
         if (const Glyph picture = glyphIn(systemFace(kEmojiQuery), code); picture.face) return picture;
     }
     Glyph glyph = glyphIn(font.ownFace_, code);

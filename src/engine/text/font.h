@@ -35,6 +35,8 @@ public:
     static constexpr float kDescent = 0.25f;
 
     const Glyph& glyph(char32_t code);
+    /// The face of the character's letter, for one that is a picture by default and asks to be shown as a letter.
+    const FontFace* letterFace(char32_t code);
     /// The face of colour pictures, for a character that asks to be shown as one; null when there is none.
     const FontFace* pictureFace();
     /// Tells, once for each character, that a text shows the empty box for it.
@@ -51,6 +53,9 @@ private:
 
     FontCache* cache_ = nullptr;
     const FontFace* ownFace_ = nullptr;
+    /// Asked for at every character that a selector, a skin tone or a joiner makes a picture, so it is kept here.
+    const FontFace* pictureFace_ = nullptr;
+    bool pictureFaceSought_ = false;
     bool bold_ = false;
     bool serif_ = false;
     /// The first characters, which most texts are made of, without a search. Null until asked for.
@@ -105,7 +110,8 @@ private:
         std::unique_ptr<FontFace> face;
     };
 
-    Glyph findGlyph(const Font& font, char32_t code);
+    /// A character that is a picture by default is taken from the colour face first, unless `picture` is false.
+    Glyph findGlyph(const Font& font, char32_t code, bool picture = true);
     std::span<const ShapedGlyph> shaped(const FontFace& face, std::u32string_view word, bool rightToLeft);
     void noteMissing(char32_t code);
     const FontFace* systemFace(const FontQuery& query, float widthFactor = 1);

@@ -26,7 +26,9 @@ float shareOf(Align align) {
 
 Vec2 TextPlacement::penOf(const TextLayout& layout, const TextLine& line) const {
     const float top = box.height - (box.height - layout.height) * shareOf(vertical);
-    return {std::round((box.width - line.width) * shareOf(horizontal)), std::round(top - line.baseline)};
+    const float share =
+        fromStart && horizontal == HAlign::Left && layout.readsRightToLeft(line) ? 1 : shareOf(horizontal);
+    return {std::round((box.width - line.width) * share), std::round(top - line.baseline)};
 }
 
 Rect TextPlacement::cellOf(const TextLayout& layout, std::size_t index) const {

@@ -21,6 +21,9 @@ struct TextPlacement {
     Size box;
     HAlign horizontal = HAlign::Left;
     VAlign vertical = VAlign::Top;
+    /// Players' own words wrap as their language reads: a line of a paragraph that reads right to left, aligned left,
+    /// stands at the right instead, where it starts.
+    bool fromStart = false;
 
     /// The left end of a line's baseline.
     Vec2 penOf(const TextLayout& layout, const TextLine& line) const;

@@ -47,7 +47,8 @@ bool never(std::u32string_view marks, char32_t code) {
 bool keepsTogether(std::u32string_view text, std::size_t index) {
     const char32_t before = text[index - 1];
     const char32_t after = text[index];
-    return (mayBeMark(after) && never(kNeverStartsLine, after)) ||
+    // Not even a closing mark takes away the end of a line.
+    return (mayBeMark(after) && never(kNeverStartsLine, after) && !endsLine(before)) ||
            (mayBeMark(before) && never(kNeverEndsLine, before)) || (isHangul(before) && isHangul(after));
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "engine/backend/bidi.h"
+#include "engine/backend/emoji.h"
 #include "engine/text/line_break.h"
 
 namespace kingdom {
@@ -15,7 +16,8 @@ using segments::Boundary;
 /// What shaping and placing work in. Texts are laid out one at a time, on the one thread that draws, so every
 /// layout shares it and none allocates it anew.
 struct Scratch {
-    std::u32string codes;  ///< the characters of every run, a tab as a blank
+    std::u32string codes;    ///< the characters of every run, a tab as a blank
+    std::u32string written;  ///< the same with their tabs, for the bidirectional algorithm
     std::vector<std::uint32_t> runs;
     std::vector<const FontFace*> faces;
     std::vector<std::uint8_t> levels;
@@ -27,12 +29,14 @@ Scratch scratch;
 constexpr float kTolerance = 0.01f;
 
 constexpr char32_t kJoiner = 0x200D;
-constexpr char32_t kPictureSelector = 0xFE0F;
+constexpr char32_t kNextLine = 0x85;
 constexpr char32_t kParagraphSeparator = 0x2029;
 
-/// Line feeds and the other controls: they end a stretch of shaping and show nothing.
+/// Line ends and the other controls: they end a stretch of shaping and show nothing.
 bool isControl(char32_t code) {
-    return (code < U' ' && code != U'\t') || (code >= 0x7F && code <= 0x9F);
+    constexpr char32_t kLineSeparator = 0x2028;  // and the paragraph separator after it
+    if (code < U' ') return code != U'\t';
+    return (code >= 0x7F && code <= 0x9F) || (code | 1) == (kLineSeparator | 1);
 }
 
 /// Joiners, variation selectors and tags show nothing themselves: they tell the face what to show.
@@ -41,13 +45,20 @@ bool onlySteers(char32_t code) {
     return code == kJoiner || within(0xFE00, 0xFE0F) || within(0xE0020, 0xE007F) || within(0xE0100, 0xE01EF);
 }
 
+/// The line ends that also end a paragraph for the bidirectional algorithm; the others (a vertical tab, a form feed,
+/// a line separator) end only a line of it.
 bool endsParagraph(char32_t code) {
-    return code == U'\n' || code == kParagraphSeparator;
+    return code == U'\n' || code == U'\r' || code == kNextLine || code == kParagraphSeparator;
 }
 
-/// Blanks and line feeds at the end of a line stand after its text in the direction of its paragraph.
+/// The end of the line end at `index`: a carriage return takes the line feed after it.
+std::size_t afterLineEnd(std::u32string_view codes, std::size_t index) {
+    return index + (codes[index] == U'\r' && index + 1 < codes.size() && codes[index + 1] == U'\n' ? 2 : 1);
+}
+
+/// Blanks and line ends at the end of a line stand after its text in the direction of its paragraph.
 bool hangsAtEnd(char32_t code) {
-    return isBreakingSpace(code) || endsParagraph(code);
+    return isBreakingSpace(code) || endsLine(code);
 }
 
 /// Puts the line's clusters in the order in which they are seen: each stretch at a level or above is turned round,
@@ -104,15 +115,19 @@ std::size_t fillLine(TextLayout& layout, std::size_t first, const TextFlow& flow
     for (std::size_t index = first; index < glyphs.size(); ++index) {
         PlacedGlyph& glyph = glyphs[index];
         glyph.x = x;
-        if (glyph.code == U'\n') return index + 1;
-        // A shaped cluster (a conjunct, a ligature) may hold several of the breaker's; a line ends only between them.
-        if (flow.wrapWidth > 0 && index > first && glyph.startsCluster) {
-            const bool takesRoom = glyph.advance > 0 && !isBreakingSpace(glyph.code);
-            if (takesRoom && x + glyph.advance > flow.wrapWidth + kTolerance) {
-                if (const std::size_t end = endOfFullLine(layout, first, index); end > first) return end;
-            }
+        // A line end is a control, which takes no room.
+        if (glyph.advance <= 0) {
+            if (!endsLine(glyph.code)) continue;
+            const bool pair = glyph.code == U'\r' && index + 1 < glyphs.size() && glyphs[index + 1].code == U'\n';
+            if (pair) glyphs[index + 1].x = x;
+            return index + (pair ? 2 : 1);
         }
-        if (glyph.advance > 0) x += glyph.advance + flow.charSpacing;
+        // A shaped cluster (a conjunct, a ligature) may hold several of the breaker's; a line ends only between them.
+        if (flow.wrapWidth > 0 && index > first && glyph.startsCluster && !isBreakingSpace(glyph.code) &&
+            x + glyph.advance > flow.wrapWidth + kTolerance) {
+            if (const std::size_t end = endOfFullLine(layout, first, index); end > first) return end;
+        }
+        x += glyph.advance + flow.charSpacing;
     }
     return glyphs.size();
 }
@@ -128,7 +143,7 @@ float reachOf(const TextLayout& layout, const TextLine& line, auto counts) {
 
 /// The line's width leaves out the blanks that hang past its end: those of a wrapped line, or past the wrap width.
 float widthOf(const TextLayout& layout, const TextLine& line, const TextFlow& flow) {
-    const bool wrapped = line.end < layout.glyphs.size() && layout.glyphs[line.end - 1].code != U'\n';
+    const bool wrapped = line.end < layout.glyphs.size() && !endsLine(layout.glyphs[line.end - 1].code);
     return reachOf(layout, line, [&](const PlacedGlyph& glyph) {
         return !isBreakingSpace(glyph.code) ||
                (!wrapped && (flow.wrapWidth <= 0 || glyph.x + glyph.advance <= flow.wrapWidth));
@@ -154,7 +169,7 @@ void TextLayout::build(std::span<const TextRun> runs, const TextFlow& flow) {
     for (std::size_t first = 0; first < glyphs.size(); first = lines.back().end) {
         addLine({.first = first, .end = fillLine(*this, first, flow)}, runs, flow);
     }
-    if (!glyphs.empty() && glyphs.back().code == U'\n') {
+    if (!glyphs.empty() && endsLine(glyphs.back().code)) {
         addLine({.first = glyphs.size(), .end = glyphs.size()}, runs, flow);
     }
 }
@@ -298,12 +313,17 @@ void TextLayout::shape(std::span<const TextRun> runs) {
 
 void TextLayout::resolveDirections() {
     if (!mayRunRightToLeft(scratch.codes)) return;  // as most texts are, and every level is 0 already
-    for (std::size_t first = 0; first < scratch.codes.size();) {
+    // The algorithm reads the text as it was written: to it a tab separates segments, whose levels it sets apart.
+    std::u32string& codes = scratch.written;
+    codes.resize(glyphs.size());
+    std::ranges::transform(glyphs, codes.begin(), &PlacedGlyph::code);
+    for (std::size_t first = 0; first < codes.size();) {
         std::size_t end = first;
-        while (end < scratch.codes.size() && !endsParagraph(scratch.codes[end])) ++end;
-        end = std::min(end + 1, scratch.codes.size());  // the separator belongs to its paragraph
+        while (end < codes.size() && !endsParagraph(codes[end])) ++end;
+        // The separator belongs to its paragraph.
+        end = end < codes.size() ? afterLineEnd(codes, end) : end;
         const std::uint8_t paragraphLevel =
-            resolveLevels(std::u32string_view(scratch.codes).substr(first, end - first), scratch.levels);
+            resolveLevels(std::u32string_view(codes).substr(first, end - first), scratch.levels);
         for (std::size_t index = first; index < end; ++index) {
             glyphs[index].level = scratch.levels[index - first];
             levels_[index] = {glyphs[index].level, paragraphLevel};
@@ -325,17 +345,19 @@ void TextLayout::chooseFaces(std::span<const TextRun> runs) {
             scratch.faces[index] = scratch.faces[index - 1];
             continue;
         }
-        // A character that asks to be a picture, or that a joiner ties to a picture, is taken from the colour face.
-        const bool asksForPicture = index + 1 < scratch.codes.size() && scratch.codes[index + 1] == kPictureSelector;
+        // A character that the one after it asks to be a picture (a selector, a skin tone), or that a joiner ties to
+        // a picture, is taken from the colour face; one asked to be a letter from the faces of letters.
+        // After the last character stands the string's terminator, which asks nothing.
+        const emoji::Asked asked = emoji::askedBy(code, scratch.codes[index + 1]);
         const bool joinsPicture = previous && scratch.codes[index - 1] == kJoiner && previous == font->pictureFace();
-        if (asksForPicture || joinsPicture) {
+        if (asked == emoji::Asked::Picture || joinsPicture) {
             const FontFace* pictures = font->pictureFace();
             if (pictures && pictures->glyphIndex(code) != 0) {
                 scratch.faces[index] = pictures;
                 continue;
             }
         }
-        scratch.faces[index] = font->glyph(code).face;
+        scratch.faces[index] = asked == emoji::Asked::Letter ? font->letterFace(code) : font->glyph(code).face;
     }
 }
 

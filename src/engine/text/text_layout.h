@@ -78,6 +78,10 @@ struct TextLayout {
 
     /// The line that holds the character `index`; the last one for an index past the end. There must be a line.
     const TextLine& lineOf(std::size_t index) const;
+    /// Whether the paragraph of the line reads right to left. An empty line reads left to right.
+    bool readsRightToLeft(const TextLine& line) const {
+        return line.first < line.end && levels_[line.first].paragraph % 2 == 1;
+    }
 
 private:
     /// What shaping gave a character, in ems: a cluster's first holds its advance and its glyphs.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kSidePadding = 8;
 constexpr float kStrokeWidth = 2;
+constexpr float kHalfPoint = 0.5f;
 constexpr double kBlinkSeconds = 1;
 constexpr float kLineEms = Font::kAscent + Font::kDescent;
 
@@ -177,7 +178,8 @@ Rect EditBox::textArea() const {
 }
 
 TextPlacement EditBox::placement() const {
-    return {textArea().size(), HAlign::Left, layout_.height > height() ? VAlign::Top : VAlign::Center};
+    // What players type is their own words.
+    return {textArea().size(), HAlign::Left, layout_.height > height() ? VAlign::Top : VAlign::Center, true};
 }
 
 void EditBox::layOut() {
@@ -192,7 +194,9 @@ void EditBox::layOut() {
     textOrigin_ = area.origin();
     if (editing_) {
         const Rect caret = caretAt(caret_ + composition_.size());
-        textOrigin_.x -= std::max(0.0f, caret.x - area.width);
+        // A line too long for the box scrolls to show the caret, past its right or, reading from the right, its left.
+        // A line placed at whole points may stand up to half a point past either side, and that does not scroll.
+        textOrigin_.x -= std::max(0.0f, caret.x - area.width - kHalfPoint) - std::max(0.0f, -caret.x - kHalfPoint);
         if (layout_.lines.size() > 1) textOrigin_.y += std::max(0.0f, -caret.y);
     }
     field_.setContentSize(contentSize());

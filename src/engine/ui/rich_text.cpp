@@ -58,6 +58,12 @@ void RichText::setHorizontalAlignment(HAlign align) {
     layOut();
 }
 
+void RichText::setAlignedToStart(bool fromStart) {
+    if (fromStart == fromStart_ && laidOut_) return;
+    fromStart_ = fromStart;
+    layOut();
+}
+
 std::string RichText::shownText() const {
     std::string text;
     for (const RichElement& element : elements_) text += element.text;

@@ -34,6 +34,8 @@ public:
     void setSpacing(float betweenLines, float betweenCharacters);
     HAlign horizontalAlignment() const { return horizontal_; }
     void setHorizontalAlignment(HAlign align);
+    /// As `Text::setAlignedToStart`.
+    void setAlignedToStart(bool fromStart);
 
     std::size_t lineCount() const { return layout_.lines.size(); }
     /// The texts of the runs, joined.
@@ -74,13 +76,14 @@ private:
     };
 
     void layOut();
-    TextPlacement placement() const { return {contentSize(), horizontal_, VAlign::Top}; }
+    TextPlacement placement() const { return {contentSize(), horizontal_, VAlign::Top, fromStart_}; }
 
     std::vector<RichElement> elements_;
     Size box_;
     float maxWidth_ = 0;
     TextFlow flow_;
     HAlign horizontal_ = HAlign::Left;
+    bool fromStart_ = false;
     TextLayout layout_;
     Pictures pictures_;
     GlyphMesh mesh_;

@@ -80,6 +80,12 @@ void Text::setHorizontalAlignment(HAlign align) {
     redrawGlyphs();
 }
 
+void Text::setAlignedToStart(bool fromStart) {
+    if (fromStart == fromStart_) return;
+    fromStart_ = fromStart;
+    redrawGlyphs();
+}
+
 void Text::setVerticalAlignment(VAlign align) {
     if (align == vertical_) return;
     vertical_ = align;

@@ -36,6 +36,9 @@ public:
     VAlign verticalAlignment() const { return vertical_; }
     void setHorizontalAlignment(HAlign align);
     void setVerticalAlignment(VAlign align);
+    /// Aligned left, a paragraph that reads right to left stands at the right, where it starts, as a player's own
+    /// words do.
+    void setAlignedToStart(bool fromStart);
     /// From one line to the next; 0 is the font's own, 1.2 times its size.
     void setLineHeight(float height);
 
@@ -84,13 +87,14 @@ private:
     void measure();
     void layOut(float fontSize);
     Size limit() const;
-    TextPlacement placement() const { return {contentSize(), horizontal_, vertical_}; }
+    TextPlacement placement() const { return {contentSize(), horizontal_, vertical_, fromStart_}; }
 
     GlyphMesh mesh_;
     std::string text_;
     TextStyle style_;
     HAlign horizontal_ = HAlign::Left;
     VAlign vertical_ = VAlign::Top;
+    bool fromStart_ = false;
     float lineHeight_ = 0;
     Size box_;
     std::optional<Size> fit_;

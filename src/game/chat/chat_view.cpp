@@ -281,7 +281,9 @@ void ChatView::resetUnionNews() {
     const float nameWidth = UITools::getChild(banner, "nameBg/txt").width();
     UITools::getChild(banner, "nameBg")
         .setContentSize({nameWidth + kBannerPlatePadding.width, kBannerPlatePadding.height});
-    UITools::getChild<Text>(banner, "notice").setString(shownText(notice->msg));
+    auto& words = UITools::getChild<Text>(banner, "notice");
+    words.setAlignedToStart(true);
+    words.setString(shownText(notice->msg));
 }
 
 void ChatView::sendPushMesData() {

@@ -164,7 +164,10 @@ Size SenderRow::setChatLabel(std::string_view text, std::optional<float> widest)
     plain.setVisible(!markup);
     if (markup) {
         const RichLabelOptions options{.fontSize = kTextSize, .fontColor = bclr_, .maxWidth = width};
-        if (!richLabel_) richLabel_ = &part("mes").add<RichLabel>(options);
+        if (!richLabel_) {
+            richLabel_ = &part("mes").add<RichLabel>(options);
+            richLabel_->setAlignedToStart(true);
+        }
         richLabel_->setString(*markup);
         placeLabel(*richLabel_);
         return richLabel_->contentSize();
@@ -172,6 +175,7 @@ Size SenderRow::setChatLabel(std::string_view text, std::optional<float> widest)
 
     if (richLabel_) richLabel_->setVisible(false);
     plain.setTextColor(bclr_);
+    plain.setAlignedToStart(true);
     plain.setContentSize({});
     plain.setString(shown);
     if (plain.width() >= width) plain.setContentSize({width, 0});

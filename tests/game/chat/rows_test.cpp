@@ -105,6 +105,15 @@ TEST_F(ChatRowsTest, BubblesFitTheirTextAndFollowTheSender) {
     EXPECT_EQ(part<ImageView>("nameBg/icon").texturePath(), "assetsRes/res/chat/icon_2.png");
 }
 
+TEST_F(ChatRowsTest, AMessageThatReadsFromTheRightStandsAtTheRightOfItsBubble) {
+    openWith({message(1, "שלום לכולם, הערב נפגשים בארמון המלך לפני הקרב הגדול. מי שמגיע ראשון מקבל את המקום")});
+    const auto& text = part<Text>("Text_1");
+    ASSERT_GE(text.lineCount(), 2u);
+    EXPECT_NEAR(text.glyphRect(0).right(), text.width(), 1);
+    // The last line is the shortest, and its end, at its left, stands clear of the bubble's left.
+    EXPECT_GT(text.glyphRect(text.glyphCount() - 1).x, 20);
+}
+
 TEST_F(ChatRowsTest, ACardWithoutAFrameIsNeverTakenForThePlayers) {
     Value others = message(2);
     Value own = message(1, "mine", ChatKind::text, kPlayer);
