@@ -51,6 +51,9 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         {"/store/chat/sev/0/card", R"({"key": 1, "num": 5, "total": -1e308})"},
         {"/state/user/user/bmap", "2147483647"},
         {"/state/user/user/smap", "-1e308"},
+        {"/state/user/user/level", "1e300"},
+        {"/state/user/user/coin", "1e308"},
+        {"/state/user/user/cash", "-1e308"},
         // Well-formed, but emptied: the player's record without an id is no player's.
         {"/state/user/user", "{}"},
     };

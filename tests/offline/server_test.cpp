@@ -369,6 +369,17 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
         {R"("state": {"user": {"user": {"bmap": 2147483647}}})", R"(state "user.user.bmap" is no count)"},
         {R"("state": {"user": {"user": {"smap": -1e308}}})", R"(state "user.user.smap" is no count)"},
         {R"("state": {"user": {"user": {"smap": 1e308}}})", R"(state "user.user.smap" is no count)"},
+        // The player's own numbers, which screens show and rules count with.
+        {R"("state": {"user": {"user": {"level": 1e300, "coin": 1e308, "cash": -1e308}}})",
+         R"(state "user.user.level" is no rank from 0 to 10000)"},
+        {R"("state": {"user": {"user": {"coin": 1e308}}})", R"(state "user.user.coin" is no amount)"},
+        {R"("state": {"user": {"user": {"cash": -1e308}}})", R"(state "user.user.cash" is no amount)"},
+        {R"("state": {"user": {"user": {"food": 9007199254740992}}})", R"(state "user.user.food" is no amount)"},
+        {R"("state": {"user": {"user": {"vip": -5}}})", R"(state "user.user.vip" is no VIP level)"},
+        {R"("state": {"user": {"user": {"exp": 1e-9}}})", R"(state "user.user.exp" is no amount)"},
+        {R"("state": {"user": {"ep": {"e1": 1e308}}})", R"(state "user.ep.e1" is no amount)"},
+        {R"("state": {"user": {"vip": {"vip": 1e308}}})", R"(state "user.vip.vip" is no VIP level)"},
+        {R"("state": {"wife": {"wifeList": [{"id": 1, "love": -1}]}})", R"(].love" is no amount)"},
         // A level to which adding one adds nothing, which levelling ten times over would never get past.
         {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
         {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},

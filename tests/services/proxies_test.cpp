@@ -61,17 +61,19 @@ TEST_F(ServicesTest, AServerClockOffTheCalendarLeavesTheClockAsItWas) {
     log.clear();
 }
 
-TEST_F(ServicesTest, APlayerLevelThatIsNoCountOpensNothingAndYieldsWhatLevelZeroDoes) {
+TEST_F(ServicesTest, APlayerLevelThatIsNoRankLeavesTheOneBeforeToOpenAndYield) {
     const auto& huaan = dorv().getProxy<HuaanProxy>();
-    for (const char* level : {"-1", "1e-9", "9007199254740992", "1e308", "-1e308"}) {
+    const double before = dorv().getProxy<PlayerProxy>().level();
+    for (const char* level : {"-1", "1e-9", "9007199254740992", "1e308", "-1e308", "2147483647"}) {
         dorv().state().update(fmt::format(R"({{"user": {{"user": {{"level": {}}}}}}})", level));
-        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 0) << level;
-        EXPECT_EQ(huaan.yield(ItemId::coin), levyYield(ItemId::coin, 0, attributesOf(dorv().state().get(sc::user.ep))))
+        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), before) << level;
+        EXPECT_EQ(huaan.yield(ItemId::coin),
+                  levyYield(ItemId::coin, before, attributesOf(dorv().state().get(sc::user.ep))))
             << level;
     }
-    dorv().state().update(R"({"user": {"user": {"level": 2147483647}}})");
-    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 2147483647);
-    log.clear();  // each told of
+    dorv().state().update(R"({"user": {"user": {"level": 10000}}})");
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 10000);
+    log.clear();  // told of
 }
 
 TEST_F(ServicesTest, CountdownsTickOnceASecondAndAnAlarmRingsOnce) {

@@ -1,0 +1,101 @@
+#include "protocol/number_ranges.h"
+
+#include <array>
+
+#include <fmt/core.h>
+
+#include "base/log.h"
+#include "protocol/records/hero.h"
+#include "protocol/records/user.h"
+#include "protocol/records/wife.h"
+
+namespace kingdom {
+namespace {
+
+/// Far above the top of the ladders of official ranks and of VIP levels, and low enough to print in full.
+inline constexpr WholeRange kRank{0, 10'000, "rank"};
+inline constexpr WholeRange kVipLevel{0, 1'000, "VIP level"};
+/// A player's id, which servers give out far beyond an `int`.
+inline constexpr WholeRange kPlayerId{0, whole::kMostExact, "player id"};
+/// A look, a setting, a title, a head or a frame: an id or a small count, 0 for none.
+inline constexpr WholeRange kChoice = whole::count();
+
+std::vector<RangedNumber> listShownNumbers() {
+    const tolmData::RecordType* user = &SCT_UserInfo::kType;
+    const tolmData::RecordType* hero = &SCT_HeroInfo::kType;
+    const tolmData::RecordType* wife = &SCT_WifeInfo::kType;
+    const tolmData::RecordType* power = &SCT_FourEp::kType;
+    // The campaign's position (`bmap`, `smap`) has the campaign's own ranges.
+    return {
+        {user, "uid", kPlayerId},
+        {user, "job", kChoice},
+        {user, "sex", kChoice},
+        {user, "level", kRank},
+        {user, "exp", whole::amount},
+        {user, "vip", kVipLevel},
+        {user, "cashbuy", whole::amount},
+        {user, "step", whole::count()},
+        {user, "guide", whole::count()},
+        {user, "chenghao", kChoice},
+        {user, "cash", whole::amount},
+        {user, "coin", whole::amount},
+        {user, "food", whole::amount},
+        {user, "army", whole::amount},
+        {user, "mmap", whole::count()},
+        {user, "mkill", whole::amount},
+        {user, "voice", kChoice},
+        {user, "music", kChoice},
+        {user, "regtime", whole::timeStamp},
+        {user, "maxch", whole::count()},
+        {user, "headType", kChoice},
+        {user, "headId", kChoice},
+        {user, "head", kChoice},
+        {user, "frame", kChoice},
+        {user, "chatframe", kChoice},
+        {&SCT_SCvipexp::kType, "vip", kVipLevel},
+        {power, "e1", whole::amount},
+        {power, "e2", whole::amount},
+        {power, "e3", whole::amount},
+        {power, "e4", whole::amount},
+        {hero, "level", whole::count()},
+        {hero, "senior", whole::count()},
+        {hero, "class_level", whole::count()},
+        {hero, "exp", whole::amount},
+        {hero, "zzexp", whole::amount},
+        {hero, "pkexp", whole::amount},
+        {wife, "love", whole::amount},
+        {wife, "flower", whole::amount},
+        {wife, "exp", whole::amount},
+    };
+}
+
+}  // namespace
+
+std::span<const RangedNumber> shownNumbers() {
+    static const std::vector<RangedNumber> numbers = listShownNumbers();
+    return numbers;
+}
+
+void NumberRanges::declare(const tolmData::RecordType& record, std::string_view field, const WholeRange& range) {
+    const tolmData::Field* found = record.find(field);
+    if (!found || found->type != tolmData::TYPE::Number) {
+        logError("SCT_{} has no number \"{}\" to give a range", record.name, field);
+        return;
+    }
+    if (ranged_.size() <= record.index) ranged_.resize(record.index + 1);
+    ranged_[record.index] = true;
+    ranges_.insert_or_assign(found, range);
+}
+
+void NumberRanges::declare(std::span<const RangedNumber> numbers) {
+    for (const RangedNumber& number : numbers) declare(*number.record, number.field, number.range);
+}
+
+void NumberRanges::noteMisfit(const tolmData::RecordType& record, const tolmData::Field& field) const {
+    if (!logged_.insert(&field).second) return;
+    const WholeRange* range = of(record, field);
+    logWarning("{}, and the value before stays; more such values of it go unlogged",
+               outOfRange(fmt::format("SCT_{}.{}", record.name, field.name), *range));
+}
+
+}  // namespace kingdom
