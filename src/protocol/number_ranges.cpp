@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "base/log.h"
+#include "protocol/records/basics.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/user.h"
 #include "protocol/records/wife.h"
@@ -66,6 +67,8 @@ std::vector<RangedNumber> listShownNumbers() {
         {wife, "love", whole::amount},
         {wife, "flower", whole::amount},
         {wife, "exp", whole::amount},
+        // Of the bag, and of what is given and paid, which screens show beside it.
+        {&SCT_ItemInfo::kType, "count", whole::amount},
     };
 }
 
