@@ -233,17 +233,13 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
 
 [[gnu::always_inline]] inline bool Decoder::readField(dom::element json, const RecordType& type, void* record,
                                                       const Field& field, Mode mode) {
-    if (field.type == TYPE::Number) {
-        // Most values are whole numbers, which are spared the way through `readNumber`.
-        double number = 0;
-        if (json.type() == dom::element_type::INT64) {
-            number = static_cast<double>(json.get_int64().value_unsafe());
-        } else if (!readNumber(json, number)) {
-            mismatch(type, field.name);
-            return false;
-        }
+    // Most values are whole numbers, which are spared the way through `read`.
+    if (field.type == TYPE::Number && json.type() == dom::element_type::INT64) {
+        const auto number = static_cast<double>(json.get_int64().value_unsafe());
         if (ranges_ && !withinRange(type, field, number)) return false;
         as<double>(field.in(record)) = number;
+    } else if (field.type == TYPE::Number && ranges_) {
+        return readRangedNumber(json, type, record, field);
     } else if (!read(json, field, field.in(record), mode)) {
         mismatch(type, field.name);
         return false;
@@ -353,6 +349,18 @@ void Decoder::mergeRows(dom::array rows, const Field& field, RecordListBase& lis
         void* target = kept ? kept.get() : list.insertRow(list.size());
         readRecord(row.get_object().value_unsafe(), list.rowType(), target, Mode::Update);
     }
+}
+
+bool Decoder::readRangedNumber(dom::element json, const RecordType& type, void* record, const Field& field) {
+    double number = 0;
+    if (!readNumber(json, number)) {
+        mismatch(type, field.name);
+        return false;
+    }
+    if (!withinRange(type, field, number)) return false;
+    as<double>(field.in(record)) = number;
+    type.setReceived(record, field);
+    return true;
 }
 
 bool Decoder::withinRange(const RecordType& type, const Field& field, double number) const {

@@ -82,6 +82,9 @@ private:
     void replaceRows(simdjson::dom::array rows, const Field& field, RecordListBase& list);
     void mergeRows(simdjson::dom::array rows, const Field& field, RecordListBase& list);
     void mismatch(const RecordType& type, std::string_view fieldName);
+    /// For a tree that holds its numbers to ranges, a number that is not written as a whole one: a fraction, a
+    /// power of ten, or a number spelt as a text.
+    bool readRangedNumber(simdjson::dom::element json, const RecordType& type, void* record, const Field& field);
     bool withinRange(const RecordType& type, const Field& field, double number) const;
 
     bool logUnknownFields_;

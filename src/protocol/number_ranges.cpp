@@ -85,9 +85,10 @@ void NumberRanges::declare(const tolmData::RecordType& record, std::string_view 
         logError("SCT_{} has no number \"{}\" to give a range", record.name, field);
         return;
     }
-    if (ranged_.size() <= record.index) ranged_.resize(record.index + 1);
-    ranged_[record.index] = true;
-    ranges_.insert_or_assign(found, range);
+    if (byRecord_.size() <= record.index) byRecord_.resize(record.index + 1);
+    std::vector<const WholeRange*>& fields = byRecord_[record.index];
+    fields.resize(record.fields.size());
+    fields[record.indexOf(*found)] = &ranges_.emplace_back(range);
 }
 
 void NumberRanges::declare(std::span<const RangedNumber> numbers) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <deque>
 #include <set>
 #include <span>
 #include <string_view>
@@ -23,8 +23,8 @@ struct RangedNumber {
 /// damaged; a server's answer that brings one leaves the old value standing.
 std::span<const RangedNumber> shownNumbers();
 
-/// The ranges of numbers by field, as the decoder checks them. A field that no range covers costs one look-up of its
-/// record's index.
+/// The ranges of numbers by field, as the decoder checks them: two look-ups by index for a field of a record that has
+/// ranges, and one for any other.
 class NumberRanges {
 public:
     /// A field that is no number of `record` is logged and left out.
@@ -33,17 +33,16 @@ public:
 
     /// The range of `field` of `record`, or null.
     const WholeRange* of(const tolmData::RecordType& record, const tolmData::Field& field) const {
-        if (record.index >= ranged_.size() || !ranged_[record.index]) return nullptr;
-        const auto found = ranges_.find(&field);
-        return found == ranges_.end() ? nullptr : &found->second;
+        if (record.index >= byRecord_.size() || byRecord_[record.index].empty()) return nullptr;
+        return byRecord_[record.index][record.indexOf(field)];
     }
 
     /// Logs, the first time only for each field, that `field` of `record` came outside its range and stays.
     void noteMisfit(const tolmData::RecordType& record, const tolmData::Field& field) const;
 
 private:
-    std::vector<bool> ranged_;  // by record index: whether any field of it has a range
-    std::map<const tolmData::Field*, WholeRange> ranges_;
+    std::deque<WholeRange> ranges_;  // where the pointers below lead, which stay as more are declared
+    std::vector<std::vector<const WholeRange*>> byRecord_;  // by record index, then by field index; empty for none
     mutable std::set<const tolmData::Field*> logged_;
 };
 
