@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "protocol/records/basics.h"
 #include "protocol/records/hero.h"
+#include "protocol/records/player_card.h"
 #include "protocol/records/user.h"
 #include "protocol/records/wife.h"
 
@@ -26,6 +27,7 @@ std::vector<RangedNumber> listShownNumbers() {
     const tolmData::RecordType* hero = &SCT_HeroInfo::kType;
     const tolmData::RecordType* wife = &SCT_WifeInfo::kType;
     const tolmData::RecordType* power = &SCT_FourEp::kType;
+    const tolmData::RecordType* card = &SCT_fUserInfo::kType;
     // The campaign's position (`bmap`, `smap`) has the campaign's own ranges.
     return {
         {user, "uid", kPlayerId},
@@ -54,6 +56,10 @@ std::vector<RangedNumber> listShownNumbers() {
         {user, "frame", kChoice},
         {user, "chatframe", kChoice},
         {&SCT_SCvipexp::kType, "vip", kVipLevel},
+        // Another player's card, as chat rows and rankings show it.
+        {card, "level", kRank},
+        {card, "vip", kVipLevel},
+        {card, "shili", whole::amount},
         {power, "e1", whole::amount},
         {power, "e2", whole::amount},
         {power, "e3", whole::amount},

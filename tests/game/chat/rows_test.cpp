@@ -77,6 +77,14 @@ TEST_F(ChatRowsTest, ALetterUnderThousandsOfAccentsShowsWithThirty) {
     EXPECT_EQ(part<Text>("tBg1/Text_1").string(), "e" + accents(30) + " a\u0300");
 }
 
+TEST_F(ChatRowsTest, ASendersImpossibleVipIsNotShown) {
+    Value boasting = message(1, "hi");
+    boasting["user"].update({{"vip", 1e308}, {"level", 1e30}});
+    openWith({boasting});
+    EXPECT_FALSE(showsText("2147483647"));
+    EXPECT_TRUE(showsText("VIP 0"));
+}
+
 TEST_F(ChatRowsTest, ACardThatCannotBeReadIsInert) {
     const std::string deep = R"({"cpoto":1,"x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string wrongKinds =
