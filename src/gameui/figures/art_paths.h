@@ -57,13 +57,19 @@ inline constexpr IdPath getServantSpIconUrl{"hint/hint{}.png"};
 
 // Wives
 
-inline constexpr IdPath getWifeIconUrl{"beauty/dress/{}.png"};
+/// A wife's art, for a wife that the table of wives lists; any other takes a silhouette.
+inline constexpr IdPath wifePath(std::string_view pattern) {
+    return {pattern, "wife", "id"};
+}
+
+inline constexpr IdPath getWifeIconUrl = wifePath("beauty/dress/{}.png");
 inline constexpr auto getWifeIconUrl1 = getWifeIconUrl;
-inline constexpr IdPath getWifeNameIconUrl{"beauty/title/{}.png"};
-inline constexpr IdPath getWifeCardIconUrl{"beauty/card/{}.png"};
-inline constexpr IdPath getWifeHeadIconUrl{"beauty/headIcon/{}.png"};
+inline constexpr IdPath getWifeNameIconUrl = wifePath("beauty/title/{}.png");
+inline constexpr IdPath getWifeCardIconUrl = wifePath("beauty/card/{}.png");
+inline constexpr IdPath getWifeHeadIconUrl = wifePath("beauty/headIcon/{}.png");
 inline constexpr auto getWifeHalfIconUrl2 = getWifeHeadIconUrl;
-inline constexpr IdPath getWifeBgIconUrl{"beauty/backdrop/{}.jpg"};
+inline constexpr IdPath getWifeBgIconUrl = wifePath("beauty/backdrop/{}.jpg");
+inline constexpr IdPath getWifeInformalIconUrl = wifePath("beauty/nodress/{}.png");
 
 // Consorts, who stand in for wives
 
