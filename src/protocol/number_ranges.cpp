@@ -27,6 +27,7 @@ std::vector<RangedNumber> listShownNumbers() {
     const tolmData::RecordType* hero = &SCT_HeroInfo::kType;
     const tolmData::RecordType* wife = &SCT_WifeInfo::kType;
     const tolmData::RecordType* power = &SCT_FourEp::kType;
+    const tolmData::RecordType* heroPower = &SCT_fourEps::kType;  // attributes and aptitudes, and their parts
     const tolmData::RecordType* card = &SCT_fUserInfo::kType;
     // The campaign's position (`bmap`, `smap`) has the campaign's own ranges.
     return {
@@ -64,6 +65,10 @@ std::vector<RangedNumber> listShownNumbers() {
         {power, "e2", whole::amount},
         {power, "e3", whole::amount},
         {power, "e4", whole::amount},
+        {heroPower, "e1", whole::amount},
+        {heroPower, "e2", whole::amount},
+        {heroPower, "e3", whole::amount},
+        {heroPower, "e4", whole::amount},
         {hero, "level", whole::count()},
         {hero, "senior", whole::count()},
         {hero, "class_level", whole::count()},

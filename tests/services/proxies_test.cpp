@@ -5,6 +5,7 @@
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
 #include "protocol/records/basics.h"
+#include "protocol/records/hero.h"
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
@@ -73,6 +74,18 @@ TEST_F(ServicesTest, APlayerLevelThatIsNoRankLeavesTheOneBeforeToOpenAndYield) {
     }
     dorv().state().update(R"({"user": {"user": {"level": 10000}}})");
     EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 10000);
+    log.clear();  // told of
+}
+
+TEST_F(ServicesTest, AHerosAttributeThatNoHeroCanHaveLeavesTheOneBefore) {
+    const auto hero = [] { return dorv().state().get(sc::hero.heroList).find(1); };
+    ASSERT_NE(hero(), nullptr);
+    const double force = hero()->aep.e1;
+    const double aptitude = hero()->zz.e2;
+    dorv().state().update(R"({"hero": {"heroList": [{"id": 1, "aep": {"e1": 1e308, "e2": 7}, "zz": {"e2": -5}}]}})");
+    EXPECT_EQ(hero()->aep.e1, force);
+    EXPECT_EQ(hero()->zz.e2, aptitude);
+    EXPECT_EQ(hero()->aep.e2, 7) << "the sound numbers of the row are taken";
     log.clear();  // told of
 }
 
