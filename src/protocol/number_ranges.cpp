@@ -26,11 +26,9 @@ std::vector<RangedNumber> listShownNumbers() {
     const tolmData::RecordType* user = &SCT_UserInfo::kType;
     const tolmData::RecordType* hero = &SCT_HeroInfo::kType;
     const tolmData::RecordType* wife = &SCT_WifeInfo::kType;
-    const tolmData::RecordType* power = &SCT_FourEp::kType;
-    const tolmData::RecordType* heroPower = &SCT_fourEps::kType;  // attributes and aptitudes, and their parts
     const tolmData::RecordType* card = &SCT_fUserInfo::kType;
     // The campaign's position (`bmap`, `smap`) has the campaign's own ranges.
-    return {
+    std::vector<RangedNumber> numbers{
         {user, "uid", kPlayerId},
         {user, "job", kChoice},
         {user, "sex", kChoice},
@@ -61,14 +59,6 @@ std::vector<RangedNumber> listShownNumbers() {
         {card, "level", kRank},
         {card, "vip", kVipLevel},
         {card, "shili", whole::amount},
-        {power, "e1", whole::amount},
-        {power, "e2", whole::amount},
-        {power, "e3", whole::amount},
-        {power, "e4", whole::amount},
-        {heroPower, "e1", whole::amount},
-        {heroPower, "e2", whole::amount},
-        {heroPower, "e3", whole::amount},
-        {heroPower, "e4", whole::amount},
         {hero, "level", whole::count()},
         {hero, "senior", whole::count()},
         {hero, "class_level", whole::count()},
@@ -81,6 +71,13 @@ std::vector<RangedNumber> listShownNumbers() {
         // Of the bag, and of what is given and paid, which screens show beside it.
         {&SCT_ItemInfo::kType, "count", whole::amount},
     };
+    // The four attributes: of the player, of a player's card and of a child (`FourEp`), and of a hero, with the
+    // hero's aptitudes and the parts of both (`fourEps`).
+    for (const tolmData::RecordType* attributes : {&SCT_FourEp::kType, &SCT_fourEps::kType}) {
+        for (const std::string_view field : {"e1", "e2", "e3", "e4"})
+            numbers.push_back({attributes, field, whole::amount});
+    }
+    return numbers;
 }
 
 }  // namespace
