@@ -8,6 +8,7 @@
 #include "protocol/records/basics.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/player_card.h"
+#include "protocol/records/ranking.h"
 #include "protocol/records/user.h"
 #include "protocol/records/wife.h"
 
@@ -21,6 +22,8 @@ inline constexpr WholeRange kVipLevel{0, 1'000, "VIP level"};
 inline constexpr WholeRange kPlayerId{0, whole::kMostExact, "player id"};
 /// A look, a setting, a title, a head or a frame: an id or a small count, 0 for none.
 inline constexpr WholeRange kChoice = whole::count();
+/// Of a board's row: points won, or lost, on a board that counts losses too.
+inline constexpr WholeRange kScore{-whole::kMostExact, whole::kMostExact, "score"};
 
 std::vector<RangedNumber> listShownNumbers() {
     const tolmData::RecordType* user = &SCT_UserInfo::kType;
@@ -70,6 +73,13 @@ std::vector<RangedNumber> listShownNumbers() {
         {wife, "exp", whole::amount},
         // Of the bag, and of what is given and paid, which screens show beside it.
         {&SCT_ItemInfo::kType, "count", whole::amount},
+        // A row of a board and the player's own line, which every board of the events shows: the place, from 1, or 0
+        // for none.
+        {&SCT_Scblist::kType, "rid", whole::count()},
+        {&SCT_Scblist::kType, "score", kScore},
+        {&SCT_Scblist::kType, "uid", kPlayerId},
+        {&SCT_Scbrid::kType, "rid", whole::count()},
+        {&SCT_Scbrid::kType, "score", kScore},
     };
     // The four attributes: of the player, of a player's card and of a child (`FourEp`), and of a hero, with the
     // hero's aptitudes and the parts of both (`fourEps`).

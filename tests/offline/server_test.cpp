@@ -383,6 +383,8 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
         {R"("state": {"item": {"itemList": [{"id": 1, "count": 1e308}]}})", R"(].count" is no amount)"},
         {R"("state": {"hero": {"heroList": [{"id": 1, "aep": {"e1": 1e308}}]}})", R"(].aep.e1" is no amount)"},
         {R"("state": {"hero": {"heroList": [{"id": 1, "zz": {"e4": -1}}]}})", R"(].zz.e4" is no amount)"},
+        {R"("state": {"arena": {"myUser": {"rid": 1e308}}})", R"(state "arena.myUser.rid" is no count)"},
+        {R"("state": {"arena": {"listUser": [{"rid": 1, "score": 1e-9}]}})", R"(].score" is no score)"},
         // A level to which adding one adds nothing, which levelling ten times over would never get past.
         {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
         {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},

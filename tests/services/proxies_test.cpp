@@ -4,6 +4,7 @@
 #include "engine/director.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
+#include "protocol/records/arena.h"
 #include "protocol/records/basics.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/system.h"
@@ -86,6 +87,21 @@ TEST_F(ServicesTest, AHerosAttributeThatNoHeroCanHaveLeavesTheOneBefore) {
     EXPECT_EQ(hero()->aep.e1, force);
     EXPECT_EQ(hero()->zz.e2, aptitude);
     EXPECT_EQ(hero()->aep.e2, 7) << "the sound numbers of the row are taken";
+    log.clear();  // told of
+}
+
+TEST_F(ServicesTest, ABoardShowsNoPlaceOrScoreThatNoBoardHas) {
+    dorv().state().update(R"({"arena": {"myUser": {"rid": 12, "score": 340}}})");
+    dorv().state().update(R"({"arena": {"myUser": {"rid": -1, "score": 1e308},
+                                         "listUser": [{"rid": 1e308, "score": 2.5, "uid": -7, "name": "Ann"},
+                                                      {"rid": 2, "score": -90, "uid": 8, "name": "Bo"}]}})");
+    const SCT_SC_arena& arena = dorv().state().get(sc::arena);
+    EXPECT_EQ((std::vector{arena.myUser.rid, arena.myUser.score}), (std::vector{12.0, 340.0}));
+    ASSERT_EQ(arena.listUser.size(), 2);
+    const SCT_Scblist& first = *arena.listUser.begin();
+    EXPECT_EQ((std::vector{first.rid, first.score, first.uid}), (std::vector{0.0, 0.0, 0.0}));
+    EXPECT_EQ(first.name, "Ann");
+    EXPECT_EQ(arena.listUser.back().score, -90) << "a score may fall below zero";
     log.clear();  // told of
 }
 
