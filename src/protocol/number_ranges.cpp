@@ -68,6 +68,11 @@ std::vector<RangedNumber> listShownNumbers() {
         {hero, "exp", whole::amount},
         {hero, "zzexp", whole::amount},
         {hero, "pkexp", whole::amount},
+        // Levels rise one at a time up to a mark: one so large or so far below zero that adding one leaves it as it
+        // was would never reach the mark.
+        {&SCT_EpSkilInfo::kType, "level", whole::count()},
+        {&SCT_SkilInfo::kType, "level", whole::count()},
+        {&SCT_SskilInfo::kType, "level", whole::count()},
         {wife, "love", whole::amount},
         {wife, "flower", whole::amount},
         {wife, "exp", whole::amount},

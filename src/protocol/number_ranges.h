@@ -19,9 +19,9 @@ struct RangedNumber {
 };
 
 /// The numbers of the state that screens show or count with: the player's own record, power and VIP, the level, VIP
-/// and power on other players' cards, the heroes' levels, experience, attributes and aptitudes, the wives' intimacy and
-/// experience, the counts of items, and the places and scores of the boards. A save or a scenario that holds one
-/// outside its range is damaged; a server's answer that brings one leaves the old value standing.
+/// and power on other players' cards, the heroes' levels, experience, attributes, aptitudes and skills, the wives'
+/// intimacy and experience, the counts of items, and the places and scores of the boards. A save or a scenario that
+/// holds one outside its range is damaged; a server's answer that brings one leaves the old value standing.
 std::span<const RangedNumber> shownNumbers();
 
 /// The ranges of numbers by field, as the decoder checks them: two look-ups by index for a field of a record that has

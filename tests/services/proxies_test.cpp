@@ -78,14 +78,17 @@ TEST_F(ServicesTest, APlayerLevelThatIsNoRankLeavesTheOneBeforeToOpenAndYield) {
     log.clear();  // told of
 }
 
-TEST_F(ServicesTest, AHerosAttributeThatNoHeroCanHaveLeavesTheOneBefore) {
+TEST_F(ServicesTest, AHerosNumberThatNoHeroCanHaveLeavesTheOneBefore) {
     const auto hero = [] { return dorv().state().get(sc::hero.heroList).find(1); };
     ASSERT_NE(hero(), nullptr);
-    const double force = hero()->aep.e1;
-    const double aptitude = hero()->zz.e2;
-    dorv().state().update(R"({"hero": {"heroList": [{"id": 1, "aep": {"e1": 1e308, "e2": 7}, "zz": {"e2": -5}}]}})");
-    EXPECT_EQ(hero()->aep.e1, force);
-    EXPECT_EQ(hero()->zz.e2, aptitude);
+    ASSERT_FALSE(hero()->epskill.empty());
+    const double skill = hero()->epskill.begin()->id;
+    const auto skillLevel = [&] { return hero()->epskill.find(skill)->level; };
+    const std::vector before{hero()->aep.e1, hero()->zz.e2, skillLevel()};
+    dorv().state().update(fmt::format(R"({{"hero": {{"heroList": [{{"id": 1, "aep": {{"e1": 1e308, "e2": 7}},
+        "zz": {{"e2": -5}}, "epskill": [{{"id": {}, "level": 1e-9}}]}}]}}}})",
+                                      skill));
+    EXPECT_EQ((std::vector{hero()->aep.e1, hero()->zz.e2, skillLevel()}), before);
     EXPECT_EQ(hero()->aep.e2, 7) << "the sound numbers of the row are taken";
     log.clear();  // told of
 }
