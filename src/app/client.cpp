@@ -13,6 +13,7 @@
 #include "offline/server.h"
 #include "protocol/http_transport.h"
 #include "protocol/network.h"
+#include "protocol/number_ranges.h"
 #include "protocol/state_tree.h"
 #include "services/install.h"
 #include "services/time_proxy.h"
@@ -76,6 +77,9 @@ std::string Client::connect(const ClientOptions& options, Clocks& clocks) {
 
 void Client::build(const ClientOptions& options, Clocks& clocks) {
     state_ = std::make_unique<StateTree>();
+    auto ranges = std::make_shared<NumberRanges>();
+    ranges->declare(shownNumbers());
+    state_->holdToRanges(std::move(ranges));
     network_ = std::make_unique<Network>(*state_, *transport_);
 
     const Size canvas = options.screen.isEmpty() ? kDesignSize : canvasSizeFor(options.screen);

@@ -52,11 +52,15 @@ inline constexpr double kMostInt = 2147483647;
 /// The last second of the year 9999: far beyond any game, and still exact in a double after a day is added.
 inline constexpr double kLatestTime = 253402300799;
 inline constexpr double kLatestDay = 2932896;  // whole days to kLatestTime
+/// The most that a double holds with every whole number below it: 2^53 - 1.
+inline constexpr double kMostExact = 9007199254740991;
 
 /// Something of which there are `most` at most, such as a count of failures or a level.
 constexpr WholeRange count(double most = kMostInt) {
     return {0, most, "count"};
 }
+/// Of a resource, experience or power: however large a player's grows, it is reckoned to the unit.
+inline constexpr WholeRange amount{0, kMostExact, "amount"};
 /// Of a thing, a player or a row; 0, which stands for none, is none of them.
 inline constexpr WholeRange id{1, kMostInt, "id"};
 /// Seconds since 1970, UTC.

@@ -76,9 +76,16 @@ bool isSteering(char32_t code) {
     return (code >= kLineSeparator && code <= kLastEmbedding) || (code >= kFirstIsolate && code <= kLastIsolate);
 }
 
+bool isNoncharacter(char32_t code) {
+    constexpr char32_t kFirstInArabic = 0xFDD0;
+    constexpr char32_t kLastInArabic = 0xFDEF;
+    constexpr char32_t kPlaneEnd = 0xFFFE;  // the last two of every plane, U+FFFE and U+FFFF to U+10FFFE and U+10FFFF
+    return (code >= kFirstInArabic && code <= kLastInArabic) || (code & kPlaneEnd) == kPlaneEnd;
+}
+
 bool isControl(char32_t code) {
     constexpr char32_t kDelete = 0x7F;
-    return code < U' ' || code == kDelete || isSteering(code);
+    return code < U' ' || code == kDelete || isSteering(code) || isNoncharacter(code);
 }
 
 std::string without(std::string_view text, bool (*unwanted)(char32_t)) {

@@ -30,7 +30,10 @@ std::string repaired(std::string_view text);
 /// bidirectional text, and the line and paragraph separators. Text from players loses them, so that nobody can turn
 /// a name or a message round or break it into lines.
 bool isSteering(char32_t code);
-/// The control characters of ASCII (those below a blank, and delete), and the steering ones.
+/// The 66 code points that Unicode keeps from ever being characters (U+FDD0 to U+FDEF, and the last two of each
+/// plane, U+FFFE to U+10FFFF): no font has them, so they would show as boxes.
+bool isNoncharacter(char32_t code);
+/// The control characters of ASCII (those below a blank, and delete), the steering ones, and the noncharacters.
 bool isControl(char32_t code);
 /// `text` without the characters for which `unwanted` holds. The other bytes stay as they are, bad ones included.
 std::string without(std::string_view text, bool (*unwanted)(char32_t));

@@ -12,6 +12,14 @@
 namespace kingdom {
 namespace {
 
+/// Servers give accounts of a few dozen bytes; a longer one is no account that a server gave or will know, and would
+/// go out with every login.
+constexpr std::size_t kMostAccountBytes = 256;
+
+bool isAccount(std::string_view text) {
+    return !text.empty() && text.size() <= kMostAccountBytes;
+}
+
 /// Reads the device's account from the top of a JSON object, as far as the text is sound: a file that breaks off
 /// after it, or holds a bad value elsewhere, still gives it up.
 class AccountReader {
@@ -21,7 +29,8 @@ public:
     enum class Found {
         Text,    ///< in `text`
         None,    ///< the whole object was read and does not name it
-        Unread,  ///< named with an empty text or another kind of value, or the text went wrong before the object's end
+        Unread,  ///< named with an empty or too long text or another kind of value, or the text went wrong before the
+                 ///< object's end
     };
 
     struct Account {
@@ -43,7 +52,7 @@ public:
     bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
     bool binary(Json::binary_t&) { return value(); }
     bool string(Json::string_t& text) {
-        if (isAccount() && !text.empty()) text_ = text;
+        if (isAccountValue() && isAccount(text)) text_ = text;
         return value();
     }
     bool key(Json::string_t& name) {
@@ -58,7 +67,7 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
 private:
-    bool isAccount() const { return depth_ == 1 && key_ == KeyValueStore::kDeviceAccountKey; }
+    bool isAccountValue() const { return depth_ == 1 && key_ == KeyValueStore::kDeviceAccountKey; }
     bool value() {
         key_.clear();
         return true;
@@ -181,7 +190,7 @@ std::string KeyValueStore::readEntries(const std::string& content) {
     const Entry* account = find(kDeviceAccountKey);
     if (!account) return "";
     const auto* text = std::get_if<std::string>(account);
-    return text && !text->empty() ? "" : "the device's account is empty or no text";
+    return text && isAccount(*text) ? "" : "the device's account is empty, too long or no text";
 }
 
 void KeyValueStore::abandonFile(std::string_view reason, const std::optional<std::string>& content) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "offline/context.h"
 #include "offline/store_shape.h"
+#include "protocol/number_ranges.h"
 
 namespace kingdom::offline {
 
@@ -60,6 +62,10 @@ public:
     template <class Record>
     void declareNumber(std::string_view field, const WholeRange& range) {
         storeShapes_.declareNumber<Record>(field, range);
+    }
+    void declareNumbers(std::span<const RangedNumber> numbers) {
+        for (const RangedNumber& number : numbers)
+            storeShapes_.declareNumber(*number.record, number.field, number.range);
     }
 
     /// Null when there is none.

@@ -11,6 +11,7 @@
 #include "base/number.h"
 #include "base/prefetch.h"
 #include "protocol/encoder.h"
+#include "protocol/number_ranges.h"
 
 namespace kingdom::tolmData {
 namespace {
@@ -234,7 +235,11 @@ void Decoder::readGroups(dom::element json, void* root, Mode mode, std::vector<S
                                                       const Field& field, Mode mode) {
     // Most values are whole numbers, which are spared the way through `read`.
     if (field.type == TYPE::Number && json.type() == dom::element_type::INT64) {
-        as<double>(field.in(record)) = static_cast<double>(json.get_int64().value_unsafe());
+        const auto number = static_cast<double>(json.get_int64().value_unsafe());
+        if (ranges_ && !withinRange(type, field, number)) return false;
+        as<double>(field.in(record)) = number;
+    } else if (field.type == TYPE::Number && ranges_) {
+        return readRangedNumber(json, type, record, field);
     } else if (!read(json, field, field.in(record), mode)) {
         mismatch(type, field.name);
         return false;
@@ -344,6 +349,25 @@ void Decoder::mergeRows(dom::array rows, const Field& field, RecordListBase& lis
         void* target = kept ? kept.get() : list.insertRow(list.size());
         readRecord(row.get_object().value_unsafe(), list.rowType(), target, Mode::Update);
     }
+}
+
+bool Decoder::readRangedNumber(dom::element json, const RecordType& type, void* record, const Field& field) {
+    double number = 0;
+    if (!readNumber(json, number)) {
+        mismatch(type, field.name);
+        return false;
+    }
+    if (!withinRange(type, field, number)) return false;
+    as<double>(field.in(record)) = number;
+    type.setReceived(record, field);
+    return true;
+}
+
+bool Decoder::withinRange(const RecordType& type, const Field& field, double number) const {
+    const WholeRange* range = ranges_->of(type, field);
+    if (!range || range->holds(number)) return true;
+    ranges_->noteMisfit(type, field);
+    return false;
 }
 
 void Decoder::mismatch(const RecordType& type, std::string_view fieldName) {

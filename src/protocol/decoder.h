@@ -11,6 +11,10 @@
 
 #include "protocol/descriptor.h"
 
+namespace kingdom {
+class NumberRanges;
+}  // namespace kingdom
+
 /// Reads JSON into records, by their descriptors (docs/protocol.md). Private to this layer, for it shows simdjson.
 namespace kingdom::tolmData {
 
@@ -49,8 +53,11 @@ public:
         Fill,    ///< the same as `Set`, for a value known to hold its defaults
     };
 
-    /// Unknown fields are skipped either way; in a file of our own they are typing errors.
-    explicit Decoder(bool logUnknownFields = false) : logUnknownFields_(logUnknownFields) {}
+    /// Unknown fields are skipped either way; in a file of our own they are typing errors. A number of a field that
+    /// `ranges` covers and that lies outside its range is skipped, as one of the wrong kind is, and the value before
+    /// stays.
+    explicit Decoder(bool logUnknownFields = false, const NumberRanges* ranges = nullptr)
+        : logUnknownFields_(logUnknownFields), ranges_(ranges) {}
 
     /// False, with the old value kept, when `json` is of the wrong kind for the field.
     bool read(simdjson::dom::element json, const Field& field, void* value, Mode mode);
@@ -75,8 +82,13 @@ private:
     void replaceRows(simdjson::dom::array rows, const Field& field, RecordListBase& list);
     void mergeRows(simdjson::dom::array rows, const Field& field, RecordListBase& list);
     void mismatch(const RecordType& type, std::string_view fieldName);
+    /// For a tree that holds its numbers to ranges, a number that is not written as a whole one: a fraction, a
+    /// power of ten, or a number spelt as a text.
+    bool readRangedNumber(simdjson::dom::element json, const RecordType& type, void* record, const Field& field);
+    bool withinRange(const RecordType& type, const Field& field, double number) const;
 
     bool logUnknownFields_;
+    const NumberRanges* ranges_;
     std::size_t mismatches_ = 0;
     RecordArena arena_;  // for the rows of new lists
 };

@@ -65,7 +65,7 @@ std::optional<StateTree::Applied> StateTree::apply(std::string_view groupsJson, 
     const tolmData::Document document(groupsJson);
     if (!document.error().empty() || !document.root().is_object()) return std::nullopt;
     Applied applied;
-    Decoder decoder(/*logUnknownFields=*/true);
+    Decoder decoder(/*logUnknownFields=*/true, ranges());
     decoder.readGroups(document.root(), root(), whole ? Decoder::Mode::Set : Decoder::Mode::Update, applied.arrived);
     applied.mismatches = decoder.mismatches();
     announce(applied.arrived);

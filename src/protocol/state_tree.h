@@ -5,12 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/weak.h"
 #include "protocol/record.h"
 
 namespace kingdom {
+
+class NumberRanges;
 
 /// Everything that the server has told the client, and who wants to hear of more.
 /// Parts are named by the keys in the header of their records: `sc::hero` is a group, `sc::hero.heroList` a field of
@@ -66,6 +69,12 @@ public:
     bool set(std::string_view groupsJson);
     bool update(std::string_view groupsJson);
 
+    /// From now on, a number that lies outside the range that `ranges` gives its field is not taken: the value before
+    /// stays, and the first such value of each field is logged. The client's tree holds the numbers that screens show
+    /// so; the built-in server's does not, for it refuses a save or scenario that holds one.
+    void holdToRanges(std::shared_ptr<const NumberRanges> ranges) { ranges_ = std::move(ranges); }
+    const NumberRanges* ranges() const { return ranges_.get(); }
+
     /// Back to the defaults with nothing received, for a new login. Subscriptions stay, and are not told.
     void reset();
 
@@ -89,6 +98,7 @@ private:
 
     std::shared_ptr<void> root_;
     std::vector<std::shared_ptr<Subscription>> subscriptions_;
+    std::shared_ptr<const NumberRanges> ranges_;
 };
 
 }  // namespace kingdom

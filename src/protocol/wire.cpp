@@ -138,7 +138,7 @@ AppliedAnswer applyAnswer(const std::string& json, StateTree& state) {
     if ((set && !set->is_object()) || (update && !update->is_object())) return {.defect = "its state is no object"};
 
     AppliedAnswer applied;
-    Decoder decoder;
+    Decoder decoder(/*logUnknownFields=*/false, state.ranges());
     if (set) decoder.readGroups(*set, state.root(), Decoder::Mode::Set, applied.arrived);
     if (update) decoder.readGroups(*update, state.root(), Decoder::Mode::Update, applied.arrived);
     return applied;

@@ -63,7 +63,8 @@ ServantVO makeServant(const SCT_HeroInfo& hero, const DressVO* skin) {
     const ValueView row = getConf("hero", "heroid", hero.id);
     ServantVO servant{.id = hero.id,
                       .heroid = hero.id,
-                      .name = tools::setLangForConf(row["name"]),
+                      // A hero that only a newer server knows has no row; its art is a silhouette (art_paths.h).
+                      .name = row.exists() ? tools::setLangForConf(row["name"]) : lang("servant.unnamedHero"),
                       .sex = row["sex"].numberOr(1),
                       .star = row["star"].numberOr(0),
                       .constellation = row["constellation"].number(),

@@ -91,7 +91,9 @@ std::optional<HusbandVO> WifeProxy::isShowHusband(const WifeVO* wife) const {
 
 WifePtr WifeProxy::makeWife(const SCT_WifeInfo& info) const {
     const ValueView row = getConf("wife", "id", info.id);
-    return std::make_shared<WifeVO>(WifeVO{info, info.id, tools::setLangForConf(row["name"]), row["spine"].textOr(""),
+    // A wife that only a newer server knows has no row; her art is a silhouette (art_paths.h).
+    std::string name = row.exists() ? tools::setLangForConf(row["name"]) : lang("wife.unnamed");
+    return std::make_shared<WifeVO>(WifeVO{info, info.id, std::move(name), row["spine"].textOr(""),
                                            row["spineTuo"].textOr(""), getCurrentDressedSkin(info.id),
                                            bondSkills(info)});
 }

@@ -51,6 +51,9 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         {"/store/chat/sev/0/card", R"({"key": 1, "num": 5, "total": -1e308})"},
         {"/state/user/user/bmap", "2147483647"},
         {"/state/user/user/smap", "-1e308"},
+        {"/state/user/user/level", "1e300"},
+        {"/state/user/user/coin", "1e308"},
+        {"/state/user/user/cash", "-1e308"},
         // Well-formed, but emptied: the player's record without an id is no player's.
         {"/state/user/user", "{}"},
     };
@@ -101,15 +104,21 @@ TEST_F(DamagedData, DamagedSettingsKeepTheDeviceAccountWhereItCanStillBeRead) {
 TEST_F(DamagedData, AnUnreadableDeviceAccountIsToldOfWithWhereTheOldFileLies) {
     // Cut short inside the account, and an account that is a number or empty: that would be sent as one the server
     // never made, or one that every such device shares.
-    for (const char* damaged : {R"({"deviceAccount":"d1ce)", R"({"deviceAccount":12345678,"isShake":true})",
-                                R"({"deviceAccount":"","isShake":true})", R"({"deviceAccount":"","isShake":tr)"}) {
-        SCOPED_TRACE(damaged);
+    // So is one longer than any server gives, which would go out with every login.
+    const std::string huge = R"({"deviceAccount":")" + std::string(5'000'000, 'a') + R"(","isShake":true})";
+    for (const std::string& damaged :
+         {std::string(R"({"deviceAccount":"d1ce)"), std::string(R"({"deviceAccount":12345678,"isShake":true})"),
+          std::string(R"({"deviceAccount":"","isShake":true})"), std::string(R"({"deviceAccount":"","isShake":tr)"),
+          huge}) {
+        SCOPED_TRACE(damaged.substr(0, 40));
         const TempDir data;
         const std::string store = data.write("store.json", damaged);
         const Game game({.dataDir = data.path(), .scenario = "veteran"});
         EXPECT_TRUE(game.showsText(lang("settings.accountLost", breakableAfterSlashes(store + ".damaged-1"))));
         EXPECT_FALSE(game.showsText(lang("settings.damaged")));
-        EXPECT_THAT(game.director().store().getString("deviceAccount"), Not(testing::AnyOf("", "12345678")));
+        EXPECT_THAT(game.director().store().getString("deviceAccount"),
+                    testing::AllOf(Not(testing::AnyOf("", "12345678")), testing::SizeIs(32)))
+            << "a new one";
         EXPECT_EQ(readFile(store + ".damaged-1"), damaged);
     }
 }

@@ -1,6 +1,7 @@
 // A whole client against a server whose answers parse but are wrong: it must neither enter the game on them nor show
 // the player what was meant for the program.
 
+#include <algorithm>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -80,6 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginCase{"PlayerIdOfTheWrongKind", "guide.login",
                               changePlayer([](json& user) { user["uid"] = "Ann"; })}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A server may send any number of the right kind. One that no player can have leaves the value before it on every
+// screen, and is logged once however often it comes.
+TEST(HostileServer, AnImpossiblePlayerNumberLeavesTheOneBeforeStanding) {
+    const LogCapture log;
+    SpoilingLine line;
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    const SCT_UserInfo before = dorv().state().get(sc::user.user);
+    ASSERT_TRUE(game.showsText(lang("home.level", before.level)));
+
+    line.spoils["user.adok"] = [](const std::string& meant, const std::string&) {
+        json answer = json::parse(meant);
+        answer["update"]["user"]["user"] = {{"level", 1e308}, {"coin", 1e308}, {"cash", -1e308},
+                                            {"vip", -5},      {"exp", 1e-9},   {"food", 7}};
+        return answer.dump();
+    };
+    for (int answer = 0; answer < 2; ++answer) {
+        send(cs::user::adok, {});
+        game.settle();
+    }
+    const SCT_UserInfo& after = dorv().state().get(sc::user.user);
+    EXPECT_EQ((std::vector{after.level, after.coin, after.cash, after.vip, after.exp}),
+              (std::vector{before.level, before.coin, before.cash, before.vip, before.exp}));
+    EXPECT_EQ(after.food, 7) << "the sound numbers of the answer are taken";
+    EXPECT_TRUE(game.showsText(lang("home.level", before.level)));
+    EXPECT_FALSE(game.showsText("e+")) << "no number is shown in powers of ten";
+    EXPECT_THAT(log.lines(), Contains(HasSubstr(R"("SCT_UserInfo.level" is no rank from 0 to 10000)")));
+    EXPECT_EQ(
+        std::ranges::count_if(
+            log.lines(), [](const std::string& line) { return line.find("SCT_UserInfo.coin") != std::string::npos; }),
+        1)
+        << "once";
+}
 
 const Spoil kSessionEnded = [](const std::string&, const std::string&) {
     return wire::writeRefusal({wire::Refusal::kNoSession, "server.noSession"});

@@ -40,6 +40,11 @@ TEST(Utf8, PlayerTextLosesWhatIsNotSeenButSteers) {
         {"\u2027\u202F\u2065\u206A\u200F é 王 😀", "\u2027\u202F\u2065\u206A\u200F é 王 😀",
          "\u2027\u202F\u2065\u206A\u200F é 王 😀"},
         {"bad\xE2\x80\n\xFF", "bad\xE2\x80\xFF", "bad\xE2\x80\n\xFF"},  // broken bytes are not characters
+        // The noncharacters, which no font has, beside the characters next to them.
+        {"a\uFFFEb\uFFFF\U0010FFFF\uFDD0\U0001FFFEc\uFDEF\U0010FFFE", "abc",
+         "a\uFFFEb\uFFFF\U0010FFFF\uFDD0\U0001FFFEc\uFDEF\U0010FFFE"},
+        {"\uFFFD\uFDCF\uFDF0\uFFFC\U0010FFFD", "\uFFFD\uFDCF\uFDF0\uFFFC\U0010FFFD",
+         "\uFFFD\uFDCF\uFDF0\uFFFC\U0010FFFD"},
     };
     for (const auto& [text, withoutControls, withoutSteering] : cases) {
         EXPECT_EQ(utf8::without(text, utf8::isControl), withoutControls) << text;

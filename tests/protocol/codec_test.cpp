@@ -6,6 +6,7 @@
 
 #include "protocol/decoder.h"
 #include "protocol/encoder.h"
+#include "protocol/number_ranges.h"
 #include "protocol/records/chat.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
@@ -230,6 +231,32 @@ TEST(Codec, AValueOfTheWrongKindKeepsTheOldOne) {
     EXPECT_FALSE(state.find(sc::user.ep));
     EXPECT_TRUE(wasReceived(user, &SCT_UserInfo::cash));
     EXPECT_FALSE(wasReceived(user, &SCT_UserInfo::vip));
+}
+
+TEST(Codec, ANumberOutsideItsRangeKeepsTheOldOneAndIsLoggedOnce) {
+    const LogCapture log;
+    StateTree state;
+    auto ranges = std::make_shared<NumberRanges>();
+    ranges->declare(SCT_UserInfo::kType, "coin", {0, 1000, "amount"});
+    ranges->declare(SCT_FourEp::kType, "e1", {0, 1000, "amount"});
+    state.holdToRanges(ranges);
+    state.set(R"({"user": {"user": {"coin": 5}, "ep": {"e1": 6}}})");
+    // A whole number, a fraction, a number spelt as a text, and one in a nested record read by an update and a set.
+    for (const char* coin : {"1001", "-1", "2.5", R"("1e308")"}) {
+        SCOPED_TRACE(coin);
+        wire::applyAnswer(
+            fmt::format(R"({{"ok": true, "update": {{"user": {{"user": {{"coin": {}, "food": 3}}}}}}}})", coin), state);
+        wire::applyAnswer(R"({"ok": true, "set": {"user": {"ep": {"e1": 1e308, "e2": 2}}}})", state);
+        EXPECT_EQ(state.get(sc::user.user).coin, 5);
+        EXPECT_EQ(state.get(sc::user.user).food, 3);
+        EXPECT_EQ(state.get(sc::user.ep).e1, 6);
+        EXPECT_EQ(state.get(sc::user.ep).e2, 2);
+    }
+    EXPECT_THAT(log.lines(),
+                testing::ElementsAre(testing::HasSubstr(R"("SCT_UserInfo.coin" is no amount from 0 to 1000)"),
+                                     testing::HasSubstr(R"("SCT_FourEp.e1" is no amount)")));
+    state.update(R"({"user": {"user": {"coin": 1000}}})");
+    EXPECT_EQ(state.get(sc::user.user).coin, 1000) << "the range holds its ends";
 }
 
 TEST(Codec, WritesOnlyWhatJsonCanHold) {

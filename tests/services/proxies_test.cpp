@@ -5,7 +5,9 @@
 #include "engine/director.h"
 #include "protocol/in_process_transport.h"
 #include "protocol/network.h"
+#include "protocol/records/arena.h"
 #include "protocol/records/basics.h"
+#include "protocol/records/hero.h"
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
@@ -74,17 +76,49 @@ TEST_F(ServicesTest, AServerClockOffTheCalendarLeavesTheClockAsItWas) {
     log.clear();
 }
 
-TEST_F(ServicesTest, APlayerLevelThatIsNoCountOpensNothingAndYieldsWhatLevelZeroDoes) {
+TEST_F(ServicesTest, APlayerLevelThatIsNoRankLeavesTheOneBeforeToOpenAndYield) {
     const auto& huaan = dorv().getProxy<HuaanProxy>();
-    for (const char* level : {"-1", "1e-9", "9007199254740992", "1e308", "-1e308"}) {
+    const double before = dorv().getProxy<PlayerProxy>().level();
+    for (const char* level : {"-1", "1e-9", "9007199254740992", "1e308", "-1e308", "2147483647"}) {
         dorv().state().update(fmt::format(R"({{"user": {{"user": {{"level": {}}}}}}})", level));
-        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 0) << level;
-        EXPECT_EQ(huaan.yield(ItemId::coin), levyYield(ItemId::coin, 0, attributesOf(dorv().state().get(sc::user.ep))))
+        EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), before) << level;
+        EXPECT_EQ(huaan.yield(ItemId::coin),
+                  levyYield(ItemId::coin, before, attributesOf(dorv().state().get(sc::user.ep))))
             << level;
     }
-    dorv().state().update(R"({"user": {"user": {"level": 2147483647}}})");
-    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 2147483647);
-    log.clear();  // each told of
+    dorv().state().update(R"({"user": {"user": {"level": 10000}}})");
+    EXPECT_EQ(dorv().getProxy<PlayerProxy>().level(), 10000);
+    log.clear();  // told of
+}
+
+TEST_F(ServicesTest, AHerosNumberThatNoHeroCanHaveLeavesTheOneBefore) {
+    const auto hero = [] { return dorv().state().get(sc::hero.heroList).find(1); };
+    ASSERT_NE(hero(), nullptr);
+    ASSERT_FALSE(hero()->epskill.empty());
+    const double skill = hero()->epskill.begin()->id;
+    const auto skillLevel = [&] { return hero()->epskill.find(skill)->level; };
+    const std::vector before{hero()->aep.e1, hero()->zz.e2, skillLevel()};
+    dorv().state().update(fmt::format(R"({{"hero": {{"heroList": [{{"id": 1, "aep": {{"e1": 1e308, "e2": 7}},
+        "zz": {{"e2": -5}}, "epskill": [{{"id": {}, "level": 1e-9}}]}}]}}}})",
+                                      skill));
+    EXPECT_EQ((std::vector{hero()->aep.e1, hero()->zz.e2, skillLevel()}), before);
+    EXPECT_EQ(hero()->aep.e2, 7) << "the sound numbers of the row are taken";
+    log.clear();  // told of
+}
+
+TEST_F(ServicesTest, ABoardShowsNoPlaceOrScoreThatNoBoardHas) {
+    dorv().state().update(R"({"arena": {"myUser": {"rid": 12, "score": 340}}})");
+    dorv().state().update(R"({"arena": {"myUser": {"rid": -1, "score": 1e308},
+                                         "listUser": [{"rid": 1e308, "score": 2.5, "uid": -7, "name": "Ann"},
+                                                      {"rid": 2, "score": -90, "uid": 8, "name": "Bo"}]}})");
+    const SCT_SC_arena& arena = dorv().state().get(sc::arena);
+    EXPECT_EQ((std::vector{arena.myUser.rid, arena.myUser.score}), (std::vector{12.0, 340.0}));
+    ASSERT_EQ(arena.listUser.size(), 2);
+    const SCT_Scblist& first = *arena.listUser.begin();
+    EXPECT_EQ((std::vector{first.rid, first.score, first.uid}), (std::vector{0.0, 0.0, 0.0}));
+    EXPECT_EQ(first.name, "Ann");
+    EXPECT_EQ(arena.listUser.back().score, -90) << "a score may fall below zero";
+    log.clear();  // told of
 }
 
 TEST_F(ServicesTest, CountdownsTickOnceASecondAndAnAlarmRingsOnce) {

@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+
+#include "base/value.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
@@ -60,6 +63,31 @@ TEST_F(HomeTest, TheTickerShowsTheLatestMessageToItsEnd) {
     const auto endIsInView = [&] { return endOf(node("ticker/words")) < endOf(node("ticker")); };
     EXPECT_FALSE(endIsInView());
     EXPECT_TRUE(waitUntil(endIsInView, 10));
+}
+
+TEST_F(HomeTest, ThePlayersNameAndTheTickerShowWhatTheyCanOfHostileText) {
+    const auto repeated = [](std::string_view part, int times) {
+        std::string text;
+        for (int time = 0; time < times; ++time) text += part;
+        return text;
+    };
+    // An override, a NUL and noncharacters before a name of 10,000 letters; a letter under 10,000 accents.
+    const std::string name = "\u202EAda" + std::string(1, '\0') + "\uFFFE\uFFFF\U0010FFFF" + repeated("n", 10'000);
+    Value user;
+    user["user"]["user"]["name"] = name;
+    dorv().state().update(user.dump());
+    Value chat;
+    chat["chat"]["sev"] = {{{"id", 9001},
+                            {"type", 1},
+                            {"msg", "e" + repeated("\u0301", 10'000) + "\uFFFE"},
+                            {"user", {{"uid", 7}, {"name", "Berta\uFFFF"}}}}};
+    dorv().state().set(chat.dump());
+    step();
+
+    EXPECT_EQ(dynamic_cast<Text&>(node("player/name")).string(), "Ada" + repeated("n", 16)) << "as other names are";
+    EXPECT_EQ(dynamic_cast<Text&>(node("ticker/speaker")).string(), "Berta: ");
+    EXPECT_EQ(dynamic_cast<Text&>(node("ticker/words")).string(), "e" + repeated("\u0301", 30))
+        << "the letter, with as many marks as any script needs";
 }
 
 TEST_F(HomeTest, LearnsOfNewsWhileThePlayerOnlyLooksOn) {

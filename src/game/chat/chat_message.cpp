@@ -8,6 +8,7 @@
 #include "base/number.h"
 #include "base/string_tools.h"
 #include "base/utf8.h"
+#include "engine/backend/marks.h"
 #include "engine/backend/segments.h"
 #include "engine/director.h"
 #include "gameui/common/formats.h"
@@ -36,11 +37,13 @@ bool ChatMessage::isEnvelope() const {
 }
 
 std::string shownName(std::string_view name) {
-    return tools::filterSpecChars(utf8::repaired(segments::wholeClusters(name, kMaxName)));
+    return tools::filterSpecChars(utf8::repaired(segments::wholeClusters(segments::withFewMarks(name), kMaxName)));
 }
 
 std::string shownText(std::string_view text) {
-    return utf8::without(utf8::repaired(segments::wholeClusters(text, kMaxText)), utf8::isSteering);
+    // Line breaks and tabs stay in a message; what steers it or has no glyph goes.
+    constexpr auto unseen = [](char32_t code) { return utf8::isSteering(code) || utf8::isNoncharacter(code); };
+    return utf8::without(utf8::repaired(segments::wholeClusters(segments::withFewMarks(text), kMaxText)), unseen);
 }
 
 std::string bigFaceCode(double id) {

@@ -84,10 +84,12 @@ using ChatMessages = std::vector<ChatMessage>;
 /// The longest message, in characters.
 inline constexpr std::size_t kInputMax = 150;
 
-/// Another player's name, fit to be shown: one short line of valid UTF-8.
+/// A player's name, the player's own included, fit to be shown: one short line of valid UTF-8, with at most
+/// `segments::kMostMarks` marks on a letter.
 std::string shownName(std::string_view name);
-/// Another player's text, valid and cut where no honest one ends, so that no row outgrows the screen by far, and
-/// without the characters that would turn it round (`utf8::isSteering`).
+/// Another player's text, valid and cut where no honest one ends, so that no row outgrows the screen by far, with at
+/// most `segments::kMostMarks` marks on a letter, and without the characters that would turn it round
+/// (`utf8::isSteering`) or that no font has (`utf8::isNoncharacter`).
 std::string shownText(std::string_view text);
 
 std::string bigFaceCode(double id);

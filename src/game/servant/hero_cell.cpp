@@ -7,6 +7,7 @@
 #include "game/servant/detail_part.h"
 #include "game/servant/hero_rules.h"
 #include "gameui/common/text_fitting.h"
+#include "gameui/figures/art_paths.h"
 #include "gameui/figures/hero_cards.h"
 #include "gameui/kit/studio_item.h"
 #include "services/dress_proxy.h"
@@ -19,7 +20,7 @@ namespace {
 using UICommon::artPath;
 
 constexpr UICommon::IdPath kSkinCardGround{"dress/servantCardBg/{}.png"};
-constexpr UICommon::IdPath kHeroCardGround{"disciple/wholeCardBg/{}.png"};
+constexpr UICommon::IdPath kHeroCardGround = UICommon::heroPath("disciple/wholeCardBg/{}.png");
 
 constexpr float kCompactNameWidth = 215;
 constexpr int kMaxStars = 7;

@@ -28,7 +28,6 @@ constexpr float kCompanionLift = 30;
 constexpr std::string_view kMountName = "zhenshou";
 constexpr SkeletonPath kMountSkeleton{"assetsRes/effect/zhenshou/zs"};
 constexpr float kMountStillY = -350;
-constexpr IdPath kWifeInformalStill{"beauty/nodress/{}.png"};
 constexpr Vec2 kWaitingWithoutSize{0, 400};
 constexpr int kWaitingZOrder = 9999;
 
@@ -83,7 +82,7 @@ std::string stillPath(const Figure& figure) {
     const auto& [family, id, skin, spine, scale, tuo] = figure;
     if (family == &kHeroes) return skin ? getServantfullDressImgUrl(*skin) : getServantFullIconUrl(id);
     if (family == &kWives) {
-        if (tuo) return skin ? getWifenodressDressImgUrl(*skin) : kWifeInformalStill(id);
+        if (tuo) return skin ? getWifenodressDressImgUrl(*skin) : getWifeInformalIconUrl(id);
         return skin ? getWifebackdropDressImgUrl(*skin) : getWifeIconUrl(id);
     }
     if (tuo) return skin ? getHusbandNodressDressImgUrl(*skin) : getHusbandDeafultNoDressUrl(id);

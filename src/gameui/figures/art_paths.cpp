@@ -63,7 +63,8 @@ std::string getAcademySkImgUrl(double skillLevel) {
 }
 
 std::string getHusbandHeadIconUrl(double id) {
-    return getWifeHeadIconUrl(movedId(id, getManHeadMaskValue()));
+    // Consorts are no rows of the table of wives, so their heads keep their paths whether or not the art has them.
+    return IdPath{getWifeHeadIconUrl.pattern}(movedId(id, getManHeadMaskValue()));
 }
 
 /// Given as a number or as a numeric text, like the other path operations.

@@ -16,7 +16,7 @@ namespace kingdom::UICommon {
 
 // Items
 
-inline constexpr ItemPath getIconUrl{"package/itemicon/{}.png"};
+inline constexpr ItemPath getIconUrl{"package/itemicon/{}.png", "item", "id"};
 inline constexpr ItemPath getIconMeValUrl{"package/meVal/{}.png"};
 inline constexpr IdPath getYamenSkillUrl{"package/tribunalskill/{}.png"};
 
@@ -31,15 +31,20 @@ inline constexpr ItemPath getEquipPartMinUrl{"equip/partMin/{}.png"};
 
 // Heroes
 
-inline constexpr IdPath getServantFullIconUrl{"disciple/whole/{}.png"};
-inline constexpr IdPath getServantFullIconUrl2{"disciple/whole2/{}.png"};
-inline constexpr IdPath getNewServantFullIconUrl{"disciple/newPart/{}.png"};
-inline constexpr IdPath getServantHalfIconUrl{"disciple/part/{}.png"};
+/// A hero's art, for a hero that the table of heroes lists; any other takes a silhouette.
+inline constexpr IdPath heroPath(std::string_view pattern) {
+    return {pattern, "hero", "heroid"};
+}
+
+inline constexpr IdPath getServantFullIconUrl = heroPath("disciple/whole/{}.png");
+inline constexpr IdPath getServantFullIconUrl2 = heroPath("disciple/whole2/{}.png");
+inline constexpr IdPath getNewServantFullIconUrl = heroPath("disciple/newPart/{}.png");
+inline constexpr IdPath getServantHalfIconUrl = heroPath("disciple/part/{}.png");
 inline constexpr auto getFaceUrl = getServantHalfIconUrl;
-inline constexpr IdPath getServantHalfIconUrl2{"disciple/part2/{}.png"};
-inline constexpr IdPath getServantNameIconUrl{"disciple/compellation/{}.png"};
+inline constexpr IdPath getServantHalfIconUrl2 = heroPath("disciple/part2/{}.png");
+inline constexpr IdPath getServantNameIconUrl = heroPath("disciple/compellation/{}.png");
 inline constexpr auto getServantAdvantageIconUrl = getServantNameIconUrl;
-inline constexpr IdPath getServantNameIconUrl2{"disciple/compellation2/{}.png"};
+inline constexpr IdPath getServantNameIconUrl2 = heroPath("disciple/compellation2/{}.png");
 inline constexpr IdPath getServantSeniorIconUrl{"disciple/statusBg/{}.png"};
 inline constexpr auto getCrdBgUrl = getServantSeniorIconUrl;
 inline constexpr FixedPath getServantNormalBgUrl{"disciple/statusBg/1.png"};
@@ -52,13 +57,19 @@ inline constexpr IdPath getServantSpIconUrl{"hint/hint{}.png"};
 
 // Wives
 
-inline constexpr IdPath getWifeIconUrl{"beauty/dress/{}.png"};
+/// A wife's art, for a wife that the table of wives lists; any other takes a silhouette.
+inline constexpr IdPath wifePath(std::string_view pattern) {
+    return {pattern, "wife", "id"};
+}
+
+inline constexpr IdPath getWifeIconUrl = wifePath("beauty/dress/{}.png");
 inline constexpr auto getWifeIconUrl1 = getWifeIconUrl;
-inline constexpr IdPath getWifeNameIconUrl{"beauty/title/{}.png"};
-inline constexpr IdPath getWifeCardIconUrl{"beauty/card/{}.png"};
-inline constexpr IdPath getWifeHeadIconUrl{"beauty/headIcon/{}.png"};
+inline constexpr IdPath getWifeNameIconUrl = wifePath("beauty/title/{}.png");
+inline constexpr IdPath getWifeCardIconUrl = wifePath("beauty/card/{}.png");
+inline constexpr IdPath getWifeHeadIconUrl = wifePath("beauty/headIcon/{}.png");
 inline constexpr auto getWifeHalfIconUrl2 = getWifeHeadIconUrl;
-inline constexpr IdPath getWifeBgIconUrl{"beauty/backdrop/{}.jpg"};
+inline constexpr IdPath getWifeBgIconUrl = wifePath("beauty/backdrop/{}.jpg");
+inline constexpr IdPath getWifeInformalIconUrl = wifePath("beauty/nodress/{}.png");
 
 // Consorts, who stand in for wives
 

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
+#include <fmt/core.h>
+
+#include "base/log.h"
 #include "base/paths.h"
+#include "catalog/conf.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/render/texture.h"
+#include "tolmmvc/hub.h"
+#include "tolmmvc/proxy.h"
 
 namespace kingdom::UICommon {
 
@@ -15,6 +24,16 @@ namespace {
 constexpr double kLargestWritten = 1e14;
 /// No art is named so.
 constexpr char kUnnamed[] = {kNoIdMark, 0};
+/// The picture of a thing that the art does not know, in the folder of each kind that has one.
+constexpr double kPlaceholder = 0;
+
+/// The things newer than the content that have been logged, as "table/id".
+class NewerThanContent final : public Proxy {
+public:
+    static constexpr std::string_view kPath = "gameui.NewerThanContent";
+
+    std::set<std::string> told;
+};
 
 bool isDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -52,8 +71,28 @@ std::string artPath(std::string_view pattern, const ArtId& first, const ArtId& s
     return path.append(pattern);
 }
 
+bool isNewerThanContent(std::string_view table, std::string_view key, const ArtId& id, std::string_view path) {
+    if (!id.isId() || getConf(table, key, id.number()).exists() || Director::current().files().exists(path)) {
+        return false;
+    }
+    auto& told = dorv().getProxy<NewerThanContent>().told;
+    if (told.insert(fmt::format("{}/{}", table, id.text())).second) {
+        logWarning(
+            "The server names {} of the table \"{}\", which this client's content lacks: a placeholder stands in",
+            id.text(), table);
+    }
+    return true;
+}
+
+std::string IdPath::operator()(const ArtId& id) const {
+    std::string path = artPath(pattern, id.asId());
+    return !table.empty() && isNewerThanContent(table, key, id, path) ? artPath(pattern, kPlaceholder) : path;
+}
+
 std::string ItemPath::operator()(const ArtId& id) const {
-    return id.isId() ? artPath(pattern, id) : getDefaultIconUrl();
+    if (!id.isId()) return getDefaultIconUrl();
+    std::string path = artPath(pattern, id);
+    return !table.empty() && isNewerThanContent(table, key, id, path) ? getDefaultIconUrl() : path;
 }
 
 std::string UnionPath::operator()(const ArtId& id) const {

@@ -59,21 +59,34 @@ struct PairPath {
 
 inline constexpr FixedPath getDefaultIconUrl{"material/material63.png"};
 
-/// The path of an id, as most entries are.
-struct IdPath {
-    std::string_view pattern;
-    std::string operator()(const ArtId& id) const { return artPath(pattern, id.asId()); }
-};
-
 /// The path of a small number from 0 (a digit, a level) or of a name.
 struct PlainPath {
     std::string_view pattern;
     std::string operator()(const ArtId& part) const { return artPath(pattern, part); }
 };
 
-/// What is not an id gives the default item icon.
+/// Whether `id`, of a thing that the shipped table `table` lists by `key`, is one that only a server newer than the
+/// client knows: the table has no row of it, and no picture lies at `path`. Such a thing takes its kind's
+/// placeholder, which is no fault; the first time for each it is logged as a warning. A thing that the table lists
+/// keeps its own path, so that a picture missing from the shipped content stays a fault.
+bool isNewerThanContent(std::string_view table, std::string_view key, const ArtId& id, std::string_view path);
+
+/// The path of an id, as most entries are. Where a shipped table lists the things, as "hero" lists heroes by
+/// "heroid", one that is newer than the content (`isNewerThanContent`) takes the picture of 0, its kind's placeholder
+/// (a hero's silhouette).
+struct IdPath {
+    std::string_view pattern;
+    std::string_view table = {};
+    std::string_view key = {};
+    std::string operator()(const ArtId& id) const;
+};
+
+/// What is not an id gives the default item icon, and so does an item that is newer than `table`, where one is
+/// named.
 struct ItemPath {
     std::string_view pattern;
+    std::string_view table = {};
+    std::string_view key = {};
     std::string operator()(const ArtId& id = {}) const;
 };
 

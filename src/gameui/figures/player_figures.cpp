@@ -89,6 +89,9 @@ struct Outfit : PlayerLook {
         job = ArtId(job).isId() ? job : 1;
         level = ArtId(level).isId() ? level : 0;
         chenghao = ArtId(chenghao).isId() ? chenghao : 0;
+        // A title that only a newer server knows has no art here: the figure wears its rank's, as without a title.
+        const std::string titledBust = fmt::format("plist/tou/{}{}.png", art.bustClothes.titled, numberText(chenghao));
+        if (isTitled() && isNewerThanContent("fashion", "id", chenghao, titledBust)) chenghao = 0;
     }
 
     bool isTitled() const { return chenghao > 0; }

@@ -183,14 +183,6 @@ void useItem(Context& context, const SCT_itemHeroBase& params) {
 }  // namespace
 
 void addHeroRules(Rulebook& rules) {
-    // Levels rise one at a time up to a mark: one so large or so far below zero that adding one leaves it as it was
-    // would never reach the mark.
-    rules.declareNumber<SCT_HeroInfo>("level", whole::count());
-    rules.declareNumber<SCT_HeroInfo>("senior", whole::count());
-    rules.declareNumber<SCT_HeroInfo>("class_level", whole::count());
-    rules.declareNumber<SCT_EpSkilInfo>("level", whole::count());
-    rules.declareNumber<SCT_SkilInfo>("level", whole::count());
-    rules.declareNumber<SCT_SskilInfo>("level", whole::count());
     rules.on(cs::hero::upgrade, levelUpOnce);
     rules.on(cs::hero::upgradeTen, levelUpTenTimes);
     rules.on(cs::hero::upsenior, promote);

@@ -2,6 +2,7 @@
 
 #include "offline/goods.h"
 #include "offline/rulebook.h"
+#include "protocol/number_ranges.h"
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/user.h"
@@ -33,6 +34,7 @@ Rulebook::Giver joining(StateKey<RecordList<Person>> people, std::string_view de
 
 void addPlayerRules(Rulebook& rules) {
     declareCountStore(rules);
+    rules.declareNumbers(shownNumbers());
     rules.at(Moment::Login, sendPossessions);
     rules.on(cs::item::itemlist, [](Context& context) { context.send(sc::item.itemList); });
     rules.onGrant(ThingKind::hero, joining(sc::hero.heroList, kHeroJoined));

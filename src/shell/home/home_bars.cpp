@@ -5,6 +5,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
+#include "game/chat/chat_message.h"
 #include "game/chat/chat_proxy.h"
 #include "game/guide/guide_events.h"
 #include "gameui/common/screen_frame.h"
@@ -63,7 +64,7 @@ HomeBars::HomeBars(View& view, PanelUI& stu) : stu_(stu) {
     });
     stu.addEvent("greet", [] {
         const SCT_UserInfo* user = proxy<PlayerProxy>().user();
-        if (user) dorv().command(GameKey::TIP, lang("home.greeting", user->name));
+        if (user) dorv().command(GameKey::TIP, lang("home.greeting", shownName(user->name)));
     });
 
     UICommon::showResData(view, &stu.getChild("gRes"));
@@ -77,7 +78,7 @@ void HomeBars::showPlayer() {
     if (!user) return;
     UICommon::meSetPlayerHead(&stu_.getChild("player/face"), user);
     stu_.getChild<ImageView>("player/greet").loadTexture(UICommon::getUserFrame(user->frame));
-    stu_.getChild<Text>("player/name").setString(user->name);
+    stu_.getChild<Text>("player/name").setString(shownName(user->name));
     stu_.getChild<Text>("player/level").setString(lang("home.level", user->level));
     stu_.getChild<ImageView>("player/vip").loadTexture(user->vip > 0 ? UICommon::getVipIconUrl(user->vip) : "");
 }

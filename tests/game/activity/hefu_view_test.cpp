@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/activity/activity_proxy.h"
 #include "game/activity/merge_state.h"
+#include "game/chat/chat_message.h"
 #include "gameui/kit/rich_label.h"
 #include "gameui/kit/ui_tools.h"
 #include "protocol/in_process_transport.h"
@@ -289,6 +290,17 @@ TEST_F(HeFuTest, AProgressRowGrowsUpwardsWithItsTargetAndButtonWhileTheStampStay
         EXPECT_EQ(getChild(twoLines, name).y(), getChild(oneLine, name).y() + lift) << name;
     }
     EXPECT_TRUE(getChild(twoLines, "getedImg").isVisible());
+}
+
+TEST_F(HeFuTest, TheBoardShowsANameAsOtherNamesAreShown) {
+    const std::string name = "\u202E" + std::string(1, '\0') + "Ada\uFFFF" + std::string(10'000, 'n');
+    open({1108}, R"("cbhuodong": {"cbTask": [], "combinedSevlist": [{"rid": 4, "score": 9, "uid": 7, "name": )" +
+                     AnyValue(name).json() + "}]}");
+    Node* row = node<ListView>("box3/listView").itemAt(0);
+    ASSERT_NE(row, nullptr);
+    const std::string shown = getChild<Text>(*row, "t2").string();
+    EXPECT_EQ(shown, shownName(name));
+    EXPECT_THAT(shown, StartsWith("Adan")) << "without what steers it or has no glyph";
 }
 
 TEST_F(HeFuTest, APrizeTitleThatNamesNoPictureShowsNone) {

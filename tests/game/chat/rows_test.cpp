@@ -70,6 +70,24 @@ TEST(ChatTexts, AreCutOnlyBetweenWholeCharacters) {
     EXPECT_EQ(shownText(text + "👨‍👩‍👧"), text);
 }
 
+TEST_F(ChatRowsTest, ALetterUnderThousandsOfAccentsShowsWithThirty) {
+    const auto accents = [](int count) {
+        std::string text;
+        for (int accent = 0; accent < count; ++accent) text += "\u0301";
+        return text;
+    };
+    openWith({message(1, "e" + accents(10'000) + " a\u0300\uFFFF")});
+    EXPECT_EQ(part<Text>("tBg1/Text_1").string(), "e" + accents(30) + " a\u0300");
+}
+
+TEST_F(ChatRowsTest, ASendersImpossibleVipIsNotShown) {
+    Value boasting = message(1, "hi");
+    boasting["user"].update({{"vip", 1e308}, {"level", 1e30}});
+    openWith({boasting});
+    EXPECT_FALSE(showsText("2147483647"));
+    EXPECT_TRUE(showsText("VIP 0"));
+}
+
 TEST_F(ChatRowsTest, ACardThatCannotBeReadIsInert) {
     const std::string deep = R"({"cpoto":1,"x":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
     const std::string wrongKinds =

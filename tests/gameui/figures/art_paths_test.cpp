@@ -110,6 +110,50 @@ TEST_F(ArtPaths, AnIdThatIsNoPositiveWholeNumberNamesNoPictureOrTheDefault) {
     EXPECT_EQ(getHusbandHeadIconUrl(5), "assetsRes/res/beauty/headIcon/300005.png");
 }
 
+TEST_F(ArtPaths, AThingThatOnlyANewerServerKnowsTakesItsKindsPlaceholder) {
+    // Hero 9, wife 901 and item 990001 are in no table of the content and have no art.
+    const std::pair<std::string, std::string> cases[] = {
+        {getServantFullIconUrl(9), "disciple/whole/0.png"},
+        {getServantFullIconUrl2(9), "disciple/whole2/0.png"},
+        {getNewServantFullIconUrl(9), "disciple/newPart/0.png"},
+        {getServantHalfIconUrl(9), "disciple/part/0.png"},
+        {getServantHalfIconUrl2(9), "disciple/part2/0.png"},
+        {getServantNameIconUrl(9), "disciple/compellation/0.png"},
+        {getServantNameIconUrl2(9), "disciple/compellation2/0.png"},
+        {getServantFullIconUrl(5), "disciple/whole/5.png"},
+        {getWifeIconUrl(901), "beauty/dress/0.png"},
+        {getWifeInformalIconUrl(901), "beauty/nodress/0.png"},
+        {getWifeHeadIconUrl(901), "beauty/headIcon/0.png"},
+        {getWifeNameIconUrl(901), "beauty/title/0.png"},
+        {getWifeCardIconUrl(901), "beauty/card/0.png"},
+        {getWifeBgIconUrl(901), "beauty/backdrop/0.jpg"},
+        {getWifeHeadIconUrl(5), "beauty/headIcon/5.png"},
+        {getIconUrl(990001), "material/material63.png"},
+        {getIconUrl(505), "package/itemicon/505.png"},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(path, "assetsRes/res/" + expected);
+        expectFiles({path});
+    }
+    const auto told = [this](std::string_view what) {
+        return std::ranges::count_if(log.lines(),
+                                     [&](const std::string& line) { return line.find(what) != line.npos; });
+    };
+    EXPECT_EQ(told(R"(names 9 of the table "hero")"), 1) << "once";
+    EXPECT_EQ(told(R"(names 990001 of the table "item")"), 1);
+    EXPECT_EQ(told(R"(names 901 of the table "wife")"), 1);
+
+    // A thing that the content lists keeps its path, so that its missing picture stays a fault; one that it does not
+    // list keeps the art that it has.
+    EXPECT_FALSE(isNewerThanContent("hero", "heroid", 5, "assetsRes/res/disciple/nowhere/5.png"));
+    EXPECT_TRUE(isNewerThanContent("hero", "heroid", 9, "assetsRes/res/disciple/nowhere/9.png"));
+    EXPECT_FALSE(isNewerThanContent("hero", "heroid", 9, "assetsRes/res/disciple/whole/1.png"));
+    EXPECT_FALSE(isNewerThanContent("hero", "heroid", -9, "assetsRes/res/disciple/nowhere/#.png"));
+    // Nor is a consort, whose head lies among the wives' under a number that their table never lists.
+    EXPECT_EQ(getHusbandHeadIconUrl(901), "assetsRes/res/beauty/headIcon/300901.png");
+    log.clear();
+}
+
 TEST_F(ArtPaths, BandsEndWhereTheyShould) {
     for (const auto& [value, tier] : {std::pair{-5, 1}, {99, 1}, {100, 2}, {200, 3}, {999, 3}, {1999, 4}, {2000, 5}}) {
         EXPECT_EQ(countIconMeVal(value), tier) << value;

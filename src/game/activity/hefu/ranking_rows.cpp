@@ -4,6 +4,7 @@
 
 #include "catalog/lang.h"
 #include "game/activity/hefu/page_parts.h"
+#include "game/chat/chat_message.h"
 #include "gameui/common/buttons.h"
 #include "gameui/common/lists.h"
 #include "gameui/common/resources.h"
@@ -157,7 +158,7 @@ void setItem(Node& row, const SCT_Scblist& entry, double meRid) {
         text.setString(words);
         UICommon::setMaxWidthForText2(&text, width, 1);
     };
-    write("t2", entry.name, kNameWidth);
+    write("t2", shownName(entry.name), kNameWidth);
     write("t3", lang("parseNum", entry.score), kScoreWidth);
 
     getChild<Widget>(row, "touch").onClick([uid = entry.uid] {

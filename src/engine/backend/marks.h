@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// Combining marks in text from outside. Unicode's stream-safe form holds a text to at most 30 of them after each
+/// base character, which no script needs more of; a letter under thousands of accents would otherwise be one cluster
+/// too long to show, or to cut, at all.
+namespace kingdom::segments {
+
+inline constexpr std::size_t kMostMarks = 30;
+
+/// `text` with at most `kMostMarks` combining marks in a row: those after them are dropped. The other bytes stay as
+/// they are, bad ones included.
+std::string withFewMarks(std::string_view text);
+
+}  // namespace kingdom::segments
