@@ -30,7 +30,8 @@ std::string repaired(std::string_view text);
 /// bidirectional text, and the line and paragraph separators. Text from players loses them, so that nobody can turn
 /// a name or a message round or break it into lines.
 bool isSteering(char32_t code);
-/// The control characters of ASCII (those below a blank, and delete), and the steering ones.
+/// The control characters of ASCII (those below a blank, and delete), the next line, which ends a line as a line feed
+/// does, and the steering ones.
 bool isControl(char32_t code);
 /// `text` without the characters for which `unwanted` holds. The other bytes stay as they are, bad ones included.
 std::string without(std::string_view text, bool (*unwanted)(char32_t));

@@ -147,7 +147,7 @@ TEST_F(WidgetTest, EditBoxEditsByCharacterWithinItsLimit) {
     EXPECT_EQ(box.shownText(), "Name");
 
     tap(box);
-    input().textTyped("Ж\nb");
+    input().textTyped("Ж\n\u0085b");  // neither line end is typed
     input().keyPressed(Key::Left);
     input().textComposed("wang");
     EXPECT_EQ(box.shownText(), "Жwangb");
