@@ -85,7 +85,8 @@ bool isNoncharacter(char32_t code) {
 
 bool isControl(char32_t code) {
     constexpr char32_t kDelete = 0x7F;
-    return code < U' ' || code == kDelete || isSteering(code) || isNoncharacter(code);
+    constexpr char32_t kNextLine = 0x85;
+    return code < U' ' || code == kDelete || code == kNextLine || isSteering(code) || isNoncharacter(code);
 }
 
 std::string without(std::string_view text, bool (*unwanted)(char32_t)) {

@@ -33,7 +33,8 @@ bool isSteering(char32_t code);
 /// The 66 code points that Unicode keeps from ever being characters (U+FDD0 to U+FDEF, and the last two of each
 /// plane, U+FFFE to U+10FFFF): no font has them, so they would show as boxes.
 bool isNoncharacter(char32_t code);
-/// The control characters of ASCII (those below a blank, and delete), the steering ones, and the noncharacters.
+/// The control characters of ASCII (those below a blank, and delete), the next line, which ends a line as a line feed
+/// does, the steering ones, and the noncharacters.
 bool isControl(char32_t code);
 /// `text` without the characters for which `unwanted` holds. The other bytes stay as they are, bad ones included.
 std::string without(std::string_view text, bool (*unwanted)(char32_t));

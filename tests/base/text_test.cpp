@@ -37,6 +37,7 @@ TEST(Utf8, PlayerTextLosesWhatIsNotSeenButSteers) {
         {"\u202Eevil\u202C name", "evil name", "evil name"},  // an override and its end
         {"\u202A\u202B\u202Dx\u2066\u2067\u2068y\u2069", "xy", "xy"},
         {"one\u2028two\u2029three", "onetwothree", "onetwothree"},
+        {"one\u0085two", "onetwo", "one\u0085two"},  // a next line, which ends a line as a line feed does
         {"\u2027\u202F\u2065\u206A\u200F é 王 😀", "\u2027\u202F\u2065\u206A\u200F é 王 😀",
          "\u2027\u202F\u2065\u206A\u200F é 王 😀"},
         {"bad\xE2\x80\n\xFF", "bad\xE2\x80\xFF", "bad\xE2\x80\n\xFF"},  // broken bytes are not characters

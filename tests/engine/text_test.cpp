@@ -517,6 +517,26 @@ TEST_F(TextTest, RichTextFlowsRunsAndPicturesAsOneParagraph) {
     EXPECT_EQ(rich.shownText(), "HH HH");
 }
 
+TEST_F(TextTest, ARichTextThatReadsFromTheRightStandsWithItsPicturesAtItsStartWhereItAsks) {
+    constexpr float kBox = 250;
+    writePicture("dot.png", Image(20, 20, kBlue));
+    auto& rich = scene().add<RichText>();
+    rich.setAnchor(kAnchorBottomLeft);
+    rich.setElements({{"שלום ", {.fontSize = 30, .color = kRed}}, {.image = "dot.png"}});
+    rich.setContentSize({kBox, 0});
+    const Rect words = inkOf(kRed);
+    const Rect dot = inkOf(kBlue);
+    ASSERT_LT(dot.right(), words.x);
+    EXPECT_NEAR(dot.x, 0, 1);
+
+    // The picture, read last, stands at the left end of the line, which moves to the right with the words.
+    rich.setAlignedToStart(true);
+    EXPECT_NEAR(inkOf(kRed).right(), kBox, 3);
+    const float moved = inkOf(kRed).x - words.x;
+    EXPECT_GT(moved, 50);
+    EXPECT_NEAR(inkOf(kBlue).x, dot.x + moved, 1);
+}
+
 TEST_F(TextTest, EachRunOfARichTextDrawsAtItsOwnSizeAndOutline) {
     // One paragraph of runs whose pictures differ in size and outline, and a last run in the first run's style
     // again, each to be drawn as a text of that style alone would be.

@@ -33,6 +33,19 @@ protected:
         widget.setPosition(150, 150);
         return widget;
     }
+
+    /// The leftmost and rightmost columns about the stage's middle line where `shown` differs from `plain`.
+    static std::pair<int, int> columnsChanged(const Image& shown, const Image& plain) {
+        std::pair<int, int> columns{INT_MAX, INT_MIN};
+        for (int x = 0; x < 300; ++x) {
+            for (int y = 135; y < 165; ++y) {
+                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+                if (isNear(shown.colorAt(point), plain.colorAt(point), 40)) continue;
+                columns = {std::min(columns.first, x), std::max(columns.second, x)};
+            }
+        }
+        return columns;
+    }
 };
 
 TEST_F(WidgetTest, ClicksOnlyOnAReleaseInsideAnEnabledWidget) {
@@ -147,7 +160,7 @@ TEST_F(WidgetTest, EditBoxEditsByCharacterWithinItsLimit) {
     EXPECT_EQ(box.shownText(), "Name");
 
     tap(box);
-    input().textTyped("Ж\nb");
+    input().textTyped("Ж\n\u0085b");  // neither line end is typed
     input().keyPressed(Key::Left);
     input().textComposed("wang");
     EXPECT_EQ(box.shownText(), "Жwangb");
@@ -206,18 +219,6 @@ TEST_F(WidgetTest, EditBoxMovesAndDeletesByWhatReadsAsOneCharacter) {
 TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
     auto& box = centred<EditBox>(Size(280, 60));
     box.setStyle({.fontSize = 30, .color = kRed});
-    // The leftmost and rightmost columns about the box's middle line where `shown` differs from `plain`.
-    const auto span = [](const Image& shown, const Image& plain) {
-        std::pair<int, int> columns{INT_MAX, INT_MIN};
-        for (int x = 0; x < 300; ++x) {
-            for (int y = 135; y < 165; ++y) {
-                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
-                if (isNear(shown.colorAt(point), plain.colorAt(point), 40)) continue;
-                columns = {std::min(columns.first, x), std::max(columns.second, x)};
-            }
-        }
-        return columns;
-    };
     const Image empty = pixels();
     const struct {
         const char* text;
@@ -234,10 +235,10 @@ TEST_F(WidgetTest, EditBoxCaretStandsWhereTheNextCharacterGoes) {
         box.endEditing();
         const Image plain = pixels();
 
-        const auto [left, right] = span(plain, empty);
-        const auto end = span(atEnd, plain);
-        const auto start = span(atStart, plain);
-        const auto second = span(afterFirst, plain);
+        const auto [left, right] = columnsChanged(plain, empty);
+        const auto end = columnsChanged(atEnd, plain);
+        const auto start = columnsChanged(atStart, plain);
+        const auto second = columnsChanged(afterFirst, plain);
         const int last = rightToLeft ? left : right;
         const int first = rightToLeft ? right : left;
         // After a blank, which draws nothing, the caret stands a blank's width past the drawn end.
@@ -258,18 +259,7 @@ TEST_F(WidgetTest, EditBoxSetsWordsThatReadFromTheRightFromItsRightAndScrollsToT
     auto& box = centred<EditBox>(Size(280, 60));
     box.setStyle({.fontSize = 30, .color = kRed});
     const Image empty = pixels();
-    const auto inkColumns = [&empty](const Image& shown) {
-        std::pair<int, int> columns{INT_MAX, INT_MIN};
-        for (int x = 0; x < 300; ++x) {
-            for (int y = 135; y < 165; ++y) {
-                const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
-                if (!isNear(shown.colorAt(point), empty.colorAt(point), 40)) {
-                    columns = {std::min(columns.first, x), std::max(columns.second, x)};
-                }
-            }
-        }
-        return columns;
-    };
+    const auto inkColumns = [&empty](const Image& shown) { return columnsChanged(shown, empty); };
     constexpr int kLeft = 150 - 140 + static_cast<int>(kEditPadding);
     constexpr int kRight = 150 + 140 - static_cast<int>(kEditPadding);
     box.setText("Salut");

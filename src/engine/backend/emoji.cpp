@@ -6,8 +6,6 @@ namespace kingdom::emoji {
 
 namespace {
 
-constexpr char32_t kTextSelector = 0xFE0E;
-constexpr char32_t kPictureSelector = 0xFE0F;
 /// The skin tones lie beyond the basic plane, where few characters of a text do, so most ask nothing of the library.
 constexpr char32_t kFirstSupplementary = 0x10000;
 

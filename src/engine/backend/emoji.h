@@ -4,6 +4,9 @@
 /// what follows it asks otherwise. The properties are the library's own.
 namespace kingdom::emoji {
 
+inline constexpr char32_t kTextSelector = 0xFE0E;
+inline constexpr char32_t kPictureSelector = 0xFE0F;
+
 /// Shown as a picture unless a text selector follows it (a face, a coffee cup, a football); a copyright sign or a
 /// heart is a letter unless a picture selector follows it.
 bool isPictureByDefault(char32_t code);
@@ -18,7 +21,6 @@ Asked askedOfLibrary(char32_t code, char32_t next);
 /// for its picture; a text selector for its letter. Asked of every character of a text, and the selectors and the
 /// skin tones come after the characters of most texts, so those ask nothing of the library.
 inline Asked askedBy(char32_t code, char32_t next) {
-    constexpr char32_t kTextSelector = 0xFE0E;
     return next < kTextSelector ? Asked::Nothing : askedOfLibrary(code, next);
 }
 

@@ -34,6 +34,7 @@ TEST_F(ChatInputTest, EachPageHasItsRulesForSending) {
     const Case cases[] = {
         {ChatPage::World, " a\n\tb ", R"(chat.sev {"msg":" ab "})", nullptr, ""},
         {ChatPage::World, "\u202Eli\u2066ve\u2069\u2028!", R"(chat.sev {"msg":"live!"})", nullptr, ""},
+        {ChatPage::World, "one\u0085two\r\vthree", R"(chat.sev {"msg":"onetwothree"})", nullptr, ""},
         {ChatPage::World, "   ", "", "chat.kong", "   "},
         {ChatPage::World, "#A[12]", "", "chat.kong", ""},
         {ChatPage::Alliance, "#A[123]", R"(chat.club {"msg":"#A[123]"})", nullptr, ""},

@@ -1,6 +1,7 @@
 #include "engine/text/glyph_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
 #include "game/chat/chat_test.h"
 #include "services/commands/home_command.h"
 #include "services/time_proxy.h"
@@ -427,6 +428,28 @@ INSTANTIATE_TEST_SUITE_P(Screens, ChatPageButtonsTest,
                              const std::string shape = info.param.first.height > 1334 ? "Tall" : "Short";
                              return shape + (info.param.second.top > 0 ? "WithInsets" : "");
                          });
+
+TEST_F(ChatPagesTest, AnAllianceNoticeStandsAtTheSideItReadsFrom) {
+    const std::pair<const char*, bool> cases[] = {
+        {"המצור מתחיל ביום שישי. תרמו כל יום ושמרו על הגיבורים שלכם נחים, כי הקרב יהיה ארוך", true},
+        {"The siege begins on Friday. Donate daily and keep your heroes rested, for it will be long.", false},
+    };
+    int id = 1;
+    for (const auto& [words, fromRight] : cases) {
+        SCOPED_TRACE(words);
+        arrive("clubNotice", {message(++id, words)});
+        open(ChatPage::Alliance);
+        const Text& notice = node<Text>("unionBg/notice");
+        ASSERT_TRUE(notice.isVisible());
+        ASSERT_GE(notice.lineCount(), 2u);
+        // The first line starts at its side of the banner; the last, shorter, ends clear of the other side.
+        const Rect first = notice.glyphRect(0);
+        const Rect last = notice.glyphRect(notice.glyphCount() - 1);
+        EXPECT_NEAR(fromRight ? notice.width() - first.right() : first.x, 0, 1);
+        EXPECT_GT(fromRight ? last.x : notice.width() - last.right(), 20);
+        dorv().hide(kChatView);
+    }
+}
 
 struct ChatPagesInRussianTest : ClientTest {
     ChatPagesInRussianTest() : ClientTest({.locale = "ru", .scenario = "veteran"}) {}
