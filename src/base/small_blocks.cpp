@@ -19,6 +19,9 @@ constexpr std::size_t kLargestPooled = 256;
 /// The same for `lineBlocks`: a label is about 1 KB.
 constexpr std::size_t kLargestLinePooled = 4096;
 
+/// The same for `spotBlocks`, whose blocks are all of one size.
+constexpr std::size_t kLargestSpotPooled = 64;
+
 /// The same for `meshBlocks`: a label of a few words takes some hundreds of bytes, a message of a hundred glyphs about
 /// 4 KB.
 constexpr std::size_t kLargestMeshPooled = 4096;
@@ -131,6 +134,14 @@ std::pmr::memory_resource* lineBlocks() {
     // Never destroyed, as above. The pools hand out their blocks aligned to whole lines when asked to.
     static auto* const pools =
         new std::pmr::synchronized_pool_resource({.largest_required_pool_block = kLargestLinePooled}, hugePageChunks());
+    return pools;
+}
+
+std::pmr::memory_resource* spotBlocks() {
+    if constexpr (kSanitized) return std::pmr::new_delete_resource();
+    // Never destroyed, as above. Only spots are taken from it, so that no other block of their size lies among them.
+    static auto* const pools =
+        new std::pmr::synchronized_pool_resource({.largest_required_pool_block = kLargestSpotPooled}, hugePageChunks());
     return pools;
 }
 

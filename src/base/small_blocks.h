@@ -20,6 +20,12 @@ std::pmr::memory_resource* smallBlocks();
 /// thread may take and return blocks. Under AddressSanitizer they come from the ordinary heap.
 std::pmr::memory_resource* lineBlocks();
 
+/// Memory for where the nodes of the scene stand (`NodeSpot`), which a frame reads and writes for every node that
+/// moves: from a pool of their own, so that the spots of a scene made node by node lie side by side, in the order in
+/// which the frame walks them, apart from the nodes and everything else. Any thread may take and return blocks. Under
+/// AddressSanitizer they come from the ordinary heap.
+std::pmr::memory_resource* spotBlocks();
+
 /// Memory for the glyph meshes of texts, which are made as the rows of a list come into view and stay made with them:
 /// from pools of their own, whose larger chunks come from the regions of huge pages, so that making a mesh within a
 /// frame neither searches the heap nor touches a fresh page of 4 KB. Any thread may take and return blocks. Under

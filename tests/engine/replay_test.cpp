@@ -247,6 +247,28 @@ TEST_F(ReplayTest, AFrameInWhichOnlyPositionsChangedIsWrittenAgainAsARebuildWoul
     EXPECT_EQ(director.buildDrawList().quads().size(), 7u);
 }
 
+TEST_F(ReplayTest, ACopyOfANodeStandsAndMovesApartFromItsOriginal) {
+    const Nodes nodes = build();
+    // Each copy is drawn after its original, a group with its children and a picture drawn in its parent's loop.
+    Node& group = scene().addChild(nodes.group.clone());
+    Node& picture = scene().addChild(cloneOf(nodes.picture));
+    settle(nodes);
+    struct Case {
+        Node& moved;
+        Node& stays;
+        std::size_t written;
+    };
+    for (const Case& each : {Case{group, nodes.group, 3}, Case{picture, nodes.picture, 1}, Case{nodes.group, group, 3},
+                             Case{nodes.picture, picture, 1}}) {
+        const Vec2 stood = each.stays.position();
+        each.moved.setPosition(each.moved.position() + Vec2(5, -3));
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), each.written);
+        EXPECT_EQ(each.stays.position(), stood);
+    }
+}
+
 TEST_F(ReplayTest, AFrameInWhichNothingChangedWritesNothingAndAChangeWritesItsOwnQuadsAlone) {
     const Nodes nodes = build();
     settle(nodes);

@@ -10,8 +10,8 @@
 namespace kingdom {
 namespace {
 
-/// Once the nodes outgrow the cache, each step waits on memory for its node. Asking for the node this many lanes
-/// ahead lets those waits overlap; the lanes themselves are read in order, which the core foresees.
+/// Once the nodes outgrow the cache, each step waits on memory for its node's spot. Asking for the spot this many
+/// lanes ahead lets those waits overlap; the lanes themselves are read in order, which the core foresees.
 constexpr std::size_t kLanesAhead = 16;
 
 /// The end of a lane's glide while it has none.
@@ -30,30 +30,30 @@ ActionRunner::~ActionRunner() {
 void ActionRunner::add(std::shared_ptr<ActionRun> run) {
     run->runner = this;
     run->lane = lanes_.size();
-    lanes_.push_back({.node = run->node.get()});
+    lanes_.push_back({.spot = &run->node->spot()});
     runs_.push_back(std::move(run));
 }
 
 void ActionRunner::noteEnded(const ActionRun& run) {
     ended_ = true;
-    lanes_[run.lane].node = nullptr;
+    lanes_[run.lane].spot = nullptr;
 }
 
 void ActionRunner::update(double dt) {
     for (std::size_t index = 0, count = lanes_.size(); index < count; ++index) {
-        // A step of a move reads and writes only the node's first line: whether it is in the scene, its marks and
-        // where it stands. A dead lane's node is null, which is only handed on.
-        if (index + kLanesAhead < count) prefetchLine(lanes_[index + kLanesAhead].node);
+        // A step of a move reads and writes only the node's spot: whether it is in the scene, its marks and where it
+        // stands. A dead lane's spot is null, which is only handed on.
+        if (index + kLanesAhead < count) prefetchLine(lanes_[index + kLanesAhead].spot);
         Lane& lane = lanes_[index];
-        Node* node = lane.node;
-        if (!node) {
+        NodeSpot* spot = lane.spot;
+        if (!spot) {
             ended_ = true;
             continue;
         }
-        if (!node->isInScene()) continue;
+        if (!spot->inScene) continue;
         lane.elapsed += dt;
         if (isBefore(lane.elapsed, lane.glideUntil)) [[likely]] {
-            lane.glide.show(*node, (lane.elapsed - lane.glideFrom) / lane.glideDuration);
+            lane.glide.show(*spot, (lane.elapsed - lane.glideFrom) / lane.glideDuration);
         } else {
             stepRun(index);
         }

@@ -46,10 +46,11 @@ public:
 
 private:
     /// What a frame reads of a run, in the order in which the frame visits the runs: most frames read nothing else
-    /// besides the node, and call nothing.
+    /// besides the node's spot, and call nothing.
     struct Lane {
-        /// Null once the run has ended.
-        Node* node = nullptr;
+        /// The spot of the run's node, which is all that a step of a move reads and writes of it; null once the run
+        /// has ended.
+        NodeSpot* spot = nullptr;
         /// Seconds since the run's first step.
         double elapsed = 0;
         /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run until

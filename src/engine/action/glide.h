@@ -42,10 +42,11 @@ struct Glide {
         last = mix(from, by ? from + value : value, progress);
     }
 
-    void show(Node& node, double progress) {
-        advance(node.position(), progress);
-        node.setPosition(last);
+    void show(NodeSpot& spot, double progress) {
+        advance(spot.position, progress);
+        spot.setPosition(last);
     }
+    void show(Node& node, double progress) { show(node.spot(), progress); }
 };
 
 }  // namespace kingdom

@@ -95,12 +95,12 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
     StencilClip& stencil = stencils_[entry->shown];
     // Back from a hidden group, whose hiding took its quads out of the list, it comes into view as its shape does.
     const bool wasHidden = std::exchange(stencil.hidden, false);
-    const auto& node = *static_cast<const ClippingNode*>(entry->owner);
+    const auto& node = static_cast<const ClippingNode&>(nodeOf(*entry));
     const Group& group = groups_[entry->group];
     const Affine& world = group.world;
     // The shape is no part of the scene, and its marks are read here alone: drawn whole below, it shows what they say.
     const Node& shape = *node.stencil();
-    const std::uint8_t shapeMarks = std::exchange(shape.marks_, std::uint8_t{0});
+    const std::uint8_t shapeMarks = std::exchange(shape.spot_->marks, std::uint8_t{0});
     if (pass.adding) {
         pass.list.beginStencil(node.stencilThreshold());
         node.stencil()->visit(pass.list, world);

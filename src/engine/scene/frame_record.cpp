@@ -189,15 +189,15 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
     if (!node.drawsAsRecorded()) return spoilBy(node);
     // A turned clip is a stencil, which the replay does not draw.
     if (node.clipping_ && !state.transform.isUpright()) return spoil("a turned clip");
-    node.marks_ = 0;
+    node.spot_->marks = 0;
     if (open_.empty()) {
         // Only the scene itself is drawn from the top.
         if (!entries_.empty() || part) return spoil("a second scene");
-        entries_.push_back({&node, 0, Kind::Root, 0, 0});
+        entries_.push_back({&node.spot(), 0, Kind::Root, 0, 0});
     } else {
         const bool culling = node.cullsChildren_ || groups_[open_.back().group].node->cullsChildren_;
         const Kind kind = part ? Kind::Part : culling ? Kind::CullingGroup : Kind::Group;
-        entries_.push_back({&node, open_.back().group, kind, 0, 0});
+        entries_.push_back({&node.spot(), open_.back().group, kind, 0, 0});
     }
     open_.push_back(
         {static_cast<std::uint32_t>(groups_.size()), static_cast<std::uint32_t>(entries_.size() - 1), false});
@@ -208,7 +208,7 @@ void FrameRecord::openGroup(const Node& node, const DrawState& state) {
 
 void FrameRecord::noteClip(const DrawList& list) {
     OpenGroup& open = open_.back();
-    entries_.push_back({groups_[open.group].node, open.group, Kind::Clip, 0, clips_.size()});
+    entries_.push_back({&groups_[open.group].node->spot(), open.group, Kind::Clip, 0, clips_.size()});
     clips_.push_back(list.clip());
     open.clips = true;
 }
@@ -226,7 +226,7 @@ void FrameRecord::noteStencil(const ClippingNode& node, const DrawList& list) {
     OpenGroup& open = open_.back();
     const std::size_t shape = list.quads().size() - notedQuads_;
     open.stencil = static_cast<std::uint32_t>(stencils_.size());
-    entries_.push_back({&node, open.group, Kind::Stencil, 0, open.stencil});
+    entries_.push_back({&node.spot(), open.group, Kind::Stencil, 0, open.stencil});
     stencils_.push_back({list.clip(), static_cast<std::uint32_t>(shape), false, !list.clip().isEmpty(), true});
     notedQuads_ += shape;
 }
@@ -249,14 +249,14 @@ void FrameRecord::noteUnstencil(const DrawList& list) {
     const std::size_t lowered = list.quads().size() - notedQuads_;
     // Lowering the stencil covers the clip with one quad, when there is a clip.
     if (lowered != (stencils_[open.stencil].clip.isEmpty() ? 0 : 1)) return spoil("a stencil lowered otherwise");
-    entries_.push_back({groups_[open.group].node, open.group, Kind::Unstencil, 0, open.stencil});
+    entries_.push_back({&groups_[open.group].node->spot(), open.group, Kind::Unstencil, 0, open.stencil});
     open.stencil = kNoGroup;
     notedQuads_ += lowered;
 }
 
 void FrameRecord::closeGroup() {
     const OpenGroup& open = open_.back();
-    if (open.clips) entries_.push_back({groups_[open.group].node, open.group, Kind::Unclip, 0, 0});
+    if (open.clips) entries_.push_back({&groups_[open.group].node->spot(), open.group, Kind::Unclip, 0, 0});
     if (open.layer) entries_.push_back({open.layer, open.group, Kind::Unlayer, 0, 0});
     entries_[open.entry].shown = entries_.size();
     Group& group = groups_[open.group];
@@ -266,16 +266,16 @@ void FrameRecord::closeGroup() {
 }
 
 void FrameRecord::notePicture(const Node& node, const DrawList& list, bool visible) {
-    node.marks_ = 0;
+    node.spot_->marks = 0;
     const std::size_t added = list.quads().size() - notedQuads_;
     if (added > 1 || (!visible && added != 0) || open_.empty()) return spoil("a picture of many boxes");
-    entries_.push_back({&node, open_.back().group, Kind::Picture, 0, added | (visible ? 0 : kCannotShow)});
+    entries_.push_back({&node.spot(), open_.back().group, Kind::Picture, 0, added | (visible ? 0 : kCannotShow)});
     notedQuads_ += added;
 }
 
 void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affine& parentToWorld) {
     if (open_.empty()) return spoil("a hidden scene");
-    node.marks_ = 0;
+    node.spot_->marks = 0;
     // A part is placed and tinted by its node's drawing, which gives `parentToWorld`: it is drawn apart as that
     // drawing would visit it, in the node's own colour, and is placed again from there once it shows.
     if (std::exchange(partNext_, false)) {
@@ -287,13 +287,13 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
         };
         if (drawingHidden_) return drawPart();
         if (!followsHidden(node) || !drawApart(list, drawPart)) {
-            entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+            entries_.push_back({&node.spot(), open_.back().group, Kind::Hidden, 0, kWasHidden});
         }
         return;
     }
     // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
     if (node.isDrawnInLoop(parentToWorld)) {
-        entries_.push_back({&node, open_.back().group, Kind::Picture, 0, kWasHidden});
+        entries_.push_back({&node.spot(), open_.back().group, Kind::Picture, 0, kWasHidden});
         return;
     }
     // Where a subtree is recorded in place, as a row that comes into view in a list, a node hidden itself is left out
@@ -301,7 +301,7 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     // message does not show would otherwise be drawn apart with every row, and mostly never show.
     if (recordingInPlace_ && !drawingHidden_ && !node.visible_) return noteLeftOut(node);
     if (!(node.visible_ ? followsCulled(node) : followsHidden(node))) {
-        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        entries_.push_back({&node.spot(), open_.back().group, Kind::Hidden, 0, kWasHidden});
         return;
     }
     if (drawingHidden_) return drawHidden(node, parentToWorld);
@@ -309,13 +309,13 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     // showing it again is followed too. Drawing that the record cannot follow leaves it to be recorded when it
     // shows, as it spoils only then.
     if (!drawApart(list, [&] { drawHidden(node, parentToWorld); })) {
-        entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+        entries_.push_back({&node.spot(), open_.back().group, Kind::Hidden, 0, kWasHidden});
     }
 }
 
 void FrameRecord::noteLeftOut(const Node& node) {
-    node.marks_ = 0;
-    entries_.push_back({&node, open_.back().group, Kind::Hidden, 0, kWasHidden});
+    node.spot_->marks = 0;
+    entries_.push_back({&node.spot(), open_.back().group, Kind::Hidden, 0, kWasHidden});
 }
 
 bool FrameRecord::drawApart(const DrawList& list, Borrowed<> draw) {
@@ -405,7 +405,7 @@ void FrameRecord::endOwn(DrawList& list) {
     const auto boxes = static_cast<std::uint8_t>(notes_.boxes.size());
     // Recorded even when it drew none, since it may draw some without being redrawn, as a gauge filling from nought.
     if (notes_.shapes) {
-        entries_.push_back({&node, open_.back().group, Kind::Shapes, boxes, notes_.shown});
+        entries_.push_back({&node.spot(), open_.back().group, Kind::Shapes, boxes, notes_.shown});
         notedQuads_ += added;
         return;
     }

@@ -17,6 +17,7 @@
 
 #include "engine/geometry.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/node_spot.h"
 
 namespace kingdom {
 
@@ -181,9 +182,10 @@ private:
     };
 
     struct Entry {
-        /// The node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`, after the box round them; for
-        /// boxes, their looks, one
-        /// for each, in `looks_`; for a turned picture, the picture as its node keeps it.
+        /// The node's spot (`nodeOf` gives the node), so that the pass reads where a node that moved stands without a
+        /// line of the node; for a label, the edges of its kept glyph boxes, in `glyphEdges_`, after the box round
+        /// them; for boxes, their looks, one for each, in `looks_`; for a turned picture, the picture as its node keeps
+        /// it.
         const void* owner;
         /// The index among the groups of the one whose transform places this entry: for a label or boxes, that of
         /// its own node, whose own drawing they are.
@@ -198,6 +200,12 @@ private:
         std::uint64_t shown;
     };
 
+    /// The node of an entry of a node, whose `owner` is its spot.
+    static const Node& nodeOf(const Entry& entry) { return *spotOf(entry).node; }
+    static NodeSpot& spotOf(const Entry& entry) {
+        return *const_cast<NodeSpot*>(static_cast<const NodeSpot*>(entry.owner));
+    }
+
     /// A group's drawing state as the last frame had it, and what of it changed this frame.
     struct Group {
         const Node* node;
@@ -206,12 +214,12 @@ private:
         /// Its node's, as the pass takes them, with `kTurnedMark`, `kCullsMark` and `kAsItWasMark`.
         std::uint8_t marks;
         bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
-        /// Its node neither turns nor flips, so that a move of it is placed from the node's first line alone
+        /// Its node neither turns nor flips, so that a move of it is placed from the node's spot alone
         /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
         bool upright;
         /// Hidden last frame by its own node, not only with what holds it or by culling: it stays hidden until its
         /// node marks a repaint, as showing it does, which the pass finds without reading the node's visibility from
-        /// its second line.
+        /// the node itself.
         bool hiddenItself = false;
         /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
         /// its subtree without reading it.
@@ -364,14 +372,14 @@ private:
     [[gnu::always_inline]] bool takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved,
                                              std::size_t& next, std::size_t& written);
     bool redrawGroup(Pass& pass, Entry*& entry);
-    /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `node` being its node with
-    /// its marks as yet unread.
-    [[gnu::always_inline]] static Affine placedAgain(Group& group, const Node& node, const Affine& parentToWorld);
+    /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `spot` being its node's spot
+    /// with its marks as yet unread.
+    [[gnu::always_inline]] static Affine placedAgain(Group& group, const NodeSpot& spot, const Affine& parentToWorld);
     /// A group's node's transform to its parent, as `Group::own` keeps it.
-    static Affine ownTransform(const Group& group, const Node& node);
+    static Affine ownTransform(const Group& group, const NodeSpot& spot);
     /// Keeps in `group` its upright node's box as placed by its transform, reading the transform again where the node
     /// moved, for the culling of a group that its parent culls.
-    static void keepBox(Group& group, const Node& node);
+    static void keepBox(Group& group, const NodeSpot& spot);
     void hideSubtree(Pass& pass, Entry*& entry);
     /// Takes the entries after `entry` up to `last` as hidden, stepping the pass past their groups and boxes, and gives
     /// the quads that they had in the list.

@@ -51,17 +51,17 @@ bool FrameRecord::redraw(DrawList& list) {
     return true;
 }
 
-inline Affine FrameRecord::placedAgain(Group& group, const Node& node, const Affine& parentToWorld) {
+inline Affine FrameRecord::placedAgain(Group& group, const NodeSpot& spot, const Affine& parentToWorld) {
     // Only what holds it moved: its transform is as the record last read it, and the node's placement is not read.
-    if ((node.marks_ & Node::kMovedMark) != 0) group.own = ownTransform(group, node);
+    if ((spot.marks & Node::kMovedMark) != 0) group.own = ownTransform(group, spot);
     return Node::placed(parentToWorld, group.own);
 }
 
-inline void FrameRecord::keepBox(Group& group, const Node& node) {
+inline void FrameRecord::keepBox(Group& group, const NodeSpot& spot) {
     // As `Node::isCulledUprightIn` places the box, once for as long as neither the node nor its placement changes.
-    if (node.marks_ != 0) group.own = node.uprightTransform();
-    group.box = group.own.apply(node.contentRect());
-    group.boxEmpty = node.place_.size.isEmpty();
+    if (spot.marks != 0) group.own = Node::uprightTransformOf(spot);
+    group.box = group.own.apply({Vec2{}, spot.size});
+    group.boxEmpty = spot.size.isEmpty();
     group.boxKnown = true;
 }
 
@@ -88,8 +88,8 @@ inline bool FrameRecord::takeOwnBoxes(Pass& pass, const Entry& boxes, const Grou
     return false;
 }
 
-inline Affine FrameRecord::ownTransform(const Group& group, const Node& node) {
-    return group.upright ? node.uprightTransform() : node.transform();
+inline Affine FrameRecord::ownTransform(const Group& group, const NodeSpot& spot) {
+    return group.upright ? Node::uprightTransformOf(spot) : spot.node->transform();
 }
 
 bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end) {
@@ -103,9 +103,9 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // entries between, which divides by an entry's size.
     const Entry* const lastAhead = from + std::max<std::ptrdiff_t>(end - from - kEntriesAhead, 0);
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
-    const auto passOverHidden = [&](Entry * &entry, const Node& node, const Group& group)
+    const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
-        node.marks_ = 0;
+        spot.marks = 0;
         groupIndex = group.groupsAfter;
         pass.edge = group.edgesAfter;
         entry = entries_.data() + entry->shown - 1;
@@ -119,28 +119,28 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     };
     // A plain group that moved or stayed, or stays hidden itself; false where its own function is to take it.
     const auto plainGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
-        const Node& node = *static_cast<const Node*>(entry->owner);
+        NodeSpot& spot = spotOf(*entry);
         Group& group = groups_[groupIndex];
-        const unsigned other = (node.marks_ & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
+        const unsigned other = (spot.marks & ~unsigned{Node::kMovedMark}) | unsigned{group.hidden};
         if (other == 0) [[likely]] {
             const Group& parent = groups_[entry->group];
-            const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
-            if (moved) group.world = placedAgain(group, node, parent.world);
+            const bool moved = spot.marks != 0 || (parent.marks & Node::kMovedMark) != 0;
+            if (moved) group.world = placedAgain(group, spot, parent.world);
             // Moved alone, it turns as it did; within a layer that moved, and not moved within it, it stands as it
             // stood there.
             const unsigned shifted = moved ? 0 : parent.marks & kShiftedMark;
             group.marks =
                 static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | shifted | (group.marks & kTurnedMark));
-            node.marks_ = 0;
+            spot.marks = 0;
             ++groupIndex;
             if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
             return true;
         }
         // Hidden as it was, as many are beside a node that shows in their place. A turn is read all the same: whether
         // the node stands upright decides how it is placed once it shows.
-        if (group.hiddenItself && (node.marks_ & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark |
-                                                  Node::kRotatedMark)) == 0) {
-            passOverHidden(entry, node, group);
+        if (group.hiddenItself && (spot.marks & (Node::kRepaintedMark | Node::kRedrawnMark | Node::kChildrenMark |
+                                                 Node::kRotatedMark)) == 0) {
+            passOverHidden(entry, spot, group);
             return true;
         }
         return false;
@@ -149,47 +149,47 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // is shown or culled as it was: tested by its box as last placed, which holds while its node does not change, and
     // placed by one transform, worked out once.
     const auto cullingGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
-        const Node& node = *static_cast<const Node*>(entry->owner);
+        NodeSpot& spot = spotOf(*entry);
         Group& group = groups_[groupIndex];
-        if ((node.marks_ & ~unsigned{Node::kMovedMark}) != 0 || !group.upright) return false;
+        if ((spot.marks & ~unsigned{Node::kMovedMark}) != 0 || !group.upright) return false;
         // Hidden as it was, as a row that a list built ahead is, culled or not.
         if (group.hiddenItself) [[unlikely]] {
-            if (node.marks_ != 0) return false;
-            passOverHidden(entry, node, group);
+            if (spot.marks != 0) return false;
+            passOverHidden(entry, spot, group);
             return true;
         }
-        if (node.marks_ != 0 || !group.boxKnown) [[unlikely]]
-            keepBox(group, node);
+        if (spot.marks != 0 || !group.boxKnown) [[unlikely]]
+            keepBox(group, spot);
         const Rect* inView = cullingView(pass, *entry);
         const bool culled = inView && !group.boxEmpty && !inView->intersects(group.box);
         if (culled && group.hidden) {
-            group.hiddenItself = !node.visible_;
-            passOverHidden(entry, node, group);
+            group.hiddenItself = !spot.node->visible_;
+            passOverHidden(entry, spot, group);
             return true;
         }
         if (culled || group.hidden) return false;
         const Group& parent = groups_[entry->group];
-        const bool moved = node.marks_ != 0 || (parent.marks & Node::kMovedMark) != 0;
+        const bool moved = spot.marks != 0 || (parent.marks & Node::kMovedMark) != 0;
         if (moved) group.world = Node::placed(parent.world, group.own);
         const unsigned shifted = moved ? 0 : parent.marks & kShiftedMark;
         group.marks = static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | shifted | (group.marks & kCullsMark) |
                                                 turnedMarkOf(group.world));
-        node.marks_ = 0;
+        spot.marks = 0;
         ++groupIndex;
         if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
         return true;
     };
     for (Entry* entry = from; entry != end; ++entry) {
-        // What replaying reads of a node that moved lies in its first line: its marks and placement. A label's box
-        // edges are read in order with the entries.
+        // What replaying reads of a node that moved lies in its spot: its marks and placement. A label's box edges
+        // are read in order with the entries.
         if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
         if (!pass.adding) [[likely]] {
             // One jump by the kind, and no test of one kind before it, which every entry of another kind paid for.
             switch (entry->kind) {
                 case Kind::Picture: {
-                    const Node& node = *static_cast<const Node*>(entry->owner);
+                    NodeSpot& spot = spotOf(*entry);
                     const Group& group = groups_[entry->group];
-                    const unsigned marks = node.marks_ | group.marks;
+                    const unsigned marks = spot.marks | group.marks;
                     // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
                     // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that
                     // is not marked shows as it did.
@@ -202,9 +202,9 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             continue;
                         }
                         const std::size_t at = next;
-                        if (list.redrawPlainPicture(next, node.pictureToWorld(group.world), node.contentSize(),
+                        if (list.redrawPlainPicture(next, Node::pictureToWorldOf(spot, group.world), spot.size,
                                                     drawn)) {
-                            node.marks_ = 0;
+                            spot.marks = 0;
                             written += next - at;
                             continue;
                         }
@@ -213,15 +213,15 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in
                         // view or out of it as it did.
                         const bool drawn = entry->shown == kDrawn;
-                        if (list.showsPlainPicture(node.pictureToWorld(group.world), node.contentSize()) == drawn) {
+                        if (list.showsPlainPicture(Node::pictureToWorldOf(spot, group.world), spot.size) == drawn) {
                             next += entry->shown;
                             continue;
                         }
                     } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
-                               !node.visible_) {
+                               !spot.node->visible_) {
                         // Hidden itself, and since then only moved: it stays out of the list, since showing it again
                         // marks it. The call that would find as much is spared.
-                        node.marks_ = 0;
+                        spot.marks = 0;
                         continue;
                     }
                     break;
@@ -364,7 +364,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Hidden: {
                 // Its subtree was never recorded: it is, where it stands, once it shows.
-                const bool leftOut = !static_cast<const Node*>(entry->owner)->visible_ || isCulled(pass, *entry);
+                const bool leftOut = !nodeOf(*entry).visible_ || isCulled(pass, *entry);
                 drawn = leftOut || recordShown(pass, *entry);
                 break;
             }
@@ -393,20 +393,20 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
 }
 
 bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
-    const Node& node = *static_cast<const Node*>(entry->owner);
+    const Node& node = nodeOf(*entry);
     Group& group = groups_[pass.group++];
-    const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
+    const std::uint8_t marks = std::exchange(node.spot_->marks, std::uint8_t{0});
     // Its node's box is placed anew once it is taken in the loop again, since what changed may be its size.
     group.boxKnown = false;
     // Its own drawing changed: its subtree is recorded again.
     if ((marks & Node::kRedrawnMark) != 0) return recordAgain(pass, entry);
     // What the pass reads of a group that shows as it did, such as a box of a map that a finger drags, lies in its
-    // node's first line: a node that showed and has not been repainted since is visible still, one that has not
+    // node's spot: a node that showed and has not been repainted since is visible still, one that has not
     // turned is upright still, and one that culls its children still does, or it would have been redrawn.
     const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
     if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
     // Read again now, since its marks are: a group that stays hidden or culled is later tested by it.
-    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, node);
+    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, node.spot());
     const bool culled = !hides && isCulled(pass, *entry, group.upright);
     // Children added or removed: those added are recorded where they stand, among those that stayed, which are
     // written again as any others. Hidden, it is recorded again whole, as what it holds is then not read.
@@ -432,7 +432,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, node);
+            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, node.spot());
             group.world = Node::placed(parent->world, group.own);
         }
     }
@@ -461,7 +461,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
 bool FrameRecord::isCulled(Pass& pass, const Entry& entry, bool upright) {
     const Rect* inView = cullingView(pass, entry);
     if (!inView) return false;
-    const Node& node = *static_cast<const Node*>(entry.owner);
+    const Node& node = nodeOf(entry);
     return upright ? node.isCulledUprightIn(*inView) : node.isCulledIn(*inView);
 }
 
@@ -531,9 +531,9 @@ std::size_t FrameRecord::hide(Entry& entry) {
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
-    const Node& node = *static_cast<const Node*>(entry.owner);
+    const Node& node = nodeOf(entry);
     const Group& group = groups_[entry.group];
-    const std::uint8_t marks = std::exchange(node.marks_, std::uint8_t{0});
+    const std::uint8_t marks = std::exchange(node.spot_->marks, std::uint8_t{0});
     // Given children, it is drawn as a group.
     if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;

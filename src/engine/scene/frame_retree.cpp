@@ -20,7 +20,7 @@ namespace kingdom {
 bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
     // The scene is drawn from the top, and a part by its node: neither in a parent's loop.
     if (entry->kind == Kind::Root || entry->kind == Kind::Part) return false;
-    const Node& node = *static_cast<const Node*>(entry->owner);
+    const Node& node = nodeOf(*entry);
     const auto groupIndex = static_cast<std::uint32_t>(pass.group - 1);
     const Group parent = groups_[entry->group];
     const Group& group = groups_[groupIndex];
@@ -47,7 +47,7 @@ bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
 namespace {
 
 bool isChild(const void* owner, const std::unique_ptr<Node>& child) {
-    return owner == child.get();
+    return owner == &child->spot();
 }
 
 /// Where a subtree put in place lies in one of the record's vectors: the old one from `from` up to `to`, the new one
@@ -103,7 +103,7 @@ bool FrameRecord::childrenStayInOrder(const Entry& entry, const Group& group) co
     // Only the addresses are compared: a child that was removed may be gone, and one added at its address is marked.
     auto child = node.children_.begin();
     const auto stays = [&] {
-        while (child != node.children_.end() && ((*child)->marks_ & Node::kAddedMark) != 0) ++child;
+        while (child != node.children_.end() && ((*child)->spot_->marks & Node::kAddedMark) != 0) ++child;
         return child != node.children_.end();
     };
     for (; at != end; at = entries_.data() + afterSubtree(*at)) {
@@ -115,7 +115,7 @@ bool FrameRecord::childrenStayInOrder(const Entry& entry, const Group& group) co
 }
 
 bool FrameRecord::recordChildren(Pass& pass, Entry*& entry) {
-    const Node& node = *static_cast<const Node*>(entry->owner);
+    const Node& node = nodeOf(*entry);
     const auto holderGroup = static_cast<std::uint32_t>(pass.group - 1);
     Entry* at = entry + 1;
     Entry* const end = entries_.data() + entry->shown;
@@ -130,7 +130,7 @@ bool FrameRecord::recordChildren(Pass& pass, Entry*& entry) {
         // The next child that stayed, and the run of those added before it; the entries up to its own are of those
         // removed.
         auto stayed = run;
-        while (stayed != children.end() && ((*stayed)->marks_ & Node::kAddedMark) != 0) ++stayed;
+        while (stayed != children.end() && ((*stayed)->spot_->marks & Node::kAddedMark) != 0) ++stayed;
         Entry* kept = at;
         while (kept != childrenEnd && (stayed == children.end() || !isChild(kept->owner, *stayed))) {
             kept = entries_.data() + afterSubtree(*kept);
@@ -150,7 +150,7 @@ bool FrameRecord::recordChildren(Pass& pass, Entry*& entry) {
 
 bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32_t holderGroup, Entry* from, Entry* end,
                                     std::span<const std::unique_ptr<Node>> added) {
-    const Node& node = *static_cast<const Node*>(holder.owner);
+    const Node& node = nodeOf(holder);
     const Group group = groups_[holderGroup];
     Retree retree{holderGroup,
                   static_cast<std::uint32_t>(&holder - entries_.data()),
@@ -184,7 +184,7 @@ bool FrameRecord::recordChildrenRun(Pass& pass, const Entry& holder, std::uint32
 }
 
 bool FrameRecord::recordShown(Pass& pass, Entry& entry) {
-    const Node& node = *static_cast<const Node*>(entry.owner);
+    const Node& node = nodeOf(entry);
     const Group parent = groups_[entry.group];
     // A part is drawn by its node's drawing, which the record does not draw alone.
     if (node.parent() != parent.node) return false;

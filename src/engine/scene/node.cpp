@@ -40,15 +40,14 @@ Node::Node() {
     // The lines of the layout, which a field added in the wrong place would quietly spread over one more.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Node, color_) + sizeof(Color) <= kCacheLine, "a step of a move reads the first line");
+    static_assert(sizeof(NodeSpot) <= 48, "a step of a move reads the spot alone");
+    static_assert(offsetof(Node, color_) + sizeof(Color) <= kCacheLine, "a picture's tint lies in the first line");
     static_assert(offsetof(Node, picture_) + sizeof(Picture) <= 2 * kCacheLine, "a picture is drawn from two lines");
 #pragma GCC diagnostic pop
 }
 
 Node::Node(const Node& other)
     : Tracked(other),
-      moved_(true),
-      place_(other.place_),
       color_(other.color_),
       visible_(other.visible_),
       clipping_(other.clipping_),
@@ -66,7 +65,9 @@ Node::Node(const Node& other)
       blend_(other.blend_),
       tag_(other.tag_),
       shader_(other.shader_),
-      name_(other.name_) {}
+      name_(other.name_) {
+    spot_->placeAs(*other.spot_);
+}
 
 Node::~Node() {
     retireSubtree();
@@ -90,14 +91,14 @@ Node& Node::adopt(std::unique_ptr<Node> child) {
     added.parent_ = this;
     insertInOrder(std::move(child));
     if (!isAlive()) added.retireSubtree();
-    if (inScene_) added.setInScene(true);
+    if (spot_->inScene) added.setInScene(true);
     onChildAdded(added);
     return added;
 }
 
 void Node::insertInOrder(std::unique_ptr<Node> child) {
     noteChildren();
-    child->marks_ |= kAddedMark;
+    child->spot_->marks |= kAddedMark;
     const auto place = std::partition_point(children_.begin(), children_.end(),
                                             [&](auto& other) { return other->zOrder_ <= child->zOrder_; });
     children_.insert(place, std::move(child));
@@ -141,8 +142,8 @@ void Node::setZOrder(int zOrder) {
 }
 
 void Node::setInScene(bool inScene) {
-    if (inScene == inScene_) return;
-    inScene_ = inScene;
+    if (inScene == spot_->inScene) return;
+    spot_->inScene = inScene;
     // By index, since the hooks may add children.
     for (std::size_t index = 0; index < children_.size(); ++index) children_[index]->setInScene(inScene);
     inScene ? onEnter() : onExit();
@@ -200,13 +201,13 @@ std::unique_ptr<Node> Node::cloneSelf() const {
 // Placement
 
 void Node::computeTransform() const {
-    moved_ = false;
+    spot_->moved = false;
     Affine& result = transform_ = uprightTransform();
     if (rotation_ != Vec2{}) {
-        const Vec2 anchorPoint{place_.anchor.x * width(), place_.anchor.y * height()};
+        const Vec2 anchorPoint{spot_->anchor.x * width(), spot_->anchor.y * height()};
         const Vec2 radians{toRadians(rotation_.x), toRadians(rotation_.y)};
-        result = {std::cos(radians.y) * place_.scale.x, -std::sin(radians.y) * place_.scale.x,
-                  std::sin(radians.x) * place_.scale.y, std::cos(radians.x) * place_.scale.y};
+        result = {std::cos(radians.y) * spot_->scale.x, -std::sin(radians.y) * spot_->scale.x,
+                  std::sin(radians.x) * spot_->scale.y, std::cos(radians.x) * spot_->scale.y};
         const Vec2 pivot = result.apply(anchorPoint);
         result.tx = x() - pivot.x;
         result.ty = y() - pivot.y;
@@ -232,7 +233,7 @@ bool Node::containsWorldPoint(Vec2 world) const {
 // Looks
 
 bool Node::isShown() const {
-    return visible_ && (parent_ ? parent_->isShown() : inScene_);
+    return visible_ && (parent_ ? parent_->isShown() : spot_->inScene);
 }
 
 Color Node::passedOn(Color displayed) const {
@@ -334,6 +335,7 @@ void Node::drawSubtree(DrawList& list, const DrawState& state) {
         if (children_.end() - child > kChildrenAhead) prefetch(child[kChildrenAhead].get(), kDrawnBytes);
         if (children_.end() - child > kChildrenAhead / 2) {
             const Node& ahead = *child[kChildrenAhead / 2];
+            prefetchLine(ahead.spot_.get());
             if (!ahead.picture_.texture) ahead.prefetchDrawn();
         }
         visitChild(**child);
@@ -357,9 +359,9 @@ void Node::visitIn(DrawList& list, const Affine& parentToWorld, Color inherited)
         // A sprite that does not turn, as most do: its box goes straight into the list, with neither a state nor a
         // stored transform, so that a node that moved is placed here at no extra cost.
         const Color color = drawnColor(inherited);
-        list.addPlainPicture(*picture_.texture, picture_.uv, pictureToWorld(parentToWorld), place_.size, color);
+        list.addPlainPicture(*picture_.texture, picture_.uv, pictureToWorld(parentToWorld), spot_->size, color);
         if (FrameRecord* record = FrameRecord::recording()) [[unlikely]]
-            record->notePicture(*this, list, list.canShow(color, place_.size));
+            record->notePicture(*this, list, list.canShow(color, spot_->size));
         return;
     }
     visitPlaced(list, placedUnder(parentToWorld), inherited);
@@ -406,7 +408,7 @@ void Node::setUpdate(std::function<void(double)> update) {
     if (hasUpdate()) Director::current().scheduler().cancel(std::exchange(extras_->update, TimerId::None));
     if (!update) return;
     extras().update = Director::current().scheduler().everyFrame(*this, [this, update = std::move(update)](double dt) {
-        if (inScene_) update(dt);
+        if (spot_->inScene) update(dt);
     });
 }
 
@@ -419,7 +421,7 @@ void Node::setTicking(bool ticking) {
     Scheduler& scheduler = Director::current().scheduler();
     if (!ticking) return scheduler.cancel(std::exchange(extras_->tick, TimerId::None));
     extras().tick = scheduler.everyFrame(*this, [this](double dt) {
-        if (inScene_) tick(dt);
+        if (spot_->inScene) tick(dt);
     });
 }
 

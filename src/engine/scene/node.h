@@ -17,6 +17,7 @@
 #include "engine/geometry.h"
 #include "engine/render/blend.h"
 #include "engine/scene/frame_record.h"
+#include "engine/scene/node_spot.h"
 
 namespace kingdom {
 
@@ -48,7 +49,7 @@ public:
     // The tree
 
     Node* parent() const { return parent_; }
-    bool isInScene() const { return inScene_; }
+    bool isInScene() const { return spot_->inScene; }
     bool isDescendantOf(const Node& ancestor) const;
     /// The names from the top of the tree down to this node, joined by "/"; nameless nodes are left out.
     std::string path() const;
@@ -103,34 +104,30 @@ public:
 
     // Placement
 
-    Vec2 position() const { return place_.position; }
-    float x() const { return place_.position.x; }
-    float y() const { return place_.position.y; }
+    /// Where the node stands and what changed about it, for what a frame steps or reads without the node.
+    NodeSpot& spot() const { return *spot_; }
+    Vec2 position() const { return spot_->position; }
+    float x() const { return spot_->position.x; }
+    float y() const { return spot_->position.y; }
     // A move is the commonest change of all, stepped for thousands of nodes a frame: it does not go through `place`.
-    void setPosition(Vec2 position) {
-        // The same again is no move: a list that sets where its rows stand in every frame moves none of them.
-        if (place_.position == position) return;
-        moved_ = true;
-        marks_ |= kMovedMark;
-        place_.position = position;
-    }
+    void setPosition(Vec2 position) { spot_->setPosition(position); }
     void setPosition(float x, float y) { setPosition({x, y}); }
-    void setX(float x) { setPosition({x, place_.position.y}); }
-    void setY(float y) { setPosition({place_.position.x, y}); }
+    void setX(float x) { setPosition({x, spot_->position.y}); }
+    void setY(float y) { setPosition({spot_->position.x, y}); }
 
-    Vec2 anchor() const { return place_.anchor; }
+    Vec2 anchor() const { return spot_->anchor; }
     void setAnchor(Vec2 anchor) { place().anchor = anchor; }
-    Size contentSize() const { return place_.size; }
-    float width() const { return place_.size.width; }
-    float height() const { return place_.size.height; }
+    Size contentSize() const { return spot_->size; }
+    float width() const { return spot_->size.width; }
+    float height() const { return spot_->size.height; }
     virtual void setContentSize(Size size) {
-        if (size == place_.size) return;
+        if (size == spot_->size) return;
         place(kMovedMark | kResizedMark).size = size;
     }
 
-    float scale() const { return place_.scale.x; }
-    float scaleX() const { return place_.scale.x; }
-    float scaleY() const { return place_.scale.y; }
+    float scale() const { return spot_->scale.x; }
+    float scaleX() const { return spot_->scale.x; }
+    float scaleY() const { return spot_->scale.y; }
     void setScale(float scale) { setScale(scale, scale); }
     void setScale(float x, float y) { place().scale = {x, y}; }
     void setScaleX(float scale) { place().scale.x = scale; }
@@ -161,14 +158,14 @@ public:
 
     /// From the node's own coordinates to its parent's.
     const Affine& transform() const {
-        if (moved_) computeTransform();
+        if (spot_->moved) computeTransform();
         return transform_;
     }
     Affine worldTransform() const;
     Vec2 toWorld(Vec2 local) const { return worldTransform().apply(local); }
     Vec2 toLocal(Vec2 world) const;
     Vec2 worldPosition() const { return parent_ ? parent_->toWorld(position()) : position(); }
-    Rect contentRect() const { return {Vec2{}, place_.size}; }
+    Rect contentRect() const { return {Vec2{}, spot_->size}; }
     /// The content rectangle in the parent's coordinates.
     Rect boundingBox() const { return transform().apply(contentRect()); }
     Rect worldBox() const { return worldTransform().apply(contentRect()); }
@@ -180,7 +177,7 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) {
         if (visible == visible_) return;
-        marks_ |= kRepaintedMark;
+        spot_->marks |= kRepaintedMark;
         FrameRecord::noteLooks();
         visible_ = visible;
     }
@@ -230,7 +227,7 @@ public:
     /// in which it only moves writes none of its quads again. Not within another layer, nor for a node that clips.
     void setDrawnAsLayer(bool layer) {
         if (layer_ == layer) return;
-        marks_ |= kRedrawnMark;
+        spot_->marks |= kRedrawnMark;
         countRedrawn();
         layer_ = layer;
     }
@@ -351,11 +348,11 @@ protected:
     /// What the node draws itself has changed in a way that it keeps for the frame's record to read, such as a
     /// figure's pose: its pictures are placed again. Unlike `noteRepainted`, it does not count as a change that may
     /// let a spoiled record be made again, since the record follows such drawing whatever it holds.
-    void markRepainted() { marks_ |= kRepaintedMark; }
+    void markRepainted() { spot_->marks |= kRepaintedMark; }
     /// The same for such pictures that have only moved within the node, each keeping its texture, region and
     /// opacity, as a figure's parts do from one pose of a clip to the next: marked as a move of the node, after which
     /// the record writes only their corners again, as it does for those of a node that moved.
-    void markTurnedMoved() { marks_ |= kMovedMark; }
+    void markTurnedMoved() { spot_->marks |= kMovedMark; }
     /// Whether `draw` and `drawSubtree` are the plain ones that a frame record follows: those of a node that draws
     /// nothing itself. True for this very class alone, since a kind derived from it may draw otherwise; a kind that
     /// draws in a way that the record follows says so for itself.
@@ -378,13 +375,13 @@ protected:
     /// What the node draws itself has changed otherwise than by its tint or its placement: its frame is drawn anew.
     /// A kind of node that the frame's record follows calls it from each setter that changes its drawing.
     void noteRedrawn() {
-        marks_ |= kRedrawnMark;
+        spot_->marks |= kRedrawnMark;
         countRedrawn();
     }
     /// The same for a change that leaves the node's boxes where they were, such as another picture: they are drawn
     /// anew and patched in where they are as many, of the same materials.
     void noteRepainted() {
-        marks_ |= kRepaintedMark;
+        spot_->marks |= kRepaintedMark;
         FrameRecord::noteLooks();
     }
 
@@ -398,39 +395,20 @@ private:
     friend class Input;
     struct Extras;
 
-    /// What places a node that does not turn, and all that a frame's step of a move or the replay of a picture that
-    /// moved reads of it. The turn is kept apart, in the node's second line.
-    struct Placement {
-        Vec2 position;
-        Vec2 anchor;
-        Size size;
-        Vec2 scale{1, 1};
-    };
-
     // Only its address is used. Not const, so that no linker folds two of them into one.
     template <class T>
     static inline char kTypeKey = 0;
 
-    /// What has changed about a node since the frame's record last read it, one bit a kind of change: the record
-    /// writes a node's quads again where it moved, patches them where it was repainted and draws the frame anew
-    /// where it was redrawn. Visibility counts as looks, so that a node left unmarked is known to show as it did.
-    enum Marks : std::uint8_t {
-        kMovedMark = 1,      ///< the position, anchor or scale; or where the turned pictures that it keeps stand in it
-        kResizedMark = 2,    ///< the content size, which a node that draws boxes of its own draws by
-        kRepaintedMark = 4,  ///< the tint, the opacity, the picture or visibility
-        kRedrawnMark = 8,    ///< anything else that drawing reads: the children, their order, the looks, a turn
-        /// Beside a repaint: the picture's texture, which its quad's material is. Without it, a repainted picture's
-        /// quad is known to be of the material that it was, and is written over without asking the list.
-        kRetexturedMark = 16,
-        /// A turn or skew, besides the move that it is: what is placed by its first line alone is placed otherwise.
-        kRotatedMark = 32,
-        /// Children added or removed, which is a redraw of only what they draw: the children that stayed keep their
-        /// order, since one put elsewhere in it is taken out and added again.
-        kChildrenMark = 64,
-        /// On a child, since it was added to its parent: what the parent's record holds at its address, if anything,
-        /// is another node's, or this one's from before it was taken out.
-        kAddedMark = 128,
-    };
+    /// What has changed about a node since the frame's record last read it, kept in its spot.
+    using Marks = NodeSpot::Marks;
+    static constexpr Marks kMovedMark = NodeSpot::kMovedMark;
+    static constexpr Marks kResizedMark = NodeSpot::kResizedMark;
+    static constexpr Marks kRepaintedMark = NodeSpot::kRepaintedMark;
+    static constexpr Marks kRedrawnMark = NodeSpot::kRedrawnMark;
+    static constexpr Marks kRetexturedMark = NodeSpot::kRetexturedMark;
+    static constexpr Marks kRotatedMark = NodeSpot::kRotatedMark;
+    static constexpr Marks kChildrenMark = NodeSpot::kChildrenMark;
+    static constexpr Marks kAddedMark = NodeSpot::kAddedMark;
 
     /// Counts a change that the frame's record does not follow, after which it waits for a frame without one before
     /// it records again. A node that cannot be seen counts none, so that a turning picture on a screen that another
@@ -441,23 +419,23 @@ private:
     }
     /// Children added or removed: counted as a redraw is, since the record that follows it draws them.
     void noteChildren() {
-        marks_ |= kChildrenMark;
+        spot_->marks |= kChildrenMark;
         countRedrawn();
     }
     /// Sets a field that drawing reads, marking the change; the same value again is none.
     template <class T>
     void changeDrawing(T& field, const T& value, std::uint8_t marks) {
         if (field == value) return;
-        marks_ |= marks;
+        spot_->marks |= marks;
         (marks & kRedrawnMark) != 0 ? countRedrawn() : FrameRecord::noteLooks();
         field = value;
     }
     /// For a change of the placement other than a move.
-    Placement& place(std::uint8_t marks = kMovedMark) {
-        marks_ |= marks;
+    NodeSpot& place(std::uint8_t marks = kMovedMark) {
+        spot_->marks |= marks;
         if ((marks & kRedrawnMark) != 0) countRedrawn();
-        moved_ = true;
-        return place_;
+        spot_->moved = true;
+        return *spot_;
     }
     /// What a turn changes. A node that draws only its own boxes, with no children and no picture for its parent to
     /// draw, is placed anew by it, as by a move; any other is drawn anew, since whether it and its children are drawn
@@ -473,7 +451,7 @@ private:
     }
     void setTint(Color color) {
         if (color == color_) return;
-        marks_ |= kRepaintedMark;
+        spot_->marks |= kRepaintedMark;
         FrameRecord::noteLooks();
         color_ = color;
     }
@@ -481,7 +459,7 @@ private:
     /// its products with 1 and 0 under a parent that only moves, as most do.
     Affine placedUnder(const Affine& parentToWorld) const { return placed(parentToWorld, transform()); }
     /// The same for a node that neither turns nor flips (`isPlacedUpright`), from its placement alone: it reads only
-    /// the node's first line, and leaves the stored transform to be worked out when it is asked for.
+    /// the node's spot, and leaves the stored transform to be worked out when it is asked for.
     Affine placedUprightUnder(const Affine& parentToWorld) const { return placed(parentToWorld, uprightTransform()); }
     static Affine placed(const Affine& parentToWorld, const Affine& own) {
         if (!parentToWorld.onlyMoves()) return parentToWorld * own;
@@ -492,18 +470,22 @@ private:
     }
     bool isPlacedUpright() const { return rotation_ == Vec2{} && !flippedX_ && !flippedY_; }
     /// `transform()` of a node that neither turns nor flips, worked out anew.
-    Affine uprightTransform() const {
-        Affine result = Affine::scaling(place_.scale.x, place_.scale.y);
+    Affine uprightTransform() const { return uprightTransformOf(*spot_); }
+    /// The same from a node's spot, as the frame's record reads it.
+    static Affine uprightTransformOf(const NodeSpot& spot) {
+        Affine result = Affine::scaling(spot.scale.x, spot.scale.y);
         // Most nodes never turn, and need no sines, nor the products with 0 of a turned pivot.
-        result.tx = x() - result.a * (place_.anchor.x * width());
-        result.ty = y() - result.d * (place_.anchor.y * height());
+        result.tx = spot.position.x - result.a * (spot.anchor.x * spot.size.width);
+        result.ty = spot.position.y - result.d * (spot.anchor.y * spot.size.height);
         return result;
     }
     /// The same for a picture that does not turn, drawn in its parent's loop under an upright `parent`: the products
     /// of the two transforms without their terms in 0.
-    Affine pictureToWorld(const Affine& parent) const {
-        const Vec2 scale = place_.scale;
-        const Vec2 offset{x() - scale.x * (place_.anchor.x * width()), y() - scale.y * (place_.anchor.y * height())};
+    Affine pictureToWorld(const Affine& parent) const { return pictureToWorldOf(*spot_, parent); }
+    static Affine pictureToWorldOf(const NodeSpot& spot, const Affine& parent) {
+        const Vec2 scale = spot.scale;
+        const Vec2 offset{spot.position.x - scale.x * (spot.anchor.x * spot.size.width),
+                          spot.position.y - scale.y * (spot.anchor.y * spot.size.height)};
         return {parent.a * scale.x,
                 0,
                 0,
@@ -511,7 +493,6 @@ private:
                 parent.a * offset.x + parent.tx,
                 parent.d * offset.y + parent.ty};
     }
-
     Node& adopt(std::unique_ptr<Node> child);
     void insertInOrder(std::unique_ptr<Node> child);
     std::unique_ptr<Node> release(const Node& child);
@@ -536,11 +517,11 @@ private:
     std::optional<Rect> childrenInView(const Affine& toWorld, const Rect& clip) const;
     /// Whether a child with that part of its parent's coordinates in view is left out with its subtree.
     bool isCulledIn(const Rect& inView) const;
-    /// The same for a node that neither turns nor flips (`isPlacedUpright`), from its first line alone.
+    /// The same for a node that neither turns nor flips (`isPlacedUpright`), from its spot alone.
     bool isCulledUprightIn(const Rect& inView) const { return isCulledUprightIn(inView, uprightTransform()); }
     /// The same, with its `uprightTransform` worked out already, as for placing it too.
     [[gnu::always_inline]] bool isCulledUprightIn(const Rect& inView, const Affine& upright) const {
-        return !place_.size.isEmpty() && !inView.intersects(upright.apply(contentRect()));
+        return !spot_->size.isEmpty() && !inView.intersects(upright.apply(contentRect()));
     }
     /// `draw`, noted in the frame's record while one is made.
     void drawOwn(DrawList& list, const DrawState& state);
@@ -553,15 +534,11 @@ private:
     void* findAttachment(const void* key) const;
 
     // What a frame reads of a node is laid out by the cache lines that it takes, the node beginning on one
-    // (`alignas` on the class). The first, with the vtable's pointer and the handles' flag, holds all that a step of a
-    // move reads and writes (whether the node is in the scene, where it stands and its marks) and all that the replay
-    // of a picture or a group that moved reads. The second holds the rest of what drawing a picture reads: its flags,
-    // its turn, its children and the picture.
-    mutable bool moved_ = false;
-    /// `Marks`, cleared by the frame's record as it reads them.
-    mutable std::uint8_t marks_ = 0;
-    bool inScene_ = false;
-    Placement place_;
+    // (`alignas` on the class). All that a step of a move reads and writes (whether the node is in the scene, where
+    // it stands and its marks) and all that the replay of a picture or a group that moved reads lie in its spot, apart
+    // from the node. The first two lines hold, with the vtable's pointer, the handles' flag and the spot, the rest of
+    // what drawing a picture anew reads: its tint, its flags, its turn, its children and the picture.
+    const std::unique_ptr<NodeSpot> spot_{std::make_unique<NodeSpot>(*this)};
     Color color_;
     bool visible_ = true;
     bool clipping_ = false;
