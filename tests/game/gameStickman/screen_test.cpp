@@ -41,6 +41,13 @@ struct StickmanScreen : ClientTest {
         dorv().show(kGameStickmanMainView);
         step();
     }
+    /// As the guide opens level 2, keeping the player in until level 3.
+    void openInTheGuide() {
+        auto& box = dorv().getProxy<GameBoxProxy>();
+        box.mPlayCloseLock = 1;
+        box.mPlayLastGuan = 3;
+        open(2);
+    }
     /// As level 2.
     void openMap(const std::string& grid) {
         dorv().getProxy<GameStickmanProxy>().setLevels(StickmanLevels("level 2\n" + grid));
@@ -277,10 +284,7 @@ TEST_F(StickmanScreen, ALevelWonInPlayAfterAFailedSkipLeavesTheSkipLocked) {
 }
 
 TEST_F(StickmanScreen, WhileTheGuideKeepsThePlayerInAFailedSkipMayBeTriedAgain) {
-    auto& box = dorv().getProxy<GameBoxProxy>();
-    box.mPlayCloseLock = 1;
-    box.mPlayLastGuan = 3;
-    open(2);
+    openInTheGuide();
     setLine(LineConditions::refusing());
     ASSERT_TRUE(tap("btnSkip"));
     settle();
@@ -292,10 +296,7 @@ TEST_F(StickmanScreen, WhileTheGuideKeepsThePlayerInAFailedSkipMayBeTriedAgain) 
 }
 
 TEST_F(StickmanScreen, TheGuidesLockKeepsThePlayerInUntilItsLastLevel) {
-    auto& box = dorv().getProxy<GameBoxProxy>();
-    box.mPlayCloseLock = 1;
-    box.mPlayLastGuan = 3;
-    open(2);
+    openInTheGuide();
     run(R"(expect-no-node GameStickmanMainView/btnBack
            back
            tap btnSkip
