@@ -48,6 +48,12 @@ struct StickmanScreen : ClientTest {
         box.mPlayLastGuan = 3;
         open(2);
     }
+    /// Presses skip and lets whatever answers it come.
+    bool skip() {
+        if (!tap("btnSkip")) return false;
+        settle();
+        return true;
+    }
     /// As level 2.
     void openMap(const std::string& grid) {
         dorv().getProxy<GameStickmanProxy>().setLevels(StickmanLevels("level 2\n" + grid));
@@ -238,12 +244,10 @@ TEST_F(StickmanScreen, ASkipThatEndsBadlyIsNotOfferedAgainUntilTheScreenOpensAga
         settle();
         setLine({});
 
-        ASSERT_TRUE(tap("btnSkip"));
-        settle();
+        ASSERT_TRUE(skip());
         EXPECT_FALSE(find("AdvertView") || dorv().isActivate(kResultView));
         ASSERT_TRUE(tap("btnRestart"));
-        ASSERT_TRUE(tap("btnSkip"));
-        settle();
+        ASSERT_TRUE(skip());
         EXPECT_FALSE(find("AdvertView") || dorv().isActivate(kResultView));
         EXPECT_EQ(claims(), c.claims);
         // The restart's failure log is all that goes out besides the one claim.
@@ -269,16 +273,14 @@ TEST_F(StickmanScreen, ALevelWonInPlayAfterAFailedSkipLeavesTheSkipLocked) {
     dorv().getProxy<GameStickmanProxy>().setLevels(StickmanLevels("level 2\n@4 R3 . .\nlevel 3\n@4 R3 . ."));
     open(2);
     setLine(LineConditions::refusing());
-    ASSERT_TRUE(tap("btnSkip"));
-    settle();
+    ASSERT_TRUE(skip());
     setLine({});
     turn({{1, 1}, Right});
     run("expect-key gameBox.levelCleared 2\ntap btnNext");
     ASSERT_EQ(dorv().getProxy<GameStickmanProxy>().getNowLevel(), 3);
 
     requests.clear();
-    ASSERT_TRUE(tap("btnSkip"));
-    settle();
+    ASSERT_TRUE(skip());
     EXPECT_EQ(claims(), 0);
     EXPECT_FALSE(dorv().isActivate(kResultView));
 }
@@ -286,11 +288,9 @@ TEST_F(StickmanScreen, ALevelWonInPlayAfterAFailedSkipLeavesTheSkipLocked) {
 TEST_F(StickmanScreen, WhileTheGuideKeepsThePlayerInAFailedSkipMayBeTriedAgain) {
     openInTheGuide();
     setLine(LineConditions::refusing());
-    ASSERT_TRUE(tap("btnSkip"));
-    settle();
+    ASSERT_TRUE(skip());
     setLine({});
-    ASSERT_TRUE(tap("btnSkip"));
-    settle();
+    ASSERT_TRUE(skip());
     EXPECT_EQ(claims(), 2);
     EXPECT_TRUE(dorv().isActivate(kResultView));
 }
