@@ -1,25 +1,19 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "engine/geometry.h"
+#include "engine/render/quad.h"
 
 namespace kingdom {
-
-struct Vertex {
-    Vec2 position;
-    Vec2 uv;  ///< 0 to 1, from the texture's top left corner
-    Color color;
-};
-
-/// Corners in order round the edge.
-using Quad = std::array<Vertex, 4>;
 
 /// Leaves an element made without arguments default-initialised instead of zeroed first, for storage whose elements
 /// are written whole as soon as they are made: zeroing an element costs as much as writing it.
@@ -44,19 +38,136 @@ struct UnzeroedAllocator : std::allocator<T> {
     }
 };
 
+/// Quads to be copied into a store, read in order: whole ones, or a run of the two arrays of a store. Either way a
+/// quad read from it is whole.
+class QuadRange {
+public:
+    class Iterator {
+    public:
+        using value_type = Quad;
+        using difference_type = std::ptrdiff_t;
+        using reference = Quad;
+        using pointer = void;
+        using iterator_category = std::input_iterator_tag;
+
+        Iterator() = default;
+        Iterator(const Quad* whole, const Corners* corners, const QuadLooks* looks, std::size_t index)
+            : whole_(whole), corners_(corners), looks_(looks), index_(index) {}
+        Quad operator*() const { return whole_ ? whole_[index_] : quadOf(corners_[index_], looks_[index_]); }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const Quad* whole_ = nullptr;
+        const Corners* corners_ = nullptr;
+        const QuadLooks* looks_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using value_type = Quad;
+    using const_iterator = Iterator;
+    using iterator = Iterator;
+
+    QuadRange() = default;
+    /// Whole quads of an array, a vector or a span.
+    template <class Whole>
+    requires std::convertible_to<const Whole&, std::span<const Quad>> QuadRange(const Whole& whole)
+        : QuadRange(std::span<const Quad>(whole).data(), std::span<const Quad>(whole).size()) {}
+    QuadRange(const Quad* whole, std::size_t count) : whole_(whole), size_(count) {}
+    QuadRange(const Corners* corners, const QuadLooks* looks, std::size_t count)
+        : corners_(corners), looks_(looks), size_(count) {}
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Quad operator[](std::size_t index) const { return whole_ ? whole_[index] : quadOf(corners_[index], looks_[index]); }
+    Iterator begin() const { return {whole_, corners_, looks_, 0}; }
+    Iterator end() const { return {whole_, corners_, looks_, size_}; }
+    QuadRange subspan(std::size_t offset, std::size_t count) const {
+        if (whole_) return {whole_ + offset, count};
+        return {corners_ + offset, looks_ + offset, count};
+    }
+    /// Writes them to `corners` and `looks`, which must not overlap them.
+    void copyTo(Corners* corners, QuadLooks* looks) const {
+        if (size_ == 0) return;
+        if (!whole_) {
+            std::memcpy(corners, corners_, size_ * sizeof(Corners));
+            std::memcpy(looks, looks_, size_ * sizeof(QuadLooks));
+            return;
+        }
+        for (std::size_t index = 0; index < size_; ++index) {
+            corners[index] = cornersOf(whole_[index]);
+            looks[index] = looksOf(whole_[index]);
+        }
+    }
+    /// Whether they are the same quads as those of `other`, bit for bit, so that a coordinate that is not a number
+    /// still counts as the same.
+    bool sameAs(const QuadRange& other) const;
+
+private:
+    const Quad* whole_ = nullptr;
+    const Corners* corners_ = nullptr;
+    const QuadLooks* looks_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+/// Quads kept aside in the two arrays of a store, for as long as a draw list's edits are made: those that the edits
+/// add, and kept ones in the way of others.
+class QuadColumns {
+public:
+    std::size_t size() const { return corners_.size(); }
+    bool empty() const { return corners_.empty(); }
+    void clear() {
+        corners_.clear();
+        looks_.clear();
+    }
+    QuadRange range() const { return {corners_.data(), looks_.data(), corners_.size()}; }
+    QuadRange range(std::size_t first, std::size_t count) const {
+        return {corners_.data() + first, looks_.data() + first, count};
+    }
+    void append(const QuadRange& quads) {
+        const std::size_t at = size();
+        corners_.resize(at + quads.size());
+        looks_.resize(at + quads.size());
+        quads.copyTo(corners_.data() + at, looks_.data() + at);
+    }
+    void assign(const QuadRange& quads) {
+        clear();
+        append(quads);
+    }
+    void dropFront(std::size_t count) {
+        corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(count));
+        looks_.erase(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    void swap(QuadColumns& other) noexcept {
+        corners_.swap(other.corners_);
+        looks_.swap(other.looks_);
+    }
+
+private:
+    std::vector<Corners, UnzeroedAllocator<Corners>> corners_;
+    std::vector<QuadLooks, UnzeroedAllocator<QuadLooks>> looks_;
+};
+
 /// The quads of a draw list: one contiguous run in storage that keeps room before it as well as after it, so that an
 /// edit near the front of a long list can move the few quads before it instead of the many after it (`rearrange`).
-/// A quad is written whole as soon as it is made, so the room is left unwritten: zeroing a quad costs as much as
-/// writing it.
+/// Each quad is kept as two pieces in two arrays side by side, its corners (32 bytes) and its looks (48 bytes): a
+/// frame that only moves a node writes its quads' corners again and neither reads nor writes their looks, which were
+/// more than half of every quad's two cache lines. Both arrays take the same room and are moved alike, and the
+/// renderer draws from them as they stand. A quad is written whole as soon as it is made, so the room is left
+/// unwritten: zeroing a quad costs as much as writing it.
 class QuadStore {
 public:
     using value_type = Quad;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
-    using reference = Quad&;
-    using const_reference = const Quad&;
-    using iterator = Quad*;
-    using const_iterator = const Quad*;
+    using const_iterator = QuadRange::Iterator;
 
     /// A run of quads that `rearrange` keeps: where it stands in the list, where it goes, and how many it holds.
     struct Run {
@@ -78,25 +189,29 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    Quad* data() { return room_.get() + first_; }
-    const Quad* data() const { return room_.get() + first_; }
-    Quad* begin() { return data(); }
-    Quad* end() { return data() + size_; }
-    const Quad* begin() const { return data(); }
-    const Quad* end() const { return data() + size_; }
-    Quad& operator[](std::size_t index) { return data()[index]; }
-    const Quad& operator[](std::size_t index) const { return data()[index]; }
-    const Quad& front() const { return data()[0]; }
-    const Quad& back() const { return data()[size_ - 1]; }
+    /// The corners of every quad, one after the other, and their looks, side by side with them.
+    Corners* corners() { return corners_ + first_; }
+    const Corners* corners() const { return corners_ + first_; }
+    QuadLooks* looks() { return looks_ + first_; }
+    const QuadLooks* looks() const { return looks_ + first_; }
+    QuadPlace operator[](std::size_t index) { return {corners()[index], looks()[index]}; }
+    /// A quad made whole, for a reader that needs all of it.
+    Quad operator[](std::size_t index) const { return quadOf(corners()[index], looks()[index]); }
+    Quad front() const { return (*this)[0]; }
+    Quad back() const { return (*this)[size_ - 1]; }
+    QuadRange range(std::size_t first, std::size_t count) const { return {corners() + first, looks() + first, count}; }
+    QuadRange range() const { return range(0, size_); }
+    const_iterator begin() const { return range().begin(); }
+    const_iterator end() const { return range().end(); }
 
     /// A quad more at the end, unwritten.
-    Quad& emplace_back() {
+    QuadPlace emplace_back() {
         if (first_ + size_ == capacity_) [[unlikely]]
             grow(size_ + 1);
-        return data()[size_++];
+        const std::size_t at = size_++;
+        return (*this)[at];
     }
-    Quad& emplace_back(const Quad& quad) { return emplace_back() = quad; }
-    void push_back(const Quad& quad) { emplace_back() = quad; }
+    void push_back(const Quad& quad) { emplace_back().set(quad); }
     /// Keeps the first `count` quads; those beyond the end, when it grows, are unwritten.
     void resize(std::size_t count) {
         if (first_ + count > capacity_) grow(count);
@@ -106,6 +221,14 @@ public:
     void clear() {
         size_ = 0;
         first_ = capacity_ / kThirds;
+    }
+    /// Writes `quads` over those from `at` on, which must stand.
+    void write(std::size_t at, const QuadRange& quads) { quads.copyTo(corners() + at, looks() + at); }
+    /// Moves `count` quads from `from` to `to`, which may overlap.
+    void move(std::size_t from, std::size_t to, std::size_t count) {
+        if (count == 0 || from == to) return;
+        std::memmove(corners() + to, corners() + from, count * sizeof(Corners));
+        std::memmove(looks() + to, looks() + from, count * sizeof(QuadLooks));
     }
 
     /// The shift, in places, that the most quads of `kept` share, and how many share it.
@@ -118,14 +241,16 @@ public:
     /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
     /// those of `common`, the shift that most of the kept quads share (`commonShift`), and the list's first quad moves
     /// instead of them; where the room runs out, the list is placed again with room on both sides.
-    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common);
+    void rearrange(std::span<const Run> kept, const QuadRange& added, std::size_t size, Shift common);
     /// How often the list has been placed again for want of room, growing or rearranged.
     std::size_t placings() const { return placings_; }
 
 private:
     struct Free {
-        void operator()(Quad* quads) const { ::operator delete(quads); }
+        void operator()(std::byte* room) const { ::operator delete (room, std::align_val_t{kRoomAlignment}); }
     };
+    /// Both arrays begin on a cache line.
+    static constexpr std::size_t kRoomAlignment = 64;
     /// A list placed in storage of its own takes the middle third of it, and one cleared for a rebuild begins a third
     /// of the way in.
     static constexpr std::size_t kThirds = 3;
@@ -137,6 +262,8 @@ private:
 
     void swap(QuadStore& other) noexcept {
         std::swap(room_, other.room_);
+        std::swap(corners_, other.corners_);
+        std::swap(looks_, other.looks_);
         std::swap(capacity_, other.capacity_);
         std::swap(first_, other.first_);
         std::swap(size_, other.size_);
@@ -147,10 +274,13 @@ private:
     /// The same for the runs of `kept` alone, each moved to where it goes, with room for `size` quads.
     void placeApart(std::span<const Run> kept, std::size_t size);
     /// `rearrange` within the storage there is, the list's first quad moving to `first`.
-    void moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, std::size_t first);
-    static void writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
+    void moveWithin(std::span<const Run> kept, const QuadRange& added, std::size_t size, std::size_t first);
+    void writeAdded(std::span<const Run> kept, const QuadRange& added, std::size_t size);
 
-    std::unique_ptr<Quad, Free> room_;
+    std::unique_ptr<std::byte, Free> room_;
+    /// The two arrays, in `room_`, each of `capacity_` places.
+    Corners* corners_ = nullptr;
+    QuadLooks* looks_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t first_ = 0;
     std::size_t size_ = 0;
