@@ -579,12 +579,12 @@ private:
         placeCorners(quad.corners, edges);
         writeLooks(quad.looks, uv, drawn);
     }
-    /// The same for a whole quad of its own, as an edit adds it.
+    /// The same for a whole quad of its own, as an edit adds it, vertex by vertex.
     static void writeBox(Quad& quad, const Edges& edges, const Rect& uv, Color drawn) {
-        Corners corners;
-        QuadLooks looks;
-        writeBox({corners, looks}, edges, uv, drawn);
-        quad = quadOf(corners, looks);
+        quad[0] = {{edges.left, edges.bottom}, {uv.x, uv.top()}, drawn};
+        quad[1] = {{edges.right, edges.bottom}, {uv.right(), uv.top()}, drawn};
+        quad[2] = {{edges.right, edges.top}, {uv.right(), uv.y}, drawn};
+        quad[3] = {{edges.left, edges.top}, uv.origin(), drawn};
     }
     /// As the renderer takes a colour: premultiplied, which an opaque one already is.
     static Color shown(Color color) {
