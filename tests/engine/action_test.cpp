@@ -205,6 +205,25 @@ TEST_F(ActionTest, ANodeFreedByItsOwnActionIsNotTouchedAgain) {
     EXPECT_THAT(frames, ElementsAre());
 }
 
+TEST_F(ActionTest, AnActionGivenToARemovedNodeNeverSteps) {
+    // A removed node lives until its frame ends, and what still holds it may give it an action, or a child that is
+    // given one: their runs have ended with the node. So has one given from a call that has just removed its node.
+    Node& removed = scene().add();
+    Node& child = removed.add();
+    removed.removeFromParent();
+    Node& addedAfter = removed.add();
+    node.runAction(call([&] {
+        node.removeFromParent();
+        node.runAction(sequence(mark(), moveBy(0, {1, 1})));
+    }));
+    for (Node* each : {&removed, &child, &addedAfter}) {
+        each->runAction(sequence(mark(), moveBy(0, {1, 1})));
+        EXPECT_EQ(each->actionCount(), 0u);
+    }
+    step(2);
+    EXPECT_THAT(frames, ElementsAre());
+}
+
 TEST_F(ActionTest, AnActionThatEndsByItselfLetsGoOfWhatItHoldsInThatFrame) {
     // Nothing is stopped or removed, so only the end of the action itself tells the runner to let it go.
     const auto held = std::make_shared<int>();
