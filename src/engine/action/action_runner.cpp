@@ -21,7 +21,8 @@ ActionRunner::~ActionRunner() {
 
 void ActionRunner::add(std::shared_ptr<ActionRun> run) {
     run->runner = this;
-    run->lane = lanes_.add(run->node->spot());
+    run->spot = &run->node->spot();
+    run->lane = lanes_.add(*run->spot);
     runs_.push_back(std::move(run));
 }
 

@@ -25,6 +25,9 @@ struct ActionRun {
     /// writes of the run.
     ActionRunner* runner = nullptr;
     std::size_t lane = 0;
+    /// The spot of the node, while the run is active: all that a chain of moves reads and writes of it as it hands
+    /// over from one move to the next, which so reads no line of the node.
+    NodeSpot* spot = nullptr;
 
     /// To be asked after every step that can call out: the call may have stopped the action or removed the node.
     bool isActive() const { return !stopped && node; }

@@ -142,7 +142,10 @@ bool Lanes::step(double dt, StepRun&& stepRun) {
     for (std::size_t index = 0, count = lanes_.size(); index < count; ++index) {
         // A step of a move reads and writes only the node's spot: whether it is in the scene, its marks and where it
         // stands. A dead lane's spot is null, which is only handed on.
-        if (index + kLanesAhead < count) prefetchLine(spotOf(lanes[index + kLanesAhead]));
+        if (index + kLanesAhead < count) {
+            // The flags fall within the line of the spot's first bytes.
+            prefetchLine(reinterpret_cast<const void*>(lanes[index + kLanesAhead].spotAndFlags));  // NOLINT
+        }
         Lane& lane = lanes[index];
         NodeSpot* spot = spotOf(lane);
         if (!spot) {
