@@ -135,32 +135,32 @@ private:
 template <class StepRun>
 bool Lanes::step(double dt, StepRun&& stepRun) {
     bool ended = false;
-    // Kept apart from the vectors, which a step's writes of the spot's marks could otherwise alias: read again only
+    const std::size_t count = lanes_.size();
+    const std::size_t prefetched = count > kLanesAhead ? count - kLanesAhead : 0;
+    // Kept apart from the vectors, which a step's writes of the spot's marks could otherwise alias: found again only
     // after a run has been stepped otherwise, which may add lanes.
-    Lane* lanes = lanes_.data();
+    Lane* lane = lanes_.data();
     Progress* progress = progress_.data();
-    for (std::size_t index = 0, count = lanes_.size(); index < count; ++index) {
+    for (std::size_t index = 0; index < count; ++index, ++lane, ++progress) {
         // A step of a move reads and writes only the node's spot: whether it is in the scene, its marks and where it
-        // stands. A dead lane's spot is null, which is only handed on.
-        if (index + kLanesAhead < count) {
-            // The flags fall within the line of the spot's first bytes.
-            prefetchLine(reinterpret_cast<const void*>(lanes[index + kLanesAhead].spotAndFlags));  // NOLINT
+        // stands. A dead lane's spot is null, which is only handed on. The flags fall within the line of the spot's
+        // first bytes.
+        if (index < prefetched) {
+            prefetchLine(reinterpret_cast<const void*>(lane[kLanesAhead].spotAndFlags));  // NOLINT
         }
-        Lane& lane = lanes[index];
-        NodeSpot* spot = spotOf(lane);
+        NodeSpot* spot = spotOf(*lane);
         if (!spot) {
             ended = true;
             continue;
         }
         if (!spot->inScene) continue;
-        Progress& ahead = progress[index];
-        ahead.time += dt;
-        if (ahead.time + kTimeTolerance < lane.glideUntil) [[likely]] {
-            glide(lane, ahead, *spot);
+        progress->time += dt;
+        if (progress->time + kTimeTolerance < lane->glideUntil) [[likely]] {
+            glide(*lane, *progress, *spot);
         } else {
             stepRun(index);
-            lanes = lanes_.data();
-            progress = progress_.data();
+            lane = &lanes_[index];
+            progress = &progress_[index];
         }
     }
     return ended;
