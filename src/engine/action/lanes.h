@@ -94,7 +94,7 @@ private:
     };
     static_assert(sizeof(Lane) == 48);
 
-    /// What every step writes, 16 bytes.
+    /// What a step writes, 16 bytes.
     struct Progress {
         /// Seconds since the run's first step, those in which its node was out of the scene left out.
         double time = 0;
