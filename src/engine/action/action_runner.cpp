@@ -21,8 +21,10 @@ ActionRunner::~ActionRunner() {
 
 void ActionRunner::add(std::shared_ptr<ActionRun> run) {
     run->runner = this;
-    run->spot = &run->node->spot();
-    run->lane = lanes_.add(*run->spot);
+    // A run whose node is gone already gets a lane that has ended, which the next frame lets go.
+    Node* node = run->node.get();
+    run->spot = node ? &node->spot() : nullptr;
+    run->lane = lanes_.add(run->spot);
     runs_.push_back(std::move(run));
 }
 

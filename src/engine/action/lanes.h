@@ -24,9 +24,10 @@ class Lanes {
 public:
     std::size_t size() const { return lanes_.size(); }
 
-    /// A lane for a run whose node stands in `spot`. Gives its index.
-    std::size_t add(NodeSpot& spot) {
-        lanes_.push_back({.spotAndFlags = reinterpret_cast<std::uintptr_t>(&spot)});
+    /// A lane for a run whose node stands in `spot`, or one that has ended already where the run has lost its node.
+    /// Gives its index.
+    std::size_t add(NodeSpot* spot) {
+        lanes_.push_back({.spotAndFlags = reinterpret_cast<std::uintptr_t>(spot)});
         progress_.emplace_back();
         return lanes_.size() - 1;
     }
