@@ -177,6 +177,48 @@ TEST_F(ActionTest, RepeatedSequencesPlaceTheirNodesToTheBitInEveryFrame) {
     }
 }
 
+TEST_F(ActionTest, ANodeOutOfTheSceneHoldsItsRunsTimeAndGoesOnWhereItLeftOff) {
+    // The same swing on two nodes, the second started as many frames late as the first then spends out of the scene,
+    // with legs that frames do not divide: once back, the first stands where the second does, to the bit, in every
+    // frame.
+    constexpr int kLate = 37;
+    constexpr int kOutAt = 50;
+    const auto swing = [] { return repeatForever(sequence(moveBy(0.71, {33.3f, -7}), moveTo(0.53, {5, 9}))); };
+    Node& late = scene().add();
+    node.setPosition({12.25f, 40.5f});
+    late.setPosition(node.position());
+    node.runAction(swing());
+    step(kLate);
+    late.runAction(swing());
+    step(kOutAt - kLate);
+    std::unique_ptr<Node> out = node.detach();
+    const Vec2 left = out->position();
+    step(kLate);
+    EXPECT_EQ(out->position(), left);
+    Node& back = scene().addChild(std::move(out));
+    for (int frame = 0; frame < 200; ++frame) {
+        step();
+        ASSERT_EQ(back.position(), late.position()) << frame;
+    }
+}
+
+TEST_F(ActionTest, AFrameThatTakesNoTimeMovesNothing) {
+    // From the origin, where a glide shown a hair before its start would stand off zero; each hand-over between the
+    // legs is followed by a frame of no time.
+    for (const double leg : {1.0, 0.7, 0.25}) {
+        SCOPED_TRACE(leg);
+        Node& subject = scene().add();
+        subject.runAction(repeatForever(sequence(moveBy(leg, {40, -20}), moveBy(leg, {-40, 20}))));
+        for (int frame = 0; frame < 300; ++frame) {
+            step();
+            const Vec2 stood = subject.position();
+            director.update(0);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(subject.position()), std::bit_cast<std::uint64_t>(stood)) << frame;
+        }
+        subject.removeFromParent();
+    }
+}
+
 TEST_F(ActionTest, AnEaseBendsAWholeSequenceAndItsLastCallWaitsForTheEnd) {
     node.runAction(easeBackOut(sequence(delay(0.5), mark(), moveTo(0.5, {100, 0}), mark())));
     step(35);
@@ -201,6 +243,25 @@ TEST_F(ActionTest, ACallMayStopItsOwnActionAndStartAnother) {
 
 TEST_F(ActionTest, ANodeFreedByItsOwnActionIsNotTouchedAgain) {
     node.runAction(sequence(call([&] { node.detach().reset(); }), moveBy(0, {1, 1}), mark()));
+    step(2);
+    EXPECT_THAT(frames, ElementsAre());
+}
+
+TEST_F(ActionTest, AnActionGivenToARemovedNodeNeverSteps) {
+    // A removed node lives until its frame ends, and what still holds it may give it an action, or a child that is
+    // given one: their runs have ended with the node. So has one given from a call that has just removed its node.
+    Node& removed = scene().add();
+    Node& child = removed.add();
+    removed.removeFromParent();
+    Node& addedAfter = removed.add();
+    node.runAction(call([&] {
+        node.removeFromParent();
+        node.runAction(sequence(mark(), moveBy(0, {1, 1})));
+    }));
+    for (Node* each : {&removed, &child, &addedAfter}) {
+        each->runAction(sequence(mark(), moveBy(0, {1, 1})));
+        EXPECT_EQ(each->actionCount(), 0u);
+    }
     step(2);
     EXPECT_THAT(frames, ElementsAre());
 }

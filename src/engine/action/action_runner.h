@@ -5,7 +5,7 @@
 
 #include "base/weak.h"
 #include "engine/action/action.h"
-#include "engine/action/glide.h"
+#include "engine/action/lanes.h"
 
 namespace kingdom {
 
@@ -21,9 +21,13 @@ struct ActionRun {
     /// Spares most frames the walk down a sequence or repeat to the step that moves the node. Its times are kept
     /// with the run's time, in the runner.
     Shortcut shortcut;
-    /// The runner that plays it, until it lets the run go, and where it keeps what a frame reads of the run.
+    /// The runner that plays it, until it lets the run go, and the run's lane there, which holds what a frame reads and
+    /// writes of the run.
     ActionRunner* runner = nullptr;
     std::size_t lane = 0;
+    /// The spot of the node, while the run is active: all that a chain of moves reads and writes of it as it hands
+    /// over from one move to the next, which so reads no line of the node.
+    NodeSpot* spot = nullptr;
 
     /// To be asked after every step that can call out: the call may have stopped the action or removed the node.
     bool isActive() const { return !stopped && node; }
@@ -45,31 +49,14 @@ public:
     void update(double dt);
 
 private:
-    /// What a frame reads of a run, in the order in which the frame visits the runs: most frames read nothing else
-    /// besides the node's spot, and call nothing.
-    struct Lane {
-        /// The spot of the run's node, which is all that a step of a move reads and writes of it; null once the run
-        /// has ended.
-        NodeSpot* spot = nullptr;
-        /// Seconds since the run's first step.
-        double elapsed = 0;
-        /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run until
-        /// just before `glideUntil` (no time at all when they are equal), with the move's state in `glide`.
-        double glideFrom = 0;
-        double glideUntil = 0;
-        /// Of the move; 0 while the lane does not step one.
-        double glideDuration = 0;
-        Glide glide;
-    };
-
     /// Steps the run for a frame that its lane does not cover: by its shortcut, or from its action down.
     void stepRun(std::size_t index);
-    /// Steps `run` from its action down, and finds its next shortcut. False once it has ended.
-    bool stepAction(ActionRun& run, double elapsed);
+    /// Steps `run` from its action down, `time` seconds into it, and finds its next shortcut. False once it has ended.
+    bool stepAction(ActionRun& run, double time);
     void letEndedGo();
 
-    /// Side by side with `runs_`.
-    std::vector<Lane> lanes_;
+    /// Side by side with `runs_`: what most frames read and write of each run.
+    Lanes lanes_;
     std::vector<std::shared_ptr<ActionRun>> runs_;
     /// Whether a run may have ended since the last clean-up, which most frames need not do.
     bool ended_ = false;

@@ -64,22 +64,22 @@ public:
     // is the chain's. A seek that has passed every step, or turned an empty round, has no step and so none.
     Shortcut seekAndShortcut(const ActionRun& run, double time) final {
         if (!run.isActive()) return {};
-        Node& node = *run.node;
+        NodeSpot& spot = *run.spot;
         switch (parts_) {
-            case Parts::Moves: return walk<Parts::Moves>(run, node, time);
-            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, node, time);
+            case Parts::Moves: return walk<Parts::Moves>(run, spot, time);
+            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, spot, time);
             case Parts::Any: break;
         }
-        return walk<Parts::Any>(run, node, time);
+        return walk<Parts::Any>(run, spot, time);
     }
 
     void finish(const ActionRun& run) final {
         if (!run.isActive()) return;
-        Node& node = *run.node;
+        NodeSpot& spot = *run.spot;
         switch (parts_) {
-            case Parts::Moves: return finishAll<Parts::Moves>(run, node);
-            case Parts::ChainsOfMoves: return finishAll<Parts::ChainsOfMoves>(run, node);
-            case Parts::Any: return finishAll<Parts::Any>(run, node);
+            case Parts::Moves: return finishAll<Parts::Moves>(run, spot);
+            case Parts::ChainsOfMoves: return finishAll<Parts::ChainsOfMoves>(run, spot);
+            case Parts::Any: return finishAll<Parts::Any>(run, spot);
         }
     }
 
@@ -135,20 +135,20 @@ private:
     /// The part that the step at `index` plays: a repeat's one round is each of its steps.
     std::size_t partOf(std::size_t index) const { return actions_.size() == 1 ? 0 : index; }
 
-    /// Seeks the steps from the one at hand on, as `seekAndShortcut` does for a run that is active, whose node is
-    /// `node`.
+    /// Seeks the steps from the one at hand on, as `seekAndShortcut` does for a run that is active, whose node stands
+    /// in `spot`.
     template <Parts kParts>
-    Shortcut walk(const ActionRun& run, Node& node, double time) {
+    Shortcut walk(const ActionRun& run, NodeSpot& spot, double time) {
         // Only a part of any kind may call out, and so stop the run or remove its node.
         while ((kParts != Parts::Any || run.isActive()) && (current_ || hasStep(index_))) {
-            Action& current = enterStep<kParts>(run, node);
+            Action& current = enterStep<kParts>(run, spot);
             const double length = lengthOf<kParts>(current);
             const double end = stepStart_ + length;
             if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
                 return through(length,
-                               seekStep<kParts>(run, node, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
+                               seekStep<kParts>(run, spot, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
             }
-            finishStep<kParts>(run, node);
+            finishStep<kParts>(run, spot);
             // Endless rounds that take no time get one turn a frame; a plain move, and so a chain of them, takes time.
             if (kParts == Parts::Any && length == 0 && repeatsForever()) return {};
         }
@@ -156,8 +156,8 @@ private:
     }
 
     template <Parts kParts>
-    void finishAll(const ActionRun& run, Node& node) {
-        while ((kParts != Parts::Any || run.isActive()) && hasStep(index_)) finishStep<kParts>(run, node);
+    void finishAll(const ActionRun& run, NodeSpot& spot) {
+        while ((kParts != Parts::Any || run.isActive()) && hasStep(index_)) finishStep<kParts>(run, spot);
     }
 
     /// The shortcut `inner` of the step that has begun, which takes `length` seconds, as a shortcut of the whole.
@@ -186,13 +186,13 @@ private:
     }
 
     template <Parts kParts>
-    Action& enterStep(const ActionRun& run, Node& node) {
+    Action& enterStep(const ActionRun& run, NodeSpot& spot) {
         if (!current_) {
             const std::size_t part = partOf(index_);
             if constexpr (kParts == Parts::Moves) {
                 const Leg& leg = legs_[part];
                 current_ = leg.move;
-                leg.glide->begin(leg.way, node.position());
+                leg.glide->begin(leg.way, spot.position);
                 return *current_;
             }
             current_ = part == 0 ? first_ : actions_[part].get();
@@ -206,31 +206,31 @@ private:
     }
 
     template <Parts kParts>
-    Shortcut seekStep(const ActionRun& run, Node& node, double time) {
+    Shortcut seekStep(const ActionRun& run, NodeSpot& spot, double time) {
         if constexpr (kParts == Parts::Moves) {
             const Leg& leg = legs_[partOf(index_)];
             Glide& glide = *leg.glide;
-            glide.show(node, time / leg.duration);
+            glide.show(spot, time / leg.duration);
             return {current_, 0, kForever, &glide};
         } else if constexpr (kParts == Parts::ChainsOfMoves) {
-            return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, node, time);
+            return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, spot, time);
         } else {
             return current_->seekAndShortcut(run, time);
         }
     }
 
     template <Parts kParts>
-    void finishStep(const ActionRun& run, Node& node) {
-        Action& current = enterStep<kParts>(run, node);
+    void finishStep(const ActionRun& run, NodeSpot& spot) {
+        Action& current = enterStep<kParts>(run, spot);
         const std::size_t part = partOf(index_);
         const double length = lengthOf<kParts>(current);
         ++index_;
         stepStart_ += length;
         current_ = nullptr;
         if constexpr (kParts == Parts::Moves) {
-            legs_[part].glide->show(node, 1);
+            legs_[part].glide->show(spot, 1);
         } else if constexpr (kParts == Parts::ChainsOfMoves) {
-            static_cast<Chain&>(current).finishAll<Parts::Moves>(run, node);
+            static_cast<Chain&>(current).finishAll<Parts::Moves>(run, spot);
         } else {
             current.finish(run);
         }

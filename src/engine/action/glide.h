@@ -5,14 +5,16 @@
 
 namespace kingdom {
 
-/// Exactly `from` at 0 and `to` at 1, and beyond them for an ease that overshoots. Unlike `std::lerp` it does not
-/// branch on which of the two is larger, which no branch predictor guesses for thousands of nodes that move every way.
-inline double mix(double from, double to, double progress) {
-    return progress == 1 ? to : from + (to - from) * progress;
+/// Exactly `from` at 0 but not always `to` at 1: for a progress known to stay short of 1.
+inline Vec2 blend(Vec2 from, Vec2 to, double progress) {
+    const auto along = [progress](double start, double end) { return start + (end - start) * progress; };
+    return {along(from.x, to.x), along(from.y, to.y)};
 }
 
+/// Exactly `from` at 0 and `to` at 1, and beyond them for an ease that overshoots. Unlike `std::lerp` it does not
+/// branch on which of the two is larger, which no branch predictor guesses for thousands of nodes that move every way.
 inline Vec2 mix(Vec2 from, Vec2 to, double progress) {
-    return {mix(from.x, to.x, progress), mix(from.y, to.y, progress)};
+    return progress == 1 ? to : blend(from, to, progress);
 }
 
 /// The state of a move along a straight line: all that a frame's step of it reads and writes besides the node, so

@@ -375,7 +375,9 @@ Node::Extras& Node::extras() {
 }
 
 void Node::runAction(ActionPtr action, int tag) {
-    if (!action) return;
+    // A retired node's runs ended with it, and its handle in a run would read as null: one started now could never
+    // step, and the runner, which steps the node's spot, is not given it.
+    if (!action || !isAlive()) return;
     auto& runs = extras().runs;
     std::erase_if(runs, [](auto& run) { return run->stopped; });
     runs.push_back(makeSmallShared<ActionRun>(ActionRun{this, std::move(action), tag}));

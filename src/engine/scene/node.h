@@ -258,7 +258,8 @@ public:
 
     // Behaviour
 
-    /// Actions run side by side, from the next frame on.
+    /// Actions run side by side, from the next frame on. A node removed from its parent, or added to one so removed,
+    /// runs none.
     void runAction(ActionPtr action, int tag = kNoTag);
     void stopActionByTag(int tag);
     void stopAllActions();
