@@ -23,7 +23,7 @@ namespace kingdom {
 inline const DrawList& runFrame(Game& game) {
     game.frame();
     const DrawList& list = game.director().buildDrawList();
-    benchmark::DoNotOptimize(list.quads().data());
+    benchmark::DoNotOptimize(list.quads().corners());
     return list;
 }
 
@@ -129,7 +129,7 @@ inline void measureUpdate(benchmark::State& state, const ScreenFrames& frames) {
         if (frames.stir) frames.stir();
         frames.game->frame();
         state.PauseTiming();
-        benchmark::DoNotOptimize(frames.game->director().buildDrawList().quads().data());
+        benchmark::DoNotOptimize(frames.game->director().buildDrawList().quads().corners());
         state.ResumeTiming();
     }
 }

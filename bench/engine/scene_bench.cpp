@@ -30,7 +30,7 @@ void sceneFrame(benchmark::State& state) {
     std::int64_t replayed = 0;
     for (auto _ : state) {
         stage.step();
-        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
+        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().corners());
         replayed += stage.director.replayedLastFrame() ? 1 : 0;
     }
     state.counters["replayed"] = static_cast<double>(replayed) / static_cast<double>(state.iterations());
@@ -93,7 +93,7 @@ void churnFrame(benchmark::State& state) {
     for (auto _ : state) {
         churn(nodes, frame++);
         stage.step();
-        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
+        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().corners());
         replayed += stage.director.replayedLastFrame() ? 1 : 0;
     }
     state.counters["replayed"] = static_cast<double>(replayed) / static_cast<double>(state.iterations());

@@ -40,7 +40,7 @@ void listOpen(benchmark::State& state) {
     defineLayouts(stage.director.layouts());
     for (auto _ : state) {
         openRanking(stage, state.range(0));
-        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
+        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().corners());
         stage.scene().removeAllChildren();
         stage.step();
     }
@@ -56,7 +56,7 @@ void listScroll(benchmark::State& state) {
         if (list.innerPosition().y == 0) list.jumpToTop();
         list.scrollTo(list.innerPosition() + Vec2(0, kRowSize.height * 0.8), 0);
         stage.step();
-        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().data());
+        benchmark::DoNotOptimize(stage.director.buildDrawList().quads().corners());
     }
 }
 BENCHMARK(listScroll)->Name("List/Scroll")->Arg(50)->Arg(5000)->Unit(benchmark::kMicrosecond);

@@ -614,15 +614,19 @@ TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterI
         list.addPlainPicture(*texture, {0, 0, 1, 1}, Affine::translation({static_cast<float>(index), 0}), {1, 1},
                              kWhite);
     }
-    const Quad* const front = &list.quads().front();
-    const Quad* const third = &list.quads()[2];
-    const Quad* const last = &list.quads().back();
+    // Where a quad stands in storage: its corners, and its looks, which are moved alike.
+    const auto placeOf = [&](std::size_t index) {
+        return std::pair{&list.quads().corners()[index], &list.quads().looks()[index]};
+    };
+    const auto front = placeOf(0);
+    const auto third = placeOf(2);
+    const auto last = placeOf(kPictures - 1);
     // The second picture dropped: the first takes its place.
     const DrawList::Edit dropped{1, 1, 0, {texture.get()}, list.mask()};
     list.applyEdits({&dropped, 1}, {});
-    EXPECT_EQ(&list.quads()[1], third);
-    EXPECT_EQ(&list.quads().back(), last);
-    EXPECT_EQ(&list.quads().front(), front + 1);
+    EXPECT_EQ(placeOf(1), third);
+    EXPECT_EQ(placeOf(kPictures - 2), last);
+    EXPECT_EQ(placeOf(0), std::pair(front.first + 1, front.second + 1));
     EXPECT_EQ(list.quads().front()[0].position.x, 0);
 }
 
@@ -821,16 +825,13 @@ TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPoin
             right = std::max(right, placed.x);
             top = std::max(top, placed.y);
         }
-        // Written straight to a quad, as a replay moves it, the corners are those places, and nothing else of the
-        // quad changes.
+        // Written straight to a quad's corners, as a replay moves it, they are those places.
         const Quad drawn = list.quads()[0];
-        Quad moved{};
-        for (Vertex& vertex : moved) vertex = {{-1, -1}, {0.25f, 0.75f}, kBlue};
-        ASSERT_TRUE(CornerPlacing(test.toWorld, {0, 0, 100, 100}).placeQuad(picture.corners, moved));
+        Corners moved;
+        moved.fill({-1, -1});
+        ASSERT_TRUE(CornerPlacing(test.toWorld, {0, 0, 100, 100}).place(picture.corners, moved));
         for (std::size_t corner = 0; corner < moved.size(); ++corner) {
-            EXPECT_EQ(moved[corner].position, drawn[corner].position) << "corner " << corner;
-            EXPECT_EQ(moved[corner].uv, Vec2(0.25f, 0.75f)) << "corner " << corner;
-            EXPECT_EQ(moved[corner].color, kBlue) << "corner " << corner;
+            EXPECT_EQ(moved[corner], drawn[corner].position) << "corner " << corner;
         }
         // A view whose edge its box touches still shows it; one a step further does not, nor is it written there. The
         // views that it touches from beyond their right and top edges are wider than high, or higher than wide, so
@@ -849,9 +850,9 @@ TEST(DrawListTest, ATurnedPictureIsPlacedCornerByCornerAsItsTransformPlacesAPoin
             EXPECT_EQ(list.addTurnedPictures(state, {&picture, 1}), 0u);
             const CornerPlacing placing(test.toWorld, beyond);
             EXPECT_FALSE(placing.meets(picture.corners));
-            Quad untouched = drawn;
-            EXPECT_FALSE(placing.placeQuad(picture.corners, untouched));
-            EXPECT_EQ(untouched[0].position, drawn[0].position);
+            Corners untouched = cornersOf(drawn);
+            EXPECT_FALSE(placing.place(picture.corners, untouched));
+            EXPECT_EQ(untouched, cornersOf(drawn));
         }
     }
 }
@@ -901,7 +902,7 @@ TEST_F(RenderTest, ASpritesQuadLiesWhereItsWorldTransformPutsItTinted) {
 
         const DrawList& list = director.buildDrawList();
         ASSERT_EQ(list.quads().size(), 1u);
-        const Quad& quad = list.quads()[0];
+        const Quad quad = list.quads()[0];
         const Affine world = sprite.worldTransform();
         const Vec2 corners[] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
         for (std::size_t corner = 0; corner < quad.size(); ++corner) {

@@ -481,7 +481,7 @@ TEST_F(GlyphMeshTest, ALabelThatFillsAPageDrawsEachGlyphFromItsOwnPageMovedScale
 }
 
 TEST_F(TextTest, AClearGlyphShapesAStencilWhereItStands) {
-    const auto cornersOf = [](std::span<const Quad> quads) {
+    const auto cornersOf = [](const QuadRange& quads) {
         std::vector<Vec2> corners;
         for (const Quad& quad : quads) corners.push_back(quad[0].position);
         return corners;

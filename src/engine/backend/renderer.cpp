@@ -101,16 +101,19 @@ const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-void drawQuads(std::size_t first, std::size_t count) {
+/// Draws quads of a buffer that holds the list's corners, `quads` of them, and then their looks: two streams, a
+/// corner's place in one and its texture coordinates and colour in the other, as the list keeps them.
+void drawQuads(std::size_t quads, std::size_t first, std::size_t count) {
+    const std::size_t looks = quads * sizeof(Corners);
     for (std::size_t done = 0; done < count; done += kQuadsPerCall) {
-        const std::size_t start = (first + done) * sizeof(Quad);
-        const auto point = [start](Attribute attribute, GLint size, GLenum type, std::size_t member) {
-            glVertexAttribPointer(attribute, size, type, type != GL_FLOAT, sizeof(Vertex),
-                                  bufferOffset(start + member));
+        const std::size_t start = first + done;
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), bufferOffset(start * sizeof(Corners)));
+        const auto point = [&](Attribute attribute, GLint size, GLenum type, std::size_t member) {
+            glVertexAttribPointer(attribute, size, type, type != GL_FLOAT, sizeof(CornerLooks),
+                                  bufferOffset(looks + start * sizeof(QuadLooks) + member));
         };
-        point(kPosition, 2, GL_FLOAT, offsetof(Vertex, position));
-        point(kTexCoord, 2, GL_FLOAT, offsetof(Vertex, uv));
-        point(kColor, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+        point(kTexCoord, 2, GL_FLOAT, offsetof(CornerLooks, uv));
+        point(kColor, 4, GL_UNSIGNED_BYTE, offsetof(CornerLooks, color));
         const std::size_t indices = std::min(kQuadsPerCall, count - done) * kQuadIndices.size();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, nullptr);
     }
@@ -271,8 +274,16 @@ void GlRenderer::draw(const DrawList& list, const Rect& viewport, Color backgrou
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     setPixelBox(glViewport, viewport);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads().size() * sizeof(Quad)), list.quads().data(),
+    // The corners and then the looks, each copied once, as they stand in the list.
+    const QuadStore& quads = list.quads();
+    const std::size_t corners = quads.size() * sizeof(Corners);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners + quads.size() * sizeof(QuadLooks)), nullptr,
                  GL_STREAM_DRAW);
+    if (!quads.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners), quads.corners());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(corners),
+                        static_cast<GLsizeiptr>(quads.size() * sizeof(QuadLooks)), quads.looks());
+    }
 
     const Affine toPixels = mapping(list.view(), viewport);
     const Affine projection = mapping(list.view(), {-1, -1, 2, 2});
@@ -282,7 +293,7 @@ void GlRenderer::draw(const DrawList& list, const Rect& viewport, Color backgrou
         applyBlend(batch.material.blend);
         applyProgram(batch, projection);
         bind(batch.material.texture ? *batch.material.texture : white_);
-        drawQuads(list.places()[index].firstQuad, list.places()[index].quadCount);
+        drawQuads(quads.size(), list.places()[index].firstQuad, list.places()[index].quadCount);
     }
 }
 

@@ -10,12 +10,9 @@
 #endif
 
 #include "engine/geometry.h"
+#include "engine/render/quad.h"
 
 namespace kingdom {
-
-/// A box's corners, in order round its edge from the one at its origin.
-using Corners = std::array<Vec2, 4>;
-static_assert(sizeof(Corners) == 8 * sizeof(float), "placed as four numbers to a register, two corners");
 
 /// Places corners in a node's coordinates by the node's transform, and tells whether the box round them meets the clip,
 /// edges included: the arithmetic of a turned picture and of a turned label's glyph in the draw list. Made once for
@@ -55,19 +52,6 @@ public:
         __m128 firstTwo;
         __m128 lastTwo;
         return placeMeeting(inNode, firstTwo, lastTwo);
-    }
-    /// The same, written straight to the places of a quad's vertices, round from its first, and only to them: the
-    /// corners need not go through memory on their way to the quad.
-    template <class Quad>
-    [[gnu::always_inline]] bool placeQuad(const Corners& inNode, Quad& quad) const {
-        __m128 firstTwo;
-        __m128 lastTwo;
-        if (!placeMeeting(inNode, firstTwo, lastTwo)) return false;
-        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[0].position.x), firstTwo);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[1].position.x), firstTwo);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[2].position.x), lastTwo);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[3].position.x), lastTwo);
-        return true;
     }
 
 private:
@@ -131,13 +115,6 @@ public:
         Corners corners;
         return place(inNode, corners);
     }
-    template <class Quad>
-    [[gnu::always_inline]] bool placeQuad(const Corners& inNode, Quad& quad) const {
-        Corners corners;
-        if (!place(inNode, corners)) return false;
-        for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
-        return true;
-    }
 #endif
 
 private:
@@ -187,36 +164,28 @@ public:
         constexpr int kEveryLane = 15;
         return _mm_movemask_ps(meets) == kEveryLane;
     }
-    /// Writes the box's corners to `quad`, round its edge from the one at its left and bottom edges.
-    template <class Quad>
-    [[gnu::always_inline]] static void writeCorners(const Placed& placed, Quad& quad) {
+    /// Writes the box's corners, round its edge from the one at its left and bottom edges: two corners a register.
+    [[gnu::always_inline]] static void writeCorners(const Placed& placed, Corners& corners) {
         // Left and bottom, right and bottom; right and top, left and top.
-        const __m128 lower = _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(2, 1, 2, 0));
-        const __m128 upper = _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(3, 0, 3, 1));
-        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[0].position.x), lower);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[1].position.x), lower);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&quad[2].position.x), upper);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[3].position.x), upper);
+        _mm_storeu_ps(&corners[0].x, _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(2, 1, 2, 0)));
+        _mm_storeu_ps(&corners[2].x, _mm_shuffle_ps(placed.edges, placed.edges, _MM_SHUFFLE(3, 0, 3, 1)));
     }
-    /// Writes the whole quad: the box's corners as `writeCorners` does, each with the corner of `region` that goes
-    /// with it, and `color`. The region is kept as its corners are taken, in the fields of the box's edges: the columns
-    /// of the corners at the box's left and right edges, then the rows of those at its bottom and top edges.
-    template <class Edges, class Quad, class Color>
-    [[gnu::always_inline]] static void writeQuad(const Placed& placed, const Edges& region, Color color, Quad& quad) {
-        static_assert(sizeof(quad[0].position) + sizeof(quad[0].uv) == 4 * sizeof(float), "a corner and its region's");
-        const __m128 corners = _mm_loadu_ps(&region.left);
-        // A vertex's place and its region's corner, one register each, from the lanes of the two that it takes.
-        writeVertex(quad[0], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(2, 0, 2, 0)), color);
-        writeVertex(quad[1], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(2, 1, 2, 1)), color);
-        writeVertex(quad[2], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(3, 1, 3, 1)), color);
-        writeVertex(quad[3], _mm_shuffle_ps(placed.edges, corners, _MM_SHUFFLE(3, 0, 3, 0)), color);
-    }
-
-private:
-    template <class Vertex, class Color>
-    [[gnu::always_inline]] static void writeVertex(Vertex& vertex, __m128 placeAndRegion, Color color) {
-        _mm_storeu_ps(&vertex.position.x, placeAndRegion);
-        vertex.color = color;
+    /// Writes the whole quad: the box's corners as `writeCorners` does, and the looks of each, the corner of `region`
+    /// that goes with it and `color`. The region is kept as its corners are taken, in the fields of the box's edges:
+    /// the columns of the corners at the box's left and right edges, then the rows of those at its bottom and top
+    /// edges, so that the same shuffles give the region's corners.
+    template <class Edges>
+    [[gnu::always_inline]] static void writeQuad(const Placed& placed, const Edges& region, Color color,
+                                                 Corners& corners, QuadLooks& looks) {
+        writeCorners(placed, corners);
+        const __m128 uv = _mm_loadu_ps(&region.left);
+        const __m128 lower = _mm_shuffle_ps(uv, uv, _MM_SHUFFLE(2, 1, 2, 0));
+        const __m128 upper = _mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 0, 3, 1));
+        _mm_storel_pi(reinterpret_cast<__m64*>(&looks[0].uv.x), lower);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&looks[1].uv.x), lower);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&looks[2].uv.x), upper);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&looks[3].uv.x), upper);
+        for (CornerLooks& corner : looks) corner.color = color;
     }
 
 public:
@@ -234,19 +203,15 @@ public:
         return std::min(placed.left, placed.right) <= clip_.right() && clip_.x <= std::max(placed.left, placed.right) &&
                std::min(placed.bottom, placed.top) <= clip_.top() && clip_.y <= std::max(placed.bottom, placed.top);
     }
-    template <class Quad>
-    static void writeCorners(const Placed& placed, Quad& quad) {
-        quad[0].position = {placed.left, placed.bottom};
-        quad[1].position = {placed.right, placed.bottom};
-        quad[2].position = {placed.right, placed.top};
-        quad[3].position = {placed.left, placed.top};
+    static void writeCorners(const Placed& placed, Corners& corners) {
+        corners = {Vec2{placed.left, placed.bottom}, Vec2{placed.right, placed.bottom}, Vec2{placed.right, placed.top},
+                   Vec2{placed.left, placed.top}};
     }
-    template <class Edges, class Quad, class Color>
-    static void writeQuad(const Placed& placed, const Edges& region, Color color, Quad& quad) {
-        quad[0] = {{placed.left, placed.bottom}, {region.left, region.bottom}, color};
-        quad[1] = {{placed.right, placed.bottom}, {region.right, region.bottom}, color};
-        quad[2] = {{placed.right, placed.top}, {region.right, region.top}, color};
-        quad[3] = {{placed.left, placed.top}, {region.left, region.top}, color};
+    template <class Edges>
+    static void writeQuad(const Placed& placed, const Edges& region, Color color, Corners& corners, QuadLooks& looks) {
+        writeCorners(placed, corners);
+        looks = {CornerLooks{{region.left, region.bottom}, color}, CornerLooks{{region.right, region.bottom}, color},
+                 CornerLooks{{region.right, region.top}, color}, CornerLooks{{region.left, region.top}, color}};
     }
 #endif
     /// For boxes only moved by `offset`.

@@ -11,11 +11,9 @@
 namespace kingdom {
 namespace {
 
-Rect boundsOf(const Quad& quad) {
-    const auto [left, right] =
-        std::minmax({quad[0].position.x, quad[1].position.x, quad[2].position.x, quad[3].position.x});
-    const auto [bottom, top] =
-        std::minmax({quad[0].position.y, quad[1].position.y, quad[2].position.y, quad[3].position.y});
+Rect boundsOf(const Corners& corners) {
+    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [bottom, top] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     return {left, bottom, right - left, top - bottom};
 }
 
@@ -102,13 +100,13 @@ void DrawList::addSlices(const DrawState& state, const Texture& texture, std::sp
     continueBatch(material);
     const std::size_t start = quads_.size();
     quads_.resize(start + slices.size() - index);
-    Quad* next = quads_.data() + start;
-    writeBox(*next++, edges, uvOf(texture, slices[index].region), drawn);
+    std::size_t next = start;
+    writeBox(quads_[next++], edges, uvOf(texture, slices[index].region), drawn);
     for (++index; index < slices.size(); ++index) {
-        if (inView(slices[index])) writeBox(*next++, edges, uvOf(texture, slices[index].region), drawn);
+        if (inView(slices[index])) writeBox(quads_[next++], edges, uvOf(texture, slices[index].region), drawn);
     }
-    const auto added = static_cast<std::size_t>(next - (quads_.data() + start));
-    quads_.resize(start + added);
+    const std::size_t added = next - start;
+    quads_.resize(next);
     places_.back().quadCount += added - 1;
 }
 
@@ -159,7 +157,9 @@ bool DrawList::turnedPictureQuad(Quad& quad, const DrawState& state, const Turne
     Corners corners;
     Color color;
     if (!placeTurned(placing(state.transform), state, picture, corners, color)) return false;
-    writeCorners(quad, corners, picture.uv, color);
+    QuadLooks looks;
+    writeLooks(looks, picture.uv, color);
+    quad = quadOf(corners, looks);
     return true;
 }
 
@@ -182,12 +182,13 @@ void DrawList::addMovedBoxes(const DrawState& state, const Texture& texture, Vec
     // grow the list, and the values at hand kept aside across it.
     const std::size_t start = quads_.size();
     quads_.resize(start + boxes.size() - index);
-    Quad* next = quads_.data() + start;
-    EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *next++);
+    Corners* corners = quads_.corners() + start;
+    QuadLooks* looks = quads_.looks() + start;
+    EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *corners++, *looks++);
     for (++index; index < boxes.size(); ++index) {
-        if (showsAt(index)) EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *next++);
+        if (showsAt(index)) EdgePlacing::writeQuad(placed, regions[index], shown(colors[index]), *corners++, *looks++);
     }
-    const auto kept = static_cast<std::size_t>(next - (quads_.data() + start));
+    const auto kept = static_cast<std::size_t>(corners - (quads_.corners() + start));
     quads_.resize(start + kept);
     places_.back().quadCount += kept - 1;
 }
@@ -199,7 +200,8 @@ void DrawList::addKeptBox(const DrawState& state, const Texture& texture, const 
     EdgePlacing::Placed placed;
     if (!EdgePlacing(state.transform, cull_).place(box, placed)) return;
     continueBatch(materialOf(state, &texture));
-    EdgePlacing::writeQuad(placed, region, shown(color), quads_.emplace_back());
+    const QuadPlace quad = quads_.emplace_back();
+    EdgePlacing::writeQuad(placed, region, shown(color), quad.corners, quad.looks);
 }
 
 void DrawList::addQuad(const DrawState& state, const Texture* texture, const Quad& quad) {
@@ -210,7 +212,7 @@ void DrawList::addQuad(const DrawState& state, const Texture* texture, const Qua
         vertex.position = state.transform.apply(vertex.position);
         vertex.color = (vertex.color * state.color).premultiplied();
     }
-    const bool inView = cull_.intersects(boundsOf(placed));
+    const bool inView = cull_.intersects(boundsOf(cornersOf(placed)));
     if (notes_) [[unlikely]]
         noteBox(state.transform, std::nullopt, inView);
     if (!inView) return;
@@ -316,14 +318,14 @@ void DrawList::beginStencil(float alphaThreshold, bool inverted) {
 void DrawList::endStencil() {
     const SavedMask& outer = saved_.back();
     const Rect& outerClip = outer.mask.clip;
-    const std::span<const Quad> shape{quads_.data() + outer.firstQuad, quads_.size() - outer.firstQuad};
+    const std::span<const Corners> shape{quads_.corners() + outer.firstQuad, quads_.size() - outer.firstQuad};
     setMask(
         outer.mask.with(outer.inverted ? outerClip : shapeClip(outerClip, shape), Stencil::Test, outer.mask.level + 1));
 }
 
-Rect DrawList::shapeClip(const Rect& clip, std::span<const Quad> shape) {
+Rect DrawList::shapeClip(const Rect& clip, std::span<const Corners> shape) {
     Rect bounds = shape.empty() ? Rect{} : boundsOf(shape.front());
-    for (const Quad& quad : shape) bounds = bounds.united(boundsOf(quad));
+    for (const Corners& corners : shape) bounds = bounds.united(boundsOf(corners));
     // A point wider, so that rounding to pixels leaves none of the shape outside.
     if (!bounds.isEmpty()) bounds = {bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2};
     return clip.intersection(bounds);
@@ -351,10 +353,9 @@ std::string DrawList::differenceFrom(const DrawList& other) const {
         return fmt::format("{} quads against {}", quads_.size(), other.quads_.size());
     }
     for (std::size_t index = 0; index < quads_.size(); ++index) {
-        // Bit for bit, so that a coordinate that is not a number still counts as the same.
-        if (std::memcmp(&quads_[index], &other.quads_[index], sizeof(Quad)) == 0) continue;
-        const Vec2 ours = quads_[index][0].position;
-        const Vec2 theirs = other.quads_[index][0].position;
+        if (quads_.range(index, 1).sameAs(other.quads_.range(index, 1))) continue;
+        const Vec2 ours = quads_.corners()[index][0];
+        const Vec2 theirs = other.quads_.corners()[index][0];
         return fmt::format("quad {} differs, its first corner at ({}, {}) against ({}, {})", index, ours.x, ours.y,
                            theirs.x, theirs.y);
     }

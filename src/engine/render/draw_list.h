@@ -296,16 +296,13 @@ public:
         if (!placeKeptBox(state.transform, edges, corners)) return;
         noteOtherDrawing();
         continueBatch({&texture, state.shader, state.blend, state.gray});
-        Quad& quad = quads_.emplace_back();
+        const QuadPlace quad = quads_.emplace_back();
         const Color drawn = shown(color);
+        quad.corners = corners;
         // The corners of the region go round as those of the box.
-        const std::array<Vec2, 4> uvCorners{{{region.left, region.bottom},
-                                             {region.right, region.bottom},
-                                             {region.right, region.top},
-                                             {region.left, region.top}}};
-        for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-            quad[corner] = {corners[corner], uvCorners[corner], drawn};
-        }
+        quad.looks = {CornerLooks{{region.left, region.bottom}, drawn},
+                      CornerLooks{{region.right, region.bottom}, drawn}, CornerLooks{{region.right, region.top}, drawn},
+                      CornerLooks{{region.left, region.top}, drawn}};
     }
 
     /// The clip at this point of the drawing, in the coordinates of what is drawn, as batches begun here are masked by:
@@ -333,7 +330,7 @@ public:
     void beginStencil(float alphaThreshold, bool inverted = false);
     void endStencil();
     /// What `endStencil` narrows `clip` to for a stencil whose shape is drawn in `shape`: their bounds, a point wider.
-    static Rect shapeClip(const Rect& clip, std::span<const Quad> shape);
+    static Rect shapeClip(const Rect& clip, std::span<const Corners> shape);
     void popMask();
     /// For a frame written again in place over one whose stencil's shape stands in the list already: the content
     /// that follows is clipped to `clip` and tested as `endStencil` leaves it, until `leaveStencil`, which does what
@@ -355,8 +352,8 @@ public:
     /// Side by side with `batches`.
     const std::vector<Place>& places() const { return places_; }
     /// The quads of the batch at `batch`.
-    std::span<const Quad> quadsOf(std::size_t batch) const {
-        return {quads_.data() + places_[batch].firstQuad, places_[batch].quadCount};
+    QuadRange quadsOf(std::size_t batch) const {
+        return quads_.range(places_[batch].firstQuad, places_[batch].quadCount);
     }
 
     // Writing a frame again over the one before it, whose quads stand in the same order, for a scene in which only
@@ -416,8 +413,8 @@ public:
     static constexpr Edges kNoBounds{kFar, -kFar, kFar, -kFar};
     /// Bounds that tell nothing, in place of those not worked out: neither `holdsMoved` nor `missesMoved` holds.
     static constexpr Edges kUnknownBounds{-kFar, kFar, -kFar, kFar};
-    /// Whether an upright box's quad, as `writeBox` writes it, lies in view, as adding it tested.
-    inline bool showsBox(const Quad& quad) const;
+    /// Whether an upright box's quad, as `writeBox` writes its corners, lies in view, as adding it tested.
+    inline bool showsBox(const Corners& corners) const;
     /// Whether `redrawPlainPicture` would find the picture in view.
     inline bool showsPlainPicture(const Affine& upright, Size size) const;
     /// Which of the boxes `redrawUprightBoxes` would find in view, one bit each from the lowest.
@@ -427,7 +424,7 @@ public:
     inline bool turnedPictureStays(const Affine& toWorld, const TurnedPicture& picture, bool wasDrawn) const;
     /// Writes to `quad` the quad that `addPlainPicture` would add; false when it would add none.
     inline bool plainPictureQuad(Quad& quad, const Rect& uv, const Affine& upright, Size size, Color color) const;
-    void replaceQuad(std::size_t index, const Quad& quad) { quads_[index] = quad; }
+    void replaceQuad(std::size_t index, const Quad& quad) { quads_[index].set(quad); }
     /// The material of the quad at `index`.
     const Material& materialAt(std::size_t index) const;
     /// The same for a caller that asks for quads in order, and keeps `batch`, first 0, between its questions.
@@ -458,9 +455,9 @@ public:
     };
     /// Makes `edits`, in order and apart, taking the quads added from `added` in order, and merges the batches as a
     /// full rebuild would have made them: a batch runs while both the material and the mask stay the same.
-    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added) { applyEdits(edits, added, {}); }
+    void applyEdits(std::span<const Edit> edits, const QuadRange& added) { applyEdits(edits, added, {}); }
     /// The same, with the quads of `remasks`, in the order of their starts, put under their new masks.
-    void applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks);
+    void applyEdits(std::span<const Edit> edits, const QuadRange& added, std::span<const Remask> remasks);
     /// The same made edit by edit, for a caller that finds them in order while it writes the quads before them again:
     /// each `editAt` is called once the quads before the edit are written, and takes the quads that the edit adds,
     /// `edit.added` of them, from `added`; `endEdits` then moves the rest and merges the batches. The kept quads are
@@ -470,7 +467,7 @@ public:
     /// fall all along the list, nearly every quad behind the first edit moves either way, and each `editAt` moves
     /// those kept since the edit before while they are at hand, as far as the quads still to be written allow. Either
     /// way every quad not yet written stands where it stood until the pass is over.
-    inline void editAt(const Edit& edit, std::span<const Quad> added);
+    inline void editAt(const Edit& edit, const QuadRange& added);
     void endEdits(std::span<const Edit> edits, std::span<const Remask> remasks);
     /// Keeps the first `count` quads alone, and the batches as they stood when the last of them was added, so that
     /// adding goes on from there, under the mask that then stands, as it went then.
@@ -520,12 +517,18 @@ private:
             {{box.left, box.bottom}, {box.right, box.bottom}, {box.right, box.top}, {box.left, box.top}}};
         return placeInWorld(toWorld, inNode, corners);
     }
-    /// Written vertex by vertex, as `writeBox` writes an upright box.
-    static void writeCorners(Quad& quad, const Corners& corners, const Rect& uv, Color drawn) {
-        quad[0] = {corners[0], {uv.x, uv.top()}, drawn};
-        quad[1] = {corners[1], {uv.right(), uv.top()}, drawn};
-        quad[2] = {corners[2], {uv.right(), uv.y}, drawn};
-        quad[3] = {corners[3], uv.origin(), drawn};
+    /// Written with the looks of an upright box, as `writeBox` writes them.
+    static void writeCorners(const QuadPlace& quad, const Corners& corners, const Rect& uv, Color drawn) {
+        quad.corners = corners;
+        writeLooks(quad.looks, uv, drawn);
+    }
+    /// The corners of the region go round as those of the box; texture rows run downwards, so the region's top row
+    /// meets the box's bottom.
+    static void writeLooks(QuadLooks& looks, const Rect& uv, Color drawn) {
+        looks[0] = {{uv.x, uv.top()}, drawn};
+        looks[1] = {{uv.right(), uv.top()}, drawn};
+        looks[2] = {{uv.right(), uv.y}, drawn};
+        looks[3] = {uv.origin(), drawn};
     }
     /// Edges in a node's own coordinates placed by `upright`, as `edgesOf` places the rectangle that they bound.
     static Edges placedEdges(const Affine& upright, const Edges& box) {
@@ -552,11 +555,11 @@ private:
     static constexpr float kBeyond = std::numeric_limits<float>::infinity();
 
     /// Corners in order round the edge, from the one at the left and bottom edges.
-    static void placeCorners(Quad& quad, const Edges& edges) {
-        quad[0].position = {edges.left, edges.bottom};
-        quad[1].position = {edges.right, edges.bottom};
-        quad[2].position = {edges.right, edges.top};
-        quad[3].position = {edges.left, edges.top};
+    static void placeCorners(Corners& corners, const Edges& edges) {
+        corners[0] = {edges.left, edges.bottom};
+        corners[1] = {edges.right, edges.bottom};
+        corners[2] = {edges.right, edges.top};
+        corners[3] = {edges.left, edges.top};
     }
     /// As `addBox` for a visible rectangle under an upright transform, as nearly every box is: two edges across and two
     /// up give the corners and the box in view.
@@ -570,8 +573,13 @@ private:
         const Color drawn = shown(color);
         writeBox(quads_.emplace_back(), edges, uv, drawn);
     }
-    /// Written in place, vertex by vertex: a whole quad built first and then copied makes the core wait for its
+    /// Written in place, corner by corner: a whole quad built first and then copied makes the core wait for its
     /// pieces to be stored before it can read them back.
+    static void writeBox(const QuadPlace& quad, const Edges& edges, const Rect& uv, Color drawn) {
+        placeCorners(quad.corners, edges);
+        writeLooks(quad.looks, uv, drawn);
+    }
+    /// The same for a whole quad of its own, as an edit adds it, vertex by vertex.
     static void writeBox(Quad& quad, const Edges& edges, const Rect& uv, Color drawn) {
         quad[0] = {{edges.left, edges.bottom}, {uv.x, uv.top()}, drawn};
         quad[1] = {{edges.right, edges.bottom}, {uv.right(), uv.top()}, drawn};
@@ -652,7 +660,7 @@ private:
     }
     /// Drops the pending quads that have been put in their places.
     void takePending() {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_));
+        pending_.dropFront(pendingPut_);
         pendingPut_ = 0;
     }
     /// Moves what `keepUntil` has left once the pass is over, and writes the pending quads after it.
@@ -671,9 +679,9 @@ private:
     std::size_t editWrite_ = 0;
     std::size_t editRead_ = 0;
     std::size_t pendingPut_ = 0;
-    std::vector<Quad> pending_;
+    QuadColumns pending_;
     // Kept for their room.
-    std::vector<Quad> waiting_;
+    QuadColumns waiting_;
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;

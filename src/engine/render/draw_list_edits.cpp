@@ -42,12 +42,12 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
             if (!(materialAt(next + index, at) == drawn.batches_[batch].material)) return false;
         }
     }
-    std::copy(drawn.quads_.begin(), drawn.quads_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(next));
+    quads_.write(next, drawn.quads_.range());
     next += count;
     return true;
 }
 
-void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> added, std::span<const Remask> remasks) {
+void DrawList::applyEdits(std::span<const Edit> edits, const QuadRange& added, std::span<const Remask> remasks) {
     std::size_t taken = 0;
     for (const Edit& edit : edits) {
         editAt(edit, added.subspan(taken, edit.added));
@@ -59,15 +59,12 @@ void DrawList::applyEdits(std::span<const Edit> edits, std::span<const Quad> add
 void DrawList::keepUntil(std::size_t at) {
     const std::size_t pending = pending_.size() - pendingPut_;
     const auto put = [&](std::size_t count) {
-        std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), count,
-                    quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+        quads_.write(editWrite_, pending_.range(pendingPut_, count));
         pendingPut_ += count;
         editWrite_ += count;
     };
     const auto moveKept = [&](std::size_t count) {
-        if (count != 0 && editWrite_ != editRead_) {
-            std::memmove(&quads_[editWrite_], &quads_[editRead_], count * sizeof(Quad));
-        }
+        quads_.move(editRead_, editWrite_, count);
         editWrite_ += count;
         editRead_ += count;
     };
@@ -81,18 +78,16 @@ void DrawList::keepUntil(std::size_t at) {
     // Where they go on, as far as `at`: the last `ahead` of them would land on quads still to be written, and wait.
     const std::size_t ahead = editWrite_ + pending - editRead_;
     if (at - editRead_ >= ahead) {
-        const auto waiting = quads_.begin() + static_cast<std::ptrdiff_t>(at - ahead);
-        waiting_.assign(waiting, waiting + static_cast<std::ptrdiff_t>(ahead));
+        waiting_.assign(quads_.range(at - ahead, ahead));
         const std::size_t kept = at - ahead - editRead_;
-        if (kept != 0) std::memmove(&quads_[editWrite_ + pending], &quads_[editRead_], kept * sizeof(Quad));
+        quads_.move(editRead_, editWrite_ + pending, kept);
         put(pending);
         editWrite_ += kept;
         pending_.swap(waiting_);
         pendingPut_ = 0;
     } else {
         takePending();
-        pending_.insert(pending_.end(), quads_.begin() + static_cast<std::ptrdiff_t>(editRead_),
-                        quads_.begin() + static_cast<std::ptrdiff_t>(at));
+        pending_.append(quads_.range(editRead_, at - editRead_));
         put(at - editWrite_);
     }
     editRead_ = at;
@@ -103,8 +98,7 @@ void DrawList::finishMoving() {
     keepUntil(quads_.size());
     const std::size_t size = editWrite_ + pending_.size() - pendingPut_;
     if (size > quads_.size()) quads_.resize(size);
-    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(pendingPut_), pending_.end(),
-              quads_.begin() + static_cast<std::ptrdiff_t>(editWrite_));
+    quads_.write(editWrite_, pending_.range(pendingPut_, pending_.size() - pendingPut_));
     quads_.resize(size);
 }
 
@@ -139,7 +133,7 @@ void DrawList::endEdits(std::span<const Edit> edits, std::span<const Remask> rem
         if (movesAsFound_) {
             finishMoving();
         } else {
-            quads_.rearrange(runs, pending_, to + quads_.size() - from, common);
+            quads_.rearrange(runs, pending_.range(), to + quads_.size() - from, common);
         }
         movesAsFound_ = movesBetterAsFound(runs, common);
     }

@@ -1,6 +1,7 @@
 // What the frame's record asks of a draw list that it writes again in place, frame after frame: its quads placed,
 // tested for the view, recoloured and edited where they stand. Kept apart from what builds a list, and inline, since
-// the record's pass calls each of these for every entry that moved.
+// the record's pass calls each of these for every entry that moved. What only moves writes the quads' corners alone,
+// and neither reads nor writes their looks, which lie apart (`QuadStore`).
 #pragma once
 
 #include <algorithm>
@@ -27,13 +28,13 @@ template <class Part, class PictureOf, class WasDrawn>
                                                                     std::span<const Part> parts, PictureOf pictureOf,
                                                                     WasDrawn wasDrawn) {
     const Placing placing = this->placing(toWorld);
-    Quad* const first = quads_.data() + next;
-    Quad* quad = first;
+    Corners* const first = quads_.corners() + next;
+    Corners* quad = first;
     const Part* part = parts.data();
     for (const Part* const end = part + parts.size(); part != end; ++part) {
         const TurnedPicture& picture = pictureOf(*part);
         if (wasDrawn(*part)) {
-            if (!picture.texture || !placing.placeQuad(picture.corners, *quad)) break;
+            if (!picture.texture || !placing.place(picture.corners, *quad)) break;
             ++quad;
             continue;
         }
@@ -48,7 +49,7 @@ template <class Part, class PictureOf, class WasDrawn>
     if (!picture.texture) return !wasDrawn;
     const Placing placing = this->placing(toWorld);
     if (!wasDrawn) return showsInNoTint(picture) || !placing.meets(picture.corners);
-    if (!placing.placeQuad(picture.corners, quads_[next])) return false;
+    if (!placing.place(picture.corners, quads_.corners()[next])) return false;
     ++next;
     return true;
 }
@@ -62,7 +63,7 @@ inline bool DrawList::turnedPictureStays(const Affine& toWorld, const TurnedPict
 inline bool DrawList::redrawPlainPicture(std::size_t& next, const Affine& upright, Size size, bool shown) {
     const Edges edges = edgesOf(upright, {Vec2{}, size});
     if (shows(edges) != shown) return false;
-    if (shown) placeCorners(quads_[next++], edges);
+    if (shown) placeCorners(quads_.corners()[next++], edges);
     return true;
 }
 
@@ -82,7 +83,7 @@ inline bool DrawList::redrawUprightBoxes(std::size_t& next, const Affine& uprigh
         EdgePlacing::Placed placed;
         const bool showing = placing.place(box, placed);
         if (showing != ((shown & 1) != 0)) return false;
-        if (showing) EdgePlacing::writeCorners(placed, quads_[next++]);
+        if (showing) EdgePlacing::writeCorners(placed, quads_.corners()[next++]);
         shown >>= 1;
     }
     return true;
@@ -94,10 +95,7 @@ inline bool DrawList::redrawTurnedBoxes(std::size_t& next, const Affine& toWorld
     for (const Edges& box : boxes) {
         const bool showing = placeKeptBox(toWorld, box, corners);
         if (showing != ((shown & 1) != 0)) return false;
-        if (showing) {
-            Quad& quad = quads_[next++];
-            for (std::size_t corner = 0; corner < corners.size(); ++corner) quad[corner].position = corners[corner];
-        }
+        if (showing) quads_.corners()[next++] = corners;
         shown >>= 1;
     }
     return true;
@@ -120,14 +118,15 @@ inline std::uint64_t DrawList::shownTurned(const Affine& toWorld, std::span<cons
 }
 
 inline void DrawList::placeUprightBox(std::size_t index, const Affine& upright, const Edges& box) {
-    placeCorners(quads_[index], placedEdges(upright, box));
+    placeCorners(quads_.corners()[index], placedEdges(upright, box));
 }
 
 inline void DrawList::recolorBoxes(std::size_t first, std::span<const Color> colors) {
-    Quad* quad = quads_.data() + first;
+    // Only the looks: the corners stand.
+    QuadLooks* looks = quads_.looks() + first;
     for (const Color color : colors) {
         const Color drawn = shown(color);
-        for (Vertex& corner : *quad++) corner.color = drawn;
+        for (CornerLooks& corner : *looks++) corner.color = drawn;
     }
 }
 
@@ -167,8 +166,8 @@ inline DrawList::Edges DrawList::edgesRound(std::span<const Edges> boxes) {
     return bounds;
 }
 
-inline bool DrawList::showsBox(const Quad& quad) const {
-    return shows({quad[0].position.x, quad[2].position.x, quad[0].position.y, quad[2].position.y});
+inline bool DrawList::showsBox(const Corners& corners) const {
+    return shows({corners[0].x, corners[2].x, corners[0].y, corners[2].y});
 }
 
 inline bool DrawList::showsPlainPicture(const Affine& upright, Size size) const {
@@ -192,13 +191,13 @@ inline bool DrawList::plainPictureQuad(Quad& quad, const Rect& uv, const Affine&
     return true;
 }
 
-inline void DrawList::editAt(const Edit& edit, std::span<const Quad> added) {
+inline void DrawList::editAt(const Edit& edit, const QuadRange& added) {
     if (movesAsFound_) {
         keepUntil(edit.at);
         editRead_ = edit.at + edit.removed;
         takePending();
     }
-    pending_.insert(pending_.end(), added.begin(), added.end());
+    pending_.append(added);
 }
 
 }  // namespace kingdom

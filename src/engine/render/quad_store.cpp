@@ -10,7 +10,7 @@ QuadStore& QuadStore::operator=(const QuadStore& other) {
     if (this == &other) return *this;
     clear();
     resize(other.size_);
-    std::copy(other.begin(), other.end(), begin());
+    write(0, other.range());
     return *this;
 }
 
@@ -21,12 +21,20 @@ void QuadStore::grow(std::size_t size) {
 
 void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
     const std::size_t room = std::max(size, kLeastRoom);
-    const std::size_t capacity = room + size + room;
-    std::unique_ptr<Quad, Free> placed(static_cast<Quad*>(::operator new(capacity * sizeof(Quad))));
+    // Even, so that the looks begin on a cache line as the corners do.
+    const std::size_t capacity = (room + size + room + 1) & ~std::size_t{1};
+    std::unique_ptr<std::byte, Free> placed(static_cast<std::byte*>(
+        ::operator new (capacity*(sizeof(Corners) + sizeof(QuadLooks)), std::align_val_t{kRoomAlignment})));
+    auto* const corners = reinterpret_cast<Corners*>(placed.get());
+    auto* const looks = reinterpret_cast<QuadLooks*>(placed.get() + capacity * sizeof(Corners));
     for (const Run& run : kept) {
-        if (run.count != 0) std::memcpy(placed.get() + room + run.to, data() + run.from, run.count * sizeof(Quad));
+        if (run.count == 0) continue;
+        std::memcpy(corners + room + run.to, this->corners() + run.from, run.count * sizeof(Corners));
+        std::memcpy(looks + room + run.to, this->looks() + run.from, run.count * sizeof(QuadLooks));
     }
     room_ = std::move(placed);
+    corners_ = corners;
+    looks_ = looks;
     capacity_ = capacity;
     first_ = room;
     ++placings_;
@@ -71,7 +79,7 @@ QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
     return common;
 }
 
-void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common) {
+void QuadStore::rearrange(std::span<const Run> kept, const QuadRange& added, std::size_t size, Shift common) {
     // Placed so that the quads of the common shift stay where they are in storage.
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(first_) - common.by;
     if (first >= 0 && static_cast<std::size_t>(first) + size <= capacity_) {
@@ -84,15 +92,14 @@ void QuadStore::rearrange(std::span<const Run> kept, std::span<const Quad> added
         return moveWithin(kept, added, size, (capacity_ - size) / 2);
     }
     placeApart(kept, size);
-    writeAdded(data(), kept, added, size);
+    writeAdded(kept, added, size);
     size_ = size;
 }
 
-void QuadStore::moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size,
-                           std::size_t first) {
-    Quad* const storage = room_.get();
+void QuadStore::moveWithin(std::span<const Run> kept, const QuadRange& added, std::size_t size, std::size_t first) {
     const auto move = [&](const Run& run) {
-        std::memmove(storage + first + run.to, storage + first_ + run.from, run.count * sizeof(Quad));
+        std::memmove(corners_ + first + run.to, corners_ + first_ + run.from, run.count * sizeof(Corners));
+        std::memmove(looks_ + first + run.to, looks_ + first_ + run.from, run.count * sizeof(QuadLooks));
     };
     // The runs keep their order, so a run that goes down lands only on runs before it that go down too, and one
     // that goes up only on runs after it that go up: those that go down are moved from the front, and then those that
@@ -103,16 +110,16 @@ void QuadStore::moveWithin(std::span<const Run> kept, std::span<const Quad> adde
     for (auto run = kept.rbegin(); run != kept.rend(); ++run) {
         if (first + run->to > first_ + run->from) move(*run);
     }
-    writeAdded(storage + first, kept, added, size);
     first_ = first;
+    writeAdded(kept, added, size);
     size_ = size;
 }
 
-void QuadStore::writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size) {
-    const Quad* next = added.data();
+void QuadStore::writeAdded(std::span<const Run> kept, const QuadRange& added, std::size_t size) {
+    std::size_t next = 0;
     std::size_t at = 0;
     const auto fill = [&](std::size_t until) {
-        std::copy(next, next + (until - at), list + at);
+        write(at, added.subspan(next, until - at));
         next += until - at;
     };
     for (const Run& run : kept) {

@@ -1,25 +1,20 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "engine/geometry.h"
+#include "engine/render/quad.h"
+#include "engine/render/quad_range.h"
 
 namespace kingdom {
-
-struct Vertex {
-    Vec2 position;
-    Vec2 uv;  ///< 0 to 1, from the texture's top left corner
-    Color color;
-};
-
-/// Corners in order round the edge.
-using Quad = std::array<Vertex, 4>;
 
 /// Leaves an element made without arguments default-initialised instead of zeroed first, for storage whose elements
 /// are written whole as soon as they are made: zeroing an element costs as much as writing it.
@@ -46,17 +41,17 @@ struct UnzeroedAllocator : std::allocator<T> {
 
 /// The quads of a draw list: one contiguous run in storage that keeps room before it as well as after it, so that an
 /// edit near the front of a long list can move the few quads before it instead of the many after it (`rearrange`).
-/// A quad is written whole as soon as it is made, so the room is left unwritten: zeroing a quad costs as much as
-/// writing it.
+/// Each quad is kept as two pieces in two arrays side by side, its corners (32 bytes) and its looks (48 bytes): a
+/// frame that only moves a node writes its quads' corners again and neither reads nor writes their looks, which were
+/// more than half of every quad's two cache lines. Both arrays take the same room and are moved alike, and the
+/// renderer draws from them as they stand. A quad is written whole as soon as it is made, so the room is left
+/// unwritten: zeroing a quad costs as much as writing it.
 class QuadStore {
 public:
     using value_type = Quad;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
-    using reference = Quad&;
-    using const_reference = const Quad&;
-    using iterator = Quad*;
-    using const_iterator = const Quad*;
+    using const_iterator = QuadRange::Iterator;
 
     /// A run of quads that `rearrange` keeps: where it stands in the list, where it goes, and how many it holds.
     struct Run {
@@ -78,25 +73,29 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    Quad* data() { return room_.get() + first_; }
-    const Quad* data() const { return room_.get() + first_; }
-    Quad* begin() { return data(); }
-    Quad* end() { return data() + size_; }
-    const Quad* begin() const { return data(); }
-    const Quad* end() const { return data() + size_; }
-    Quad& operator[](std::size_t index) { return data()[index]; }
-    const Quad& operator[](std::size_t index) const { return data()[index]; }
-    const Quad& front() const { return data()[0]; }
-    const Quad& back() const { return data()[size_ - 1]; }
+    /// The corners of every quad, one after the other, and their looks, side by side with them.
+    Corners* corners() { return corners_ + first_; }
+    const Corners* corners() const { return corners_ + first_; }
+    QuadLooks* looks() { return looks_ + first_; }
+    const QuadLooks* looks() const { return looks_ + first_; }
+    QuadPlace operator[](std::size_t index) { return {corners()[index], looks()[index]}; }
+    /// A quad made whole, for a reader that needs all of it.
+    Quad operator[](std::size_t index) const { return quadOf(corners()[index], looks()[index]); }
+    Quad front() const { return (*this)[0]; }
+    Quad back() const { return (*this)[size_ - 1]; }
+    QuadRange range(std::size_t first, std::size_t count) const { return {corners() + first, looks() + first, count}; }
+    QuadRange range() const { return range(0, size_); }
+    const_iterator begin() const { return range().begin(); }
+    const_iterator end() const { return range().end(); }
 
     /// A quad more at the end, unwritten.
-    Quad& emplace_back() {
+    QuadPlace emplace_back() {
         if (first_ + size_ == capacity_) [[unlikely]]
             grow(size_ + 1);
-        return data()[size_++];
+        const std::size_t at = size_++;
+        return (*this)[at];
     }
-    Quad& emplace_back(const Quad& quad) { return emplace_back() = quad; }
-    void push_back(const Quad& quad) { emplace_back() = quad; }
+    void push_back(const Quad& quad) { emplace_back().set(quad); }
     /// Keeps the first `count` quads; those beyond the end, when it grows, are unwritten.
     void resize(std::size_t count) {
         if (first_ + count > capacity_) grow(count);
@@ -106,6 +105,14 @@ public:
     void clear() {
         size_ = 0;
         first_ = capacity_ / kThirds;
+    }
+    /// Writes `quads` over those from `at` on, which must stand.
+    void write(std::size_t at, const QuadRange& quads) { quads.copyTo(corners() + at, looks() + at); }
+    /// Moves `count` quads from `from` to `to`, which may overlap.
+    void move(std::size_t from, std::size_t to, std::size_t count) {
+        if (count == 0 || from == to) return;
+        std::memmove(corners() + to, corners() + from, count * sizeof(Corners));
+        std::memmove(looks() + to, looks() + from, count * sizeof(QuadLooks));
     }
 
     /// The shift, in places, that the most quads of `kept` share, and how many share it.
@@ -118,14 +125,16 @@ public:
     /// and writes `added` in order into the places between them. The quads that stay where they are in storage are
     /// those of `common`, the shift that most of the kept quads share (`commonShift`), and the list's first quad moves
     /// instead of them; where the room runs out, the list is placed again with room on both sides.
-    void rearrange(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, Shift common);
+    void rearrange(std::span<const Run> kept, const QuadRange& added, std::size_t size, Shift common);
     /// How often the list has been placed again for want of room, growing or rearranged.
     std::size_t placings() const { return placings_; }
 
 private:
     struct Free {
-        void operator()(Quad* quads) const { ::operator delete(quads); }
+        void operator()(std::byte* room) const { ::operator delete (room, std::align_val_t{kRoomAlignment}); }
     };
+    /// Both arrays begin on a cache line.
+    static constexpr std::size_t kRoomAlignment = 64;
     /// A list placed in storage of its own takes the middle third of it, and one cleared for a rebuild begins a third
     /// of the way in.
     static constexpr std::size_t kThirds = 3;
@@ -137,6 +146,8 @@ private:
 
     void swap(QuadStore& other) noexcept {
         std::swap(room_, other.room_);
+        std::swap(corners_, other.corners_);
+        std::swap(looks_, other.looks_);
         std::swap(capacity_, other.capacity_);
         std::swap(first_, other.first_);
         std::swap(size_, other.size_);
@@ -147,10 +158,13 @@ private:
     /// The same for the runs of `kept` alone, each moved to where it goes, with room for `size` quads.
     void placeApart(std::span<const Run> kept, std::size_t size);
     /// `rearrange` within the storage there is, the list's first quad moving to `first`.
-    void moveWithin(std::span<const Run> kept, std::span<const Quad> added, std::size_t size, std::size_t first);
-    static void writeAdded(Quad* list, std::span<const Run> kept, std::span<const Quad> added, std::size_t size);
+    void moveWithin(std::span<const Run> kept, const QuadRange& added, std::size_t size, std::size_t first);
+    void writeAdded(std::span<const Run> kept, const QuadRange& added, std::size_t size);
 
-    std::unique_ptr<Quad, Free> room_;
+    std::unique_ptr<std::byte, Free> room_;
+    /// The two arrays, in `room_`, each of `capacity_` places.
+    Corners* corners_ = nullptr;
+    QuadLooks* looks_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t first_ = 0;
     std::size_t size_ = 0;

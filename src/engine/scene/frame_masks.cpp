@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/render/draw_list_rewrite.h"
@@ -131,13 +130,10 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
         }
         clip = own_.clip();
         comesOrGoes = wasHidden || clip.isEmpty() != stencil.clip.isEmpty();
-        const auto drawn = pass.list.quads().begin() + static_cast<std::ptrdiff_t>(pass.next);
         if (comesOrGoes || own_.quads().size() != stencil.shapeQuads) {
             if (!stencil.contentKnown) return false;
             replaceShape(pass, stencil, node);
-        } else if (std::equal(own_.quads().begin(), own_.quads().end(), drawn, [](const Quad& now, const Quad& was) {
-                       return std::memcmp(&now, &was, sizeof(Quad)) == 0;
-                   })) {
+        } else if (own_.quads().range().sameAs(pass.list.quads().range(pass.next, stencil.shapeQuads))) {
             pass.next += stencil.shapeQuads;
         } else {
             if (!pass.list.patch(pass.next, own_, stencil.shapeQuads)) return false;
@@ -172,7 +168,9 @@ bool FrameRecord::moveShape(Pass& pass, const StencilClip& stencil, const Node& 
     // Neither it nor what places it moved, and the clip around it stands as it stood, or a remask would be open.
     // Within a layer that moved, it stays in view, or the clip that it gives changes.
     if (marks == 0 && (group.marks & Node::kMovedMark) == 0) {
-        if ((group.marks & kShiftedMark) != 0 && !pass.list.showsBox(pass.list.quads()[pass.next])) return false;
+        if ((group.marks & kShiftedMark) != 0 && !pass.list.showsBox(pass.list.quads().corners()[pass.next])) {
+            return false;
+        }
         clip = stencil.clip;
         ++pass.next;
         return true;
@@ -182,7 +180,8 @@ bool FrameRecord::moveShape(Pass& pass, const StencilClip& stencil, const Node& 
     if (!toWorld.isUpright()) return false;
     std::size_t next = pass.next;
     if (!pass.list.redrawPlainPicture(next, toWorld, shape.contentSize(), true)) return false;
-    clip = DrawList::shapeClip(pass.list.clip(), {&pass.list.quads()[pass.next], 1});
+    // Of its corners alone, which are all that moving it wrote.
+    clip = DrawList::shapeClip(pass.list.clip(), {pass.list.quads().corners() + pass.next, 1});
     // Once the clip is empty, the content goes with it, which drawing the shape apart follows.
     if (clip.isEmpty()) return false;
     pass.next = next;

@@ -470,9 +470,9 @@ private:
     static std::uint64_t shownOf(const Group& label, const DrawList& list, const Affine& drawn,
                                  std::span<const DrawList::Edges> boxes);
     /// Drops `removed` quads where the pass stands, and adds `added` there.
-    void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material);
+    void edit(Pass& pass, std::size_t removed, const QuadRange& added, const DrawList::Material& material);
     /// The same under `mask` rather than the one where the pass stands.
-    void edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material,
+    void edit(Pass& pass, std::size_t removed, const QuadRange& added, const DrawList::Material& material,
               const DrawList::Mask& mask);
     void applyEdits(Pass& pass);
     void clearEdits();

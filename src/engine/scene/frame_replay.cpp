@@ -586,12 +586,11 @@ void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const
     if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, {drawn, drawn ? 1u : 0u}, material);
 }
 
-void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added,
-                       const DrawList::Material& material) {
+void FrameRecord::edit(Pass& pass, std::size_t removed, const QuadRange& added, const DrawList::Material& material) {
     edit(pass, removed, added, material, pass.list.mask());
 }
 
-void FrameRecord::edit(Pass& pass, std::size_t removed, std::span<const Quad> added, const DrawList::Material& material,
+void FrameRecord::edit(Pass& pass, std::size_t removed, const QuadRange& added, const DrawList::Material& material,
                        const DrawList::Mask& mask) {
     edits_.push_back({pass.next, removed, added.size(), material, mask});
     // The quads before it are written: the list takes the quads that it adds, and may move those kept since the edit
