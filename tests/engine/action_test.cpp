@@ -177,6 +177,57 @@ TEST_F(ActionTest, RepeatedSequencesPlaceTheirNodesToTheBitInEveryFrame) {
     }
 }
 
+TEST_F(ActionTest, AMoveThatTheRunnerStepsInItsPlaceStandsWhereItsOwnSeekPutsIt) {
+    // Held in a parallel, which the runner cannot step past, each move is sought by its own function in every frame.
+    // Moves that pass through the origin, where a position is finest: one that a frame's time over the duration puts
+    // there exactly, and the time times one over the duration a hair off it.
+    struct Case {
+        const char* name;
+        Vec2 start;
+        ActionPtr (*make)();
+    };
+    const Case cases[] = {
+        {"a move to a place",
+         {-5, 0},
+         [] {
+             return moveTo(0.51, {4, 0});
+         }},
+        {"a move by an offset",
+         {-20, 0},
+         [] {
+             return moveBy(0.52, {24, 0});
+         }},
+        {"a leg of a sequence",
+         {0, 0},
+         [] {
+             return sequence(moveTo(0.15, {-20, 0}), moveBy(0.52, {24, 0}));
+         }},
+        {"a round of a repeat",
+         {-20, 0},
+         [] {
+             return repeat(moveBy(0.52, {24, 0}), 3);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Node& stepped = scene().add();
+        Node& sought = scene().add();
+        for (Node* subject : {&stepped, &sought}) subject->setPosition(each.start);
+        stepped.runAction(each.make());
+        sought.runAction(parallel(each.make()));
+        int differs = -1;
+        for (int frame = 0; frame < 120 && differs < 0; ++frame) {
+            step();
+            if (std::bit_cast<std::uint64_t>(stepped.position()) != std::bit_cast<std::uint64_t>(sought.position())) {
+                differs = frame;
+            }
+        }
+        EXPECT_EQ(differs, -1);
+        stepped.removeFromParent();
+        sought.removeFromParent();
+    }
+}
+
 TEST_F(ActionTest, ANodeOutOfTheSceneHoldsItsRunsTimeAndGoesOnWhereItLeftOff) {
     // The same swing on two nodes, the second started as many frames late as the first then spends out of the scene,
     // with legs that frames do not divide: once back, the first stands where the second does, to the bit, in every

@@ -7,7 +7,7 @@ void Lanes::takeGlide(std::size_t lane, const Glide& glide, double from, double 
     taken.spotAndFlags = (taken.spotAndFlags & ~kFlags) | kGliding | (glide.by ? kMovesBy : 0);
     taken.glideFrom = from;
     taken.glideUntil = until;
-    taken.perSecond = 1 / duration;
+    taken.duration = duration;
     taken.from = glide.from;
     taken.value = glide.value;
     progress_[lane].last = glide.last;

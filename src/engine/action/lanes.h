@@ -86,8 +86,9 @@ private:
         /// just before `glideUntil` (no time at all while it has none).
         double glideFrom = 0;
         double glideUntil = kNever;
-        /// One over the move's duration.
-        double perSecond = 0;
+        /// The move's duration, which a step divides by as the move's own seek does: a product with one over it now and
+        /// then stands a hair off where the seek puts the node, such as beside the origin.
+        double duration = 0;
         /// The move's `Glide::from` and `Glide::value`: where it began, and where it leads or how far. `from` changes
         /// only where another hand moves the node meanwhile.
         Vec2 from;
@@ -113,7 +114,7 @@ private:
     static void glide(Lane& lane, Progress& progress, NodeSpot& spot) {
         // Never before the move's start either, where a hand-over that came a hair early, within the tolerance, left
         // it for a frame that takes no time.
-        const double along = std::max(0.0, (progress.time - lane.glideFrom) * lane.perSecond);
+        const double along = std::max(0.0, (progress.time - lane.glideFrom) / lane.duration);
         if (lane.spotAndFlags & kMovesBy) {
             // As `Glide::advance`, which adds where the node stands less where the move put it: nothing, but for the
             // sign of a zero, unless another hand moved the node meanwhile, which is seldom and so written seldom.
