@@ -374,9 +374,11 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         float at;
         int clip = -1;
     };
+    // Each in a colour of its own, so that a quad's looks that fell out of step with its corners would show.
     const auto add = [&](DrawList& list, Picture picture) {
         const Texture& texture = picture.texture == 'a' ? *first : *second;
-        list.addPlainPicture(texture, {0, 0, 1, 1}, Affine::translation({picture.at, 0}), {1, 1}, kWhite);
+        const Color color{static_cast<std::uint8_t>(picture.at), 255, 255, 255};
+        list.addPlainPicture(texture, {0, 0, 1, 1}, Affine::translation({picture.at, 0}), {1, 1}, color);
     };
     const auto draw = [&](DrawList& list, const std::vector<Picture>& pictures, const std::vector<Rect>& clips) {
         int open = -1;
