@@ -234,8 +234,8 @@ TEST_F(ActionTest, AMoveThatTheRunnerStepsInItsPlaceStandsWhereItsOwnSeekPutsIt)
 TEST_F(ActionTest, AChainOfMovesThatTheRunnerStepsStandsWhereAFreshSeekOfItPutsItInEveryFrame) {
     // Moves within repeats and sequences, which the runner steps in their place between hand-overs, against the same
     // action begun anew on a node at the same start and sought once at the run's time, in every frame. Each passes
-    // through the origin, where a position is finest and the last bit of a time shows, at times that the frames
-    // reach.
+    // through the origin, where a position is finest and the last bit of a time shows, at times that some of the
+    // frames reach. Each lasts longer than the frames, since a seek past the end overshoots where the run lands.
     const MovesFrom nestings[] = {
         {"a repeat of a sequence",
          {-20, 0},
@@ -253,7 +253,7 @@ TEST_F(ActionTest, AChainOfMovesThatTheRunnerStepsStandsWhereAFreshSeekOfItPutsI
              return sequence(
                  moveBy(0.45, {0, 4}),
                  sequence(moveTo(0.3, {-20, 0}), moveBy(0.52, {24, 0}), moveTo(0.4, {-5, 0}), moveBy(0.51, {9, 0})),
-                 moveBy(30, {0, 0}));
+                 delay(30));
          }},
         {"moves by an offset and to a place",
          {-20, 0},
