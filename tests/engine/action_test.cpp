@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/action/action_runner.h"
 #include "engine/action/actions.h"
 #include "engine/scheduler.h"
 #include "support/engine/stage_test.h"
@@ -13,6 +14,13 @@ namespace {
 using namespace act;
 using testing::ElementsAre;
 using testing::FloatNear;
+
+/// An action that moves a node, made anew for each node that plays it, and where the node stands as it begins.
+struct MovesFrom {
+    const char* name;
+    Vec2 start;
+    ActionPtr (*make)();
+};
 
 class ActionTest : public StageTest {
 protected:
@@ -181,12 +189,7 @@ TEST_F(ActionTest, AMoveThatTheRunnerStepsInItsPlaceStandsWhereItsOwnSeekPutsIt)
     // Held in a parallel, which the runner cannot step past, each move is sought by its own function in every frame.
     // Moves that pass through the origin, where a position is finest: one that a frame's time over the duration puts
     // there exactly, and the time times one over the duration a hair off it.
-    struct Case {
-        const char* name;
-        Vec2 start;
-        ActionPtr (*make)();
-    };
-    const Case cases[] = {
+    const MovesFrom cases[] = {
         {"a move to a place",
          {-5, 0},
          [] {
@@ -208,7 +211,7 @@ TEST_F(ActionTest, AMoveThatTheRunnerStepsInItsPlaceStandsWhereItsOwnSeekPutsIt)
              return repeat(moveBy(0.52, {24, 0}), 3);
          }},
     };
-    for (const Case& each : cases) {
+    for (const MovesFrom& each : cases) {
         SCOPED_TRACE(each.name);
         Node& stepped = scene().add();
         Node& sought = scene().add();
@@ -225,6 +228,78 @@ TEST_F(ActionTest, AMoveThatTheRunnerStepsInItsPlaceStandsWhereItsOwnSeekPutsIt)
         EXPECT_EQ(differs, -1);
         stepped.removeFromParent();
         sought.removeFromParent();
+    }
+}
+
+TEST_F(ActionTest, AChainOfMovesThatTheRunnerStepsStandsWhereAFreshSeekOfItPutsItInEveryFrame) {
+    // Moves within repeats and sequences, which the runner steps in their place between hand-overs, against the same
+    // action begun anew on a node at the same start and sought once at the run's time, in every frame. Each passes
+    // through the origin, where a position is finest and the last bit of a time shows, at times that some of the
+    // frames reach. Each lasts longer than the frames, since a seek past the end overshoots where the run lands.
+    const MovesFrom nestings[] = {
+        {"a repeat of a sequence",
+         {-20, 0},
+         [] {
+             return repeat(sequence(moveBy(0.52, {24, 0}), moveBy(0.52, {-24, 0})), 20);
+         }},
+        {"an endless repeat of a sequence",
+         {-20, 0},
+         [] {
+             return repeatForever(sequence(moveBy(0.6, {24, 0}), moveBy(0.6, {-24, 0})));
+         }},
+        {"a sequence within a sequence",
+         {0, -10},
+         [] {
+             return sequence(
+                 moveBy(0.45, {0, 4}),
+                 sequence(moveTo(0.3, {-20, 0}), moveBy(0.52, {24, 0}), moveTo(0.4, {-5, 0}), moveBy(0.51, {9, 0})),
+                 delay(30));
+         }},
+        {"moves by an offset and to a place",
+         {-20, 0},
+         [] {
+             return repeatForever(
+                 sequence(moveBy(0.45, {24, 0}), moveTo(0.35, {-5, 0}), moveTo(0.51, {4, 0}), moveBy(0.52, {-24, 0})));
+         }},
+        {"repeats within a repeat",
+         {-20, 0},
+         [] {
+             return repeatForever(repeat(sequence(moveBy(0.26, {24, 0}), moveBy(0.24, {-24, 0})), 3));
+         }},
+        {"moves among steps of other kinds",
+         {-20, 0},
+         [] {
+             return repeatForever(sequence(delay(0.1), moveBy(0.52, {24, 0}), scaleTo(0.15, 1), moveTo(0.3, {-20, 0})));
+         }},
+    };
+    // Frames that divide the legs, so that the origin falls on one, frames that do not, and uneven ones.
+    const double frameLengths[] = {1.0 / 60, 1.0 / 30, 1.0 / 144, 0.0173};
+    constexpr double kSeconds = 12;
+    Node& sought = scene().add();
+    const auto seekAnew = [&](const MovesFrom& nesting, double time) {
+        sought.setPosition(nesting.start);
+        ActionRun run{&sought, nesting.make()};
+        run.spot = &sought.spot();
+        run.action->begin(run);
+        run.action->seek(run, time);
+        return std::bit_cast<std::uint64_t>(sought.position());
+    };
+    for (const MovesFrom& nesting : nestings) {
+        for (const double frameLength : frameLengths) {
+            SCOPED_TRACE(testing::Message() << nesting.name << ", frames of " << frameLength << " s");
+            Node& stepped = scene().add();
+            stepped.setPosition(nesting.start);
+            stepped.runAction(nesting.make());
+            double time = 0;
+            int differs = -1;
+            for (int frame = 0; time < kSeconds && differs < 0; ++frame) {
+                director.update(frameLength);
+                time += frameLength;
+                if (std::bit_cast<std::uint64_t>(stepped.position()) != seekAnew(nesting, time)) differs = frame;
+            }
+            EXPECT_EQ(differs, -1);
+            stepped.removeFromParent();
+        }
     }
 }
 

@@ -17,7 +17,7 @@ struct Glide;
 
 /// A way for the frames of a run to go straight to the action that does the work, past those that hold it: from
 /// `from` seconds into the run until just before `until`, seeking the whole comes down to seeking `action` at the
-/// run's time less `from`.
+/// run's time less `from`, to the bit.
 struct Shortcut {
     Action* action = nullptr;
     double from = 0;
@@ -44,12 +44,17 @@ public:
     virtual void seek(const ActionRun&, double /*time*/) {}
     /// Lands exactly on the end state.
     virtual void finish(const ActionRun&) {}
-    /// Seeks to `time`, and tells how the seeks that follow may be cut short: not at all, unless the action only
-    /// passes the time on to one of its parts or does the work itself. The runner steps a run by this whenever the
-    /// run's shortcut has run out, which makes one call for each action on the way down a sequence or repeat. What it
-    /// gives is worth nothing once the run is no longer active.
-    virtual Shortcut seekAndShortcut(const ActionRun& run, double time) {
-        seek(run, time);
+    /// Seeks to `time` less `start`, where the action began, and tells how the seeks that follow may be cut short, in
+    /// the same times as `time`: not at all, unless the action only passes the time on to one of its parts or does the
+    /// work itself. The runner steps a run by this whenever the run's shortcut has run out, which makes one call for
+    /// each action on the way down a sequence or repeat. What it gives is worth nothing once the run is no longer
+    /// active.
+    ///
+    /// A sequence or repeat hands a part the time as it was given, with the part's start in those times, so that the
+    /// action that does the work subtracts the starts of all the levels above it at once, as a step by the shortcut
+    /// does: one after the other, they came a last bit apart from the shortcut's `from`, which sums them.
+    virtual Shortcut seekAndShortcut(const ActionRun& run, double time, double start) {
+        seek(run, time - start);
         return {};
     }
     /// The state of the action when it is a plain move that takes time, whose `begin`, `seek` and `finish` then only

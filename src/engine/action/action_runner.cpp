@@ -65,7 +65,7 @@ bool ActionRunner::stepAction(ActionRun& run, double time) {
         noteEnded(run);
         return false;
     }
-    const Shortcut shortcut = action.seekAndShortcut(run, time);
+    const Shortcut shortcut = action.seekAndShortcut(run, time, 0);
     if (!run.isActive()) {
         noteEnded(run);
         return false;

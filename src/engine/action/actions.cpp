@@ -25,9 +25,9 @@ public:
         if (duration() > 0) self().show(*run.node, time / duration());
     }
     void finish(const ActionRun& run) final { self().show(*run.node, 1); }
-    Shortcut seekAndShortcut(const ActionRun& run, double time) final {
-        seek(run, time);
-        return {this, 0, std::numeric_limits<double>::infinity(), plainMove()};
+    Shortcut seekAndShortcut(const ActionRun& run, double time, double start) final {
+        seek(run, time - start);
+        return {this, start, std::numeric_limits<double>::infinity(), plainMove()};
     }
     Glide* plainMove() final { return duration() > 0 ? self().glide() : nullptr; }
     ActionPtr clone() const final { return std::make_unique<Self>(self()); }

@@ -58,19 +58,19 @@ public:
     void begin(const ActionRun&) final { restart(); }
 
     // An ease or a parallel that holds the chain has no use for the shortcut, which costs a few sums.
-    void seek(const ActionRun& run, double time) final { seekAndShortcut(run, time); }
+    void seek(const ActionRun& run, double time) final { seekAndShortcut(run, time, 0); }
 
     // Until the step that a seek comes to ends, the chain only hands the time on to it, so that the step's shortcut
     // is the chain's. A seek that has passed every step, or turned an empty round, has no step and so none.
-    Shortcut seekAndShortcut(const ActionRun& run, double time) final {
+    Shortcut seekAndShortcut(const ActionRun& run, double time, double start) final {
         if (!run.isActive()) return {};
         NodeSpot& spot = *run.spot;
         switch (parts_) {
-            case Parts::Moves: return walk<Parts::Moves>(run, spot, time);
-            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, spot, time);
+            case Parts::Moves: return walk<Parts::Moves>(run, spot, time, start);
+            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, spot, time, start);
             case Parts::Any: break;
         }
-        return walk<Parts::Any>(run, spot, time);
+        return walk<Parts::Any>(run, spot, time, start);
     }
 
     void finish(const ActionRun& run) final {
@@ -137,16 +137,27 @@ private:
 
     /// Seeks the steps from the one at hand on, as `seekAndShortcut` does for a run that is active, whose node stands
     /// in `spot`.
+    ///
+    /// A step's start and end are in the times given: the chain's start and the step's own within the chain, summed
+    /// level by level on the way down. The shortcut's `from` is the start of the step that does the work, and its
+    /// `until` the least of the ends that the levels test the time against, so that a lane that steps a move in its
+    /// place computes what this seek does, to the bit, and hands over in the frame in which it would move on.
     template <Parts kParts>
-    Shortcut walk(const ActionRun& run, NodeSpot& spot, double time) {
+    Shortcut walk(const ActionRun& run, NodeSpot& spot, double time, double start) {
         // Only a part of any kind may call out, and so stop the run or remove its node.
         while ((kParts != Parts::Any || run.isActive()) && (current_ || hasStep(index_))) {
             Action& current = enterStep<kParts>(run, spot);
             const double length = lengthOf<kParts>(current);
-            const double end = stepStart_ + length;
-            if (!hasReached(std::max(time, 0.0), end) || hasReached(end, duration())) {
-                return through(length,
-                               seekStep<kParts>(run, spot, stepStart_ > 0 ? std::max(0.0, time - stepStart_) : time));
+            const double endWithin = stepStart_ + length;
+            const double end = start + endWithin;
+            if (!hasReached(std::max(time, start), end) || hasReached(endWithin, duration())) {
+                // Never before the step's start once a step has passed, where a hand-over within the tolerance came a
+                // hair early; before the first, an ease that overshoots asks for times before the chain's start.
+                const double from = start + stepStart_;
+                Shortcut inner = seekStep<kParts>(run, spot, stepStart_ > 0 ? std::max(time, from) : time, from);
+                // The last step that takes time is left to overshoot.
+                if (!hasReached(endWithin, duration())) inner.until = std::min(inner.until, end);
+                return inner;
             }
             finishStep<kParts>(run, spot);
             // Endless rounds that take no time get one turn a frame; a plain move, and so a chain of them, takes time.
@@ -158,17 +169,6 @@ private:
     template <Parts kParts>
     void finishAll(const ActionRun& run, NodeSpot& spot) {
         while ((kParts != Parts::Any || run.isActive()) && hasStep(index_)) finishStep<kParts>(run, spot);
-    }
-
-    /// The shortcut `inner` of the step that has begun, which takes `length` seconds, as a shortcut of the whole.
-    Shortcut through(double length, Shortcut inner) const {
-        if (!inner.action) return {};
-        const double end = stepStart_ + length;
-        inner.from += stepStart_;
-        inner.until += stepStart_;
-        // The last step that takes time is left to overshoot.
-        if (!hasReached(end, duration())) inner.until = std::min(inner.until, end);
-        return inner;
     }
 
     // Each of these does what the step's own function does, for parts of the kind `kParts`. A plain move's duration
@@ -205,17 +205,18 @@ private:
         return *current_;
     }
 
+    /// Seeks the step at hand to `time` less `from`, its start.
     template <Parts kParts>
-    Shortcut seekStep(const ActionRun& run, NodeSpot& spot, double time) {
+    Shortcut seekStep(const ActionRun& run, NodeSpot& spot, double time, double from) {
         if constexpr (kParts == Parts::Moves) {
             const Leg& leg = legs_[partOf(index_)];
             Glide& glide = *leg.glide;
-            glide.show(spot, time / leg.duration);
-            return {current_, 0, kForever, &glide};
+            glide.show(spot, (time - from) / leg.duration);
+            return {current_, from, kForever, &glide};
         } else if constexpr (kParts == Parts::ChainsOfMoves) {
-            return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, spot, time);
+            return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, spot, time, from);
         } else {
-            return current_->seekAndShortcut(run, time);
+            return current_->seekAndShortcut(run, time, from);
         }
     }
 

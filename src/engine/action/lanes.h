@@ -83,7 +83,8 @@ private:
         /// The address of the spot of the run's node and the flags above; 0 once the run has ended.
         std::uintptr_t spotAndFlags = 0;
         /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run until
-        /// just before `glideUntil` (no time at all while it has none).
+        /// just before `glideUntil` (no time at all while it has none). A seek of the whole subtracts the same
+        /// `glideFrom` from the run's time, once, whatever holds the move.
         double glideFrom = 0;
         double glideUntil = kNever;
         /// The move's duration, which a step divides by as the move's own seek does: a product with one over it now and
