@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -261,8 +262,9 @@ void DrawList::truncate(std::size_t count) {
 }
 
 void DrawList::startBatch(const Material& material) {
-    maskChanged_ = false;
-    if (!places_.empty()) {
+    // Asked for under the mask that the last batch was begun or continued under only when the material differs from
+    // its, and that batch's looks are then the last made: only under a mask set since is the last batch to be asked.
+    if (std::exchange(maskChanged_, false) && !places_.empty()) {
         Place& last = places_.back();
         const Batch& looks = looks_[last.looks];
         if (looks.material == material && looks.mask == mask_) {
@@ -277,6 +279,8 @@ void DrawList::startBatch(const Material& material) {
 
 void DrawList::gatherLooks() {
     gathered_.clear();
+    // Each keeps the room of the other, so that neither grows again.
+    gathered_.reserve(looks_.capacity());
     for (Place& place : places_) {
         gathered_.push_back(looks_[place.looks]);
         place.looks = static_cast<std::uint32_t>(gathered_.size() - 1);

@@ -626,6 +626,7 @@ private:
         if (maskChanged_ || places_.empty() || !(looks_.back().material == material)) startBatch(material);
         ++places_.back().quadCount;
     }
+    /// Begins a batch of `material` under the current mask, unless the last batch is of both; for `continueBatch`.
     void startBatch(const Material& material);
     const Batch& looksOf(std::size_t batch) const { return looks_[places_[batch].looks]; }
     Batch& looksOf(std::size_t batch) { return looks_[places_[batch].looks]; }
