@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "base/file_io.h"
 #include "base/paths.h"
@@ -483,6 +485,15 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
          "aaabbaabbaaa"},
         {"a clip that stood as the view did and moved over the start of a batch", {{0, 1, {}}}, {{5, 6, wider, whole}}},
         {"a clip that stood as the view did and moved over the end of a batch", {{0, 1, {}}}, {{7, 8, wider, whole}}},
+        // a | b | a a a | b b | a a a b a: the first lone b dropped, its neighbours are one once their clip is the
+        // view's, and so are the last batch and the one before the last lone b.
+        {"the lone batches after the first and before the last dropped, within clips that widened to the view",
+         {{1, 1, {}}, {10, 1, {}}},
+         {{2, 5, whole}, {7, 12, whole}},
+         "abaaabbaaaba"},
+        // Each time a lone batch is put in place again, which merges and splits the batches beside it anew: the looks
+        // of those that it leaves behind are gathered up now and then.
+        {"a lone batch put in its own place again time after time", {{3, 1, {{'b', 50}}}}, {}, "aaabaaabaaa", 60},
         {"a lone batch put in the texture of those beside it: the batches after go back on quads that stay",
          {{6, 1, {{'a', 50}}}},
          {},
@@ -605,6 +616,69 @@ TEST(DrawListTest, EditsGiveTheListThatAddingItsQuadsInTheirNewOrderGives) {
         }
         EXPECT_EQ(list.quads().placings() > placings, test.placedAgain);
     }
+}
+
+// A batch's looks are its own, though edits make and drop batches: the two that an edit splits a batch into do not
+// share them, and drawing that goes on from the last batch after edits or a truncation compares with its looks, not
+// with those made last.
+TEST(DrawListTest, EveryBatchKeepsLooksOfItsOwnThroughEditsAndTruncations) {
+    const auto a = std::make_shared<Texture>(Image(4, 4, kWhite));
+    const auto b = std::make_shared<Texture>(Image(4, 4, kWhite));
+    const auto c = std::make_shared<Texture>(Image(4, 4, kWhite));
+    const Rect view{0, 0, 100, 100};
+    /// A picture of the texture named at `at` along, within `clip` where one is given.
+    const auto add = [&](DrawList& list, char texture, float at, std::optional<Rect> clip = {}) {
+        if (clip) list.pushClip(*clip);
+        const Texture& named = texture == 'a' ? *a : texture == 'b' ? *b : *c;
+        list.addPlainPicture(named, {0, 0, 1, 1}, Affine::translation({at, 0}), {1, 1}, kWhite);
+        if (clip) list.popMask();
+    };
+    const auto drawn = [&](const std::vector<std::pair<char, float>>& pictures, std::optional<Rect> clip = {}) {
+        auto list = std::make_unique<DrawList>();
+        list->reset(view);
+        for (const auto& [texture, at] : pictures) add(*list, texture, at, clip);
+        return list;
+    };
+    const auto quadOf = [&](char texture, float at) { return drawn({{texture, at}})->quads().front(); };
+
+    // a a | b b with a c added after the first a: the looks made last are those of the second a, and a b and then an
+    // a drawn after the edits go on from the b's.
+    const auto edited = drawn({{'a', 0}, {'a', 1}, {'b', 2}, {'b', 3}});
+    const Quad added = quadOf('c', 50);
+    const DrawList::Edit split{1, 0, 1, {c.get()}, edited->mask()};
+    edited->applyEdits({&split, 1}, {&added, 1});
+    add(*edited, 'b', 4);
+    add(*edited, 'a', 5);
+    EXPECT_EQ(edited->differenceFrom(*drawn({{'a', 0}, {'c', 50}, {'a', 1}, {'b', 2}, {'b', 3}, {'b', 4}, {'a', 5}})),
+              "");
+
+    // The same after a truncation to a a | b, whose looks made last were those of the a dropped after the b's.
+    const auto truncated = drawn({{'a', 0}, {'a', 1}, {'b', 2}, {'b', 3}, {'a', 4}});
+    truncated->truncate(3);
+    add(*truncated, 'b', 3);
+    add(*truncated, 'a', 4);
+    EXPECT_EQ(truncated->differenceFrom(*drawn({{'a', 0}, {'a', 1}, {'b', 2}, {'b', 3}, {'a', 4}})), "");
+
+    // Six a's within clips that stand alike are one batch, which a b added after the third splits. A frame after,
+    // the clip of the last three moves, and the batch that they make, which it holds whole, takes the new mask in
+    // place: the batch before the b keeps the old one.
+    const Rect was{0, 0, 60, 100};
+    const Rect moved{0, 0, 80, 100};
+    const auto clipped = drawn({{'a', 0}, {'a', 1}, {'a', 2}, {'a', 3}, {'a', 4}, {'a', 5}}, was);
+    ASSERT_EQ(clipped->batches().size(), 1u);
+    const Quad between = quadOf('b', 50);
+    const DrawList::Edit cut{3, 0, 1, {b.get()}, clipped->mask()};
+    clipped->applyEdits({&cut, 1}, {&between, 1});
+    DrawList::Mask wasMask = clipped->mask();
+    wasMask.clip = was;
+    DrawList::Mask movedMask = clipped->mask();
+    movedMask.clip = moved;
+    const DrawList::Remask remask{4, 7, wasMask, movedMask};
+    clipped->applyEdits({}, {}, {&remask, 1});
+    const auto expected = drawn({{'a', 0}, {'a', 1}, {'a', 2}}, was);
+    add(*expected, 'b', 50);
+    for (const float at : {3.0f, 4.0f, 5.0f}) add(*expected, 'a', at, moved);
+    EXPECT_EQ(clipped->differenceFrom(*expected), "");
 }
 
 TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterItWhereTheyStand) {

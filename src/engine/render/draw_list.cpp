@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -36,7 +37,7 @@ void DrawList::reset(const Rect& view) {
     setMask({view});
     saved_.clear();
     quads_.clear();
-    batches_.clear();
+    looks_.clear();
     places_.clear();
     // Edits begun on the list that was are given up.
     dropEdits();
@@ -242,7 +243,7 @@ void DrawList::keepNote(const std::optional<Rect>& rect, bool added, const BoxLo
 }
 
 const DrawList::Material& DrawList::materialAt(std::size_t index) const {
-    return batches_[batchOf(index)].material;
+    return looksOf(batchOf(index)).material;
 }
 
 std::size_t DrawList::batchOf(std::size_t index) const {
@@ -253,21 +254,38 @@ std::size_t DrawList::batchOf(std::size_t index) const {
 
 void DrawList::truncate(std::size_t count) {
     quads_.resize(std::min(count, quads_.size()));
-    while (!places_.empty() && places_.back().firstQuad >= quads_.size()) {
-        places_.pop_back();
-        batches_.pop_back();
-    }
+    while (!places_.empty() && places_.back().firstQuad >= quads_.size()) places_.pop_back();
     if (!places_.empty()) places_.back().quadCount = quads_.size() - places_.back().firstQuad;
+    dropLostLooks();
     // The next quad joins the last batch only when it is of the same material under the same mask, as it would have.
     maskChanged_ = true;
 }
 
 void DrawList::startBatch(const Material& material) {
-    const bool continues = !batches_.empty() && batches_.back().material == material && batches_.back().mask == mask_;
-    maskChanged_ = false;
-    if (continues) return;
-    batches_.push_back({material, mask_});
-    places_.push_back({quads_.size(), 0});
+    // Asked for under the mask that the last batch was begun or continued under only when the material differs from
+    // its, and that batch's looks are then the last made: only under a mask set since is the last batch to be asked.
+    if (std::exchange(maskChanged_, false) && !places_.empty()) {
+        Place& last = places_.back();
+        const Batch& looks = looks_[last.looks];
+        if (looks.material == material && looks.mask == mask_) {
+            // Taken up again after edits or a truncation, its looks may lie anywhere: they are made again last, so that
+            // `continueBatch` finds them there.
+            if (last.looks + std::size_t{1} != looks_.size()) last.looks = makeLooks(Batch(looks));
+            return;
+        }
+    }
+    places_.push_back({quads_.size(), 0, makeLooks({material, mask_})});
+}
+
+void DrawList::gatherLooks() {
+    gathered_.clear();
+    // Each keeps the room of the other, so that neither grows again.
+    gathered_.reserve(looks_.capacity());
+    for (Place& place : places_) {
+        gathered_.push_back(looks_[place.looks]);
+        place.looks = static_cast<std::uint32_t>(gathered_.size() - 1);
+    }
+    looks_.swap(gathered_);
 }
 
 void DrawList::setMask(const Mask& mask) {
@@ -299,9 +317,10 @@ void DrawList::pushLayer(Vec2 offset, const void* layer) {
 
 void DrawList::placeLayer(std::size_t first, std::size_t end, Vec2 offset, const Rect& outer) {
     if (first == end) return;
-    for (std::size_t batch = batchOf(first); batch < batches_.size() && places_[batch].firstQuad < end; ++batch) {
-        batches_[batch].mask.offset = offset;
-        batches_[batch].mask.outer = outer;
+    for (std::size_t batch = batchOf(first); batch < places_.size() && places_[batch].firstQuad < end; ++batch) {
+        Mask& mask = looksOf(batch).mask;
+        mask.offset = offset;
+        mask.outer = outer;
     }
 }
 
@@ -359,12 +378,12 @@ std::string DrawList::differenceFrom(const DrawList& other) const {
         return fmt::format("quad {} differs, its first corner at ({}, {}) against ({}, {})", index, ours.x, ours.y,
                            theirs.x, theirs.y);
     }
-    if (batches_.size() != other.batches_.size()) {
-        return fmt::format("{} batches against {}", batches_.size(), other.batches_.size());
+    if (places_.size() != other.places_.size()) {
+        return fmt::format("{} batches against {}", places_.size(), other.places_.size());
     }
-    for (std::size_t index = 0; index < batches_.size(); ++index) {
-        const Batch& ours = batches_[index];
-        const Batch& theirs = other.batches_[index];
+    for (std::size_t index = 0; index < places_.size(); ++index) {
+        const Batch& ours = looksOf(index);
+        const Batch& theirs = other.looksOf(index);
         const Place& place = places_[index];
         const Place& theirPlace = other.places_[index];
         if (place.firstQuad != theirPlace.firstQuad || place.quadCount != theirPlace.quadCount) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -96,15 +97,18 @@ public:
         Material material;
         Mask mask;
     };
-    /// Where a batch's quads stand in the list. Kept apart from its looks, side by side with the other batches'
-    /// places: when quads come and go all along the list, most batches behind the edits are only placed on their quads'
-    /// new places, which then writes 16 bytes a batch in one dense array instead of a word in every 80-byte batch.
+    /// Where a batch's quads stand in the list, and which of the list's looks are theirs. The looks, 96 bytes, stay
+    /// where they were made, and each batch has looks of its own: when quads come and go all along the list, the
+    /// batches behind the edits shift among the batches and onto their quads' new places, and moving one then moves
+    /// these 16 bytes in one dense array, not its looks as well.
     struct Place {
         std::size_t firstQuad = 0;
-        std::size_t quadCount = 0;
+        std::uint32_t quadCount = 0;
+        std::uint32_t looks = 0;
 
         std::size_t end() const { return firstQuad + quadCount; }
     };
+    static_assert(sizeof(Place) == 16);
 
     /// The edges of an upright box, which are all that its corners need: left and right may be the other way round
     /// under a mirroring transform, and so may bottom and top.
@@ -348,7 +352,11 @@ public:
 
     const Rect& view() const { return view_; }
     const QuadStore& quads() const { return quads_; }
-    const std::vector<Batch>& batches() const { return batches_; }
+    /// The batches' looks, in drawing order: a batch's as `places` has it.
+    auto batches() const {
+        return places_ |
+               std::views::transform([this](const Place& place) -> const Batch& { return looks_[place.looks]; });
+    }
     /// Side by side with `batches`.
     const std::vector<Place>& places() const { return places_; }
     /// The quads of the batch at `batch`.
@@ -430,7 +438,7 @@ public:
     /// The same for a caller that asks for quads in order, and keeps `batch`, first 0, between its questions.
     const Material& materialAt(std::size_t index, std::size_t& batch) const {
         while (places_[batch].end() <= index) ++batch;
-        return batches_[batch].material;
+        return looksOf(batch).material;
     }
     /// Copies `drawn`'s quads over those from `next` on, when there are as many of them of the same materials, and
     /// steps `next` past them. False, with nothing copied, otherwise.
@@ -612,12 +620,28 @@ private:
         continueBatch(material);
         quads_.push_back(quad);
     }
-    /// Makes the last batch the one of `material` and the current mask, for one more quad.
+    /// Makes the last batch the one of `material` and the current mask, for one more quad. While the mask stands as
+    /// the last batch was begun or continued under, that batch's looks are the last made (`startBatch`).
     void continueBatch(const Material& material) {
-        if (maskChanged_ || batches_.empty() || !(batches_.back().material == material)) startBatch(material);
+        if (maskChanged_ || places_.empty() || !(looks_.back().material == material)) startBatch(material);
         ++places_.back().quadCount;
     }
+    /// Begins a batch of `material` under the current mask, unless the last batch is of both; for `continueBatch`.
     void startBatch(const Material& material);
+    const Batch& looksOf(std::size_t batch) const { return looks_[places_[batch].looks]; }
+    Batch& looksOf(std::size_t batch) { return looks_[places_[batch].looks]; }
+    /// Makes looks of `batch` for a new batch, to be placed by a `Place` that holds the index given.
+    std::uint32_t makeLooks(const Batch& batch) {
+        looks_.push_back(batch);
+        return static_cast<std::uint32_t>(looks_.size() - 1);
+    }
+    /// Once the looks that no batch holds any more are more than those that batches hold, and a few, writes those
+    /// that they hold again in the batches' order, and drops the rest.
+    void dropLostLooks() {
+        if (looks_.size() > 2 * places_.size() + kLostLooks) gatherLooks();
+    }
+    static constexpr std::size_t kLostLooks = 64;
+    void gatherLooks();
     void coverClip(Stencil stencil, int level);
     void setMask(const Mask& mask);
     bool isInvisible(Color color) const { return color.a == 0 && mask_.stencil == Stencil::Test; }
@@ -628,7 +652,9 @@ private:
     bool maskChanged_ = true;
     std::vector<SavedMask> saved_;
     QuadStore quads_;
-    std::vector<Batch> batches_;
+    /// Looks in the order they were made, each of one batch or of none: those of batches that edits dropped or merged
+    /// stay until `dropLostLooks` drops them.
+    std::vector<Batch> looks_;
     std::vector<Place> places_;
     BoxNotes* notes_ = nullptr;
     /// A run of quads that `applyEdits` keeps: where it stood and where it goes.
@@ -645,7 +671,6 @@ private:
     /// A batch that `applyEdits` makes or changes, and where it goes.
     struct EditedBatch {
         std::size_t at;
-        Batch batch;
         Place place;
     };
     /// Moves the quads of the list as it stood from `editRead_` up to `at`, which are written, to where the edits so
@@ -671,6 +696,11 @@ private:
     /// The batches of `applyEdits`, from the one that the first edit falls in, at `kept`, on; the runs of quads are in
     /// `editRuns_`.
     void mergeEditedBatches(std::size_t kept, std::span<const Edit> edits, std::span<const Remask> remasks);
+    /// Puts the batches where `mergeEditedBatches` worked them out, `count` of them: moves the places of the runs in
+    /// `batchRuns_` and writes those of `edited_`.
+    void placeMergedBatches(std::size_t count);
+    /// Moves the places of a run of batches kept whole, onto their quads' new places.
+    void moveBatchRun(const BatchRun& run);
     /// While edits are made one by one and moved as they are found: the quads before `editWrite_` stand where the edits
     /// put them; those of the list as it stood from `editRead_` on are still to be moved; between them come, in order,
     /// those of `pending_` from `pendingPut_` on, quads that an edit adds or kept ones that were in the way. Otherwise
@@ -685,6 +715,7 @@ private:
     std::vector<EditRun> editRuns_;
     std::vector<BatchRun> batchRuns_;
     std::vector<EditedBatch> edited_;
+    std::vector<Batch> gathered_;
     /// The clips that moved and hold the piece of a run being kept, by their index in `remasks`, the innermost last.
     std::vector<std::uint32_t> remasksOpen_;
     /// A batch that `applyEdits` put under a clip's new mask in place, by its index as it stood, and its old mask.

@@ -36,10 +36,10 @@ bool DrawList::patch(std::size_t& next, const DrawList& drawn, std::size_t count
     if (count == 0) return true;
     // The batch of the first quad is searched for, and those of the others are met on the way from it.
     std::size_t at = batchOf(next);
-    for (std::size_t batch = 0; batch < drawn.batches_.size(); ++batch) {
+    for (std::size_t batch = 0; batch < drawn.places_.size(); ++batch) {
         const Place& place = drawn.places_[batch];
         for (std::size_t index = place.firstQuad; index < place.end(); ++index) {
-            if (!(materialAt(next + index, at) == drawn.batches_[batch].material)) return false;
+            if (!(materialAt(next + index, at) == drawn.looksOf(batch).material)) return false;
         }
     }
     quads_.write(next, drawn.quads_.range());
@@ -156,21 +156,23 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     // The batches again, as adding the quads one by one would merge them, written over the old from `kept` on: the
     // quads that an edit adds and the first batch that a run of kept quads meets merge into the batch before them
     // where alike. Where no clip moved, the batches after that in the run each differed from the one before them, and
-    // still do: all but the last of them are moved whole, as the quads are, with their quads' new places, and are
-    // read and written once, in place. The batches made or changed, such as the last of a run, are worked out first
-    // in `edited_`, and written once the others are moved.
+    // still do: all but the last of them are moved whole, as the quads are, with their quads' new places, and their
+    // places are read and written once, in place, their looks left where they stand. The batches made or changed,
+    // such as the last of a run, are worked out first in `edited_`, and written once the others are moved: a batch
+    // made anew has looks made for it, and the last of a run keeps those of the batch that it was.
     const std::span<const EditRun> runs = editRuns_;
     edited_.clear();
     batchRuns_.clear();
     std::size_t out = kept;  // batches of the edited list so far
     // The batch before the first edit may yet take quads after it.
-    if (kept != 0) edited_.push_back({kept - 1, batches_[kept - 1], places_[kept - 1]});
+    if (kept != 0) edited_.push_back({kept - 1, places_[kept - 1]});
+    // `material` and `mask` may be looks of the list, which making looks can move: they are copied first.
     const auto extend = [&](const Material& material, const Mask& mask, std::size_t count) {
         if (count == 0) return;
         EditedBatch* last = !edited_.empty() ? &edited_.back() : nullptr;
-        if (!last || !(last->batch.material == material) || !(last->batch.mask == mask)) {
+        if (!last || !(looks_[last->place.looks].material == material) || !(looks_[last->place.looks].mask == mask)) {
             const std::size_t start = last ? last->place.end() : 0;
-            edited_.push_back({out++, {material, mask}, {start, 0}});
+            edited_.push_back({out++, {start, 0, makeLooks({material, mask})}});
             last = &edited_.back();
         }
         last->place.quadCount += count;
@@ -193,7 +195,7 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         for (std::size_t quad = run.from; quad < run.from + run.count;) {
             while (endOf(batch) <= quad) ++batch;
             const std::size_t end = std::min(run.from + run.count, endOf(batch));
-            extend(batches_[batch].material, maskOf(batches_[batch]), end - quad);
+            extend(looksOf(batch).material, maskOf(looksOf(batch)), end - quad);
             quad = end;
         }
     };
@@ -207,7 +209,7 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     const auto keepMasked = [&](const EditRun& run) {
         const std::size_t end = run.from + run.count;
         batch = findFrom(batch, [&](const Place& later) { return later.end() <= run.from; });
-        extend(batches_[batch].material, batches_[batch].mask, std::min(end, endOf(batch)) - run.from);
+        extend(looksOf(batch).material, looksOf(batch).mask, std::min(end, endOf(batch)) - run.from);
         if (endOf(batch) >= end) return;
         const std::size_t rest = batch + 1;
         batch = findFrom(rest, [&](const Place& later) { return later.end() < end; });
@@ -216,8 +218,10 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
             batchRuns_.push_back({rest, out, whole, run.from, run.to});
             out += whole;
         }
-        const std::size_t firstQuad = places_[batch].firstQuad;
-        edited_.push_back({out++, batches_[batch], {firstQuad - run.from + run.to, end - firstQuad}});
+        const Place& last = places_[batch];
+        edited_.push_back(
+            {out++,
+             {last.firstQuad - run.from + run.to, static_cast<std::uint32_t>(end - last.firstQuad), last.looks}});
     };
     // A run is cut where a clip that moved begins or ends, and only its pieces within one are taken batch by batch:
     // a clip that moves mostly holds a few quads, such as a round head's picture in a list that scrolls. The clips
@@ -249,7 +253,7 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         const std::size_t first = findFrom(batch, [&](const Place& later) { return later.end() <= run.from; });
         remasked.clear();
         const auto giveUp = [&] {
-            for (const Remasked& made : remasked) batches_[made.batch].mask = *made.old;
+            for (const Remasked& made : remasked) looksOf(made.batch).mask = *made.old;
             return false;
         };
         std::size_t at = first;
@@ -264,7 +268,7 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
             if (places_[at].firstQuad != remask.from) return giveUp();
             for (; at != places_.size() && places_[at].firstQuad < remask.to; ++at) {
                 if (places_[at].end() > remask.to) return giveUp();
-                Mask& mask = batches_[at].mask;
+                Mask& mask = looksOf(at).mask;
                 if (!(mask == remask.old)) continue;
                 mask = remask.now;
                 remasked.push_back({at, &remask.old});
@@ -274,7 +278,9 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
         // Two neighbours that took the new mask of one clip had its old mask alike, so that their materials differ:
         // a round head's pictures under its stencil are only tested at the ends.
         const auto merges = [this](std::size_t one) {
-            return batches_[one].material == batches_[one + 1].material && batches_[one].mask == batches_[one + 1].mask;
+            const Batch& batch = looksOf(one);
+            const Batch& next = looksOf(one + 1);
+            return batch.material == next.material && batch.mask == next.mask;
         };
         for (std::size_t index = 0; index < remasked.size(); ++index) {
             const Remasked& made = remasked[index];
@@ -313,44 +319,41 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     }
     keep(runs.back());
 
+    placeMergedBatches(out);
+    dropLostLooks();
+}
+
+void DrawList::placeMergedBatches(std::size_t count) {
     // As the quads were moved: the runs that go back first, from the front, and then those that go on, from the
-    // back, so that none overwrites batches still to be moved; the batches made anew lie between them.
-    if (out > batches_.size()) {
-        batches_.resize(out);
-        places_.resize(out);
-    }
-    const auto moveOne = [this](const BatchRun& run, std::size_t index) {
-        batches_[run.to + index] = batches_[run.from + index];
-        Place& moved = places_[run.to + index] = places_[run.from + index];
-        moved.firstQuad = moved.firstQuad - run.quadsFrom + run.quadsTo;
-    };
-    const auto moveBack = [&](const BatchRun& run) {
-        if (run.to == run.from) {
-            // Mostly as many batches come as go: those that stay where they stood are only placed on their quads, and
-            // where as many quads came as went before them, left as they are.
-            if (run.quadsTo == run.quadsFrom) return;
-            for (std::size_t index = run.from; index < run.from + run.count; ++index) {
-                places_[index].firstQuad = places_[index].firstQuad - run.quadsFrom + run.quadsTo;
-            }
-            return;
-        }
-        for (std::size_t index = 0; index < run.count; ++index) moveOne(run, index);
-    };
-    const auto moveOn = [&](const BatchRun& run) {
-        for (std::size_t index = run.count; index-- != 0;) moveOne(run, index);
-    };
+    // back, so that none overwrites places still to be moved; the batches made anew lie between them.
+    if (count > places_.size()) places_.resize(count);
     for (const BatchRun& run : batchRuns_) {
-        if (run.to <= run.from) moveBack(run);
+        if (run.to <= run.from) moveBatchRun(run);
     }
     for (auto run = batchRuns_.rbegin(); run != batchRuns_.rend(); ++run) {
-        if (run->to > run->from) moveOn(*run);
+        if (run->to > run->from) moveBatchRun(*run);
     }
-    for (const EditedBatch& made : edited_) {
-        batches_[made.at] = made.batch;
-        places_[made.at] = made.place;
+    for (const EditedBatch& made : edited_) places_[made.at] = made.place;
+    places_.resize(count);
+}
+
+void DrawList::moveBatchRun(const BatchRun& run) {
+    // Mostly as many batches come as go: those that stay where they stood are only placed on their quads, and where
+    // as many quads came as went before them, left as they are.
+    if (run.to == run.from && run.quadsTo == run.quadsFrom) return;
+    // Added modulo the size's range, the shift places a batch whether its quads go back or on.
+    const std::size_t shift = run.quadsTo - run.quadsFrom;
+    const Place* from = places_.data() + run.from;
+    Place* to = places_.data() + run.to;
+    const auto moveOne = [&](std::size_t index) {
+        to[index] = from[index];
+        to[index].firstQuad += shift;
+    };
+    if (run.to <= run.from) {
+        for (std::size_t index = 0; index < run.count; ++index) moveOne(index);
+    } else {
+        for (std::size_t index = run.count; index-- != 0;) moveOne(index);
     }
-    batches_.resize(out);
-    places_.resize(out);
 }
 
 }  // namespace kingdom
