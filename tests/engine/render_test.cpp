@@ -705,10 +705,8 @@ TEST(DrawListTest, QuadsKeptAsideKeepTheirOrderAndLooksWholeOrFromAStoreAsTheirR
     append(store.range(200, 40));
     EXPECT_TRUE(holdsExpected(columns));
 
-    const QuadColumns copied = columns;
     QuadColumns swapped;
     swapped.swap(columns);
-    EXPECT_TRUE(holdsExpected(copied));
     EXPECT_TRUE(holdsExpected(swapped));
     EXPECT_TRUE(columns.empty());
     const QuadRange firstTwo = store.range(0, 2);

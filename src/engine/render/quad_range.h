@@ -102,19 +102,10 @@ private:
 /// here a batch at a time, about ten times a frame.
 class QuadColumns {
 public:
+    /// Kept for a draw list's edits alone, which swap them and never copy them.
     QuadColumns() = default;
-    QuadColumns(const QuadColumns& other) { append(other.range()); }
-    QuadColumns& operator=(const QuadColumns& other) {
-        if (this != &other) assign(other.range());
-        return *this;
-    }
-    QuadColumns(QuadColumns&& other) noexcept { swap(other); }
-    QuadColumns& operator=(QuadColumns&& other) noexcept {
-        QuadColumns taken(std::move(other));
-        swap(taken);
-        return *this;
-    }
-    ~QuadColumns() = default;
+    QuadColumns(const QuadColumns&) = delete;
+    QuadColumns& operator=(const QuadColumns&) = delete;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
