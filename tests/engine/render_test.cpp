@@ -745,6 +745,52 @@ TEST(DrawListTest, TheCommonShiftIsTheOneThatTheMostKeptQuadsShareAndTheLowestOf
     }
 }
 
+TEST(DrawListTest, QuadsKeptAsideKeepTheirOrderAndLooksWholeOrFromAStoreAsTheirRoomGrows) {
+    // Each quad of its own corners, texture coordinates and colour, so that one piece out of step with another shows.
+    const auto quadAt = [](int index) {
+        const auto at = static_cast<float>(index);
+        const Color color{static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(255 - index), 7, 255};
+        return Quad{{{{at, 0}, {0, at}, color},
+                     {{at + 1, 0}, {0.25f, at}, color},
+                     {{at + 1, 1}, {0.5f, at}, color},
+                     {{at, 1}, {0.75f, at}, color}}};
+    };
+    QuadStore store;
+    for (int index = 0; index < 240; ++index) store.push_back(quadAt(index));
+    std::vector<Quad> whole;
+    for (int index = 0; index < 100; ++index) whole.push_back(quadAt(1000 + index));
+
+    QuadColumns columns;
+    std::vector<Quad> expected;
+    const auto append = [&](const QuadRange& quads) {
+        columns.append(quads);
+        expected.insert(expected.end(), quads.begin(), quads.end());
+    };
+    const auto holdsExpected = [&](const QuadColumns& held) { return held.range().sameAs(QuadRange(expected)); };
+    // A few whole, then more from the store than the first room holds, then whole ones past the room that made.
+    append({whole.data(), 3});
+    append(store.range(10, 150));
+    EXPECT_TRUE(holdsExpected(columns));
+    append({whole.data() + 3, 97});
+    EXPECT_TRUE(holdsExpected(columns));
+    columns.dropFront(5);
+    expected.erase(expected.begin(), expected.begin() + 5);
+    EXPECT_TRUE(holdsExpected(columns));
+    append(store.range(200, 40));
+    EXPECT_TRUE(holdsExpected(columns));
+
+    QuadColumns swapped;
+    swapped.swap(columns);
+    EXPECT_TRUE(holdsExpected(swapped));
+    EXPECT_TRUE(columns.empty());
+    const QuadRange firstTwo = store.range(0, 2);
+    swapped.assign(firstTwo);
+    expected.assign(firstTwo.begin(), firstTwo.end());
+    EXPECT_TRUE(holdsExpected(swapped));
+    swapped.dropFront(2);
+    EXPECT_TRUE(swapped.empty());
+}
+
 TEST(DrawListTest, SlicesAddedAsOneRunDrawAndAreNotedAsEachAddedAloneIs) {
     const auto texture = std::make_shared<Texture>(Image(30, 30, kWhite));
     const auto other = std::make_shared<Texture>(Image(4, 4, kWhite));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "engine/geometry.h"
@@ -173,19 +175,34 @@ public:
     /// Writes the whole quad: the box's corners as `writeCorners` does, and the looks of each, the corner of `region`
     /// that goes with it and `color`. The region is kept as its corners are taken, in the fields of the box's edges:
     /// the columns of the corners at the box's left and right edges, then the rows of those at its bottom and top
-    /// edges, so that the same shuffles give the region's corners.
+    /// edges. The looks, three numbers a corner, are put together in three registers of four and stored whole: stored
+    /// corner by corner, the colour was gathered through memory and taken apart again for each corner, some twenty
+    /// instructions a quad more than this.
     template <class Edges>
     [[gnu::always_inline]] static void writeQuad(const Placed& placed, const Edges& region, Color color,
                                                  Corners& corners, QuadLooks& looks) {
+        static_assert(sizeof(QuadLooks) == 12 * sizeof(float) && offsetof(CornerLooks, color) == 2 * sizeof(float),
+                      "a corner's texture coordinates and then its colour, three registers a quad");
         writeCorners(placed, corners);
+        std::uint32_t bits;
+        std::memcpy(&bits, &color, sizeof(bits));
+        // The colour in every lane, its bits as they are, and the region's left, right, bottom and top.
+        const __m128 paint = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(bits)));
         const __m128 uv = _mm_loadu_ps(&region.left);
-        const __m128 lower = _mm_shuffle_ps(uv, uv, _MM_SHUFFLE(2, 1, 2, 0));
-        const __m128 upper = _mm_shuffle_ps(uv, uv, _MM_SHUFFLE(3, 0, 3, 1));
-        _mm_storel_pi(reinterpret_cast<__m64*>(&looks[0].uv.x), lower);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&looks[1].uv.x), lower);
-        _mm_storel_pi(reinterpret_cast<__m64*>(&looks[2].uv.x), upper);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&looks[3].uv.x), upper);
-        for (CornerLooks& corner : looks) corner.color = color;
+        // Left and bottom, the colour, and right: the first corner, and the next one's column.
+        const __m128 first =
+            _mm_shuffle_ps(uv, _mm_shuffle_ps(paint, uv, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        // Bottom and the colour, to end the second corner; right and top, the third's.
+        const __m128 second =
+            _mm_shuffle_ps(_mm_shuffle_ps(uv, paint, _MM_SHUFFLE(0, 0, 2, 2)), uv, _MM_SHUFFLE(3, 1, 2, 0));
+        // The colour, to end the third; left, top and the colour, the last.
+        const __m128 third =
+            _mm_shuffle_ps(_mm_shuffle_ps(paint, uv, _MM_SHUFFLE(0, 0, 0, 0)),
+                           _mm_shuffle_ps(uv, paint, _MM_SHUFFLE(0, 0, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        float* const out = &looks[0].uv.x;
+        _mm_storeu_ps(out, first);
+        _mm_storeu_ps(out + 4, second);
+        _mm_storeu_ps(out + 8, third);
     }
 
 public:

@@ -1,5 +1,6 @@
 #include "engine/render/quad_range.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kingdom {
@@ -16,6 +17,23 @@ bool QuadRange::sameAs(const QuadRange& other) const {
         if (std::memcmp(&ours, &theirs, sizeof(Quad)) != 0) return false;
     }
     return true;
+}
+
+void QuadColumns::grow(std::size_t size) {
+    // At least twice the room, so that a frame's edits grow it a few times in all and then never again.
+    constexpr std::size_t kLeastRoom = 64;
+    const std::size_t capacity = std::max({size, 2 * capacity_, kLeastRoom});
+    auto room = std::make_unique_for_overwrite<std::byte[]>(capacity * (sizeof(Corners) + sizeof(QuadLooks)));
+    auto* const corners = reinterpret_cast<Corners*>(room.get());
+    auto* const looks = reinterpret_cast<QuadLooks*>(room.get() + capacity * sizeof(Corners));
+    if (size_ != 0) {
+        std::memcpy(corners, corners_, size_ * sizeof(Corners));
+        std::memcpy(looks, looks_, size_ * sizeof(QuadLooks));
+    }
+    room_ = std::move(room);
+    corners_ = corners;
+    looks_ = looks;
+    capacity_ = capacity;
 }
 
 }  // namespace kingdom

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <span>
-#include <vector>
+#include <utility>
 
 #include "engine/render/quad.h"
 
@@ -70,8 +71,9 @@ public:
         if (whole_) return {whole_ + offset, count};
         return {corners_ + offset, looks_ + offset, count};
     }
-    /// Writes them to `corners` and `looks`, which must not overlap them.
-    void copyTo(Corners* corners, QuadLooks* looks) const {
+    /// Writes them to `corners` and `looks`, which must not overlap them. Inline wherever it is called: a draw list's
+    /// edits copy a few quads at a time, about twenty times a frame in the chat, where a call is a good part of a copy.
+    [[gnu::always_inline]] void copyTo(Corners* corners, QuadLooks* looks) const {
         if (size_ == 0) return;
         if (!whole_) {
             std::memcpy(corners, corners_, size_ * sizeof(Corners));
@@ -94,47 +96,60 @@ private:
     std::size_t size_ = 0;
 };
 
-/// Quads kept aside in the two arrays of a store, for as long as a draw list's edits are made: those that the edits
-/// add, and kept ones in the way of others.
+/// Quads kept aside in two arrays, as a store keeps them, for as long as a draw list's edits are made: those that the
+/// edits add, and kept ones in the way of others. Both arrays lie in one allocation and grow together, so that adding
+/// quads tests for room once and copies each array in one go: a row of the chat that comes into view adds its quads
+/// here a batch at a time, about ten times a frame.
 class QuadColumns {
 public:
-    std::size_t size() const { return corners_.size(); }
-    bool empty() const { return corners_.empty(); }
-    void clear() {
-        corners_.clear();
-        looks_.clear();
-    }
-    QuadRange range() const { return {corners_.data(), looks_.data(), corners_.size()}; }
-    QuadRange range(std::size_t first, std::size_t count) const {
-        return {corners_.data() + first, looks_.data() + first, count};
-    }
+    /// Kept for a draw list's edits alone, which swap them and never copy them.
+    QuadColumns() = default;
+    QuadColumns(const QuadColumns&) = delete;
+    QuadColumns& operator=(const QuadColumns&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    QuadRange range() const { return {corners_, looks_, size_}; }
+    QuadRange range(std::size_t first, std::size_t count) const { return {corners_ + first, looks_ + first, count}; }
+    /// Adds `quads`, which must not lie in these arrays, after those kept.
     void append(const QuadRange& quads) {
-        if (quads.columns()) {
-            corners_.insert(corners_.end(), quads.corners(), quads.corners() + quads.size());
-            looks_.insert(looks_.end(), quads.looks(), quads.looks() + quads.size());
-            return;
-        }
-        for (const Quad& quad : quads) {
-            corners_.push_back(cornersOf(quad));
-            looks_.push_back(looksOf(quad));
-        }
+        const std::size_t at = size_;
+        if (at + quads.size() > capacity_) [[unlikely]]
+            grow(at + quads.size());
+        size_ = at + quads.size();
+        quads.copyTo(corners_ + at, looks_ + at);
     }
     void assign(const QuadRange& quads) {
         clear();
         append(quads);
     }
+    /// Drops the first `count`; the others move to the front.
     void dropFront(std::size_t count) {
-        corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(count));
-        looks_.erase(looks_.begin(), looks_.begin() + static_cast<std::ptrdiff_t>(count));
+        if (count == 0) return;
+        size_ -= count;
+        if (size_ == 0) return;
+        std::memmove(corners_, corners_ + count, size_ * sizeof(Corners));
+        std::memmove(looks_, looks_ + count, size_ * sizeof(QuadLooks));
     }
     void swap(QuadColumns& other) noexcept {
-        corners_.swap(other.corners_);
-        looks_.swap(other.looks_);
+        std::swap(room_, other.room_);
+        std::swap(corners_, other.corners_);
+        std::swap(looks_, other.looks_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(size_, other.size_);
     }
 
 private:
-    std::vector<Corners> corners_;
-    std::vector<QuadLooks> looks_;
+    /// Room for at least `size` quads, the kept ones copied into it.
+    void grow(std::size_t size);
+
+    std::unique_ptr<std::byte[]> room_;
+    /// The two arrays, in `room_`, each of `capacity_` places: the corners first, then the looks.
+    Corners* corners_ = nullptr;
+    QuadLooks* looks_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
 };
 
 }  // namespace kingdom
