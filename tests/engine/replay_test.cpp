@@ -968,6 +968,76 @@ TEST_F(ReplayTest, ASpriteThatGetsOrLosesItsPictureIsDrawnAsARebuildDrawsIt) {
     EXPECT_EQ(frame(), "");
 }
 
+TEST_F(ReplayTest, APictureHiddenItselfStaysOutWhileItOnlyMovesAndShowsAsItThenStandsAndLooks) {
+    // A picture drawn in its parent's loop is hidden, moves every frame and, in the frames that the case says, changes
+    // and shows again; its parent culls it once it lies beyond the view, and then it only moves, hidden by nothing.
+    // Each frame is replayed, and each is written as a rebuild draws it.
+    struct Case {
+        const char* change;
+        std::function<void(Sprite& picture, Node& holder, int frame)> make;
+    };
+    const Case cases[] = {
+        {"shown again in a frame that it moves in",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame == 2) picture.setVisible(true);
+         }},
+        {"tinted and faded while hidden, and then shown",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame == 1) picture.setColor({255, 0, 0});
+             if (frame == 2) picture.setOpacity(100);
+             if (frame == 4) picture.setVisible(true);
+         }},
+        {"given another texture while hidden, and shown in that same frame",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame != 2) return;
+             picture.setTexture("other.png");
+             picture.setVisible(true);
+         }},
+        {"hidden with its parent, which shows before it",
+         [](Sprite& picture, Node& holder, int frame) {
+             if (frame == 1) holder.setVisible(false);
+             if (frame == 2) picture.setVisible(true);
+             if (frame == 3) picture.setVisible(false);
+             if (frame == 4) holder.setVisible(true);
+             if (frame == 6) picture.setVisible(true);
+         }},
+        {"shown while its parent is hidden, and then with it",
+         [](Sprite& picture, Node& holder, int frame) {
+             if (frame == 1) holder.setVisible(false);
+             if (frame == 3) picture.setVisible(true);
+             if (frame == 5) holder.setVisible(true);
+         }},
+        {"culled beyond the view once shown, and back in it",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame == 1) picture.setVisible(true);
+             if (frame == 2) picture.setPosition(picture.position() + Vec2(0, 500));
+             if (frame == 5) picture.setPosition(picture.position() - Vec2(0, 500));
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& holder = scene().add();
+        holder.setContentSize({300, 200});
+        holder.setCullsChildren(true);
+        auto& picture = holder.add<Sprite>("dot.png");
+        picture.setContentSize({kSide, kSide});
+        picture.setPosition(40, 150);
+        holder.add<Sprite>("dot.png").setPosition(80, 150);
+        settle(nodes);
+        picture.setVisible(false);
+        for (int frames = 0; frames < 8; ++frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << frames);
+            moveAll(nodes, 1);
+            picture.setPosition(picture.position() + Vec2(1.5f, -1));
+            test.make(picture, holder, frames);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, AWidgetThatLooksTheSamePressedIsNoChangeWhenTouched) {
     const Nodes nodes = build();
     auto& image = scene().add<ImageView>("dot.png");

@@ -293,7 +293,8 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     }
     // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
     if (node.isDrawnInLoop(parentToWorld)) {
-        entries_.push_back({&node.spot(), open_.back().group, Kind::Picture, 0, kWasHidden});
+        const std::uint64_t hidden = kWasHidden | (node.visible_ ? 0 : kHiddenItself);
+        entries_.push_back({&node.spot(), open_.back().group, Kind::Picture, 0, hidden});
         return;
     }
     // Where a subtree is recorded in place, as a row that comes into view in a list, a node hidden itself is left out

@@ -194,9 +194,9 @@ private:
         /// A label's or a node's own boxes; on the first of a node's turned pictures, how many pictures it keeps,
         /// or 0 for more than `kMostTurnedCounted`.
         std::uint8_t boxes;
-        /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
-        /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
-        /// `clips_`; for a stencil, its index in `stencils_`.
+        /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow`,
+        /// `kWasHidden` and `kHiddenItself` besides. For a group, the index of the entry after its subtree; for a clip,
+        /// its index in `clips_`; for a stencil, its index in `stencils_`.
         std::uint64_t shown;
     };
 
@@ -310,6 +310,10 @@ private:
     static constexpr std::uint64_t kCannotShow = 2;  ///< its tint or size lets it show nowhere
     static constexpr std::uint64_t kWasHidden =
         4;  ///< it was hidden, so where it stands and how it looks are not known
+    /// Beside `kWasHidden`: hidden by its own node, not with what holds it nor by culling, so that it stays out of the
+    /// list until its node marks a repaint, as showing it does. The pass tells as much from the entry and the spot
+    /// that it reads anyway, without the node's own line.
+    static constexpr std::uint64_t kHiddenItself = 8;
 
     static bool isGroup(Kind kind) {
         return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part ||

@@ -217,10 +217,9 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             next += entry->shown;
                             continue;
                         }
-                    } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
-                               !spot.node->visible_) {
+                    } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kHiddenItself) != 0) {
                         // Hidden itself, and since then only moved: it stays out of the list, since showing it again
-                        // marks it. The call that would find as much is spared.
+                        // marks it. The call that would find as much is spared, and so is the node's line.
                         spot.marks = 0;
                         continue;
                     }
@@ -537,9 +536,10 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     // Given children, it is drawn as a group.
     if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
-    if (!node.visible_ || isCulled(pass, entry)) {
+    const bool hidden = !node.visible_;
+    if (hidden || isCulled(pass, entry)) {
         if (wasDrawn) edit(pass, 1, {}, {});
-        entry.shown = (entry.shown & kCannotShow) | kWasHidden;
+        entry.shown = (entry.shown & kCannotShow) | kWasHidden | (hidden ? kHiddenItself : 0);
         return true;
     }
     const bool repainted = (entry.shown & kWasHidden) != 0 ||
