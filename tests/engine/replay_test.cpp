@@ -1038,6 +1038,49 @@ TEST_F(ReplayTest, APictureHiddenItselfStaysOutWhileItOnlyMovesAndShowsAsItThenS
     }
 }
 
+TEST_F(ReplayTest, AMovingPictureIsPlacedToTheBitAsARebuildPlacesItWhateverPlacesIt) {
+    // Numbers that round, so that a product worked out in another order, or a lane that takes another's number, shows
+    // in the corners: a scale of its own, mirrored or not, an anchor off its centre and a parent that scales, each
+    // moved by fractions of a point. Each stands near the view's corner, across its edges, so that what it is placed
+    // by stays small and keeps the last bits of the products, and it comes into view and leaves it.
+    struct Case {
+        const char* what;
+        Vec2 scale;
+        Vec2 anchor;
+        float parentScale;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"scaled, off its centre", {1.7f, 0.3f}, {0.3f, 0.85f}, 1, {12.3f, 3.7f}},
+        {"mirrored across", {-1.1f, 1.3f}, {0.2f, 0.6f}, 1, {-4.5f, 10.9f}},
+        {"under a parent that scales", {0.9f, 1.13f}, {0.7f, 0.1f}, 1.3f, {14.7f, 2.3f}},
+        {"mirrored up", {1.05f, -1.35f}, {0.5f, 0.45f}, 1.1f, {12.6f, -9.8f}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& parent = scene().add();
+        parent.setPosition(0.25f, 0.15f);
+        parent.setScale(test.parentScale);
+        auto& picture = parent.add<Sprite>("dot.png");
+        // Stretched to sides that no product with them leaves exact.
+        picture.setContentSize({23, 17});
+        picture.setScale(test.scale.x, test.scale.y);
+        picture.setAnchor(test.anchor);
+        picture.setPosition(test.at);
+        settle(nodes);
+        for (int frames = 0; frames < 24; ++frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << frames);
+            const float by = frames < 12 ? -0.37f : 0.37f;
+            picture.setPosition(picture.position() + Vec2(by, by / 3));
+            if (frames % 3 == 0) parent.setPosition(parent.position() + Vec2(-0.061f, 0.029f));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, AWidgetThatLooksTheSamePressedIsNoChangeWhenTouched) {
     const Nodes nodes = build();
     auto& image = scene().add<ImageView>("dot.png");

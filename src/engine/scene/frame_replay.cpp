@@ -7,6 +7,7 @@
 #include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
+#include "engine/scene/picture_placing.h"
 #include "engine/text/glyph_mesh.h"
 
 // Writing a recorded frame again: the pass over the record, its groups and pictures, what it hides, and the edits of
@@ -102,6 +103,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The entries that have another this far ahead to ask for, told by comparing pointers rather than by counting the
     // entries between, which divides by an entry's size.
     const Entry* const lastAhead = from + std::max<std::ptrdiff_t>(end - from - kEntriesAhead, 0);
+    // The clip that pictures are placed against, made again after each entry's own function, which may change it.
+    PicturePlacing pictures(list.cullingClip());
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -196,19 +199,20 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     const std::uint64_t other =
                         (marks & ~unsigned{Node::kMovedMark}) | (entry->shown & (kWasHidden | kCannotShow));
                     if (other == 0) [[likely]] {
-                        const bool drawn = entry->shown == kDrawn;
+                        // Drawn or not, as nothing else is left in its bits.
+                        const std::size_t drawn = entry->shown;
                         if ((marks & Node::kMovedMark) == 0) {
-                            next += entry->shown;
+                            next += drawn;
                             continue;
                         }
-                        const std::size_t at = next;
-                        if (list.redrawPlainPicture(next, Node::pictureToWorldOf(spot, group.world), spot.size,
-                                                    drawn)) {
+                        EdgePlacing::Placed placed;
+                        if (pictures.place(spot, group.world, placed) == (drawn != 0)) {
+                            if (drawn != 0) list.placeCornersAt(next, placed);
+                            next += drawn;
+                            written += drawn;
                             spot.marks = 0;
-                            written += next - at;
                             continue;
                         }
-                        next = at;
                     } else if (marks == kShiftedMark && (entry->shown & (kWasHidden | kCannotShow)) == 0) {
                         // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in
                         // view or out of it as it did.
@@ -384,6 +388,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             groups_[owner].marks = ownerMarks;
         next = pass.next;
         groupIndex = pass.group;
+        pictures = PicturePlacing(list.cullingClip());
     }
     written_ += written;
     pass.next = next;
