@@ -1038,6 +1038,45 @@ TEST_F(ReplayTest, APictureHiddenItselfStaysOutWhileItOnlyMovesAndShowsAsItThenS
     }
 }
 
+TEST_F(ReplayTest, APictureGivenAnotherRegionOrTextureWhileItMovesIsWrittenAsARebuildDrawsIt) {
+    // Its halves of one texture, as the churning scene's pictures show: another region keeps the material, and its
+    // quad is written where it stands; another texture is another material, whose batch the edit begins.
+    writePicture("halves.png", Image(2 * kSide, kSide, kWhite));
+    const TexturePtr halves = director.textures().load("halves.png");
+    const TexturePtr other = director.textures().load("other.png");
+    const Rect left(0, 0, kSide, kSide);
+    const Rect right(kSide, 0, kSide, kSide);
+    const Nodes nodes = build();
+    auto& picture = nodes.group.add<Sprite>(SpriteFrame(halves, left));
+    picture.setPosition(60, 20);
+    settle(nodes);
+    struct Step {
+        const char* change;
+        SpriteFrame to;
+        std::size_t written;  ///< of the quads, when nothing else changes
+    };
+    const Step steps[] = {
+        {"the other half", {halves, right}, 1},
+        {"the first half again", {halves, left}, 1},
+        {"another texture", {other}, 1},
+        {"the texture of the halves again", {halves, right}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        picture.setFrame(step.to);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), step.written);
+        // And again while everything moves, tinted too.
+        moveAll(nodes, 0.75f);
+        picture.setFrame(SpriteFrame(halves, left));
+        picture.setColor({0, 200, 100});
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        picture.setColor(kWhite);
+    }
+}
+
 TEST_F(ReplayTest, AMovingPictureIsPlacedToTheBitAsARebuildPlacesItWhateverPlacesIt) {
     // Numbers that round, so that a product worked out in another order, or a lane that takes another's number, shows
     // in the corners: a scale of its own, mirrored or not, an anchor off its centre and a parent that scales, each
