@@ -397,9 +397,11 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
 }
 
 bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
-    const Node& node = nodeOf(*entry);
+    NodeSpot& spot = spotOf(*entry);
+    const Node& node = *spot.node;
     Group& group = groups_[pass.group++];
-    const std::uint8_t marks = std::exchange(node.spot_->marks, std::uint8_t{0});
+    // From the spot at hand, not through the node, whose line may still be on its way.
+    const std::uint8_t marks = std::exchange(spot.marks, std::uint8_t{0});
     // Its node's box is placed anew once it is taken in the loop again, since what changed may be its size.
     group.boxKnown = false;
     // Its own drawing changed: its subtree is recorded again.
@@ -410,7 +412,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
     if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
     // Read again now, since its marks are: a group that stays hidden or culled is later tested by it.
-    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, node.spot());
+    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, spot);
     const bool culled = !hides && isCulled(pass, *entry, group.upright);
     // Children added or removed: those added are recorded where they stand, among those that stayed, which are
     // written again as any others. Hidden, it is recorded again whole, as what it holds is then not read.
@@ -436,7 +438,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, node.spot());
+            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, spot);
             group.world = Node::placed(parent->world, group.own);
         }
     }
@@ -535,9 +537,14 @@ std::size_t FrameRecord::hide(Entry& entry) {
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
-    const Node& node = nodeOf(entry);
+    NodeSpot& spot = spotOf(entry);
+    const Node& node = *spot.node;
+    // Both lines of the node that drawing it anew reads, its tint and visibility in the first and its picture in the
+    // second, are asked for at once: read in turn, each waited for the memory alone, and the two took three quarters
+    // of a repainted picture's time. Its marks lie in the spot at hand.
+    prefetchLine(&node.picture_);
     const Group& group = groups_[entry.group];
-    const std::uint8_t marks = std::exchange(node.spot_->marks, std::uint8_t{0});
+    const std::uint8_t marks = std::exchange(spot.marks, std::uint8_t{0});
     // Given children, it is drawn as a group.
     if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
