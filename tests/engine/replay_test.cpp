@@ -2042,6 +2042,32 @@ TEST_F(ReplayTest, ALabelWhoseTintAloneChangesIsWrittenAsARebuildDrawsItWhatever
     }
 }
 
+TEST_F(ReplayTest, ALabelRecordedWhereItStandsIsTintedFromItsOwnGlyphsColours) {
+    // Labels of glyphs of colours of their own that come into a group while the scene replays, and so are recorded
+    // where they stand among its children: one where there is room for the record's copies of its glyphs, and one of
+    // more glyphs than an entry holds beside it. Each is then tinted, faded and tinted back, moving all the while.
+    const Nodes nodes = build();
+    settle(nodes);
+    auto& coloured = nodes.group.add<Text>("abc");
+    coloured.setPosition(20, 10);
+    coloured.setGlyphColor(0, {0, 128, 255});
+    coloured.setGlyphColor(2, {255, 255, 0, 200});
+    auto& wide = nodes.group.add<Text>(std::string(70, 'y'));
+    wide.setPosition(-90, 30);
+    wide.setGlyphColor(66, {255, 0, 255});
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    for (const Color tint : {Color(255, 60, 0), Color(90, 200, 90, 150), kWhite}) {
+        SCOPED_TRACE(testing::Message() << "tinted " << int{tint.r} << ", " << int{tint.g} << ", " << int{tint.a});
+        moveAll(nodes, 1);
+        coloured.setColor(tint);
+        coloured.setOpacity(tint.a);
+        wide.setColor(tint);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
 TEST_F(ReplayTest, ANodeTurnedWhileItIsHiddenItselfIsDrawnTurnedOnceItShowsAgain) {
     // Each draws only its own boxes, so that a turn is a move of it, which the pass over a node hidden itself leaves
     // unread.

@@ -94,25 +94,28 @@ bool FrameRecord::retintLabel(Pass& pass, Entry*& entry, const Affine& drawn) {
         if (shownOf(group, pass.list, drawn, boxes) != last->shown) return false;
     }
     // Its mesh is as recorded: one made stale is redrawn, which records the label again, or the glyph atlas begun
-    // afresh, after which no frame is replayed until the scene is recorded anew.
+    // afresh, after which no frame is replayed until the scene is recorded anew. Its glyphs' colours are read from
+    // the copies beside their edges, or from the mesh where the entries point at its edges.
     const GlyphMesh* mesh = group.node->drawnGlyphs();
     if (!mesh) return false;
-    // None of the glyphs may be turned transparent by the tint.
-    const std::span<const Color> colors = mesh->boxColors();
+    const bool kept = keptColorsOf(*first) != nullptr;
+    const std::span<const Color> meshColors = kept ? std::span<const Color>{} : mesh->boxColors();
     std::size_t box = 0;
     tints_.clear();
     for (const Entry* part = first; part != last; ++part) {
         const std::size_t boxes = part->boxes;
-        if (box + boxes > colors.size()) return false;
+        const Color* colors = kept ? keptColorsOf(*part) : meshColors.data() + box;
+        if (!colors || (!kept && box + boxes > meshColors.size())) return false;
+        // None of the glyphs may be turned transparent by the tint.
         for (std::uint64_t shown = part->shown; shown != 0; shown &= shown - 1) {
-            const Color color = colors[box + static_cast<std::size_t>(std::countr_zero(shown))];
+            const Color color = colors[std::countr_zero(shown)];
             const Color tint = group.color == kWhite ? color : group.color * color;
             if (!pass.list.showsIn(tint)) return false;
             tints_.push_back(tint);
         }
         box += boxes;
     }
-    if (box != colors.size()) return false;
+    if (!kept && box != meshColors.size()) return false;
     const std::size_t start = pass.next;
     if ((group.marks & Node::kMovedMark) != 0) {
         for (const Entry* part = first; part != last; ++part) {
