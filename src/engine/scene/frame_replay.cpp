@@ -103,8 +103,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The entries that have another this far ahead to ask for, told by comparing pointers rather than by counting the
     // entries between, which divides by an entry's size.
     const Entry* const lastAhead = from + std::max<std::ptrdiff_t>(end - from - kEntriesAhead, 0);
-    // The clip that pictures are placed against, made again after each entry's own function, which may change it.
+    // The clip that pictures are placed against, made again after the entries that change it: those of clips, layers
+    // and stencils. Each other entry's function leaves the clip as it found it.
     PicturePlacing pictures(list.cullingClip());
+    const auto clipChanged = [&] { pictures = PicturePlacing(list.cullingClip()); };
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -371,24 +373,39 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 drawn = leftOut || recordShown(pass, *entry);
                 break;
             }
-            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
-            case Kind::Unclip: endClip(pass); break;
-            case Kind::Layer: redrawLayer(pass, *entry); break;
-            case Kind::Unlayer: endLayer(pass); break;
+            case Kind::Clip:
+                drawn = redrawClip(pass, *entry);
+                clipChanged();
+                break;
+            case Kind::Unclip:
+                endClip(pass);
+                clipChanged();
+                break;
+            case Kind::Layer:
+                redrawLayer(pass, *entry);
+                clipChanged();
+                break;
+            case Kind::Unlayer:
+                endLayer(pass);
+                clipChanged();
+                break;
             case Kind::Stencil: {
                 Entry* last = entry;
                 drawn = redrawStencil(pass, last);
                 entry = last;
+                clipChanged();
                 break;
             }
-            case Kind::Unstencil: endStencil(pass, *entry); break;
+            case Kind::Unstencil:
+                endStencil(pass, *entry);
+                clipChanged();
+                break;
         }
         if (!drawn) return false;
         if (shifted) [[unlikely]]
             groups_[owner].marks = ownerMarks;
         next = pass.next;
         groupIndex = pass.group;
-        pictures = PicturePlacing(list.cullingClip());
     }
     written_ += written;
     pass.next = next;
