@@ -106,7 +106,6 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The clip that pictures are placed against, made again after the entries that change it: those of clips, layers
     // and stencils. Each other entry's function leaves the clip as it found it.
     PicturePlacing pictures(list.cullingClip());
-    const auto clipChanged = [&] { pictures = PicturePlacing(list.cullingClip()); };
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -336,7 +335,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         pass.next = next;
         pass.group = groupIndex;
         bool drawn = true;
-        switch (entry->kind) {
+        const Kind kind = entry->kind;
+        const bool changesClip = kind == Kind::Clip || kind == Kind::Unclip || kind == Kind::Layer ||
+                                 kind == Kind::Unlayer || kind == Kind::Stencil || kind == Kind::Unstencil;
+        switch (kind) {
             case Kind::Root:
             case Kind::Group:
             case Kind::CullingGroup:
@@ -373,34 +375,19 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 drawn = leftOut || recordShown(pass, *entry);
                 break;
             }
-            case Kind::Clip:
-                drawn = redrawClip(pass, *entry);
-                clipChanged();
-                break;
-            case Kind::Unclip:
-                endClip(pass);
-                clipChanged();
-                break;
-            case Kind::Layer:
-                redrawLayer(pass, *entry);
-                clipChanged();
-                break;
-            case Kind::Unlayer:
-                endLayer(pass);
-                clipChanged();
-                break;
+            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
+            case Kind::Unclip: endClip(pass); break;
+            case Kind::Layer: redrawLayer(pass, *entry); break;
+            case Kind::Unlayer: endLayer(pass); break;
             case Kind::Stencil: {
                 Entry* last = entry;
                 drawn = redrawStencil(pass, last);
                 entry = last;
-                clipChanged();
                 break;
             }
-            case Kind::Unstencil:
-                endStencil(pass, *entry);
-                clipChanged();
-                break;
+            case Kind::Unstencil: endStencil(pass, *entry); break;
         }
+        if (changesClip) pictures = PicturePlacing(list.cullingClip());
         if (!drawn) return false;
         if (shifted) [[unlikely]]
             groups_[owner].marks = ownerMarks;
