@@ -968,6 +968,158 @@ TEST_F(ReplayTest, ASpriteThatGetsOrLosesItsPictureIsDrawnAsARebuildDrawsIt) {
     EXPECT_EQ(frame(), "");
 }
 
+TEST_F(ReplayTest, APictureHiddenItselfStaysOutWhileItOnlyMovesAndShowsAsItThenStandsAndLooks) {
+    // A picture drawn in its parent's loop is hidden, moves every frame and, in the frames that the case says, changes
+    // and shows again; its parent culls it once it lies beyond the view, and then it only moves, hidden by nothing.
+    // Each frame is replayed, and each is written as a rebuild draws it.
+    struct Case {
+        const char* change;
+        std::function<void(Sprite& picture, Node& holder, int frame)> make;
+    };
+    const Case cases[] = {
+        {"shown again in a frame that it moves in",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame == 2) picture.setVisible(true);
+         }},
+        {"tinted and faded while hidden, and then shown",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame == 1) picture.setColor({255, 0, 0});
+             if (frame == 2) picture.setOpacity(100);
+             if (frame == 4) picture.setVisible(true);
+         }},
+        {"given another texture while hidden, and shown in that same frame",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame != 2) return;
+             picture.setTexture("other.png");
+             picture.setVisible(true);
+         }},
+        {"hidden with its parent, which shows before it",
+         [](Sprite& picture, Node& holder, int frame) {
+             if (frame == 1) holder.setVisible(false);
+             if (frame == 2) picture.setVisible(true);
+             if (frame == 3) picture.setVisible(false);
+             if (frame == 4) holder.setVisible(true);
+             if (frame == 6) picture.setVisible(true);
+         }},
+        {"shown while its parent is hidden, and then with it",
+         [](Sprite& picture, Node& holder, int frame) {
+             if (frame == 1) holder.setVisible(false);
+             if (frame == 3) picture.setVisible(true);
+             if (frame == 5) holder.setVisible(true);
+         }},
+        {"culled beyond the view once shown, and back in it",
+         [](Sprite& picture, Node&, int frame) {
+             if (frame == 1) picture.setVisible(true);
+             if (frame == 2) picture.setPosition(picture.position() + Vec2(0, 500));
+             if (frame == 5) picture.setPosition(picture.position() - Vec2(0, 500));
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& holder = scene().add();
+        holder.setContentSize({300, 200});
+        holder.setCullsChildren(true);
+        auto& picture = holder.add<Sprite>("dot.png");
+        picture.setContentSize({kSide, kSide});
+        picture.setPosition(40, 150);
+        holder.add<Sprite>("dot.png").setPosition(80, 150);
+        settle(nodes);
+        picture.setVisible(false);
+        for (int frames = 0; frames < 8; ++frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << frames);
+            moveAll(nodes, 1);
+            picture.setPosition(picture.position() + Vec2(1.5f, -1));
+            test.make(picture, holder, frames);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
+TEST_F(ReplayTest, APictureGivenAnotherRegionOrTextureWhileItMovesIsWrittenAsARebuildDrawsIt) {
+    // Its halves of one texture, as the churning scene's pictures show: another region keeps the material, and its
+    // quad is written where it stands; another texture is another material, whose batch the edit begins.
+    writePicture("halves.png", Image(2 * kSide, kSide, kWhite));
+    const TexturePtr halves = director.textures().load("halves.png");
+    const TexturePtr other = director.textures().load("other.png");
+    const Rect left(0, 0, kSide, kSide);
+    const Rect right(kSide, 0, kSide, kSide);
+    const Nodes nodes = build();
+    auto& picture = nodes.group.add<Sprite>(SpriteFrame(halves, left));
+    picture.setPosition(60, 20);
+    settle(nodes);
+    struct Step {
+        const char* change;
+        SpriteFrame to;
+        std::size_t written;  ///< of the quads, when nothing else changes
+    };
+    const Step steps[] = {
+        {"the other half", {halves, right}, 1},
+        {"the first half again", {halves, left}, 1},
+        {"another texture", {other}, 1},
+        {"the texture of the halves again", {halves, right}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        picture.setFrame(step.to);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.quadsWrittenLastFrame(), step.written);
+        // And again while everything moves, tinted too.
+        moveAll(nodes, 0.75f);
+        picture.setFrame(SpriteFrame(halves, left));
+        picture.setColor({0, 200, 100});
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        picture.setColor(kWhite);
+    }
+}
+
+TEST_F(ReplayTest, AMovingPictureIsPlacedToTheBitAsARebuildPlacesItWhateverPlacesIt) {
+    // Numbers that round, so that a product worked out in another order, or a lane that takes another's number, shows
+    // in the corners: a scale of its own, mirrored or not, an anchor off its centre and a parent that scales, each
+    // moved by fractions of a point. Each stands near the view's corner, across its edges, so that what it is placed
+    // by stays small and keeps the last bits of the products, and it comes into view and leaves it.
+    struct Case {
+        const char* what;
+        Vec2 scale;
+        Vec2 anchor;
+        float parentScale;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"scaled, off its centre", {1.7f, 0.3f}, {0.3f, 0.85f}, 1, {12.3f, 3.7f}},
+        {"mirrored across", {-1.1f, 1.3f}, {0.2f, 0.6f}, 1, {-4.5f, 10.9f}},
+        {"under a parent that scales", {0.9f, 1.13f}, {0.7f, 0.1f}, 1.3f, {14.7f, 2.3f}},
+        {"mirrored up", {1.05f, -1.35f}, {0.5f, 0.45f}, 1.1f, {12.6f, -9.8f}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        director.clearScene();
+        const Nodes nodes = build();
+        Node& parent = scene().add();
+        parent.setPosition(0.25f, 0.15f);
+        parent.setScale(test.parentScale);
+        auto& picture = parent.add<Sprite>("dot.png");
+        // Stretched to sides that no product with them leaves exact.
+        picture.setContentSize({23, 17});
+        picture.setScale(test.scale.x, test.scale.y);
+        picture.setAnchor(test.anchor);
+        picture.setPosition(test.at);
+        settle(nodes);
+        for (int frames = 0; frames < 24; ++frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << frames);
+            const float by = frames < 12 ? -0.37f : 0.37f;
+            picture.setPosition(picture.position() + Vec2(by, by / 3));
+            if (frames % 3 == 0) parent.setPosition(parent.position() + Vec2(-0.061f, 0.029f));
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, AWidgetThatLooksTheSamePressedIsNoChangeWhenTouched) {
     const Nodes nodes = build();
     auto& image = scene().add<ImageView>("dot.png");
@@ -1887,6 +2039,32 @@ TEST_F(ReplayTest, ALabelWhoseTintAloneChangesIsWrittenAsARebuildDrawsItWhatever
         step.make();
         EXPECT_EQ(frame(), "");
         EXPECT_EQ(director.replayedLastFrame(), step.replays);
+    }
+}
+
+TEST_F(ReplayTest, ALabelRecordedWhereItStandsIsTintedFromItsOwnGlyphsColours) {
+    // Labels of glyphs of colours of their own that come into a group while the scene replays, and so are recorded
+    // where they stand among its children: one where there is room for the record's copies of its glyphs, and one of
+    // more glyphs than an entry holds beside it. Each is then tinted, faded and tinted back, moving all the while.
+    const Nodes nodes = build();
+    settle(nodes);
+    auto& coloured = nodes.group.add<Text>("abc");
+    coloured.setPosition(20, 10);
+    coloured.setGlyphColor(0, {0, 128, 255});
+    coloured.setGlyphColor(2, {255, 255, 0, 200});
+    auto& wide = nodes.group.add<Text>(std::string(70, 'y'));
+    wide.setPosition(-90, 30);
+    wide.setGlyphColor(66, {255, 0, 255});
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    for (const Color tint : {Color(255, 60, 0), Color(90, 200, 90, 150), kWhite}) {
+        SCOPED_TRACE(testing::Message() << "tinted " << int{tint.r} << ", " << int{tint.g} << ", " << int{tint.a});
+        moveAll(nodes, 1);
+        coloured.setColor(tint);
+        coloured.setOpacity(tint.a);
+        wide.setColor(tint);
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
     }
 }
 

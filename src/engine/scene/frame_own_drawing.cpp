@@ -84,27 +84,38 @@ bool FrameRecord::drawLabelAnew(Pass& pass, Entry*& entry, const Affine& drawn) 
 
 bool FrameRecord::retintLabel(Pass& pass, Entry*& entry, const Affine& drawn) {
     const Group& group = groups_[entry->group];
-    const GlyphMesh* mesh = group.node->drawnGlyphs();
-    if (!mesh || mesh->isStale()) return false;
-    // As `GlyphMesh::draw` tints its glyphs: the same glyphs must show, none of them turned transparent by the tint.
-    const std::span<const Color> colors = mesh->boxColors();
+    // As `GlyphMesh::draw` tints its glyphs: the same glyphs must show, told from the record's own edges before the
+    // label's mesh is read, since a label shown again, as many are, mostly shows others.
     Entry* const first = entry;
     Entry* last = first;
-    std::size_t box = 0;
-    tints_.clear();
     for (const Entry* const end = entries_.data() + entries_.size(); last != end; ++last) {
         if (last != first && last->kind != Kind::MoreGlyphs) break;
         const std::span boxes(static_cast<const DrawList::Edges*>(last->owner), last->boxes);
-        if (box + boxes.size() > colors.size() || shownOf(group, pass.list, drawn, boxes) != last->shown) return false;
-        for (std::uint64_t shown = last->shown; shown != 0; shown &= shown - 1) {
-            const Color color = colors[box + static_cast<std::size_t>(std::countr_zero(shown))];
+        if (shownOf(group, pass.list, drawn, boxes) != last->shown) return false;
+    }
+    // Its mesh is as recorded: one made stale is redrawn, which records the label again, or the glyph atlas begun
+    // afresh, after which no frame is replayed until the scene is recorded anew. Its glyphs' colours are read from
+    // the copies beside their edges, or from the mesh where the entries point at its edges.
+    const GlyphMesh* mesh = group.node->drawnGlyphs();
+    if (!mesh) return false;
+    const bool kept = keptColorsOf(*first) != nullptr;
+    const std::span<const Color> meshColors = kept ? std::span<const Color>{} : mesh->boxColors();
+    std::size_t box = 0;
+    tints_.clear();
+    for (const Entry* part = first; part != last; ++part) {
+        const std::size_t boxes = part->boxes;
+        const Color* colors = kept ? keptColorsOf(*part) : meshColors.data() + box;
+        if (!colors || (!kept && box + boxes > meshColors.size())) return false;
+        // None of the glyphs may be turned transparent by the tint.
+        for (std::uint64_t shown = part->shown; shown != 0; shown &= shown - 1) {
+            const Color color = colors[std::countr_zero(shown)];
             const Color tint = group.color == kWhite ? color : group.color * color;
             if (!pass.list.showsIn(tint)) return false;
             tints_.push_back(tint);
         }
-        box += boxes.size();
+        box += boxes;
     }
-    if (box != colors.size()) return false;
+    if (!kept && box != meshColors.size()) return false;
     const std::size_t start = pass.next;
     if ((group.marks & Node::kMovedMark) != 0) {
         for (const Entry* part = first; part != last; ++part) {

@@ -107,13 +107,30 @@ std::string FrameRecord::faultOfRecord() const {
     return {};
 }
 
-void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, Bounds bounds) {
+void FrameRecord::keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, std::vector<Color>& keptColors,
+                               Bounds bounds, const Color* colors) {
     const std::span edges(static_cast<const DrawList::Edges*>(entry.owner), entry.boxes);
     kept.push_back(bounds == Bounds::Kept    ? edges.data()[-1]
                    : bounds == Bounds::Found ? DrawList::edgesRound(edges)
                                              : DrawList::kUnknownBounds);
     entry.owner = kept.data() + kept.size();
     kept.insert(kept.end(), edges.begin(), edges.end());
+    // One for the box round them too, so that each colour stands where its edges do.
+    keptColors.push_back(kWhite);
+    if (colors) {
+        keptColors.insert(keptColors.end(), colors, colors + edges.size());
+    } else {
+        keptColors.resize(keptColors.size() + edges.size(), kWhite);
+    }
+}
+
+const Color* FrameRecord::meshColorsOf(const Entry& entry, const Node& node) {
+    const GlyphMesh* mesh = node.drawnGlyphs();
+    if (!mesh) return nullptr;
+    const std::span<const DrawList::Edges> edges = mesh->boxEdges();
+    const auto* at = static_cast<const DrawList::Edges*>(entry.owner);
+    if (at < edges.data() || at + entry.boxes > edges.data() + edges.size()) return nullptr;
+    return mesh->boxColors().data() + (at - edges.data());
 }
 
 void FrameRecord::keepGlyphEdges() {
@@ -125,19 +142,24 @@ void FrameRecord::keepGlyphEdges() {
     for (const Entry& entry : entries_) labels += isLabel(entry.kind) ? 1 : 0;
     glyphSpare_.clear();
     glyphSpare_.reserve((count + labels) * 2);
+    glyphColorsSpare_.clear();
+    glyphColorsSpare_.reserve((count + labels) * 2);
     // Those copied before keep the box round them, which is worked out for the others within a layer, where alone
     // the pass reads it.
-    const DrawList::Edges* const copies = glyphEdges_.data();
-    const DrawList::Edges* const copiesEnd = copies + glyphEdges_.size();
     int layers = 0;
     for (Entry& entry : entries_) {
         layers += entry.kind == Kind::Layer ? 1 : entry.kind == Kind::Unlayer ? -1 : 0;
         if (!isLabel(entry.kind)) continue;
-        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
-        const bool copied = edges > copies && edges < copiesEnd;
-        keepGlyphsOf(entry, glyphSpare_, copied ? Bounds::Kept : layers > 0 ? Bounds::Found : Bounds::Unknown);
+        const Color* const copied = keptColorsOf(entry);
+        const Color* const colors = copied ? copied : meshColorsOf(entry, *groups_[entry.group].node);
+        keepGlyphsOf(entry, glyphSpare_, glyphColorsSpare_,
+                     copied       ? Bounds::Kept
+                     : layers > 0 ? Bounds::Found
+                                  : Bounds::Unknown,
+                     colors);
     }
     glyphEdges_.swap(glyphSpare_);
+    glyphColors_.swap(glyphColorsSpare_);
     droppedGlyphs_ = 0;
     glyphsElsewhere_ = false;
 }
@@ -293,7 +315,8 @@ void FrameRecord::noteHidden(const Node& node, const DrawList& list, const Affin
     }
     // A hidden picture that would be drawn in the loop is followed as one that draws nothing.
     if (node.isDrawnInLoop(parentToWorld)) {
-        entries_.push_back({&node.spot(), open_.back().group, Kind::Picture, 0, kWasHidden});
+        const std::uint64_t hidden = kWasHidden | (node.visible_ ? 0 : kHiddenItself);
+        entries_.push_back({&node.spot(), open_.back().group, Kind::Picture, 0, hidden});
         return;
     }
     // Where a subtree is recorded in place, as a row that comes into view in a list, a node hidden itself is left out

@@ -194,9 +194,9 @@ private:
         /// A label's or a node's own boxes; on the first of a node's turned pictures, how many pictures it keeps,
         /// or 0 for more than `kMostTurnedCounted`.
         std::uint8_t boxes;
-        /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow` and
-        /// `kWasHidden` besides. For a group, the index of the entry after its subtree; for a clip, its index in
-        /// `clips_`; for a stencil, its index in `stencils_`.
+        /// Which of its boxes were drawn last frame, from the lowest bit: a picture has one, and `kCannotShow`,
+        /// `kWasHidden` and `kHiddenItself` besides. For a group, the index of the entry after its subtree; for a clip,
+        /// its index in `clips_`; for a stencil, its index in `stencils_`.
         std::uint64_t shown;
     };
 
@@ -310,6 +310,10 @@ private:
     static constexpr std::uint64_t kCannotShow = 2;  ///< its tint or size lets it show nowhere
     static constexpr std::uint64_t kWasHidden =
         4;  ///< it was hidden, so where it stands and how it looks are not known
+    /// Beside `kWasHidden`: hidden by its own node, not with what holds it nor by culling, so that it stays out of the
+    /// list until its node marks a repaint, as showing it does. The pass tells as much from the entry and the spot
+    /// that it reads anyway, without the node's own line.
+    static constexpr std::uint64_t kHiddenItself = 8;
 
     static bool isGroup(Kind kind) {
         return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part ||
@@ -362,8 +366,19 @@ private:
     /// or none (`DrawList::kUnknownBounds`).
     enum class Bounds : std::uint8_t { Kept, Found, Unknown };
     /// Copies the edges of a label's entry to the end of `kept`, which has room for them, after the box round them
-    /// (`DrawList::edgesRound`), and points the entry at the copies.
-    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, Bounds bounds);
+    /// (`DrawList::edgesRound`), and points the entry at the copies; and their colours, `colors` or white where
+    /// none are known, to the end of `keptColors`, where they stand as the edges do in `kept`.
+    static void keepGlyphsOf(Entry& entry, std::vector<DrawList::Edges>& kept, std::vector<Color>& keptColors,
+                             Bounds bounds, const Color* colors);
+    /// The colours of the glyphs whose edges a label's entry points at in the mesh of `node`, the label's node, as
+    /// `GlyphMesh::boxColors` gives them; null where it points elsewhere, or the node keeps no mesh of its glyphs.
+    static const Color* meshColorsOf(const Entry& entry, const Node& node);
+    /// The colours kept for the glyphs of a label's entry, beside their edges; null where it points at its mesh's.
+    const Color* keptColorsOf(const Entry& entry) const {
+        const auto* edges = static_cast<const DrawList::Edges*>(entry.owner);
+        const bool kept = edges >= glyphEdges_.data() && edges < glyphEdges_.data() + glyphEdges_.size();
+        return kept ? glyphColors_.data() + (edges - glyphEdges_.data()) : nullptr;
+    }
 
     /// The boxes of the node of the group at hand, `group`, whose entry they follow, placed with it where it moved
     /// (`moved`) or stayed, as their own case would place them: stepped past where it stayed, and placed by
@@ -596,6 +611,10 @@ private:
     /// The labels' glyph boxes, copied from their meshes once the record holds: side by side in the order in which the
     /// pass reads them, instead of each in a block of its own.
     std::vector<DrawList::Edges> glyphEdges_;
+    /// Their colours, not premultiplied, each where its box's edges stand in `glyphEdges_`: a label whose tint alone
+    /// changed is recoloured from them rather than from its mesh, which lies in two lines that the pass reads for
+    /// nothing else, one after the other.
+    std::vector<Color> glyphColors_;
     std::vector<Rect> clips_;  ///< the clip within each group that clips, as the last frame had it
     /// The layers, where entries point at them, as they do not move. Those of entries that are recorded again stay
     /// until the scene is recorded anew, which a record of too many begins.
@@ -648,6 +667,7 @@ private:
     std::vector<StencilClip> retreeStencils_;
     DrawList retreeList_;                      ///< a subtree drawn anew, to be put in place of its old quads
     std::vector<DrawList::Edges> glyphSpare_;  ///< room for `keepGlyphEdges`
+    std::vector<Color> glyphColorsSpare_;
     /// Room for `numberClipsInOrder`: the clips and stencils in their new order, and each stencil's new number.
     std::vector<Rect> clipsInOrder_;
     std::vector<StencilClip> stencilsInOrder_;

@@ -7,6 +7,7 @@
 #include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
+#include "engine/scene/picture_placing.h"
 #include "engine/text/glyph_mesh.h"
 
 // Writing a recorded frame again: the pass over the record, its groups and pictures, what it hides, and the edits of
@@ -102,6 +103,9 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The entries that have another this far ahead to ask for, told by comparing pointers rather than by counting the
     // entries between, which divides by an entry's size.
     const Entry* const lastAhead = from + std::max<std::ptrdiff_t>(end - from - kEntriesAhead, 0);
+    // The clip that pictures are placed against, made again after the entries that change it: those of clips, layers
+    // and stencils. Each other entry's function leaves the clip as it found it.
+    PicturePlacing pictures(list.cullingClip());
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -196,19 +200,20 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     const std::uint64_t other =
                         (marks & ~unsigned{Node::kMovedMark}) | (entry->shown & (kWasHidden | kCannotShow));
                     if (other == 0) [[likely]] {
-                        const bool drawn = entry->shown == kDrawn;
+                        // Drawn or not, as nothing else is left in its bits.
+                        const std::size_t drawn = entry->shown;
                         if ((marks & Node::kMovedMark) == 0) {
-                            next += entry->shown;
+                            next += drawn;
                             continue;
                         }
-                        const std::size_t at = next;
-                        if (list.redrawPlainPicture(next, Node::pictureToWorldOf(spot, group.world), spot.size,
-                                                    drawn)) {
+                        EdgePlacing::Placed placed;
+                        if (pictures.place(spot, group.world, placed) == (drawn != 0)) {
+                            if (drawn != 0) list.placeCornersAt(next, placed);
+                            next += drawn;
+                            written += drawn;
                             spot.marks = 0;
-                            written += next - at;
                             continue;
                         }
-                        next = at;
                     } else if (marks == kShiftedMark && (entry->shown & (kWasHidden | kCannotShow)) == 0) {
                         // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in
                         // view or out of it as it did.
@@ -217,10 +222,9 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             next += entry->shown;
                             continue;
                         }
-                    } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kWasHidden) != 0 &&
-                               !spot.node->visible_) {
+                    } else if ((marks & ~unsigned{Node::kMovedMark}) == 0 && (entry->shown & kHiddenItself) != 0) {
                         // Hidden itself, and since then only moved: it stays out of the list, since showing it again
-                        // marks it. The call that would find as much is spared.
+                        // marks it. The call that would find as much is spared, and so is the node's line.
                         spot.marks = 0;
                         continue;
                     }
@@ -331,7 +335,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         pass.next = next;
         pass.group = groupIndex;
         bool drawn = true;
-        switch (entry->kind) {
+        const Kind kind = entry->kind;
+        const bool changesClip = kind == Kind::Clip || kind == Kind::Unclip || kind == Kind::Layer ||
+                                 kind == Kind::Unlayer || kind == Kind::Stencil || kind == Kind::Unstencil;
+        switch (kind) {
             case Kind::Root:
             case Kind::Group:
             case Kind::CullingGroup:
@@ -380,6 +387,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             }
             case Kind::Unstencil: endStencil(pass, *entry); break;
         }
+        if (changesClip) pictures = PicturePlacing(list.cullingClip());
         if (!drawn) return false;
         if (shifted) [[unlikely]]
             groups_[owner].marks = ownerMarks;
@@ -393,9 +401,11 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
 }
 
 bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
-    const Node& node = nodeOf(*entry);
+    NodeSpot& spot = spotOf(*entry);
+    const Node& node = *spot.node;
     Group& group = groups_[pass.group++];
-    const std::uint8_t marks = std::exchange(node.spot_->marks, std::uint8_t{0});
+    // From the spot at hand, not through the node, whose line may still be on its way.
+    const std::uint8_t marks = std::exchange(spot.marks, std::uint8_t{0});
     // Its node's box is placed anew once it is taken in the loop again, since what changed may be its size.
     group.boxKnown = false;
     // Its own drawing changed: its subtree is recorded again.
@@ -406,7 +416,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
     if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
     // Read again now, since its marks are: a group that stays hidden or culled is later tested by it.
-    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, node.spot());
+    if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, spot);
     const bool culled = !hides && isCulled(pass, *entry, group.upright);
     // Children added or removed: those added are recorded where they stand, among those that stayed, which are
     // written again as any others. Hidden, it is recorded again whole, as what it holds is then not read.
@@ -432,7 +442,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else if (part) {
             group.world = parent->world * parent->node->partsToNode() * node.transform();
         } else {
-            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, node.spot());
+            if (wasHidden || (marks & Node::kResizedMark) != 0) group.own = ownTransform(group, spot);
             group.world = Node::placed(parent->world, group.own);
         }
     }
@@ -531,15 +541,21 @@ std::size_t FrameRecord::hide(Entry& entry) {
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
-    const Node& node = nodeOf(entry);
+    NodeSpot& spot = spotOf(entry);
+    const Node& node = *spot.node;
+    // Both lines of the node that drawing it anew reads, its tint and visibility in the first and its picture in the
+    // second, are asked for at once: read in turn, each waited for the memory alone, and the two took three quarters
+    // of a repainted picture's time. Its marks lie in the spot at hand.
+    prefetchLine(&node.picture_);
     const Group& group = groups_[entry.group];
-    const std::uint8_t marks = std::exchange(node.spot_->marks, std::uint8_t{0});
+    const std::uint8_t marks = std::exchange(spot.marks, std::uint8_t{0});
     // Given children, it is drawn as a group.
     if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
-    if (!node.visible_ || isCulled(pass, entry)) {
+    const bool hidden = !node.visible_;
+    if (hidden || isCulled(pass, entry)) {
         if (wasDrawn) edit(pass, 1, {}, {});
-        entry.shown = (entry.shown & kCannotShow) | kWasHidden;
+        entry.shown = (entry.shown & kCannotShow) | kWasHidden | (hidden ? kHiddenItself : 0);
         return true;
     }
     const bool repainted = (entry.shown & kWasHidden) != 0 ||

@@ -386,6 +386,9 @@ void FrameRecord::numberRetree(const Retree& retree, std::int64_t entriesBefore,
                                           : groupAt + (index - retree.groupsFrom - 1);
     };
     for (Entry& entry : entries) {
+        // A label's colours are those of its node's mesh, whose group is still the one that it was recorded under.
+        const Color* const colors =
+            isLabel(entry.kind) ? meshColorsOf(entry, *retreeGroups_[entry.group].node) : nullptr;
         entry.group = groupOf(entry.group);
         if (isGroup(entry.kind)) entry.shown = entryAt + (entry.shown - retree.entriesFrom);
         if (entry.kind == Kind::Clip) entry.shown = entry.shown - retree.clipsFrom + clips_.size();
@@ -397,7 +400,7 @@ void FrameRecord::numberRetree(const Retree& retree, std::int64_t entriesBefore,
             glyphsElsewhere_ = true;
             continue;
         }
-        keepGlyphsOf(entry, glyphEdges_, Bounds::Found);
+        keepGlyphsOf(entry, glyphEdges_, glyphColors_, Bounds::Found, colors);
     }
     const auto groups =
         std::span(retreeGroups_).subspan(retree.groupsFrom + 1, retree.groupsTo - retree.groupsFrom - 1);
