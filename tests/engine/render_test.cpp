@@ -719,6 +719,18 @@ TEST(DrawListTest, TheCommonShiftIsTheOneThatTheMostKeptQuadsShareAndTheLowestOf
         }
         return kept;
     };
+    /// Runs whose shift steps by `by` every other run, as edits that only drop quads or only add them leave, the
+    /// sixth pair two quads longer each.
+    const auto stepped = [](std::size_t runs, std::ptrdiff_t by) {
+        std::vector<Run> kept;
+        for (std::size_t index = 0; index < runs; ++index) {
+            const std::size_t from = 100 + 10 * index;
+            const std::ptrdiff_t shift = by * static_cast<std::ptrdiff_t>(index / 2);
+            kept.push_back({from, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + shift),
+                            2 + index % 2 + (index / 2 == 5 ? 2 : 0)});
+        }
+        return kept;
+    };
     struct Case {
         const char* runs;
         std::vector<Run> kept;
@@ -735,6 +747,8 @@ TEST(DrawListTest, TheCommonShiftIsTheOneThatTheMostKeptQuadsShareAndTheLowestOf
         // Enough runs to be sorted rather than looked up one by one.
         {"forty runs on three shifts in turn, the odd ones a quad longer", spread(40, 2, {3, -4, 6}), {3, 35}},
         {"forty runs, the lowest of two that as many share", spread(40, 3, {5, 5, -1, -1}), {-1, 70}},
+        {"forty runs whose shifts fall", stepped(40, -1), {-5, 9}},
+        {"forty runs whose shifts rise", stepped(40, 2), {10, 9}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.runs);

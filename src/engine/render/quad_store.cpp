@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace kingdom {
@@ -43,7 +44,9 @@ void QuadStore::placeApart(std::span<const Run> kept, std::size_t size) {
 QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
     // Each shift with the quads of all the runs that share it. A frame's edits mostly leave a few runs, such as a
     // scrolling list's dozen, and each is added to its shift found among those so far; many, as where edits fall
-    // all along the list, are sorted instead, so that finding them does not grow as their square.
+    // all along the list, are gathered where alike shifts lie side by side, as they do where the edits only drop
+    // quads or only add them, each shift then going one way from the last, and sorted first where they do not, so
+    // that finding them does not grow as their square.
     shifts_.clear();
     const auto shiftOf = [](const Run& run) {
         return static_cast<std::ptrdiff_t>(run.to) - static_cast<std::ptrdiff_t>(run.from);
@@ -60,7 +63,11 @@ QuadStore::Shift QuadStore::commonShift(std::span<const Run> kept) {
         }
     } else {
         for (const Run& run : kept) shifts_.emplace_back(shiftOf(run), run.count);
-        std::ranges::sort(shifts_);
+        const auto byShift = &std::pair<std::ptrdiff_t, std::size_t>::first;
+        if (!std::ranges::is_sorted(shifts_, std::less{}, byShift) &&
+            !std::ranges::is_sorted(shifts_, std::greater{}, byShift)) {
+            std::ranges::sort(shifts_);
+        }
         auto out = shifts_.begin();
         for (auto shift = shifts_.begin(); shift != shifts_.end(); ++shift) {
             if (out != shifts_.begin() && std::prev(out)->first == shift->first) {
