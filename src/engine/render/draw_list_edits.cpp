@@ -8,6 +8,10 @@
 #include <iterator>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kingdom {
 namespace {
 
@@ -345,14 +349,29 @@ void DrawList::moveBatchRun(const BatchRun& run) {
     const std::size_t shift = run.quadsTo - run.quadsFrom;
     const Place* from = places_.data() + run.from;
     Place* to = places_.data() + run.to;
+    // Shifted on the way, in one register for the whole place, so that each is loaded and stored once: moved and
+    // then shifted where it lay, each place was stored twice, and a run of the churning scene's thousands of batches
+    // took some two cycles a place.
+#if defined(__SSE2__)
+    static_assert(offsetof(Place, firstQuad) == 0);
+    const __m128i by = _mm_cvtsi64_si128(static_cast<long long>(shift));
     const auto moveOne = [&](std::size_t index) {
-        to[index] = from[index];
-        to[index].firstQuad += shift;
+        const __m128i place = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + index));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + index), _mm_add_epi64(place, by));
     };
+#else
+    const auto moveOne = [&](std::size_t index) {
+        Place place = from[index];
+        place.firstQuad += shift;
+        to[index] = place;
+    };
+#endif
+    // The count taken out first, as the places stored might for all the compiler knows have changed it.
+    const std::size_t count = run.count;
     if (run.to <= run.from) {
-        for (std::size_t index = 0; index < run.count; ++index) moveOne(index);
+        for (std::size_t index = 0; index < count; ++index) moveOne(index);
     } else {
-        for (std::size_t index = run.count; index-- != 0;) moveOne(index);
+        for (std::size_t index = count; index-- != 0;) moveOne(index);
     }
 }
 
