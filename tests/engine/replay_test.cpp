@@ -269,6 +269,32 @@ TEST_F(ReplayTest, ACopyOfANodeStandsAndMovesApartFromItsOriginal) {
     }
 }
 
+TEST_F(ReplayTest, ACopyOfAHiddenOrTintedPictureIsRepaintedAndShownWithItsOwnLooks) {
+    const Nodes nodes = build();
+    nodes.picture.setColor({200, 40, 90});
+    nodes.picture.setOpacity(120);
+    nodes.inner.setVisible(false);
+    // Copies of a tinted picture and of a hidden one, each drawn in its parent's loop.
+    auto& tinted = scene().addChild(cloneOf(nodes.picture));
+    auto& hidden = nodes.group.addChild(cloneOf(nodes.inner));
+    settle(nodes);
+    const Rect half{0, 0, kSide / 2, kSide / 2};
+    // Another region repaints each copy: it is drawn with the tint, and left out, that it was copied with.
+    for (Sprite* copy : {&tinted, &hidden}) copy->setFrame({copy->texture(), half});
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    hidden.setVisible(true);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    // And as their originals change apart from them.
+    nodes.picture.setColor({10, 250, 10});
+    nodes.inner.setVisible(true);
+    tinted.setFrame({tinted.texture(), {half.x + 1, 0, half.width, half.height}});
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.buildDrawList().quads().size(), 9u);
+}
+
 TEST_F(ReplayTest, AFrameInWhichNothingChangedWritesNothingAndAChangeWritesItsOwnQuadsAlone) {
     const Nodes nodes = build();
     settle(nodes);

@@ -413,7 +413,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     // What the pass reads of a group that shows as it did, such as a box of a map that a finger drags, lies in its
     // node's spot: a node that showed and has not been repainted since is visible still, one that has not
     // turned is upright still, and one that culls its children still does, or it would have been redrawn.
-    const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !node.visible_;
+    const bool hides = (group.hidden || (marks & Node::kRepaintedMark) != 0) && !spot.visible;
     if ((marks & Node::kRotatedMark) != 0) group.upright = node.isPlacedUpright();
     // Read again now, since its marks are: a group that stays hidden or culled is later tested by it.
     if ((marks & Node::kMovedMark) != 0) group.own = ownTransform(group, spot);
@@ -541,18 +541,18 @@ std::size_t FrameRecord::hide(Entry& entry) {
 }
 
 bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
+    // Its marks, visibility, tint and placing lie in the spot at hand, and of its node only the line of its picture
+    // is read, asked for at once: the node's first line, which held its tint and visibility, was waited for by each
+    // repainted picture as long as its picture's line.
     NodeSpot& spot = spotOf(entry);
     const Node& node = *spot.node;
-    // Both lines of the node that drawing it anew reads, its tint and visibility in the first and its picture in the
-    // second, are asked for at once: read in turn, each waited for the memory alone, and the two took three quarters
-    // of a repainted picture's time. Its marks lie in the spot at hand.
     prefetchLine(&node.picture_);
     const Group& group = groups_[entry.group];
     const std::uint8_t marks = std::exchange(spot.marks, std::uint8_t{0});
     // Given children, it is drawn as a group.
     if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
-    const bool hidden = !node.visible_;
+    const bool hidden = !spot.visible;
     if (hidden || isCulled(pass, entry)) {
         if (wasDrawn) edit(pass, 1, {}, {});
         entry.shown = (entry.shown & kCannotShow) | kWasHidden | (hidden ? kHiddenItself : 0);
@@ -569,9 +569,9 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     const Node::Picture& picture = node.picture_;
     // Without a picture, or under a turned parent, it would be drawn as a node of its own.
     if (!picture.texture || !group.world.isUpright()) return false;
-    const Affine toWorld = node.pictureToWorld(group.world);
-    const Size size = node.contentSize();
-    const Color color = node.drawnColor(group.node->passedOn(group.color));
+    const Affine toWorld = Node::pictureToWorldOf(spot, group.world);
+    const Size size = spot.size;
+    const Color color = Node::drawnColorOf(spot.tint, group.node->passedOn(group.color));
     const std::uint64_t cannotShow = pass.list.canShow(color, size) ? 0 : kCannotShow;
     if (pass.adding) {
         const std::size_t before = pass.list.quads().size();

@@ -67,6 +67,8 @@ Node::Node(const Node& other)
       shader_(other.shader_),
       name_(other.name_) {
     spot_->placeAs(*other.spot_);
+    spot_->visible = visible_;
+    spot_->tint = color_;
 }
 
 Node::~Node() {

@@ -178,6 +178,7 @@ public:
     void setVisible(bool visible) {
         if (visible == visible_) return;
         spot_->marks |= kRepaintedMark;
+        spot_->visible = visible;
         FrameRecord::noteLooks();
         visible_ = visible;
     }
@@ -453,6 +454,7 @@ private:
     void setTint(Color color) {
         if (color == color_) return;
         spot_->marks |= kRepaintedMark;
+        spot_->tint = color;
         FrameRecord::noteLooks();
         color_ = color;
     }
@@ -527,7 +529,9 @@ private:
     /// `draw`, noted in the frame's record while one is made.
     void drawOwn(DrawList& list, const DrawState& state);
     /// Tint and opacity as `visitIn` draws the node with, under a parent that passes on `inherited`.
-    Color drawnColor(Color inherited) const { return inherited == kWhite ? color_ : color_ * inherited; }
+    Color drawnColor(Color inherited) const { return drawnColorOf(color_, inherited); }
+    /// The same for a node of tint `tint`, as its spot keeps it.
+    static Color drawnColorOf(Color tint, Color inherited) { return inherited == kWhite ? tint : tint * inherited; }
 
     Extras& extras();
     const std::vector<std::shared_ptr<TouchListener>>* touchListeners() const;

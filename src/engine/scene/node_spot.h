@@ -67,16 +67,21 @@ struct NodeSpot {
 
     // What a step of a move reads and writes comes first, in the spot's first 11 bytes, which lie within one line
     // wherever a block of 48 begins; then the rest of what places a node that does not turn (the turn is kept in the
-    // node), which the record reads too.
+    // node), which the record reads too. `visible` and `tint` fill bytes that the alignment left over.
     Vec2 position;
     /// The stored transform of the node is to be worked out again.
     bool moved = false;
     /// `Marks`, cleared by the frame's record as it reads them.
     std::uint8_t marks = 0;
     bool inScene = false;
+    /// The node's visibility and tint, which its setters write here as well as in the node: the record reads a
+    /// repainted picture's from the spot at hand, so that one hidden waits for no line of its node, and one drawn
+    /// anew only for the line of its picture.
+    bool visible = true;
     Vec2 anchor;
     Size size;
     Vec2 scale{1, 1};
+    Color tint;
     Node* node;
 };
 
