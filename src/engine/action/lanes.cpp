@@ -50,16 +50,23 @@ void Lanes::takeGlide(std::size_t lane, const Glide& glide, double from, double 
     taken.glideFrom = from;
     taken.glideEnd = stepsBefore(until);
     taken.duration = duration;
-    taken.from = glide.from;
-    taken.to = glide.by ? glide.from + glide.value : glide.value;
+    setEnds(taken, glide.from, glide.by ? glide.from + glide.value : glide.value);
     progress_[lane].last = glide.last;
     offsets_[lane] = glide.value;
+}
+
+void Lanes::setEnds(Lane& lane, Vec2 from, Vec2 to) {
+    const auto wide = [](float coordinate) { return double{coordinate}; };
+    lane.from[0] = wide(from.x);
+    lane.from[1] = wide(from.y);
+    lane.way[0] = wide(to.x) - wide(from.x);
+    lane.way[1] = wide(to.y) - wide(from.y);
 }
 
 void Lanes::giveBackGlide(std::size_t lane, Glide& glide) {
     Lane& given = lanes_[lane];
     if (!(given.spotAndFlags & kGliding)) return;
-    glide.from = given.from;
+    glide.from = startOf(given);
     glide.last = progress_[lane].last;
     given.spotAndFlags &= ~kFlags;
     given.glideEnd = kNever;
@@ -67,8 +74,8 @@ void Lanes::giveBackGlide(std::size_t lane, Glide& glide) {
 
 void Lanes::takeIn(Lane& lane, const Progress& progress, const NodeSpot& spot) {
     if (!(lane.spotAndFlags & kMovesBy)) return;
-    lane.from += spot.position - progress.last;
-    lane.to = lane.from + offsets_[static_cast<std::size_t>(&lane - lanes_.data())];
+    const Vec2 from = startOf(lane) + (spot.position - progress.last);
+    setEnds(lane, from, from + offsets_[static_cast<std::size_t>(&lane - lanes_.data())]);
 }
 
 }  // namespace kingdom

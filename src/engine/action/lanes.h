@@ -22,8 +22,9 @@ namespace kingdom {
 /// which the runner steps its runs. While a run's step is a plain move, its lane holds the move's state and steps it
 /// in the move's place, so that most frames read nothing of a run but its lane and its node's spot, and call nothing.
 ///
-/// What a step only reads is kept apart from what it writes: 48 bytes that change only where the run hands over to
-/// its next step, and 16 that a step writes: the run's time, and where a move by an offset last put the node.
+/// What a step only reads is kept apart from what it writes: 64 bytes that change only where the run hands over to
+/// its next step or another hand moves the node, and 16 that a step writes: the run's time, and where the move last
+/// put the node.
 class Lanes {
 public:
     std::size_t size() const { return lanes_.size(); }
@@ -89,8 +90,8 @@ private:
     static constexpr std::uintptr_t kFlags = kGliding | kMovesBy;
     static_assert(alignof(NodeSpot) > kFlags);
 
-    /// What a step reads and does not write, 48 bytes: four lanes to three lines.
-    struct Lane {
+    /// What a step reads and does not write, 64 bytes: a line each.
+    struct alignas(64) Lane {
         /// The address of the spot of the run's node and the flags above; 0 once the run has ended.
         std::uintptr_t spotAndFlags = 0;
         /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run while
@@ -102,12 +103,14 @@ private:
         /// The move's duration, which a step divides by as the move's own seek does: a product with one over it now and
         /// then stands a hair off where the seek puts the node, such as beside the origin.
         double duration = 0;
-        /// Where the move began and where it leads: for a move by an offset, its start plus the offset, summed as
-        /// `Glide::advance` sums them, and summed again only where another hand moves the node and so its start.
-        Vec2 from;
-        Vec2 to;
+        /// Where the move began, and the way from there to where it leads (for a move by an offset, its start plus
+        /// the offset, summed as `Glide::advance` sums them), each coordinate as `blend` works it out in doubles, so
+        /// that a step only multiplies and adds. Worked out again only where another hand moves the node and so the
+        /// move's start.
+        double from[2] = {0, 0};
+        double way[2] = {0, 0};
     };
-    static_assert(sizeof(Lane) == 48);
+    static_assert(sizeof(Lane) == 64);
 
     /// What a step writes, 16 bytes.
     struct Progress {
@@ -137,23 +140,25 @@ private:
         progress.last = placeAlong(lane, (progress.time - lane.glideFrom) / lane.duration);
         spot.setPosition(progress.last);
     }
-    /// `blend(lane.from, lane.to, along)`, and never before the move's start either, where a hand-over that came a hair
-    /// early, within the tolerance, left it for a frame that takes no time.
+    /// `blend` of the move's ends, and never before the move's start either, where a hand-over that came a hair early,
+    /// within the tolerance, left it for a frame that takes no time.
     static Vec2 placeAlong(const Lane& lane, double along) {
 #if defined(__SSE2__)
-        // Both coordinates at once, each worked out as `blend` works it out alone; the progress held at 0 with no
-        // branch.
-        const auto pair = [](const Vec2& point) {
-            return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&point))));
-        };
-        const __m128d from = pair(lane.from);
+        // Both coordinates at once; the progress held at 0 with no branch.
         const __m128d progress = _mm_max_pd(_mm_set1_pd(along), _mm_setzero_pd());
-        const __m128d placed = _mm_add_pd(from, _mm_mul_pd(_mm_sub_pd(pair(lane.to), from), progress));
+        const __m128d placed = _mm_add_pd(_mm_load_pd(lane.from), _mm_mul_pd(_mm_load_pd(lane.way), progress));
         return std::bit_cast<Vec2>(_mm_cvtsd_f64(_mm_castps_pd(_mm_cvtpd_ps(placed))));
 #else
-        return blend(lane.from, lane.to, std::max(0.0, along));
+        const double progress = std::max(0.0, along);
+        return {lane.from[0] + lane.way[0] * progress, lane.from[1] + lane.way[1] * progress};
 #endif
     }
+    /// Where the lane's move began, to the bit: the doubles hold what were floats.
+    static Vec2 startOf(const Lane& lane) {
+        return {lane.from[0], lane.from[1]};
+    }
+    /// Sets where the lane's move begins and where it leads.
+    static void setEnds(Lane& lane, Vec2 from, Vec2 to);
     /// Where the node stands apart from where the lane last put it, moved by another hand or left where it stood to
     /// the sign of a zero: as `Glide::advance`, a move by an offset adds the difference to its start, which is seldom
     /// and so written seldom. A move to a place goes on as it was.
