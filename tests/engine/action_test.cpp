@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "engine/action/action_runner.h"
@@ -27,6 +28,17 @@ protected:
     /// Notes the frame in which it runs.
     ActionPtr mark() {
         return call([this] { frames.push_back(director.frameCount()); });
+    }
+
+    /// Steps up to `frames` frames, and gives the first in which the two nodes stand apart by as much as a bit, or -1.
+    int firstFrameApart(const Node& one, const Node& other, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            step();
+            if (std::bit_cast<std::uint64_t>(one.position()) != std::bit_cast<std::uint64_t>(other.position())) {
+                return frame;
+            }
+        }
+        return -1;
     }
 
     Node& node = scene().add();
@@ -218,14 +230,7 @@ TEST_F(ActionTest, AMoveThatTheRunnerStepsInItsPlaceStandsWhereItsOwnSeekPutsIt)
         for (Node* subject : {&stepped, &sought}) subject->setPosition(each.start);
         stepped.runAction(each.make());
         sought.runAction(parallel(each.make()));
-        int differs = -1;
-        for (int frame = 0; frame < 120 && differs < 0; ++frame) {
-            step();
-            if (std::bit_cast<std::uint64_t>(stepped.position()) != std::bit_cast<std::uint64_t>(sought.position())) {
-                differs = frame;
-            }
-        }
-        EXPECT_EQ(differs, -1);
+        EXPECT_EQ(firstFrameApart(stepped, sought, 120), -1);
         stepped.removeFromParent();
         sought.removeFromParent();
     }
@@ -300,6 +305,80 @@ TEST_F(ActionTest, AChainOfMovesThatTheRunnerStepsStandsWhereAFreshSeekOfItPutsI
             EXPECT_EQ(differs, -1);
             stepped.removeFromParent();
         }
+    }
+}
+
+TEST_F(ActionTest, TwoMovesOfOneNodeThatTheRunnerStepsInTheirPlaceStandWhereAParallelOfThemPutsIt) {
+    // Each run's move is moved by the other in every frame: a move by an offset takes in the other's moves, a move to a
+    // place does not. Held in a parallel, the same moves are sought by their own functions, in the same order. The
+    // second is by an offset, which as a run of its own begins where the first frame's first move put the node, and in
+    // the parallel begins where both began and takes in that move: the same, as the move is a difference without
+    // rounding.
+    struct Case {
+        const char* name;
+        ActionPtr (*first)();
+        ActionPtr (*second)();
+    };
+    const Case cases[] = {
+        {"two moves by an offset",
+         [] {
+             return moveBy(0.52, {24, 0});
+         },
+         [] {
+             return moveBy(0.37, {-7, 3.5f});
+         }},
+        {"a move to a place, then one by an offset",
+         [] {
+             return moveTo(0.51, {4, 0});
+         },
+         [] {
+             return moveBy(0.45, {-24, 5});
+         }},
+        {"rounds of a repeat under a longer move",
+         [] {
+             return repeat(moveBy(0.26, {5, 1}), 3);
+         },
+         [] {
+             return moveBy(0.6, {-3.3f, 2});
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Node& stepped = scene().add();
+        Node& sought = scene().add();
+        for (Node* subject : {&stepped, &sought}) subject->setPosition({-20, 0});
+        stepped.runAction(each.first());
+        stepped.runAction(each.second());
+        sought.runAction(parallel(each.first(), each.second()));
+        EXPECT_EQ(firstFrameApart(stepped, sought, 60), -1);
+        EXPECT_NE(stepped.position(), Vec2(-20, 0));
+        stepped.removeFromParent();
+        sought.removeFromParent();
+    }
+}
+
+TEST(LanesTest, AStepComparesTheRunsTimeWithABoundAsTheHandOverComparesItWithTheEnd) {
+    // Ends far above the tolerance and at it, where the bound lies far more doubles below it; the origin and below it;
+    // a sum of legs; ends so large that the tolerance is lost in them; and the largest of either sign. Every time a few
+    // doubles either side of the bound and of the end less the tolerance.
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const double ends[] = {0, -0.25,    1e-7, kTimeTolerance, 1.5e-6,   0.71 + 1.29, 1.0 / 3,
+                           2, 600.0001, 1e12, 1e300,          kLargest, -kLargest};
+    for (const double end : ends) {
+        const double bound = Lanes::stepsBefore(end);
+        for (const double around : {bound, end - kTimeTolerance}) {
+            double time = around;
+            for (int below = 0; below < 4; ++below) time = std::nextafter(time, -kInfinity);
+            for (int step = 0; step < 9; ++step, time = std::nextafter(time, kInfinity)) {
+                EXPECT_EQ(time < bound, time + kTimeTolerance < end) << "end " << end << ", time " << time;
+            }
+        }
+    }
+    // A glide without end, and none at all.
+    for (const double time : {0.0, 1e300}) {
+        EXPECT_LT(time, Lanes::stepsBefore(kInfinity));
+        EXPECT_FALSE(time < Lanes::stepsBefore(-kInfinity));
     }
 }
 

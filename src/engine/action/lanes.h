@@ -7,6 +7,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/prefetch.h"
 #include "engine/action/glide.h"
 #include "engine/scene/node_spot.h"
@@ -18,8 +22,9 @@ namespace kingdom {
 /// which the runner steps its runs. While a run's step is a plain move, its lane holds the move's state and steps it
 /// in the move's place, so that most frames read nothing of a run but its lane and its node's spot, and call nothing.
 ///
-/// What a step only reads is kept apart from what it writes: 48 bytes that change only where the run hands over to
-/// its next step, and 16 that a step writes: the run's time, and where a move by an offset last put the node.
+/// What a step only reads is kept apart from what it writes: 64 bytes that change only where the run hands over to
+/// its next step or another hand moves the node, and 16 that a step writes: the run's time, and where the move last
+/// put the node.
 class Lanes {
 public:
     std::size_t size() const { return lanes_.size(); }
@@ -29,6 +34,7 @@ public:
     std::size_t add(NodeSpot* spot) {
         lanes_.push_back({.spotAndFlags = reinterpret_cast<std::uintptr_t>(spot)});
         progress_.emplace_back();
+        offsets_.emplace_back();
         return lanes_.size() - 1;
     }
 
@@ -56,12 +62,18 @@ public:
     void moveLane(std::size_t from, std::size_t to) {
         lanes_[to] = lanes_[from];
         progress_[to] = progress_[from];
+        offsets_[to] = offsets_[from];
     }
     /// Keeps the first `count` lanes.
     void resize(std::size_t count) {
         lanes_.resize(count);
         progress_.resize(count);
+        offsets_.resize(count);
     }
+
+    /// The least time that does not fall before `end` within the tolerance, as the runner's hand-over asks: for every
+    /// time `t`, `t + kTimeTolerance < end` exactly where `t < stepsBefore(end)`, so that a step compares once.
+    static double stepsBefore(double end);
 
 private:
     /// Once the nodes outgrow the cache, each step waits on memory for its node's spot. Asking for the spot this many
@@ -78,30 +90,34 @@ private:
     static constexpr std::uintptr_t kFlags = kGliding | kMovesBy;
     static_assert(alignof(NodeSpot) > kFlags);
 
-    /// What a step reads and does not write, 48 bytes: four lanes to three lines.
-    struct Lane {
+    /// What a step reads and does not write, 64 bytes: a line each.
+    struct alignas(64) Lane {
         /// The address of the spot of the run's node and the flags above; 0 once the run has ended.
         std::uintptr_t spotAndFlags = 0;
-        /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run until
-        /// just before `glideUntil` (no time at all while it has none). A seek of the whole subtracts the same
-        /// `glideFrom` from the run's time, once, whatever holds the move.
+        /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run while
+        /// the run's time stays below `glideEnd`, which `stepsBefore` gives for the end of the move's window (never
+        /// while it has none). A seek of the whole subtracts the same `glideFrom` from the run's time, once, whatever
+        /// holds the move.
         double glideFrom = 0;
-        double glideUntil = kNever;
+        double glideEnd = kNever;
         /// The move's duration, which a step divides by as the move's own seek does: a product with one over it now and
         /// then stands a hair off where the seek puts the node, such as beside the origin.
         double duration = 0;
-        /// The move's `Glide::from` and `Glide::value`: where it began, and where it leads or how far. `from` changes
-        /// only where another hand moves the node meanwhile.
-        Vec2 from;
-        Vec2 value;
+        /// Where the move began, and the way from there to where it leads (for a move by an offset, its start plus
+        /// the offset, summed as `Glide::advance` sums them), each coordinate as `blend` works it out in doubles, so
+        /// that a step only multiplies and adds. Worked out again only where another hand moves the node and so the
+        /// move's start.
+        double from[2] = {0, 0};
+        double way[2] = {0, 0};
     };
-    static_assert(sizeof(Lane) == 48);
+    static_assert(sizeof(Lane) == 64);
 
     /// What a step writes, 16 bytes.
     struct Progress {
         /// Seconds since the run's first step, those in which its node was out of the scene left out.
         double time = 0;
-        /// Where a move by an offset last put the node; a move to a place does not read it, nor write it.
+        /// Where the move last put the node. A move by an offset takes in where the node stands apart from it; a move
+        /// to a place writes it too, so that every step asks the same of it, and does nothing more where it differs.
         Vec2 last;
     };
     static_assert(sizeof(Progress) == 16);
@@ -110,45 +126,75 @@ private:
         return reinterpret_cast<NodeSpot*>(lane.spotAndFlags & ~kFlags);  // NOLINT(performance-no-int-to-ptr)
     }
 
+    /// Steps the lanes from `first` to just before `last`, asking for the spots of those `kLanesAhead` further on
+    /// where `kAsksAhead`. Tells whether one of them had ended.
+    template <bool kAsksAhead, class StepRun>
+    bool stepLanes(std::size_t first, std::size_t last, double dt, StepRun& stepRun);
+
     /// Shows the lane's glide at its run's time, as the move's own step would; short of its end, which a hand-over
     /// shows.
-    static void glide(Lane& lane, Progress& progress, NodeSpot& spot) {
-        // Never before the move's start either, where a hand-over that came a hair early, within the tolerance, left
-        // it for a frame that takes no time.
-        const double along = std::max(0.0, (progress.time - lane.glideFrom) / lane.duration);
-        if (lane.spotAndFlags & kMovesBy) {
-            // As `Glide::advance`, which adds where the node stands less where the move put it: nothing, but for the
-            // sign of a zero, unless another hand moved the node meanwhile, which is seldom and so written seldom.
-            if (std::bit_cast<std::uint64_t>(spot.position) != std::bit_cast<std::uint64_t>(progress.last))
-                [[unlikely]] {
-                lane.from += spot.position - progress.last;
-            }
-            progress.last = blend(lane.from, lane.from + lane.value, along);
-            spot.setPosition(progress.last);
-        } else {
-            spot.setPosition(blend(lane.from, lane.value, along));
+    void glide(Lane& lane, Progress& progress, NodeSpot& spot) {
+        if (std::bit_cast<std::uint64_t>(spot.position) != std::bit_cast<std::uint64_t>(progress.last)) [[unlikely]] {
+            takeIn(lane, progress, spot);
         }
+        progress.last = placeAlong(lane, (progress.time - lane.glideFrom) / lane.duration);
+        spot.setPosition(progress.last);
     }
+    /// `blend` of the move's ends, and never before the move's start either, where a hand-over that came a hair early,
+    /// within the tolerance, left it for a frame that takes no time.
+    static Vec2 placeAlong(const Lane& lane, double along) {
+#if defined(__SSE2__)
+        // Both coordinates at once; the progress held at 0 with no branch.
+        const __m128d progress = _mm_max_pd(_mm_set1_pd(along), _mm_setzero_pd());
+        const __m128d placed = _mm_add_pd(_mm_load_pd(lane.from), _mm_mul_pd(_mm_load_pd(lane.way), progress));
+        return std::bit_cast<Vec2>(_mm_cvtsd_f64(_mm_castps_pd(_mm_cvtpd_ps(placed))));
+#else
+        const double progress = std::max(0.0, along);
+        return {lane.from[0] + lane.way[0] * progress, lane.from[1] + lane.way[1] * progress};
+#endif
+    }
+    /// Where the lane's move began, to the bit: the doubles hold what were floats.
+    static Vec2 startOf(const Lane& lane) {
+        return {lane.from[0], lane.from[1]};
+    }
+    /// Sets where the lane's move begins and where it leads.
+    static void setEnds(Lane& lane, Vec2 from, Vec2 to);
+    /// Where the node stands apart from where the lane last put it, moved by another hand or left where it stood to
+    /// the sign of a zero: as `Glide::advance`, a move by an offset adds the difference to its start, which is seldom
+    /// and so written seldom. A move to a place goes on as it was.
+    [[gnu::noinline]] void takeIn(Lane& lane, const Progress& progress, const NodeSpot& spot);
 
     std::vector<Lane> lanes_;
     /// Side by side with `lanes_`.
     std::vector<Progress> progress_;
+    /// Side by side with `lanes_`: the offset of a lane's move by one, which a step reads only where another hand has
+    /// moved the node.
+    std::vector<Vec2> offsets_;
 };
 
 template <class StepRun>
 bool Lanes::step(double dt, StepRun&& stepRun) {
-    bool ended = false;
+    // The last lanes have no lanes that far ahead to ask for, and are stepped apart, so that the others need not ask
+    // whether they have.
     const std::size_t count = lanes_.size();
-    const std::size_t prefetched = count > kLanesAhead ? count - kLanesAhead : 0;
+    const std::size_t asking = count > kLanesAhead ? count - kLanesAhead : 0;
+    const bool ended = stepLanes<true>(0, asking, dt, stepRun);
+    return stepLanes<false>(asking, count, dt, stepRun) || ended;
+}
+
+template <bool kAsksAhead, class StepRun>
+bool Lanes::stepLanes(std::size_t first, std::size_t last, double dt, StepRun& stepRun) {
+    bool ended = false;
     // Kept apart from the vectors, which a step's writes of the spot's marks could otherwise alias: found again only
     // after a run has been stepped otherwise, which may add lanes.
-    Lane* lane = lanes_.data();
-    Progress* progress = progress_.data();
-    for (std::size_t index = 0; index < count; ++index, ++lane, ++progress) {
+    Lane* lane = lanes_.data() + first;
+    Lane* end = lanes_.data() + last;
+    Progress* progress = progress_.data() + first;
+    for (; lane != end; ++lane, ++progress) {
         // A step of a move reads and writes only the node's spot: whether it is in the scene, its marks and where it
         // stands. A dead lane's spot is null, which is only handed on. The flags fall within the line of the spot's
         // first bytes.
-        if (index < prefetched) {
+        if constexpr (kAsksAhead) {
             prefetchLine(reinterpret_cast<const void*>(lane[kLanesAhead].spotAndFlags));  // NOLINT
         }
         NodeSpot* spot = spotOf(*lane);
@@ -158,12 +204,14 @@ bool Lanes::step(double dt, StepRun&& stepRun) {
         }
         if (!spot->inScene) continue;
         progress->time += dt;
-        if (progress->time + kTimeTolerance < lane->glideUntil) [[likely]] {
+        if (progress->time < lane->glideEnd) [[likely]] {
             glide(*lane, *progress, *spot);
         } else {
+            const auto index = static_cast<std::size_t>(lane - lanes_.data());
             stepRun(index);
             lane = &lanes_[index];
             progress = &progress_[index];
+            end = lanes_.data() + last;
         }
     }
     return ended;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/small_blocks.h"
 #include "engine/geometry.h"
@@ -51,8 +52,12 @@ struct NodeSpot {
     /// list that sets where its rows stand in every frame moves none of them.
     void setPosition(Vec2 to) {
         if (position == to) return;
-        moved = true;
-        marks |= kMovedMark;
+        // `moved` and the marks lie side by side, and are set by one store: `moved` is 0 or 1, so or-ing in 1 sets it.
+        static_assert(offsetof(NodeSpot, marks) == offsetof(NodeSpot, moved) + 1 && kMovedMark == 1);
+        std::uint16_t movedAndMarks;
+        std::memcpy(&movedAndMarks, &moved, sizeof movedAndMarks);
+        movedAndMarks |= 0x0101;
+        std::memcpy(&moved, &movedAndMarks, sizeof movedAndMarks);
         position = to;
     }
 
