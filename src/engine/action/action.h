@@ -53,9 +53,13 @@ public:
     /// A sequence or repeat hands a part the time as it was given, with the part's start in those times, so that the
     /// action that does the work subtracts the starts of all the levels above it at once, as a step by the shortcut
     /// does: one after the other, they came a last bit apart from the shortcut's `from`, which sums them.
-    virtual Shortcut seekAndShortcut(const ActionRun& run, double time, double start) {
+    ///
+    /// The shortcut is written into `into`, where each level above narrows its `until` in place. Handed up by value,
+    /// it was copied at every level and read back in pieces wider than those it had been written in, which the core
+    /// cannot forward from its pending stores: each copy waited for them to reach the cache.
+    virtual void seekAndShortcut(const ActionRun& run, double time, double start, Shortcut& into) {
         seek(run, time - start);
-        return {};
+        into = {};
     }
     /// The state of the action when it is a plain move that takes time, whose `begin`, `seek` and `finish` then only
     /// do what the same of its `Glide` does, and call out to nothing; null for any other action.

@@ -65,12 +65,12 @@ bool ActionRunner::stepAction(ActionRun& run, double time) {
         noteEnded(run);
         return false;
     }
-    const Shortcut shortcut = action.seekAndShortcut(run, time, 0);
+    // Written in place, as what it gives is worth nothing once the run has ended.
+    action.seekAndShortcut(run, time, 0, run.shortcut);
     if (!run.isActive()) {
         noteEnded(run);
         return false;
     }
-    run.shortcut = shortcut;
     run.shortcut.until = std::min(run.shortcut.until, action.duration());
     return true;
 }

@@ -25,9 +25,9 @@ public:
         if (duration() > 0) self().show(*run.node, time / duration());
     }
     void finish(const ActionRun& run) final { self().show(*run.node, 1); }
-    Shortcut seekAndShortcut(const ActionRun& run, double time, double start) final {
+    void seekAndShortcut(const ActionRun& run, double time, double start, Shortcut& into) final {
         seek(run, time - start);
-        return {this, start, std::numeric_limits<double>::infinity(), plainMove()};
+        into = {this, start, std::numeric_limits<double>::infinity(), plainMove()};
     }
     Glide* plainMove() final { return duration() > 0 ? self().glide() : nullptr; }
     ActionPtr clone() const final { return std::make_unique<Self>(self()); }

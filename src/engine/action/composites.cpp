@@ -58,19 +58,25 @@ public:
     void begin(const ActionRun&) final { restart(); }
 
     // An ease or a parallel that holds the chain has no use for the shortcut, which costs a few sums.
-    void seek(const ActionRun& run, double time) final { seekAndShortcut(run, time, 0); }
+    void seek(const ActionRun& run, double time) final {
+        Shortcut discarded;
+        seekAndShortcut(run, time, 0, discarded);
+    }
 
     // Until the step that a seek comes to ends, the chain only hands the time on to it, so that the step's shortcut
     // is the chain's. A seek that has passed every step, or turned an empty round, has no step and so none.
-    Shortcut seekAndShortcut(const ActionRun& run, double time, double start) final {
-        if (!run.isActive()) return {};
+    void seekAndShortcut(const ActionRun& run, double time, double start, Shortcut& into) final {
+        if (!run.isActive()) {
+            into = {};
+            return;
+        }
         NodeSpot& spot = *run.spot;
         switch (parts_) {
-            case Parts::Moves: return walk<Parts::Moves>(run, spot, time, start);
-            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, spot, time, start);
+            case Parts::Moves: return walk<Parts::Moves>(run, spot, time, start, into);
+            case Parts::ChainsOfMoves: return walk<Parts::ChainsOfMoves>(run, spot, time, start, into);
             case Parts::Any: break;
         }
-        return walk<Parts::Any>(run, spot, time, start);
+        walk<Parts::Any>(run, spot, time, start, into);
     }
 
     void finish(const ActionRun& run) final {
@@ -136,14 +142,14 @@ private:
     std::size_t partOf(std::size_t index) const { return actions_.size() == 1 ? 0 : index; }
 
     /// Seeks the steps from the one at hand on, as `seekAndShortcut` does for a run that is active, whose node stands
-    /// in `spot`.
+    /// in `spot`, and writes the shortcut into `into`.
     ///
     /// A step's start and end are in the times given: the chain's start and the step's own within the chain, summed
     /// level by level on the way down. The shortcut's `from` is the start of the step that does the work, and its
     /// `until` the least of the ends that the levels test the time against, so that a lane that steps a move in its
     /// place computes what this seek does, to the bit, and hands over in the frame in which it would move on.
     template <Parts kParts>
-    Shortcut walk(const ActionRun& run, NodeSpot& spot, double time, double start) {
+    void walk(const ActionRun& run, NodeSpot& spot, double time, double start, Shortcut& into) {
         // Only a part of any kind may call out, and so stop the run or remove its node.
         while ((kParts != Parts::Any || run.isActive()) && (current_ || hasStep(index_))) {
             Action& current = enterStep<kParts>(run, spot);
@@ -154,16 +160,16 @@ private:
                 // Never before the step's start once a step has passed, where a hand-over within the tolerance came a
                 // hair early; before the first, an ease that overshoots asks for times before the chain's start.
                 const double from = start + stepStart_;
-                Shortcut inner = seekStep<kParts>(run, spot, stepStart_ > 0 ? std::max(time, from) : time, from);
+                seekStep<kParts>(run, spot, stepStart_ > 0 ? std::max(time, from) : time, from, into);
                 // The last step that takes time is left to overshoot.
-                if (!hasReached(endWithin, duration())) inner.until = std::min(inner.until, end);
-                return inner;
+                if (!hasReached(endWithin, duration())) into.until = std::min(into.until, end);
+                return;
             }
             finishStep<kParts>(run, spot);
             // Endless rounds that take no time get one turn a frame; a plain move, and so a chain of them, takes time.
-            if (kParts == Parts::Any && length == 0 && repeatsForever()) return {};
+            if (kParts == Parts::Any && length == 0 && repeatsForever()) break;
         }
-        return {};
+        into = {};
     }
 
     template <Parts kParts>
@@ -205,18 +211,18 @@ private:
         return *current_;
     }
 
-    /// Seeks the step at hand to `time` less `from`, its start.
+    /// Seeks the step at hand to `time` less `from`, its start, and writes its shortcut into `into`.
     template <Parts kParts>
-    Shortcut seekStep(const ActionRun& run, NodeSpot& spot, double time, double from) {
+    void seekStep(const ActionRun& run, NodeSpot& spot, double time, double from, Shortcut& into) {
         if constexpr (kParts == Parts::Moves) {
             const Leg& leg = legs_[partOf(index_)];
             Glide& glide = *leg.glide;
             glide.show(spot, (time - from) / leg.duration);
-            return {current_, from, kForever, &glide};
+            into = {current_, from, kForever, &glide};
         } else if constexpr (kParts == Parts::ChainsOfMoves) {
-            return static_cast<Chain&>(*current_).walk<Parts::Moves>(run, spot, time, from);
+            static_cast<Chain&>(*current_).walk<Parts::Moves>(run, spot, time, from, into);
         } else {
-            return current_->seekAndShortcut(run, time, from);
+            current_->seekAndShortcut(run, time, from, into);
         }
     }
 
