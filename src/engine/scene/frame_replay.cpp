@@ -121,6 +121,30 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         ++entry;
         if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
     };
+    // A label's glyphs that only moved with its node, or stayed, placed with its group's entry where they follow it,
+    // rather than in a turn of their own, from the transform at hand. Left to their own case, which then finds what it
+    // found, where they do not follow it, or where a glyph came into view or left it.
+    const auto labelAfter = [&](Entry * &entry, const Affine& world, unsigned marks) __attribute__((always_inline)) {
+        Entry* const label = entry + 1;
+        if (label == end || label->kind != Kind::Label || label->group != groupIndex - 1 ||
+            (marks & ~unsigned{Node::kMovedMark}) != 0) {
+            return;
+        }
+        if (marks == 0) {
+            next += quadsOf(label->shown);
+        } else {
+            if (!world.onlyMoves()) return;
+            const std::span boxes(static_cast<const DrawList::Edges*>(label->owner), label->boxes);
+            const std::size_t at = next;
+            if (!list.redrawPlacedBoxes(next, pictures.movedBy(GlyphMesh::offsetFor(world)), boxes, label->shown)) {
+                next = at;
+                return;
+            }
+            written += next - at;
+        }
+        entry = label;
+        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+    };
     // A plain group that moved or stayed, or stays hidden itself; false where its own function is to take it.
     const auto plainGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
         NodeSpot& spot = spotOf(*entry);
@@ -129,15 +153,20 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         if (other == 0) [[likely]] {
             const Group& parent = groups_[entry->group];
             const bool moved = spot.marks != 0 || (parent.marks & Node::kMovedMark) != 0;
-            if (moved) group.world = placedAgain(group, spot, parent.world);
+            const Affine world = moved ? placedAgain(group, spot, parent.world) : group.world;
+            group.world = world;
             // Moved alone, it turns as it did; within a layer that moved, and not moved within it, it stands as it
             // stood there.
             const unsigned shifted = moved ? 0 : parent.marks & kShiftedMark;
-            group.marks =
-                static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | shifted | (group.marks & kTurnedMark));
+            const unsigned marks = (moved ? Node::kMovedMark : 0) | shifted | (group.marks & kTurnedMark);
+            group.marks = static_cast<std::uint8_t>(marks);
             spot.marks = 0;
             ++groupIndex;
-            if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
+            if constexpr (decltype(boxed)::value) {
+                ownBoxesAfter(entry, group, moved);
+            } else {
+                labelAfter(entry, world, marks);
+            }
             return true;
         }
         // Hidden as it was, as many are beside a node that shows in their place. A turn is read all the same: whether
@@ -300,7 +329,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
                         const std::size_t at = next;
                         if (world.onlyMoves() &&
-                            list.redrawMovedBoxes(next, GlyphMesh::offsetFor(world), boxes, entry->shown)) {
+                            list.redrawPlacedBoxes(next, pictures.movedBy(GlyphMesh::offsetFor(world)), boxes,
+                                                   entry->shown)) {
                             written += next - at;
                             continue;
                         }

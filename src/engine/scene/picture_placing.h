@@ -19,7 +19,7 @@ namespace kingdom {
 /// is worked out alone, without fused steps. Made once for a run of entries under one clip, so that the clip's edges
 /// stay in registers: worked out number by number, a moved picture took the compiler's code some ninety instructions,
 /// the clip read and summed again for each, since the corners written between two pictures might for all it knew have
-/// changed it.
+/// changed it. The glyphs of the labels that the pass moves are placed against the same clip (`movedBy`).
 class PicturePlacing {
 public:
 #if defined(__SSE2__)
@@ -57,6 +57,10 @@ public:
         constexpr int kEveryLane = 15;
         return _mm_movemask_ps(meets) == kEveryLane;
     }
+    /// Places boxes moved by `offset`, as a label's glyphs that only moved are, against the same clip.
+    [[gnu::always_inline]] EdgePlacing movedBy(Vec2 offset) const {
+        return {offset, clipLow_, clipHigh_};
+    }
 
 private:
     // The clip's lowest and highest edges in the lanes of the edges that they are tested against.
@@ -77,6 +81,9 @@ private:
                   up * box.top() + moveUp};
         return std::min(placed.left, placed.right) <= clip_.right() && clip_.x <= std::max(placed.left, placed.right) &&
                std::min(placed.bottom, placed.top) <= clip_.top() && clip_.y <= std::max(placed.bottom, placed.top);
+    }
+    EdgePlacing movedBy(Vec2 offset) const {
+        return {offset, clip_};
     }
 
 private:
