@@ -54,8 +54,12 @@ bool FrameRecord::redraw(DrawList& list) {
 
 inline Affine FrameRecord::placedAgain(Group& group, const NodeSpot& spot, const Affine& parentToWorld) {
     // Only what holds it moved: its transform is as the record last read it, and the node's placement is not read.
-    if ((spot.marks & Node::kMovedMark) != 0) group.own = ownTransform(group, spot);
-    return Node::placed(parentToWorld, group.own);
+    if ((spot.marks & Node::kMovedMark) == 0) return Node::placed(parentToWorld, group.own);
+    // Placed from the transform at hand, which the record keeps: read back from the group, it was read again after
+    // the store, which might for all the compiler knew have changed what holds it.
+    const Affine own = ownTransform(group, spot);
+    group.own = own;
+    return Node::placed(parentToWorld, own);
 }
 
 inline void FrameRecord::keepBox(Group& group, const NodeSpot& spot) {
@@ -106,6 +110,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The clip that pictures are placed against, made again after the entries that change it: those of clips, layers
     // and stencils. Each other entry's function leaves the clip as it found it.
     PicturePlacing pictures(list.cullingClip());
+    // Where the pictures' corners are written, read again after each entry's own function, which may move them.
+    Corners* corners = list.cornersInPlace();
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -212,11 +218,87 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
         return true;
     };
-    for (Entry* entry = from; entry != end; ++entry) {
-        // What replaying reads of a node that moved lies in its spot: its marks and placement. A label's box edges
-        // are read in order with the entries.
-        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
-        if (!pass.adding) [[likely]] {
+    // Any other entry, or one that its case above leaves, goes to its own function, which begins from `pass`; false
+    // where the list is to be built anew.
+    const auto byOwnFunction = [&](Entry * &entry) __attribute__((always_inline)) {
+        // The function of an entry that draws takes its group as moved where the group only moved with a layer: none
+        // of them tells that apart, and each finds what comes into view or leaves it as it does for a move. A group's
+        // function tells it apart.
+        const std::uint32_t owner = entry->group;
+        const std::uint8_t ownerMarks = groups_[owner].marks;
+        const bool shifted = (ownerMarks & kShiftedMark) != 0 && drawsQuads(entry->kind);
+        if (shifted) [[unlikely]]
+            groups_[owner].marks = static_cast<std::uint8_t>((ownerMarks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
+        pass.next = next;
+        pass.group = groupIndex;
+        bool drawn = true;
+        const Kind kind = entry->kind;
+        const bool changesClip = kind == Kind::Clip || kind == Kind::Unclip || kind == Kind::Layer ||
+                                 kind == Kind::Unlayer || kind == Kind::Stencil || kind == Kind::Unstencil;
+        switch (kind) {
+            case Kind::Root:
+            case Kind::Group:
+            case Kind::CullingGroup:
+            case Kind::BoxedGroup:
+            case Kind::BoxedCullingGroup:
+            case Kind::Part: {
+                // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
+                // memory for a call to move it.
+                Entry* last = entry;
+                drawn = redrawGroup(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
+            case Kind::Label:
+            case Kind::MoreGlyphs: {
+                Entry* last = entry;
+                drawn = redrawLabel(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
+            case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
+            case Kind::Turned:
+            case Kind::TurnedAlone: {
+                Entry* last = entry;
+                drawn = redrawTurned(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Hidden: {
+                // Its subtree was never recorded: it is, where it stands, once it shows.
+                const bool leftOut = !nodeOf(*entry).visible_ || isCulled(pass, *entry);
+                drawn = leftOut || recordShown(pass, *entry);
+                break;
+            }
+            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
+            case Kind::Unclip: endClip(pass); break;
+            case Kind::Layer: redrawLayer(pass, *entry); break;
+            case Kind::Unlayer: endLayer(pass); break;
+            case Kind::Stencil: {
+                Entry* last = entry;
+                drawn = redrawStencil(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Unstencil: endStencil(pass, *entry); break;
+        }
+        if (changesClip) pictures = PicturePlacing(list.cullingClip());
+        if (!drawn) return false;
+        if (shifted) [[unlikely]]
+            groups_[owner].marks = ownerMarks;
+        next = pass.next;
+        groupIndex = pass.group;
+        corners = list.cornersInPlace();
+        return true;
+    };
+    Entry* entry = from;
+    if (!pass.adding) {
+        for (; entry != end; ++entry) {
+            // What replaying reads of a node that moved lies in its spot: its marks and placement. A label's box edges
+            // are read in order with the entries.
+            if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
             // One jump by the kind, and no test of one kind before it, which every entry of another kind paid for.
             switch (entry->kind) {
                 case Kind::Picture: {
@@ -237,7 +319,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         }
                         EdgePlacing::Placed placed;
                         if (pictures.place(spot, group.world, placed) == (drawn != 0)) {
-                            if (drawn != 0) list.placeCornersAt(next, placed);
+                            if (drawn != 0) EdgePlacing::writeCorners(placed, corners[next]);
                             next += drawn;
                             written += drawn;
                             spot.marks = 0;
@@ -351,78 +433,32 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     }
                     break;
                 }
-                default: break;
+                case Kind::Root:
+                case Kind::Part:
+                case Kind::Turned:
+                case Kind::Hidden:
+                case Kind::Clip:
+                case Kind::Unclip:
+                case Kind::Stencil:
+                case Kind::Unstencil:
+                case Kind::Shapes:
+                case Kind::Layer:
+                case Kind::Unlayer: break;
+                // Every entry is of one of the kinds above, so that the jump asks nothing before it.
+                default: __builtin_unreachable();
+            }
+            if (!byOwnFunction(entry)) return false;
+            // Once the pass adds, every entry after goes to its own function, which adds it: told here, after the
+            // functions that begin adding, rather than for every entry.
+            if (pass.adding) [[unlikely]] {
+                ++entry;
+                break;
             }
         }
-        // The function of an entry that draws takes its group as moved where the group only moved with a layer: none
-        // of them tells that apart, and each finds what comes into view or leaves it as it does for a move. A group's
-        // function tells it apart.
-        const std::uint32_t owner = entry->group;
-        const std::uint8_t ownerMarks = groups_[owner].marks;
-        const bool shifted = (ownerMarks & kShiftedMark) != 0 && drawsQuads(entry->kind);
-        if (shifted) [[unlikely]]
-            groups_[owner].marks = static_cast<std::uint8_t>((ownerMarks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
-        pass.next = next;
-        pass.group = groupIndex;
-        bool drawn = true;
-        const Kind kind = entry->kind;
-        const bool changesClip = kind == Kind::Clip || kind == Kind::Unclip || kind == Kind::Layer ||
-                                 kind == Kind::Unlayer || kind == Kind::Stencil || kind == Kind::Unstencil;
-        switch (kind) {
-            case Kind::Root:
-            case Kind::Group:
-            case Kind::CullingGroup:
-            case Kind::BoxedGroup:
-            case Kind::BoxedCullingGroup:
-            case Kind::Part: {
-                // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
-                // memory for a call to move it.
-                Entry* last = entry;
-                drawn = redrawGroup(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
-            case Kind::Label:
-            case Kind::MoreGlyphs: {
-                Entry* last = entry;
-                drawn = redrawLabel(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
-            case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
-            case Kind::Turned:
-            case Kind::TurnedAlone: {
-                Entry* last = entry;
-                drawn = redrawTurned(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Hidden: {
-                // Its subtree was never recorded: it is, where it stands, once it shows.
-                const bool leftOut = !nodeOf(*entry).visible_ || isCulled(pass, *entry);
-                drawn = leftOut || recordShown(pass, *entry);
-                break;
-            }
-            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
-            case Kind::Unclip: endClip(pass); break;
-            case Kind::Layer: redrawLayer(pass, *entry); break;
-            case Kind::Unlayer: endLayer(pass); break;
-            case Kind::Stencil: {
-                Entry* last = entry;
-                drawn = redrawStencil(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Unstencil: endStencil(pass, *entry); break;
-        }
-        if (changesClip) pictures = PicturePlacing(list.cullingClip());
-        if (!drawn) return false;
-        if (shifted) [[unlikely]]
-            groups_[owner].marks = ownerMarks;
-        next = pass.next;
-        groupIndex = pass.group;
+    }
+    for (; entry != end; ++entry) {
+        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+        if (!byOwnFunction(entry)) return false;
     }
     written_ += written;
     pass.next = next;
