@@ -112,6 +112,12 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     PicturePlacing pictures(list.cullingClip());
     // Where the pictures' corners are written, read again after each entry's own function, which may move them.
     Corners* corners = list.cornersInPlace();
+    // The group of the last picture taken here, its marks and what placing a picture takes of its transform: the
+    // pictures of one parent mostly come one after another, or with only the entries of other groups' nodes between,
+    // which change nothing of it. Forgotten after each entry's own function, which may change any group.
+    std::uint32_t pictureGroup = kNoGroup;
+    unsigned pictureGroupMarks = 0;
+    PicturePlacing::Parent pictureParent{};
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -291,6 +297,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         next = pass.next;
         groupIndex = pass.group;
         corners = list.cornersInPlace();
+        pictureGroup = kNoGroup;
         return true;
     };
     Entry* entry = from;
@@ -303,8 +310,13 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             switch (entry->kind) {
                 case Kind::Picture: {
                     NodeSpot& spot = spotOf(*entry);
-                    const Group& group = groups_[entry->group];
-                    const unsigned marks = spot.marks | group.marks;
+                    if (entry->group != pictureGroup) [[unlikely]] {
+                        pictureGroup = entry->group;
+                        const Group& group = groups_[pictureGroup];
+                        pictureGroupMarks = group.marks;
+                        pictureParent = PicturePlacing::parentOf(group.world);
+                    }
+                    const unsigned marks = spot.marks | pictureGroupMarks;
                     // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
                     // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that
                     // is not marked shows as it did.
@@ -318,7 +330,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             continue;
                         }
                         EdgePlacing::Placed placed;
-                        if (pictures.place(spot, group.world, placed) == (drawn != 0)) {
+                        if (pictures.place(spot, pictureParent, placed) == (drawn != 0)) {
                             if (drawn != 0) EdgePlacing::writeCorners(placed, corners[next]);
                             next += drawn;
                             written += drawn;
@@ -329,7 +341,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in
                         // view or out of it as it did.
                         const bool drawn = entry->shown == kDrawn;
-                        if (list.showsPlainPicture(Node::pictureToWorldOf(spot, group.world), spot.size) == drawn) {
+                        const Affine& parent = groups_[entry->group].world;
+                        if (list.showsPlainPicture(Node::pictureToWorldOf(spot, parent), spot.size) == drawn) {
                             next += entry->shown;
                             continue;
                         }
