@@ -154,6 +154,13 @@ public:
           move_(_mm_setr_ps(upright.tx, upright.tx, upright.ty, upright.ty)),
           clipLow_(_mm_setr_ps(clip.x, clip.x, clip.y, clip.y)),
           clipHigh_(_mm_setr_ps(clip.right(), clip.right(), clip.top(), clip.top())) {}
+    /// For boxes only moved by `offset`, against a clip whose lowest and highest edges are in the lanes of the edges
+    /// that they are tested against, as one made for many boxes keeps them.
+    EdgePlacing(Vec2 offset, __m128 clipLow, __m128 clipHigh)
+        : scale_(_mm_set1_ps(1)),
+          move_(_mm_setr_ps(offset.x, offset.x, offset.y, offset.y)),
+          clipLow_(clipLow),
+          clipHigh_(clipHigh) {}
 
     template <class Edges>
     [[gnu::always_inline]] bool place(const Edges& box, Placed& placed) const {

@@ -399,11 +399,10 @@ public:
     inline std::uint64_t shownTurned(const Affine& toWorld, std::span<const Edges> boxes) const;
     /// Places the box at `index` as `redrawUprightBoxes` places one that shows, for a caller that knows it does.
     inline void placeUprightBox(std::size_t index, const Affine& upright, const Edges& box);
-    /// Writes the corners of the quad at `index` from edges placed already, as `redrawPlainPicture` writes those of a
-    /// picture that shows: for a caller that places many pictures by one placing made for them all.
-    void placeCornersAt(std::size_t index, const EdgePlacing::Placed& placed) {
-        EdgePlacing::writeCorners(placed, quads_.corners()[index]);
-    }
+    /// The corners of the quads, for a caller that places many pictures by one placing made for them all and writes
+    /// them as `redrawPlainPicture` writes those of a picture that shows (`EdgePlacing::writeCorners`). They stay
+    /// where they are until the list's quads are added to, dropped or edited.
+    Corners* cornersInPlace() { return quads_.corners(); }
     /// Whether a box of `color`, not premultiplied, is added where the list stands: a transparent one only shapes a
     /// stencil.
     bool showsIn(Color color) const { return !isInvisible(color); }

@@ -79,14 +79,23 @@ inline bool DrawList::redrawUprightBoxes(std::size_t& next, const Affine& uprigh
 
 [[gnu::always_inline]] inline bool DrawList::redrawPlacedBoxes(std::size_t& next, const EdgePlacing& placing,
                                                                std::span<const Edges> boxes, std::uint64_t shown) {
+    // Written through a pointer of its own: a store of the corners may alias anything for all that the compiler
+    // knows, so that the place of the list's corners would otherwise be read and worked out again for every box.
+    Corners* const first = quads_.corners();
+    Corners* out = first + next;
+    bool same = true;
     for (const Edges& box : boxes) {
         EdgePlacing::Placed placed;
         const bool showing = placing.place(box, placed);
-        if (showing != ((shown & 1) != 0)) return false;
-        if (showing) EdgePlacing::writeCorners(placed, quads_.corners()[next++]);
+        if (showing != ((shown & 1) != 0)) {
+            same = false;
+            break;
+        }
+        if (showing) EdgePlacing::writeCorners(placed, *out++);
         shown >>= 1;
     }
-    return true;
+    next = static_cast<std::size_t>(out - first);
+    return same;
 }
 
 inline bool DrawList::redrawTurnedBoxes(std::size_t& next, const Affine& toWorld, std::span<const Edges> boxes,

@@ -206,39 +206,47 @@ private:
         return *const_cast<NodeSpot*>(static_cast<const NodeSpot*>(entry.owner));
     }
 
-    /// A group's drawing state as the last frame had it, and what of it changed this frame.
-    struct Group {
-        const Node* node;
+    /// A group's drawing state as the last frame had it, and what of it changed this frame. What the pass reads and
+    /// writes of a group that moved or stayed, in every frame, lies in its first line, and the rest after it: laid
+    /// out in the order of its fields, a moving label's group straddled two lines, and its node and colour, which
+    /// only a repaint reads, lay between.
+    struct alignas(64) Group {
+        Group() = default;
+        Group(const Node* node, const Affine& world, Color color, std::uint8_t marks, bool hidden, bool upright)
+            : world(world), marks(marks), hidden(hidden), upright(upright), node(node), color(color) {}
+
         Affine world;
-        Color color;  ///< its state's, with what its parent passes on
+        /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
+        /// group is placed by it while only what holds it moves, and reads it again from its node when the node itself
+        /// moves, worked out from the placement alone where it is `upright`.
+        Affine own;
         /// Its node's, as the pass takes them, with `kTurnedMark`, `kCullsMark` and `kAsItWasMark`.
-        std::uint8_t marks;
-        bool hidden;  ///< last frame, so that nothing of it can be taken as it stood
+        std::uint8_t marks = 0;
+        bool hidden = false;  ///< last frame, so that nothing of it can be taken as it stood
         /// Its node neither turns nor flips, so that a move of it is placed from the node's spot alone
         /// (`Node::placedUprightUnder`). A turn is marked, and a flip redraws.
-        bool upright;
+        bool upright = false;
         /// Hidden last frame by its own node, not only with what holds it or by culling: it stays hidden until its
         /// node marks a repaint, as showing it does, which the pass finds without reading the node's visibility from
         /// the node itself.
         bool hiddenItself = false;
-        /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
-        /// its subtree without reading it.
-        std::uint32_t groupsAfter = 0;
-        std::uint32_t edgesAfter = 0;
-        /// Its node drew parts when recorded, whose entries lie among its children's and may be of a hidden node as
-        /// theirs are, so that a change of its children alone cannot be told from them.
-        bool drawsParts = false;
         /// Whether `box` is its node's box as `own` places it now: a group that its parent culls is tested by it while
         /// its node neither moves nor changes, as the boxes of a dragged map do, without placing its box again.
         bool boxKnown = false;
         /// Its node's size was empty, so that no culling leaves it out.
         bool boxEmpty = false;
-        /// Its node's transform to its parent as last read, which lies in a later line of the node than its marks: a
-        /// group is placed by it while only what holds it moves, and reads it again from its node when the node itself
-        /// moves, worked out from the placement alone where it is `upright`.
-        Affine own;
+        /// Its node drew parts when recorded, whose entries lie among its children's and may be of a hidden node as
+        /// theirs are, so that a change of its children alone cannot be told from them.
+        bool drawsParts = false;
+        /// The groups and the edges of boxes that come after its subtree, so that a group still hidden passes over
+        /// its subtree without reading it.
+        std::uint32_t groupsAfter = 0;
+        std::uint32_t edgesAfter = 0;
         Rect box;  ///< its node's content placed by `own`, in its parent's coordinates, while `boxKnown`
+        const Node* node = nullptr;
+        Color color;  ///< its state's, with what its parent passes on
     };
+    static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, in one line");
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
     struct Pass {

@@ -54,8 +54,12 @@ bool FrameRecord::redraw(DrawList& list) {
 
 inline Affine FrameRecord::placedAgain(Group& group, const NodeSpot& spot, const Affine& parentToWorld) {
     // Only what holds it moved: its transform is as the record last read it, and the node's placement is not read.
-    if ((spot.marks & Node::kMovedMark) != 0) group.own = ownTransform(group, spot);
-    return Node::placed(parentToWorld, group.own);
+    if ((spot.marks & Node::kMovedMark) == 0) return Node::placed(parentToWorld, group.own);
+    // Placed from the transform at hand, which the record keeps: read back from the group, it was read again after
+    // the store, which might for all the compiler knew have changed what holds it.
+    const Affine own = ownTransform(group, spot);
+    group.own = own;
+    return Node::placed(parentToWorld, own);
 }
 
 inline void FrameRecord::keepBox(Group& group, const NodeSpot& spot) {
@@ -106,6 +110,14 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     // The clip that pictures are placed against, made again after the entries that change it: those of clips, layers
     // and stencils. Each other entry's function leaves the clip as it found it.
     PicturePlacing pictures(list.cullingClip());
+    // Where the pictures' corners are written, read again after each entry's own function, which may move them.
+    Corners* corners = list.cornersInPlace();
+    // The group of the last picture taken here, its marks and what placing a picture takes of its transform: the
+    // pictures of one parent mostly come one after another, or with only the entries of other groups' nodes between,
+    // which change nothing of it. Forgotten after each entry's own function, which may change any group.
+    std::uint32_t pictureGroup = kNoGroup;
+    unsigned pictureGroupMarks = 0;
+    PicturePlacing::Parent pictureParent{};
     // A group's subtree that stays out of the list is passed over unread, as `hideSubtree` passes over it.
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
@@ -121,6 +133,30 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         ++entry;
         if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
     };
+    // A label's glyphs that only moved with its node, or stayed, placed with its group's entry where they follow it,
+    // rather than in a turn of their own, from the transform at hand. Left to their own case, which then finds what it
+    // found, where they do not follow it, or where a glyph came into view or left it.
+    const auto labelAfter = [&](Entry * &entry, const Affine& world, unsigned marks) __attribute__((always_inline)) {
+        Entry* const label = entry + 1;
+        if (label == end || label->kind != Kind::Label || label->group != groupIndex - 1 ||
+            (marks & ~unsigned{Node::kMovedMark}) != 0) {
+            return;
+        }
+        if (marks == 0) {
+            next += quadsOf(label->shown);
+        } else {
+            if (!world.onlyMoves()) return;
+            const std::span boxes(static_cast<const DrawList::Edges*>(label->owner), label->boxes);
+            const std::size_t at = next;
+            if (!list.redrawPlacedBoxes(next, pictures.movedBy(GlyphMesh::offsetFor(world)), boxes, label->shown)) {
+                next = at;
+                return;
+            }
+            written += next - at;
+        }
+        entry = label;
+        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+    };
     // A plain group that moved or stayed, or stays hidden itself; false where its own function is to take it.
     const auto plainGroup = [&](Entry * &entry, auto boxed) __attribute__((always_inline)) {
         NodeSpot& spot = spotOf(*entry);
@@ -129,15 +165,20 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         if (other == 0) [[likely]] {
             const Group& parent = groups_[entry->group];
             const bool moved = spot.marks != 0 || (parent.marks & Node::kMovedMark) != 0;
-            if (moved) group.world = placedAgain(group, spot, parent.world);
+            const Affine world = moved ? placedAgain(group, spot, parent.world) : group.world;
+            group.world = world;
             // Moved alone, it turns as it did; within a layer that moved, and not moved within it, it stands as it
             // stood there.
             const unsigned shifted = moved ? 0 : parent.marks & kShiftedMark;
-            group.marks =
-                static_cast<std::uint8_t>((moved ? Node::kMovedMark : 0) | shifted | (group.marks & kTurnedMark));
+            const unsigned marks = (moved ? Node::kMovedMark : 0) | shifted | (group.marks & kTurnedMark);
+            group.marks = static_cast<std::uint8_t>(marks);
             spot.marks = 0;
             ++groupIndex;
-            if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
+            if constexpr (decltype(boxed)::value) {
+                ownBoxesAfter(entry, group, moved);
+            } else {
+                labelAfter(entry, world, marks);
+            }
             return true;
         }
         // Hidden as it was, as many are beside a node that shows in their place. A turn is read all the same: whether
@@ -183,17 +224,99 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
         return true;
     };
-    for (Entry* entry = from; entry != end; ++entry) {
-        // What replaying reads of a node that moved lies in its spot: its marks and placement. A label's box edges
-        // are read in order with the entries.
-        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
-        if (!pass.adding) [[likely]] {
+    // Any other entry, or one that its case above leaves, goes to its own function, which begins from `pass`; false
+    // where the list is to be built anew.
+    const auto byOwnFunction = [&](Entry * &entry) __attribute__((always_inline)) {
+        // The function of an entry that draws takes its group as moved where the group only moved with a layer: none
+        // of them tells that apart, and each finds what comes into view or leaves it as it does for a move. A group's
+        // function tells it apart.
+        const std::uint32_t owner = entry->group;
+        const std::uint8_t ownerMarks = groups_[owner].marks;
+        const bool shifted = (ownerMarks & kShiftedMark) != 0 && drawsQuads(entry->kind);
+        if (shifted) [[unlikely]]
+            groups_[owner].marks = static_cast<std::uint8_t>((ownerMarks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
+        pass.next = next;
+        pass.group = groupIndex;
+        bool drawn = true;
+        const Kind kind = entry->kind;
+        const bool changesClip = kind == Kind::Clip || kind == Kind::Unclip || kind == Kind::Layer ||
+                                 kind == Kind::Unlayer || kind == Kind::Stencil || kind == Kind::Unstencil;
+        switch (kind) {
+            case Kind::Root:
+            case Kind::Group:
+            case Kind::CullingGroup:
+            case Kind::BoxedGroup:
+            case Kind::BoxedCullingGroup:
+            case Kind::Part: {
+                // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
+                // memory for a call to move it.
+                Entry* last = entry;
+                drawn = redrawGroup(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
+            case Kind::Label:
+            case Kind::MoreGlyphs: {
+                Entry* last = entry;
+                drawn = redrawLabel(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
+            case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
+            case Kind::Turned:
+            case Kind::TurnedAlone: {
+                Entry* last = entry;
+                drawn = redrawTurned(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Hidden: {
+                // Its subtree was never recorded: it is, where it stands, once it shows.
+                const bool leftOut = !nodeOf(*entry).visible_ || isCulled(pass, *entry);
+                drawn = leftOut || recordShown(pass, *entry);
+                break;
+            }
+            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
+            case Kind::Unclip: endClip(pass); break;
+            case Kind::Layer: redrawLayer(pass, *entry); break;
+            case Kind::Unlayer: endLayer(pass); break;
+            case Kind::Stencil: {
+                Entry* last = entry;
+                drawn = redrawStencil(pass, last);
+                entry = last;
+                break;
+            }
+            case Kind::Unstencil: endStencil(pass, *entry); break;
+        }
+        if (changesClip) pictures = PicturePlacing(list.cullingClip());
+        if (!drawn) return false;
+        if (shifted) [[unlikely]]
+            groups_[owner].marks = ownerMarks;
+        next = pass.next;
+        groupIndex = pass.group;
+        corners = list.cornersInPlace();
+        pictureGroup = kNoGroup;
+        return true;
+    };
+    Entry* entry = from;
+    if (!pass.adding) {
+        for (; entry != end; ++entry) {
+            // What replaying reads of a node that moved lies in its spot: its marks and placement. A label's box edges
+            // are read in order with the entries.
+            if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
             // One jump by the kind, and no test of one kind before it, which every entry of another kind paid for.
             switch (entry->kind) {
                 case Kind::Picture: {
                     NodeSpot& spot = spotOf(*entry);
-                    const Group& group = groups_[entry->group];
-                    const unsigned marks = spot.marks | group.marks;
+                    if (entry->group != pictureGroup) [[unlikely]] {
+                        pictureGroup = entry->group;
+                        const Group& group = groups_[pictureGroup];
+                        pictureGroupMarks = group.marks;
+                        pictureParent = PicturePlacing::parentOf(group.world);
+                    }
+                    const unsigned marks = spot.marks | pictureGroupMarks;
                     // Anything but a move of it or its group, a group that turns, or a picture that is not drawn for
                     // another reason than lying out of view, in one test: or-ed, and not one branch each. A node that
                     // is not marked shows as it did.
@@ -207,8 +330,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                             continue;
                         }
                         EdgePlacing::Placed placed;
-                        if (pictures.place(spot, group.world, placed) == (drawn != 0)) {
-                            if (drawn != 0) list.placeCornersAt(next, placed);
+                        if (pictures.place(spot, pictureParent, placed) == (drawn != 0)) {
+                            if (drawn != 0) EdgePlacing::writeCorners(placed, corners[next]);
                             next += drawn;
                             written += drawn;
                             spot.marks = 0;
@@ -218,7 +341,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         // Within a layer that moved, it stands where it stood, and is drawn as it was while it lies in
                         // view or out of it as it did.
                         const bool drawn = entry->shown == kDrawn;
-                        if (list.showsPlainPicture(Node::pictureToWorldOf(spot, group.world), spot.size) == drawn) {
+                        const Affine& parent = groups_[entry->group].world;
+                        if (list.showsPlainPicture(Node::pictureToWorldOf(spot, parent), spot.size) == drawn) {
                             next += entry->shown;
                             continue;
                         }
@@ -300,7 +424,8 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         const std::span boxes(static_cast<const DrawList::Edges*>(entry->owner), entry->boxes);
                         const std::size_t at = next;
                         if (world.onlyMoves() &&
-                            list.redrawMovedBoxes(next, GlyphMesh::offsetFor(world), boxes, entry->shown)) {
+                            list.redrawPlacedBoxes(next, pictures.movedBy(GlyphMesh::offsetFor(world)), boxes,
+                                                   entry->shown)) {
                             written += next - at;
                             continue;
                         }
@@ -321,78 +446,32 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     }
                     break;
                 }
-                default: break;
+                case Kind::Root:
+                case Kind::Part:
+                case Kind::Turned:
+                case Kind::Hidden:
+                case Kind::Clip:
+                case Kind::Unclip:
+                case Kind::Stencil:
+                case Kind::Unstencil:
+                case Kind::Shapes:
+                case Kind::Layer:
+                case Kind::Unlayer: break;
+                // Every entry is of one of the kinds above, so that the jump asks nothing before it.
+                default: __builtin_unreachable();
+            }
+            if (!byOwnFunction(entry)) return false;
+            // Once the pass adds, every entry after goes to its own function, which adds it: told here, after the
+            // functions that begin adding, rather than for every entry.
+            if (pass.adding) [[unlikely]] {
+                ++entry;
+                break;
             }
         }
-        // The function of an entry that draws takes its group as moved where the group only moved with a layer: none
-        // of them tells that apart, and each finds what comes into view or leaves it as it does for a move. A group's
-        // function tells it apart.
-        const std::uint32_t owner = entry->group;
-        const std::uint8_t ownerMarks = groups_[owner].marks;
-        const bool shifted = (ownerMarks & kShiftedMark) != 0 && drawsQuads(entry->kind);
-        if (shifted) [[unlikely]]
-            groups_[owner].marks = static_cast<std::uint8_t>((ownerMarks & ~unsigned{kShiftedMark}) | Node::kMovedMark);
-        pass.next = next;
-        pass.group = groupIndex;
-        bool drawn = true;
-        const Kind kind = entry->kind;
-        const bool changesClip = kind == Kind::Clip || kind == Kind::Unclip || kind == Kind::Layer ||
-                                 kind == Kind::Unlayer || kind == Kind::Stencil || kind == Kind::Unstencil;
-        switch (kind) {
-            case Kind::Root:
-            case Kind::Group:
-            case Kind::CullingGroup:
-            case Kind::BoxedGroup:
-            case Kind::BoxedCullingGroup:
-            case Kind::Part: {
-                // Each call that may step the pass on takes a copy, so that the loop's own pointer need not live in
-                // memory for a call to move it.
-                Entry* last = entry;
-                drawn = redrawGroup(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Picture: drawn = redrawPicture(pass, *entry); break;
-            case Kind::Label:
-            case Kind::MoreGlyphs: {
-                Entry* last = entry;
-                drawn = redrawLabel(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Boxes: drawn = redrawBoxes(pass, *entry); break;
-            case Kind::Shapes: drawn = redrawShapes(pass, *entry); break;
-            case Kind::Turned:
-            case Kind::TurnedAlone: {
-                Entry* last = entry;
-                drawn = redrawTurned(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Hidden: {
-                // Its subtree was never recorded: it is, where it stands, once it shows.
-                const bool leftOut = !nodeOf(*entry).visible_ || isCulled(pass, *entry);
-                drawn = leftOut || recordShown(pass, *entry);
-                break;
-            }
-            case Kind::Clip: drawn = redrawClip(pass, *entry); break;
-            case Kind::Unclip: endClip(pass); break;
-            case Kind::Layer: redrawLayer(pass, *entry); break;
-            case Kind::Unlayer: endLayer(pass); break;
-            case Kind::Stencil: {
-                Entry* last = entry;
-                drawn = redrawStencil(pass, last);
-                entry = last;
-                break;
-            }
-            case Kind::Unstencil: endStencil(pass, *entry); break;
-        }
-        if (changesClip) pictures = PicturePlacing(list.cullingClip());
-        if (!drawn) return false;
-        if (shifted) [[unlikely]]
-            groups_[owner].marks = ownerMarks;
-        next = pass.next;
-        groupIndex = pass.group;
+    }
+    for (; entry != end; ++entry) {
+        if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+        if (!byOwnFunction(entry)) return false;
     }
     written_ += written;
     pass.next = next;

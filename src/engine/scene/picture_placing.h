@@ -19,7 +19,7 @@ namespace kingdom {
 /// is worked out alone, without fused steps. Made once for a run of entries under one clip, so that the clip's edges
 /// stay in registers: worked out number by number, a moved picture took the compiler's code some ninety instructions,
 /// the clip read and summed again for each, since the corners written between two pictures might for all it knew have
-/// changed it.
+/// changed it. The glyphs of the labels that the pass moves are placed against the same clip (`movedBy`).
 class PicturePlacing {
 public:
 #if defined(__SSE2__)
@@ -27,9 +27,21 @@ public:
         : clipLow_(_mm_setr_ps(clip.x, clip.x, clip.y, clip.y)),
           clipHigh_(_mm_setr_ps(clip.right(), clip.right(), clip.top(), clip.top())) {}
 
+    /// What placing a picture takes of its parent's transform, worked out once for the pictures of one parent: its
+    /// scale across and up, and its move.
+    struct Parent {
+        __m128 scale;
+        __m128 move;
+    };
+    [[gnu::always_inline]] static Parent parentOf(const Affine& parent) {
+        const __m128 turn = _mm_loadu_ps(&parent.a);
+        return {_mm_shuffle_ps(turn, turn, _MM_SHUFFLE(3, 0, 3, 0)),
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&parent.tx))};
+    }
+
     /// The edges of the picture whose spot is `spot` under `parent`, as `DrawList::writeCorners` takes them; false
     /// when they do not meet the clip.
-    [[gnu::always_inline]] bool place(const NodeSpot& spot, const Affine& parent, EdgePlacing::Placed& placed) const {
+    [[gnu::always_inline]] bool place(const NodeSpot& spot, const Parent& parent, EdgePlacing::Placed& placed) const {
         static_assert(offsetof(NodeSpot, size) == offsetof(NodeSpot, anchor) + sizeof(Vec2), "loaded as one");
         // Two numbers of a pair, across and up, in the low lanes: the offset of the node's anchor within it, and
         // where its origin then stands.
@@ -38,10 +50,8 @@ public:
         const __m128 size = _mm_movehl_ps(anchorAndSize, anchorAndSize);
         const __m128 scale = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&spot.scale.x));
         const __m128 offset = _mm_sub_ps(position, _mm_mul_ps(scale, _mm_mul_ps(anchorAndSize, size)));
-        // The parent's scale across and up, and its move.
-        const __m128 turn = _mm_loadu_ps(&parent.a);
-        const __m128 parentScale = _mm_shuffle_ps(turn, turn, _MM_SHUFFLE(3, 0, 3, 0));
-        const __m128 parentMove = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&parent.tx));
+        const __m128 parentScale = parent.scale;
+        const __m128 parentMove = parent.move;
         const __m128 toWorldScale = _mm_mul_ps(parentScale, scale);
         const __m128 toWorldMove = _mm_add_ps(_mm_mul_ps(parentScale, offset), parentMove);
         // The box from the origin to its size, its left, right, bottom and top edges, each as the rectangle gives it
@@ -57,6 +67,10 @@ public:
         constexpr int kEveryLane = 15;
         return _mm_movemask_ps(meets) == kEveryLane;
     }
+    /// Places boxes moved by `offset`, as a label's glyphs that only moved are, against the same clip.
+    [[gnu::always_inline]] EdgePlacing movedBy(Vec2 offset) const {
+        return {offset, clipLow_, clipHigh_};
+    }
 
 private:
     // The clip's lowest and highest edges in the lanes of the edges that they are tested against.
@@ -65,7 +79,12 @@ private:
 #else
     explicit PicturePlacing(const Rect& clip) : clip_(clip) {}
 
-    bool place(const NodeSpot& spot, const Affine& parent, EdgePlacing::Placed& placed) const {
+    using Parent = Affine;
+    static Parent parentOf(const Affine& parent) {
+        return parent;
+    }
+
+    bool place(const NodeSpot& spot, const Parent& parent, EdgePlacing::Placed& placed) const {
         const Vec2 offset{spot.position.x - spot.scale.x * (spot.anchor.x * spot.size.width),
                           spot.position.y - spot.scale.y * (spot.anchor.y * spot.size.height)};
         const float across = parent.a * spot.scale.x;
@@ -77,6 +96,9 @@ private:
                   up * box.top() + moveUp};
         return std::min(placed.left, placed.right) <= clip_.right() && clip_.x <= std::max(placed.left, placed.right) &&
                std::min(placed.bottom, placed.top) <= clip_.top() && clip_.y <= std::max(placed.bottom, placed.top);
+    }
+    EdgePlacing movedBy(Vec2 offset) const {
+        return {offset, clip_};
     }
 
 private:
