@@ -3151,6 +3151,67 @@ TEST_F(ReplayTest, AWidgetsOwnBoxesAreWrittenWithItWhereTheyFollowItsEntryAndOnl
     }
 }
 
+TEST_F(ReplayTest, ALabelsGlyphsAreWrittenWithItsEntryWhereTheyFollowItAndByItsOwnPlaceAlone) {
+    // A label in a holder, and one after the holder. Given a child drawn before its glyphs, away from its origin, the
+    // child's entry lies right before the glyphs' and is followed by them, which it must not place.
+    struct Case {
+        const char* holder;
+        bool culls;
+        bool childFirst;
+    };
+    const Case cases[] = {
+        {"plain", false, false},
+        {"plain, the label with a child drawn before its glyphs", false, true},
+        {"culling, the label with a child drawn before its glyphs", true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.holder);
+        director.clearScene();
+        Node& holder = scene().add();
+        holder.setPosition(40, 40);
+        holder.setContentSize({200, 60});
+        holder.setCullsChildren(test.culls);
+        auto& label = holder.add<Text>("abc");
+        label.setPosition(30, 20);
+        Node* child = &label;
+        if (test.childFirst) {
+            child = &label.addChild(std::make_unique<Node>(), -1);
+            child->setPosition(25, -15);
+        }
+        auto& after = scene().add<Text>("de");
+        after.setPosition(200, 150);
+        const auto step = [](Node& node, Vec2 by) { node.setPosition(node.position() + by); };
+        for (int frames = 0; frames < 2; ++frames) EXPECT_EQ(frame(), "");
+        const std::function<void()> changes[] = {
+            [&] {
+                step(holder, {3, 1.5f});
+            },
+            [&] {
+                step(label, {-2.5f, 4});
+            },
+            [&] {
+                step(*child, {6, 2});
+            },
+            [] {},
+            [&] {
+                step(after, {-4, 2});
+            },
+            [&] {
+                step(holder, {1, -1});
+                step(*child, {-3, 1});
+            },
+        };
+        for (std::size_t change = 0; change < std::size(changes); ++change) {
+            SCOPED_TRACE(testing::Message() << "change " << change);
+            changes[change]();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+    }
+}
+
 TEST_F(ReplayTest, AWidgetsEntryTellsOfItsOwnBoxesAfterEveryChangeOfTheRecordAroundThem) {
     // Each frame checks that a group's entry says its own boxes follow it where, and only where, they do.
     struct Tree {
