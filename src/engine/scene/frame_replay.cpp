@@ -306,7 +306,11 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
             // What replaying reads of a node that moved lies in its spot: its marks and placement. A label's box edges
             // are read in order with the entries.
             if (entry < lastAhead) prefetchLine(entry[kEntriesAhead].owner);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
             // One jump by the kind, and no test of one kind before it, which every entry of another kind paid for.
+            // Every kind is listed, and a kind added without a case of its own fails the build, since the jump trusts
+            // the kind to be one of them.
             switch (entry->kind) {
                 case Kind::Picture: {
                     NodeSpot& spot = spotOf(*entry);
@@ -460,6 +464,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                 // Every entry is of one of the kinds above, so that the jump asks nothing before it.
                 default: __builtin_unreachable();
             }
+#pragma GCC diagnostic pop
             if (!byOwnFunction(entry)) return false;
             // Once the pass adds, every entry after goes to its own function, which adds it: told here, after the
             // functions that begin adding, rather than for every entry.
