@@ -207,9 +207,10 @@ private:
     }
 
     /// A group's drawing state as the last frame had it, and what of it changed this frame. What the pass reads and
-    /// writes of a group that moved or stayed, in every frame, lies in its first line, and the rest after it: laid
-    /// out in the order of its fields, a moving label's group straddled two lines, and its node and colour, which
-    /// only a repaint reads, lay between.
+    /// writes of a plain group that moved or stayed, in every frame, lies in its first line, and the rest after it:
+    /// laid out in the order of its fields, a moving label's group straddled two lines, and its node and colour, which
+    /// only a repaint reads, lay between. A group that its parent culls reads its box, and its parent's node, from the
+    /// second line as well.
     struct alignas(64) Group {
         Group() = default;
         Group(const Node* node, const Affine& world, Color color, std::uint8_t marks, bool hidden, bool upright)
