@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,18 @@ protected:
         rebuilt.reset(list.view());
         scene().visit(rebuilt, {});
         return list.differenceFrom(rebuilt) + director.faultOfRecord();
+    }
+    /// Makes each of `changes` in a frame of its own, each replayed and drawn as a rebuild draws it, and then a frame
+    /// of no change, which writes nothing.
+    void expectEachReplayed(std::span<const std::function<void()>> changes) {
+        for (std::size_t change = 0; change < changes.size(); ++change) {
+            SCOPED_TRACE(testing::Message() << "change " << change);
+            changes[change]();
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
     }
     /// A scene begun anew: a picture, an empty holder at (60, 40), and a box of 6 by 6 after the holder.
     struct Holder {
@@ -3140,14 +3153,7 @@ TEST_F(ReplayTest, AWidgetsOwnBoxesAreWrittenWithItWhereTheyFollowItsEntryAndOnl
                 step(moves, {2, -1});
             },
         };
-        for (std::size_t change = 0; change < std::size(changes); ++change) {
-            SCOPED_TRACE(testing::Message() << "change " << change);
-            changes[change]();
-            EXPECT_EQ(frame(), "");
-            EXPECT_TRUE(director.replayedLastFrame());
-        }
-        EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+        expectEachReplayed(changes);
     }
 }
 
@@ -3201,14 +3207,7 @@ TEST_F(ReplayTest, ALabelsGlyphsAreWrittenWithItsEntryWhereTheyFollowItAndByItsO
                 step(*child, {-3, 1});
             },
         };
-        for (std::size_t change = 0; change < std::size(changes); ++change) {
-            SCOPED_TRACE(testing::Message() << "change " << change);
-            changes[change]();
-            EXPECT_EQ(frame(), "");
-            EXPECT_TRUE(director.replayedLastFrame());
-        }
-        EXPECT_EQ(frame(), "");
-        EXPECT_EQ(director.quadsWrittenLastFrame(), 0u);
+        expectEachReplayed(changes);
     }
 }
 
