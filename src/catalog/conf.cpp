@@ -18,22 +18,37 @@ Value* findRow(std::string_view name, std::string_view field, const KeyText& val
     return table ? table->row(field, value.view()) : nullptr;
 }
 
+/// The rows whose `field` holds the value that `key` spells and for which `holds` is true, in order. The table's
+/// positions of its rows by the field find them; `holds` tells whether one still holds it, and a text or a number
+/// spelt alike from one another. Where the value spells no key, as an empty text, every row is looked at.
 template <class Holds>
-std::vector<ValueView> rowsWhere(std::string_view name, const Holds& holds) {
+std::vector<ValueView> rowsWhere(std::string_view name, std::string_view field, std::string_view key,
+                                 const Holds& holds) {
+    std::vector<ValueView> rows;
     ConfTable* table = findTable(name);
-    std::vector<ValueView> rows = table ? ValueView(table->rows()).items() : std::vector<ValueView>{};
-    std::erase_if(rows, [&](ValueView row) { return !holds(row); });
+    if (!table) return rows;
+    const ValueView all(table->rows());
+    const auto take = [&](std::size_t position) {
+        const ValueView row = all[position];
+        if (holds(row[field])) rows.push_back(row);
+    };
+    if (key.empty()) {
+        for (std::size_t position = 0; position < all.size(); ++position) take(position);
+    } else {
+        for (const std::size_t position : table->positionsWith(field, key)) take(position);
+    }
     return rows;
 }
 
 }  // namespace
 
 ValueView getConf(std::string_view table) {
-    return editConf(table).view();
+    ConfTable* found = findTable(table);
+    return ValueView(found ? &found->rows() : nullptr);
 }
 
 ValueView getConf(std::string_view table, std::string_view field, double value) {
-    return editConf(table, field, value).view();
+    return ValueView(findRow(table, field, KeyText(value)));
 }
 
 ValueView getConf(std::string_view table, std::string_view field, std::string_view value) {
@@ -55,11 +70,11 @@ std::vector<ValueView> getConfRun(std::string_view table, std::string_view field
 }
 
 std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, double value) {
-    return rowsWhere(table, [&](ValueView row) { return row[field].number() == value; });
+    return rowsWhere(table, field, KeyText(value).view(), [&](ValueView held) { return held.number() == value; });
 }
 
 std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, std::string_view value) {
-    return rowsWhere(table, [&](ValueView row) { return row[field].text() == value; });
+    return rowsWhere(table, field, value, [&](ValueView held) { return held.text() == value; });
 }
 
 ValueEditor ValueEditor::operator[](std::string_view key) const {
@@ -98,11 +113,16 @@ void ValueEditor::erase(std::size_t index) const {
 
 ValueEditor editConf(std::string_view table) {
     ConfTable* found = findTable(table);
-    return ValueEditor(found ? &found->rows() : nullptr);
+    if (!found) return ValueEditor();
+    found->forgetPositionsWith();
+    return ValueEditor(&found->rows());
 }
 
 ValueEditor editConf(std::string_view table, std::string_view field, double value) {
-    return ValueEditor(findRow(table, field, KeyText(value)));
+    ConfTable* found = findTable(table);
+    if (!found) return ValueEditor();
+    found->forgetPositionsWith();
+    return ValueEditor(found->row(field, KeyText(value).view()));
 }
 
 ValueView getShared(std::string_view name) {

@@ -24,8 +24,9 @@ ValueView getConf(std::string_view table, std::string_view field, double value, 
 /// The run of rows whose key `field` holds `value`, in order: all tiers of one achievement.
 std::vector<ValueView> getConfRun(std::string_view table, std::string_view field, double value);
 
-/// Every row whose `field` holds `value`, in order, found by walking the whole list: for a field that is no key of the
-/// table, such as the hero of a skin, whose rows need not stand together.
+/// Every row whose `field` holds `value`, in order: for a field that is no key of the table, such as the hero of a
+/// skin, whose rows need not stand together. The first look-up by a field walks the whole list and keeps where each
+/// value stands, for the later ones.
 std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, double value);
 std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, std::string_view value);
 
@@ -54,7 +55,9 @@ private:
     Value* value_;
 };
 
-/// The same list or row as `getConf` gives, to be changed. Every later look-up sees the change.
+/// The same list or row as `getConf` gives, to be changed. Every later look-up sees the change, except that
+/// `getConfRowsWith` looks only among the rows that held the value at its first look-up by the field after the last
+/// editor was taken: take an editor again for a change after that.
 ValueEditor editConf(std::string_view table);
 ValueEditor editConf(std::string_view table, std::string_view field, double value);
 

@@ -81,4 +81,19 @@ void ConfTable::indexBy(const std::vector<std::string>& fields) {
     }
 }
 
+const std::vector<std::size_t>& ConfTable::positionsWith(std::string_view field, std::string_view value) {
+    static const std::vector<std::size_t> kNone;
+    auto byField = positionsWith_.find(field);
+    if (byField == positionsWith_.end()) {
+        byField = positionsWith_.emplace(std::string(field), PositionLists()).first;
+        const ValueView rows(*rows_);
+        for (std::size_t position = 0; position < rows.size(); ++position) {
+            std::string key = keyTextOf(rows[position][field]);
+            if (!key.empty()) byField->second[std::move(key)].push_back(position);
+        }
+    }
+    const auto entry = byField->second.find(value);
+    return entry == byField->second.end() ? kNone : entry->second;
+}
+
 }  // namespace kingdom

@@ -32,6 +32,8 @@ std::string keyTextOf(ValueView field);
 /// The rows of one configuration table and the positions of their keys.
 /// The index holds positions, not rows: whatever a caller puts at a position is what its key finds afterwards.
 /// Only key fields are indexed: a look-up by any other field finds nothing, however many rows hold the value.
+/// Apart from the index, the table keeps the positions of every row by the value of any other field it is asked by,
+/// made from the rows on the first such question and forgotten when told that rows may change.
 class ConfTable {
 public:
     /// Takes the list `rows` and numbers them in `_id`. `index` is the table's index table; where it is absent or
@@ -50,11 +52,19 @@ public:
     /// Makes the index afresh from the rows, by each of `fields` alone; a later row with a value wins.
     void indexBy(const std::vector<std::string>& fields);
 
+    /// The positions, in order, of the rows whose `field` held a value spelt `value` (as `keyTextOf` spells it) when
+    /// the table was last asked by that field; empty where none did. A row changed since then is where it was.
+    const std::vector<std::size_t>& positionsWith(std::string_view field, std::string_view value);
+    /// Forgets the positions that `positionsWith` made, for rows that are about to change.
+    void forgetPositionsWith() { positionsWith_.clear(); }
+
 private:
     using Positions = StringMap<std::size_t>;
+    using PositionLists = StringMap<std::vector<std::size_t>>;
 
     std::shared_ptr<Value> rows_;
-    StringMap<Positions> positions_;  // by field, then by value
+    StringMap<Positions> positions_;          // by field, then by value
+    StringMap<PositionLists> positionsWith_;  // the same, of every row
     bool hasIndexTable_ = false;
 };
 

@@ -80,6 +80,29 @@ TEST_F(Conf, ChangesAreSharedWithinOneRegistryOnly) {
     EXPECT_EQ(getConf("tiers", "id", 1)["info"].json(), "[1,2,3]");
 }
 
+TEST_F(Conf, RowsWithAValueFollowTheChangesOfEachEditorTaken) {
+    packaged.write("conf/b.json", R"({"skills": [{"wid": 2}, {"wid": "2"}, {"wid": 3, "name": ""}, {"wid": 2}]})");
+    const auto positions = [](const std::vector<ValueView>& rows) {
+        std::vector<int> found;
+        for (const ValueView row : rows) found.push_back(positionOf(row));
+        return found;
+    };
+    // A number and a text that spell one key are told apart; an empty text is found too.
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(0, 3));
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", "2")), ElementsAre(1));
+    EXPECT_THAT(positions(getConfRowsWith("skills", "name", "")), ElementsAre(2));
+
+    editConf("skills")[0].set("wid", 3);
+    editConf("skills")[2].set("wid", 2);
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2, 3));
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 3)), ElementsAre(0));
+    // An editor taken before the look-up still takes a row out of what it finds.
+    const ValueEditor row = editConf("skills")[3];
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2, 3));
+    row.set("wid", 4);
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2));
+}
+
 TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOneAndIsKeyedAsItIs) {
     own.write("conf/mine.json",
               R"({"events": [{"id": 3}], "prices": [{"dc": 5, "id": 1}, {"dc": 7, "id": 2}, {"dc": 5, "id": 3}]})");
