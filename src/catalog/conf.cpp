@@ -19,8 +19,8 @@ Value* findRow(std::string_view name, std::string_view field, const KeyText& val
 }
 
 /// The rows whose `field` holds the value that `key` spells and for which `holds` is true, in order. The table's
-/// positions of its rows by the field find them; `holds` tells whether one still holds it, and a text or a number
-/// spelt alike from one another. Where the value spells no key, as an empty text, every row is looked at.
+/// positions of its rows by the field find them; `holds` tells a text and a number spelt alike from one another, and
+/// takes no NaN. Where the value spells no key, as an empty text, every row is looked at.
 template <class Holds>
 std::vector<ValueView> rowsWhere(std::string_view name, std::string_view field, std::string_view key,
                                  const Holds& holds) {
@@ -95,6 +95,7 @@ void ValueEditor::set(std::string_view key, std::string_view text) const {
 
 void ValueEditor::set(std::string_view key, ValueView content) const {
     if (!view().isObject()) return;
+    noteChangeOfRows();
     if (!content.exists()) {
         value_->erase(std::string(key));
         return;
@@ -104,25 +105,29 @@ void ValueEditor::set(std::string_view key, ValueView content) const {
 }
 
 void ValueEditor::assign(ValueView content) const {
-    if (value_ && content.exists()) *value_ = *content.get();
+    if (!value_ || !content.exists()) return;
+    noteChangeOfRows();
+    *value_ = *content.get();
 }
 
 void ValueEditor::erase(std::size_t index) const {
-    if (view().isList() && index < value_->size()) value_->erase(index);
+    if (!view().isList() || index >= value_->size()) return;
+    noteChangeOfRows();
+    value_->erase(index);
+}
+
+Value* ValueEditor::get() const {
+    noteChangeOfRows();
+    return value_;
 }
 
 ValueEditor editConf(std::string_view table) {
     ConfTable* found = findTable(table);
-    if (!found) return ValueEditor();
-    found->forgetPositionsWith();
-    return ValueEditor(&found->rows());
+    return ValueEditor(found ? &found->rows() : nullptr);
 }
 
 ValueEditor editConf(std::string_view table, std::string_view field, double value) {
-    ConfTable* found = findTable(table);
-    if (!found) return ValueEditor();
-    found->forgetPositionsWith();
-    return ValueEditor(found->row(field, KeyText(value).view()));
+    return ValueEditor(findRow(table, field, KeyText(value)));
 }
 
 ValueView getShared(std::string_view name) {

@@ -26,7 +26,7 @@ std::vector<ValueView> getConfRun(std::string_view table, std::string_view field
 
 /// Every row whose `field` holds `value`, in order: for a field that is no key of the table, such as the hero of a
 /// skin, whose rows need not stand together. The first look-up by a field walks the whole list and keeps where each
-/// value stands, for the later ones.
+/// value stands, for the later ones until a change of rows.
 std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, double value);
 std::vector<ValueView> getConfRowsWith(std::string_view table, std::string_view field, std::string_view value);
 
@@ -49,15 +49,15 @@ public:
     void erase(std::size_t index) const;
 
     ValueView view() const { return ValueView(value_); }
-    Value* get() const { return value_; }
+    /// For a change that the editor cannot make, to be made at once: a look-up by a field that is no key, between
+    /// taking the pointer and the change, may miss the change.
+    Value* get() const;
 
 private:
     Value* value_;
 };
 
-/// The same list or row as `getConf` gives, to be changed. Every later look-up sees the change, except that
-/// `getConfRowsWith` looks only among the rows that held the value at its first look-up by the field after the last
-/// editor was taken: take an editor again for a change after that.
+/// The same list or row as `getConf` gives, to be changed. Every later look-up sees the change.
 ValueEditor editConf(std::string_view table);
 ValueEditor editConf(std::string_view table, std::string_view field, double value);
 

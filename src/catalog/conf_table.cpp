@@ -1,6 +1,7 @@
 #include "catalog/conf_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <iterator>
 
@@ -13,6 +14,10 @@ namespace {
 
 /// What a table is keyed by when nothing says otherwise.
 constexpr std::string_view kDefaultKeyField = "id";
+
+/// Changes of rows so far, as `noteChangeOfRows` counts them. Atomic, since the built-in server may run on a thread
+/// of its own.
+std::atomic<std::uint64_t> changesOfRows = 0;
 
 /// Where the values begin in an index key: after "quest_type_" in "quest_type_7", after "id_" in "id_8_5".
 /// 0 when it does not end in numbers.
@@ -36,6 +41,10 @@ void KeyText::append(double value) {
     const auto written = static_cast<double>(whole) == value ? std::to_chars(start, std::end(characters_), whole)
                                                              : std::to_chars(start, std::end(characters_), value);
     size_ = static_cast<std::size_t>(written.ptr - characters_);
+}
+
+void noteChangeOfRows() {
+    changesOfRows.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string keyTextOf(ValueView field) {
@@ -83,6 +92,11 @@ void ConfTable::indexBy(const std::vector<std::string>& fields) {
 
 const std::vector<std::size_t>& ConfTable::positionsWith(std::string_view field, std::string_view value) {
     static const std::vector<std::size_t> kNone;
+    const std::uint64_t changes = changesOfRows.load(std::memory_order_relaxed);
+    if (changes != positionsWithMadeAt_) {
+        positionsWith_.clear();
+        positionsWithMadeAt_ = changes;
+    }
     auto byField = positionsWith_.find(field);
     if (byField == positionsWith_.end()) {
         byField = positionsWith_.emplace(std::string(field), PositionLists()).first;

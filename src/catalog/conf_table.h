@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,11 +30,15 @@ private:
 /// How a field's value stands in an index key; "" when it is neither a number nor a text.
 std::string keyTextOf(ValueView field);
 
+/// Tells every table that rows may have changed, so that the positions `ConfTable::positionsWith` kept are made afresh.
+/// A `ValueEditor` calls it before each change, since it cannot tell whose rows it changes.
+void noteChangeOfRows();
+
 /// The rows of one configuration table and the positions of their keys.
 /// The index holds positions, not rows: whatever a caller puts at a position is what its key finds afterwards.
 /// Only key fields are indexed: a look-up by any other field finds nothing, however many rows hold the value.
 /// Apart from the index, the table keeps the positions of every row by the value of any other field it is asked by,
-/// made from the rows on the first such question and forgotten when told that rows may change.
+/// made from the rows on the first such question after the last change of rows anywhere.
 class ConfTable {
 public:
     /// Takes the list `rows` and numbers them in `_id`. `index` is the table's index table; where it is absent or
@@ -52,11 +57,9 @@ public:
     /// Makes the index afresh from the rows, by each of `fields` alone; a later row with a value wins.
     void indexBy(const std::vector<std::string>& fields);
 
-    /// The positions, in order, of the rows whose `field` held a value spelt `value` (as `keyTextOf` spells it) when
-    /// the table was last asked by that field; empty where none did. A row changed since then is where it was.
+    /// The positions, in order, of the rows whose `field` holds a value spelt `value` (as `keyTextOf` spells it);
+    /// empty where none does. They stand until the next `noteChangeOfRows`.
     const std::vector<std::size_t>& positionsWith(std::string_view field, std::string_view value);
-    /// Forgets the positions that `positionsWith` made, for rows that are about to change.
-    void forgetPositionsWith() { positionsWith_.clear(); }
 
 private:
     using Positions = StringMap<std::size_t>;
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<Value> rows_;
     StringMap<Positions> positions_;          // by field, then by value
     StringMap<PositionLists> positionsWith_;  // the same, of every row
+    std::uint64_t positionsWithMadeAt_ = 0;   // the count of changes of rows they were made at
     bool hasIndexTable_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "base/temp_dir.h"
 #include "catalog/catalog.h"
@@ -80,7 +81,7 @@ TEST_F(Conf, ChangesAreSharedWithinOneRegistryOnly) {
     EXPECT_EQ(getConf("tiers", "id", 1)["info"].json(), "[1,2,3]");
 }
 
-TEST_F(Conf, RowsWithAValueFollowTheChangesOfEachEditorTaken) {
+TEST_F(Conf, RowsWithAValueFollowEveryChangeThroughAnEditor) {
     packaged.write("conf/b.json", R"({"skills": [{"wid": 2}, {"wid": "2"}, {"wid": 3, "name": ""}, {"wid": 2}]})");
     const auto positions = [](const std::vector<ValueView>& rows) {
         std::vector<int> found;
@@ -97,10 +98,20 @@ TEST_F(Conf, RowsWithAValueFollowTheChangesOfEachEditorTaken) {
     EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2, 3));
     EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 3)), ElementsAre(0));
     // An editor taken before the look-up still takes a row out of what it finds.
-    const ValueEditor row = editConf("skills")[3];
+    const ValueEditor all = editConf("skills");
+    const ValueEditor row = all[3];
     EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2, 3));
     row.set("wid", 4);
     EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2));
+    // Every later change through it is found too: a row that takes the value, rows that move up, a row added through
+    // the pointer.
+    row.set("wid", 3);
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 3)), ElementsAre(0, 3));
+    all.erase(0);
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 3)), ElementsAre(3));
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 2)), ElementsAre(2));
+    all.get()->push_back({{"_id", 4}, {"wid", 3}});
+    EXPECT_THAT(positions(getConfRowsWith("skills", "wid", 3)), ElementsAre(3, 4));
 }
 
 TEST_F(Conf, ThePlayersOwnTableReplacesThePackagedOneAndIsKeyedAsItIs) {
