@@ -207,11 +207,12 @@ private:
     }
 
     /// A group's drawing state as the last frame had it, and what of it changed this frame. What the pass reads and
-    /// writes of a plain group that moved or stayed, in every frame, lies in its first line, and the rest after it:
-    /// laid out in the order of its fields, a moving label's group straddled two lines, and its node and colour, which
-    /// only a repaint reads, lay between. A group that its parent culls reads its box, and its parent's node, from the
-    /// second line as well.
-    struct alignas(64) Group {
+    /// writes of a plain group that moved or stayed, in every frame, lies in its first 64 bytes, and the rest after
+    /// them: laid out in the order of its fields, a moving label's group read all of its 96, and its node and colour,
+    /// which only a repaint reads, lay between. A group that its parent culls reads its box, and its parent's node, as
+    /// well. The groups lie packed, not a line each: the pass walks them in order, and where every second line of
+    /// them went unread it waited on the line of nearly every group.
+    struct Group {
         Group() = default;
         Group(const Node* node, const Affine& world, Color color, std::uint8_t marks, bool hidden, bool upright)
             : world(world), marks(marks), hidden(hidden), upright(upright), node(node), color(color) {}
@@ -247,7 +248,7 @@ private:
         const Node* node = nullptr;
         Color color;  ///< its state's, with what its parent passes on
     };
-    static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, in one line");
+    static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, first");
 
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
     struct Pass {
