@@ -208,10 +208,12 @@ private:
 
     /// A group's drawing state as the last frame had it, and what of it changed this frame. What the pass reads and
     /// writes of a plain group that moved or stayed, in every frame, lies in its first 64 bytes, and the rest after
-    /// them: laid out in the order of its fields, a moving label's group read all of its 96, and its node and colour,
-    /// which only a repaint reads, lay between. A group that its parent culls reads its box, and its parent's node, as
-    /// well. The groups lie packed, not a line each: the pass walks them in order, and where every second line of
-    /// them went unread it waited on the line of nearly every group.
+    /// them: laid out in the order its fields once had, what a moving label's group read ran over bytes 8 to 76 of its
+    /// 96, and its colour, which only a repaint or what comes into view reads, lay between. A group that its parent
+    /// culls reads its box, and its parent's node, as well; the entry of its clip or its layer reads its node in every
+    /// frame, and so do its turned pictures once it moves or changes. The groups lie packed, not a line each: the pass
+    /// walks them in order, and where every second line of them went unread it waited on the line of nearly every
+    /// group.
     struct Group {
         Group() = default;
         Group(const Node* node, const Affine& world, Color color, std::uint8_t marks, bool hidden, bool upright)
