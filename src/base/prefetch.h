@@ -14,6 +14,9 @@ inline void prefetch(std::uintptr_t address, std::size_t bytes = 1) {
     for (std::uintptr_t line = address & ~(kCacheLine - 1); line < address + bytes; line += kCacheLine) {
         // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is only handed on, never read through.
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+        // A loop that only asks, within a loop that may end early, was taken by the compiler for one that does
+        // nothing and left out, asks and all. This empty statement is one that it must keep, and so the loop.
+        asm volatile("");
     }
 }
 
