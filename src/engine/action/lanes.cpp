@@ -56,11 +56,8 @@ void Lanes::takeGlide(std::size_t lane, const Glide& glide, double from, double 
 }
 
 void Lanes::setEnds(Lane& lane, Vec2 from, Vec2 to) {
-    const auto wide = [](float coordinate) { return double{coordinate}; };
-    lane.from[0] = wide(from.x);
-    lane.from[1] = wide(from.y);
-    lane.way[0] = wide(to.x) - wide(from.x);
-    lane.way[1] = wide(to.y) - wide(from.y);
+    lane.from = from;
+    lane.to = to;
 }
 
 void Lanes::giveBackGlide(std::size_t lane, Glide& glide) {

@@ -22,7 +22,7 @@ namespace kingdom {
 /// which the runner steps its runs. While a run's step is a plain move, its lane holds the move's state and steps it
 /// in the move's place, so that most frames read nothing of a run but its lane and its node's spot, and call nothing.
 ///
-/// What a step only reads is kept apart from what it writes: 64 bytes that change only where the run hands over to
+/// What a step only reads is kept apart from what it writes: 48 bytes that change only where the run hands over to
 /// its next step or another hand moves the node, and 16 that a step writes: the run's time, and where the move last
 /// put the node.
 class Lanes {
@@ -90,8 +90,9 @@ private:
     static constexpr std::uintptr_t kFlags = kGliding | kMovesBy;
     static_assert(alignof(NodeSpot) > kFlags);
 
-    /// What a step reads and does not write, 64 bytes: a line each.
-    struct alignas(64) Lane {
+    /// What a step reads and does not write, 48 bytes, packed: the lanes are read in order, and the fewer lines they
+    /// take, the fewer a frame of thousands of runs waits on.
+    struct Lane {
         /// The address of the spot of the run's node and the flags above; 0 once the run has ended.
         std::uintptr_t spotAndFlags = 0;
         /// While the run's step is a plain move, the lane steps it alone, from `glideFrom` seconds into the run while
@@ -103,14 +104,14 @@ private:
         /// The move's duration, which a step divides by as the move's own seek does: a product with one over it now and
         /// then stands a hair off where the seek puts the node, such as beside the origin.
         double duration = 0;
-        /// Where the move began, and the way from there to where it leads (for a move by an offset, its start plus
-        /// the offset, summed as `Glide::advance` sums them), each coordinate as `blend` works it out in doubles, so
-        /// that a step only multiplies and adds. Worked out again only where another hand moves the node and so the
-        /// move's start.
-        double from[2] = {0, 0};
-        double way[2] = {0, 0};
+        /// Where the move began and where it leads (for a move by an offset, its start plus the offset, summed as
+        /// `Glide::advance` sums them), as floats: a step widens them and takes the way between in doubles, as `blend`
+        /// does, which is what a way kept in doubles held, to the bit, in twice the bytes. Set again only where another
+        /// hand moves the node and so the move's start.
+        Vec2 from;
+        Vec2 to;
     };
-    static_assert(sizeof(Lane) == 64);
+    static_assert(sizeof(Lane) == 48);
 
     /// What a step writes, 16 bytes.
     struct Progress {
@@ -146,17 +147,23 @@ private:
 #if defined(__SSE2__)
         // Both coordinates at once; the progress held at 0 with no branch.
         const __m128d progress = _mm_max_pd(_mm_set1_pd(along), _mm_setzero_pd());
-        const __m128d placed = _mm_add_pd(_mm_load_pd(lane.from), _mm_mul_pd(_mm_load_pd(lane.way), progress));
+        const auto widened = [](const Vec2& point) {
+            return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&point))));
+        };
+        const __m128d from = widened(lane.from);
+        const __m128d to = widened(lane.to);
+        const __m128d placed = _mm_add_pd(from, _mm_mul_pd(_mm_sub_pd(to, from), progress));
         return std::bit_cast<Vec2>(_mm_cvtsd_f64(_mm_castps_pd(_mm_cvtpd_ps(placed))));
 #else
         const double progress = std::max(0.0, along);
-        return {lane.from[0] + lane.way[0] * progress, lane.from[1] + lane.way[1] * progress};
+        const auto between = [progress](double start, double end) {
+            return static_cast<float>(start + (end - start) * progress);
+        };
+        return {between(lane.from.x, lane.to.x), between(lane.from.y, lane.to.y)};
 #endif
     }
-    /// Where the lane's move began, to the bit: the doubles hold what were floats.
-    static Vec2 startOf(const Lane& lane) {
-        return {lane.from[0], lane.from[1]};
-    }
+    /// Where the lane's move began.
+    static Vec2 startOf(const Lane& lane) { return lane.from; }
     /// Sets where the lane's move begins and where it leads.
     static void setEnds(Lane& lane, Vec2 from, Vec2 to);
     /// Where the node stands apart from where the lane last put it, moved by another hand or left where it stood to
