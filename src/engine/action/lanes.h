@@ -163,7 +163,9 @@ private:
 #endif
     }
     /// Where the lane's move began.
-    static Vec2 startOf(const Lane& lane) { return lane.from; }
+    static Vec2 startOf(const Lane& lane) {
+        return lane.from;
+    }
     /// Sets where the lane's move begins and where it leads.
     static void setEnds(Lane& lane, Vec2 from, Vec2 to);
     /// Where the node stands apart from where the lane last put it, moved by another hand or left where it stood to
