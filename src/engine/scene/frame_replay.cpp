@@ -55,11 +55,27 @@ bool FrameRecord::redraw(DrawList& list) {
 inline Affine FrameRecord::placedAgain(Group& group, const NodeSpot& spot, const Affine& parentToWorld) {
     // Only what holds it moved: its transform is as the record last read it, and the node's placement is not read.
     if ((spot.marks & Node::kMovedMark) == 0) return Node::placed(parentToWorld, group.own);
-    // Placed from the transform at hand, which the record keeps: read back from the group, it was read again after
-    // the store, which might for all the compiler knew have changed what holds it.
-    const Affine own = ownTransform(group, spot);
-    group.own = own;
-    return Node::placed(parentToWorld, own);
+    if (!group.upright) [[unlikely]] {
+        const Affine own = spot.node->transform();
+        group.own = own;
+        return Node::placed(parentToWorld, own);
+    }
+    // As `Node::uprightTransformOf` works it out, in registers, and written to the group field by field: built whole
+    // and then copied, it was read back from the stack in a piece that spanned several of the stores that had built
+    // it, and the pass waited for them to reach the cache for every moving label. Placed from the values at hand,
+    // which the record keeps: read back from the group, they were read again after the stores.
+    const float a = spot.scale.x;
+    const float d = spot.scale.y;
+    const float tx = spot.position.x - a * (spot.anchor.x * spot.size.width);
+    const float ty = spot.position.y - d * (spot.anchor.y * spot.size.height);
+    Affine& own = group.own;
+    own.a = a;
+    own.b = 0;
+    own.c = 0;
+    own.d = d;
+    own.tx = tx;
+    own.ty = ty;
+    return Node::placed(parentToWorld, {a, 0, 0, d, tx, ty});
 }
 
 inline void FrameRecord::keepBox(Group& group, const NodeSpot& spot) {
