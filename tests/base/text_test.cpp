@@ -100,6 +100,9 @@ TEST(Values, BadJsonSaysWhereAndDepthIsBounded) {
     EXPECT_THAT(parseValue("{\n\"a\": }").error, testing::HasSubstr("line 2"));
     EXPECT_FALSE(parseValue(std::string(100'000, '[') + std::string(100'000, ']')));
     EXPECT_TRUE(parseValue(R"(["\"[[[["])", 1));
+    // A text ends at the first quote after an even run of backslashes, and brackets count again after it.
+    EXPECT_TRUE(parseValue(R"(["\\\"[[", [1]])", 2));
+    EXPECT_FALSE(parseValue(R"(["\\", [[1]]])", 2));
 }
 
 TEST(Paths, OnlyPlainNamesAreComponents) {
