@@ -14,8 +14,8 @@
 namespace kingdom::offline {
 namespace {
 
-std::string misfit(const std::string& path, std::string_view wanted) {
-    return fmt::format("\"{}\" is no {}", path, wanted);
+std::string misfit(const StorePlace& place, std::string_view wanted) {
+    return fmt::format("\"{}\" is no {}", place.text(), wanted);
 }
 
 /// Turns a text that spells a number into the number; false for any other text or kind.
@@ -28,46 +28,58 @@ bool becomeNumber(Value& value) {
 
 }  // namespace
 
+std::string StorePlace::text() const {
+    if (!within_) return std::string(name_);
+    std::string text = within_->text();
+    if (index_ == kNoIndex) {
+        text += '.';
+        text += name_;
+    } else {
+        text += fmt::format("[{}]", index_);
+    }
+    return text;
+}
+
 StoreShape::StoreShape(Kind kind, StoreShape element)
     : kind_(kind), element_(std::make_shared<const StoreShape>(std::move(element))) {}
 
 StoreShape::StoreShape(std::initializer_list<Field> fields)
     : kind_(Kind::Fields), fields_(std::make_shared<const std::vector<Field>>(fields)) {}
 
-std::string StoreShape::fit(Value& value, const std::string& path, const StoreShapes& shapes) const {
+std::string StoreShape::fit(Value& value, const StorePlace& place, const StoreShapes& shapes) const {
     switch (kind_) {
         case Kind::Anything: return "";
-        case Kind::Number: return becomeNumber(value) ? "" : misfit(path, "number");
+        case Kind::Number: return becomeNumber(value) ? "" : misfit(place, "number");
         case Kind::Whole:
-            if (!becomeNumber(value)) return misfit(path, "number");
-            return range_.holds(value.get<double>()) ? "" : outOfRange(path, range_);
-        case Kind::Text: return value.is_string() ? "" : misfit(path, "text");
-        case Kind::Flag: return value.is_boolean() ? "" : misfit(path, "flag");
-        case Kind::NumberOrText: return value.is_number() || value.is_string() ? "" : misfit(path, "number or text");
-        case Kind::Record: return fitRecord(value, path, shapes);
-        case Kind::Fields: return fitFields(value, path, shapes);
-        case Kind::Map: return fitEntries(value, path, shapes);
+            if (!becomeNumber(value)) return misfit(place, "number");
+            return range_.holds(value.get<double>()) ? "" : outOfRange(place.text(), range_);
+        case Kind::Text: return value.is_string() ? "" : misfit(place, "text");
+        case Kind::Flag: return value.is_boolean() ? "" : misfit(place, "flag");
+        case Kind::NumberOrText: return value.is_number() || value.is_string() ? "" : misfit(place, "number or text");
+        case Kind::Record: return fitRecord(value, place, shapes);
+        case Kind::Fields: return fitFields(value, place, shapes);
+        case Kind::Map: return fitEntries(value, place, shapes);
         case Kind::OneOrList:
-            if (!value.is_array()) return element_->fit(value, path, shapes);
+            if (!value.is_array()) return element_->fit(value, place, shapes);
             break;
         case Kind::List: break;
     }
-    if (!value.is_array()) return misfit(path, "list");
+    if (!value.is_array()) return misfit(place, "list");
     for (std::size_t index = 0; index < value.size(); ++index) {
-        std::string wrong = element_->fit(value[index], fmt::format("{}[{}]", path, index), shapes);
+        std::string wrong = element_->fit(value[index], StorePlace(place, index), shapes);
         if (!wrong.empty()) return wrong;
     }
     return "";
 }
 
-std::string StoreShape::unnamedChange(ValueView value, ValueView before, const std::string& path) const {
+std::string StoreShape::unnamedChange(ValueView value, ValueView before, const StorePlace& place) const {
     if (kind_ != Kind::Fields && kind_ != Kind::Map) return "";
     for (const auto& [name, field] : value.fields()) {
-        const std::string place = fmt::format("{}.{}", path, name);
+        const StorePlace within(place, name);
         const StoreShape* shape = fieldShape(name);
         const Value* held = before[name].get();
-        if (!shape && (!held || *held != *field.get())) return fmt::format("\"{}\" has no shape", place);
-        std::string wrong = shape ? shape->unnamedChange(field, before[name], place) : "";
+        if (!shape && (!held || *held != *field.get())) return fmt::format("\"{}\" has no shape", within.text());
+        std::string wrong = shape ? shape->unnamedChange(field, before[name], within) : "";
         if (!wrong.empty()) return wrong;
     }
     return "";
@@ -80,29 +92,29 @@ const StoreShape* StoreShape::fieldShape(std::string_view name) const {
     return found == fields_->end() ? nullptr : &found->second;
 }
 
-std::string StoreShape::fitRecord(const Value& value, const std::string& path, const StoreShapes& shapes) const {
+std::string StoreShape::fitRecord(const Value& value, const StorePlace& place, const StoreShapes& shapes) const {
     const std::shared_ptr<void> record =
         value.is_object() ? tolmData::wholeRecord(ValueView(value).json(), *record_) : nullptr;
-    if (!record) return misfit(path, fmt::format("record SCT_{}", record_->name));
-    return shapes.fitNumbers(*record_, record.get(), path);
+    if (!record) return misfit(place, fmt::format("record SCT_{}", record_->name));
+    return shapes.fitNumbers(*record_, record.get(), place.text());
 }
 
-std::string StoreShape::fitFields(Value& value, const std::string& path, const StoreShapes& shapes) const {
-    if (!value.is_object()) return misfit(path, "object");
+std::string StoreShape::fitFields(Value& value, const StorePlace& place, const StoreShapes& shapes) const {
+    if (!value.is_object()) return misfit(place, "object");
     for (const auto& [name, shape] : *fields_) {
         const auto found = value.find(name);
         if (found == value.end() || found->is_null()) continue;
-        std::string wrong = shape.fit(*found, path + '.' + name, shapes);
+        std::string wrong = shape.fit(*found, StorePlace(place, name), shapes);
         if (!wrong.empty()) return wrong;
     }
     return "";
 }
 
-std::string StoreShape::fitEntries(Value& value, const std::string& path, const StoreShapes& shapes) const {
-    if (!value.is_object()) return misfit(path, "object");
+std::string StoreShape::fitEntries(Value& value, const StorePlace& place, const StoreShapes& shapes) const {
+    if (!value.is_object()) return misfit(place, "object");
     for (auto& [key, entry] : value.items()) {
         if (entry.is_null()) continue;
-        std::string wrong = element_->fit(entry, path + '.' + key, shapes);
+        std::string wrong = element_->fit(entry, StorePlace(place, key), shapes);
         if (!wrong.empty()) return wrong;
     }
     return "";
@@ -119,9 +131,10 @@ const StoreShape* StoreShapes::find(std::string_view feature) const {
 }
 
 std::string StoreShapes::fit(std::string_view feature, Value& store) const {
-    if (!store.is_object()) return misfit(std::string(feature), "object");
+    const StorePlace place(feature);
+    if (!store.is_object()) return misfit(place, "object");
     const StoreShape* shape = find(feature);
-    return shape ? shape->fit(store, std::string(feature), *this) : "";
+    return shape ? shape->fit(store, place, *this) : "";
 }
 
 std::string StoreShapes::fitAll(Value& stores) const {
@@ -135,7 +148,7 @@ std::string StoreShapes::fitAll(Value& stores) const {
 std::string StoreShapes::fitWritten(std::string_view feature, Value& store, ValueView before) const {
     const StoreShape* shape = find(feature);
     if (!shape) return fmt::format("the store \"{}\" has no shape", feature);
-    std::string unnamed = shape->unnamedChange(store, before, std::string(feature));
+    std::string unnamed = shape->unnamedChange(store, before, StorePlace(feature));
     return unnamed.empty() ? fit(feature, store) : unnamed;
 }
 

@@ -39,6 +39,25 @@ namespace kingdom::offline {
 
 class StoreShapes;
 
+/// Where a value lies in a store, as a check goes down it: a feature, then fields and places in lists, such as
+/// "gameBox.failures.3". Each level holds the one above it, and the place is put into words only for a value that does
+/// not fit, so that a store that fits costs no texts.
+class StorePlace {
+public:
+    explicit StorePlace(std::string_view feature) : name_(feature) {}
+    StorePlace(const StorePlace& within, std::string_view field) : within_(&within), name_(field) {}
+    StorePlace(const StorePlace& within, std::size_t index) : within_(&within), index_(index) {}
+
+    std::string text() const;
+
+private:
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+    const StorePlace* within_ = nullptr;
+    std::string_view name_;
+    std::size_t index_ = kNoIndex;
+};
+
 class StoreShape {
 public:
     enum class Kind { Anything, Number, Whole, Text, Flag, NumberOrText, Record, Fields, Map, List, OneOrList };
@@ -51,21 +70,21 @@ public:
     StoreShape(Kind kind, StoreShape element);
     explicit StoreShape(std::initializer_list<Field> fields);
 
-    /// Gives where `value`, the value at `path`, departs from the shape, or "" when it fits. A number spelt as a text
+    /// Gives where `value`, the value at `place`, departs from the shape, or "" when it fits. A number spelt as a text
     /// fits where a number belongs, as it does in the state records, and becomes the number. A record in a store is
     /// held to the ranges that `shapes` gives its numbers, as it is in the state, since a rule moves it there.
-    std::string fit(Value& value, const std::string& path, const StoreShapes& shapes) const;
+    std::string fit(Value& value, const StorePlace& place, const StoreShapes& shapes) const;
     /// Gives the first field, in this object or in one nested in it, that the shape does not name and that holds
     /// something else than it did in `before`, or "". The entries of a list move, and a record is read whole, so the
     /// search stops at both.
-    std::string unnamedChange(ValueView value, ValueView before, const std::string& path) const;
+    std::string unnamedChange(ValueView value, ValueView before, const StorePlace& place) const;
 
 private:
     /// What the object's field `name` holds; null where the shape does not say.
     const StoreShape* fieldShape(std::string_view name) const;
-    std::string fitRecord(const Value& value, const std::string& path, const StoreShapes& shapes) const;
-    std::string fitFields(Value& value, const std::string& path, const StoreShapes& shapes) const;
-    std::string fitEntries(Value& value, const std::string& path, const StoreShapes& shapes) const;
+    std::string fitRecord(const Value& value, const StorePlace& place, const StoreShapes& shapes) const;
+    std::string fitFields(Value& value, const StorePlace& place, const StoreShapes& shapes) const;
+    std::string fitEntries(Value& value, const StorePlace& place, const StoreShapes& shapes) const;
 
     Kind kind_;
     const tolmData::RecordType* record_ = nullptr;

@@ -336,7 +336,10 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
           {R"({"user": {}})", R"(unexpected "user")"},
           {R"({"store": {"x": "@now+3"}})", "is no time"},
           {R"({"store": {"x": 5}})", R"(the store "x" is no object)"},
-          {R"({"store": {"clock": {"day": "x"}}})", R"(the store "clock.day" is no number)"}}) {
+          {R"({"store": {"clock": {"day": "x"}}})", R"(the store "clock.day" is no number)"},
+          {R"({"store": {"chat": {"replies": [1, 2, "x"]}}})", R"(the store "chat.replies[2]" is no number)"},
+          {R"({"store": {"gameBox": {"failures": {"3": {"7": "x"}}}}})",
+           R"(the store "gameBox.failures.3.7" is no number)"}}) {
         EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
     }
 }
