@@ -2370,6 +2370,69 @@ TEST_F(ReplayTest, WhatChangesInAGroupWhileItStaysHiddenShowsWithIt) {
     }
 }
 
+TEST_F(ReplayTest, ANodeThatHidesItselfLeavesBlanksAndIsDrawnIntoThemWhenItShows) {
+    // Each step in a frame of its own, with everything moving: how many blanks the list then holds, and its quads.
+    const Nodes nodes = build();
+    settle(nodes);
+    const struct {
+        const char* step;
+        std::function<void()> make;
+        std::size_t blanks;
+        std::size_t quads;
+    } steps[] = {
+        {"the picture hides", [&] { nodes.picture.setVisible(false); }, 1, 7},
+        {"the label hides", [&] { nodes.label.setVisible(false); }, 4, 7},
+        {"the group hides, its picture and label with it", [&] { nodes.group.setVisible(false); }, 7, 7},
+        {"its picture hides as well, within it", [&] { nodes.inner.setVisible(false); }, 7, 7},
+        {"the picture shows", [&] { nodes.picture.setVisible(true); }, 6, 7},
+        // Its blanks go, and its label is drawn; its picture, still hidden, leaves none.
+        {"the group shows", [&] { nodes.group.setVisible(true); }, 3, 6},
+        {"its picture shows", [&] { nodes.inner.setVisible(true); }, 3, 7},
+        // Recorded again, it is drawn anew when it shows, and its blanks go.
+        {"the label, hidden, changes its text", [&] { nodes.label.setString("1212"); }, 0, 4},
+        {"the label shows", [&] { nodes.label.setVisible(true); }, 0, 8},
+        // Hidden within a group that is taken away, its blank goes with the group.
+        {"the group's picture hides", [&] { nodes.inner.setVisible(false); }, 1, 8},
+        {"the group is taken away", [&] { nodes.group.removeFromParent(); }, 0, 5},
+    };
+    for (const auto& [step, make, blanks, quads] : steps) {
+        SCOPED_TRACE(step);
+        make();
+        moveAll(nodes, 1);
+        ASSERT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        const DrawList& list = director.buildDrawList();
+        EXPECT_EQ(list.blanks(), blanks);
+        EXPECT_EQ(list.quads().size(), quads);
+    }
+}
+
+TEST_F(ReplayTest, BlanksAreAtMostHalfTheQuadsThatTheListHeld) {
+    director.clearScene();
+    std::vector<Sprite*> sprites;
+    for (int index = 0; index < 1000; ++index) {
+        Sprite& sprite = scene().add<Sprite>(index % 2 == 0 ? "dot.png" : "other.png");
+        sprite.setPosition(static_cast<float>(index % 250), static_cast<float>(index / 250 * 40));
+        sprites.push_back(&sprite);
+    }
+    for (int frames = 0; frames < 3; ++frames) {
+        sprites.front()->setPosition(sprites.front()->position() + Vec2(1, 0));
+        ASSERT_EQ(frame(), "");
+    }
+    ASSERT_TRUE(director.replayedLastFrame());
+    // All hide at once: half of them leave blanks, and the others are taken out of the list.
+    for (Sprite* sprite : sprites) sprite->setVisible(false);
+    ASSERT_EQ(frame(), "");
+    EXPECT_EQ(director.buildDrawList().blanks(), 500u);
+    EXPECT_EQ(director.buildDrawList().quads().size(), 500u);
+    // Shown again, those with blanks are drawn into them, and the others come back between them.
+    for (Sprite* sprite : sprites) sprite->setVisible(true);
+    ASSERT_EQ(frame(), "");
+    EXPECT_TRUE(director.replayedLastFrame());
+    EXPECT_EQ(director.buildDrawList().blanks(), 0u);
+    EXPECT_EQ(director.buildDrawList().quads().size(), 1000u);
+}
+
 TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     const Clipped clipped = buildClipped();
     for (int frames = 0; frames < 3; ++frames) {
@@ -2392,7 +2455,10 @@ TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     const std::size_t withLabel = director.buildDrawList().quads().size();
     clipped.label.setVisible(false);
     EXPECT_EQ(frame(), "");
-    const std::size_t inView = withLabel - director.buildDrawList().quads().size();
+    // It leaves blanks in their place.
+    const DrawList& hidden = director.buildDrawList();
+    const std::size_t inView = withLabel - (hidden.quads().size() - hidden.blanks());
+    EXPECT_EQ(hidden.blanks(), inView);
     ASSERT_GT(inView, 0u);
     ASSERT_LT(inView, clipped.label.string().size());
     clipped.label.setVisible(true);

@@ -366,7 +366,38 @@ Quad DrawList::coverQuad() const {
     return boxQuad({}, mask_.layered() ? kEverywhere : view_, {}, kWhite);
 }
 
+std::size_t DrawList::blanks() const {
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < quads_.size(); ++index) count += isBlank(quads_.corners()[index]) ? 1 : 0;
+    return count;
+}
+
 std::string DrawList::differenceFrom(const DrawList& other) const {
+    if (blanks() != 0) {
+        // What it draws: the list without its blanks, and its batches merged where they then meet.
+        DrawList drawn;
+        drawn.view_ = view_;
+        drawn.looks_ = looks_;
+        for (std::size_t batch = 0; batch < places_.size(); ++batch) {
+            const Place& place = places_[batch];
+            const std::size_t first = drawn.quads_.size();
+            for (std::size_t index = place.firstQuad; index < place.end(); ++index) {
+                if (!isBlank(quads_.corners()[index])) drawn.quads_.push_back(quads_[index]);
+            }
+            const auto count = static_cast<std::uint32_t>(drawn.quads_.size() - first);
+            if (count == 0) continue;
+            if (!drawn.places_.empty()) {
+                const Batch& last = drawn.looksOf(drawn.places_.size() - 1);
+                const Batch& now = looks_[place.looks];
+                if (last.material == now.material && last.mask == now.mask) {
+                    drawn.places_.back().quadCount += count;
+                    continue;
+                }
+            }
+            drawn.places_.push_back({first, count, place.looks});
+        }
+        return drawn.differenceFrom(other);
+    }
     if (!(view_ == other.view_)) return "the views differ";
     if (quads_.size() != other.quads_.size()) {
         return fmt::format("{} quads against {}", quads_.size(), other.quads_.size());

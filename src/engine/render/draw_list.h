@@ -455,7 +455,21 @@ public:
         std::size_t added;
         Material material;
         Mask mask;
+        /// The quads added are blanks, which join the batch before them where it is under their mask, so that the
+        /// batches stand as they would without them.
+        bool blank = false;
     };
+    /// A blank is a quad that draws nothing: a node that hides leaves blanks where its quads were, and is drawn into
+    /// them again once it shows, so that the quads after it stay where they stand, and so do the batches. All four of
+    /// its corners stand on one point far out of any view. A batch of blanks alone takes no material, so that it holds
+    /// no texture that may since have gone.
+    static constexpr float kBlankAt = -1e6f;
+    static bool isBlank(const Corners& corners) {
+        return corners[0].x == kBlankAt && corners[0].y == kBlankAt && corners[2].x == kBlankAt &&
+               corners[2].y == kBlankAt;
+    }
+    /// `editAt` for an edit that adds blanks, `added` of them.
+    void blankAt(const Edit& edit);
     /// Quads from `from` to `to`, of the list as it stood, that were drawn under `old` and now stand under `now`: those
     /// of a clip that moved. As clips drawn in a tree are, each lies within or after those that come before it, and
     /// where these nest, the innermost is to come last.
@@ -489,6 +503,8 @@ public:
 
     /// The first way in which the two lists draw otherwise, in words; empty when they draw alike.
     std::string differenceFrom(const DrawList& other) const;
+    /// How many of its quads are blanks (`blankAt`), counted one by one.
+    std::size_t blanks() const;
 
 private:
     struct SavedMask {
@@ -714,6 +730,8 @@ private:
     std::size_t editRead_ = 0;
     std::size_t pendingPut_ = 0;
     QuadColumns pending_;
+    /// Blank quads, as many as an edit has yet added.
+    QuadColumns blanks_;
     // Kept for their room.
     QuadColumns waiting_;
     std::vector<EditRun> editRuns_;

@@ -60,6 +60,16 @@ void DrawList::applyEdits(std::span<const Edit> edits, const QuadRange& added, s
     endEdits(edits, remasks);
 }
 
+void DrawList::blankAt(const Edit& edit) {
+    if (blanks_.size() < edit.added) {
+        constexpr Vec2 kAt{kBlankAt, kBlankAt};
+        const std::vector<Corners> corners(edit.added, Corners{kAt, kAt, kAt, kAt});
+        const std::vector<QuadLooks> looks(edit.added, QuadLooks{});
+        blanks_.assign({corners.data(), looks.data(), edit.added});
+    }
+    editAt(edit, blanks_.range(0, edit.added));
+}
+
 void DrawList::keepUntil(std::size_t at) {
     const std::size_t pending = pending_.size() - pendingPut_;
     const auto put = [&](std::size_t count) {
@@ -319,9 +329,26 @@ void DrawList::mergeEditedBatches(std::size_t kept, std::span<const Edit> edits,
     };
     for (std::size_t index = 0; index < edits.size(); ++index) {
         keep(runs[index]);
-        extend(edits[index].material, edits[index].mask, edits[index].added);
+        // Blanks join the batch before them where it is under their mask: a layer or a clip that moves is placed by
+        // the batches from its first quad on, which a batch before it must not reach into. Elsewhere, and at the very
+        // front, they make a batch of their own.
+        const Edit& edit = edits[index];
+        if (edit.blank && !edited_.empty() && looks_[edited_.back().place.looks].mask == edit.mask) {
+            edited_.back().place.quadCount += static_cast<std::uint32_t>(edit.added);
+        } else {
+            extend(edit.material, edit.mask, edit.added);
+        }
     }
     keep(runs.back());
+    // A batch that the edits left with blanks alone, as where the quads beside them hid in turn, keeps nothing of the
+    // looks that it had: their texture may go while the blanks stay. Only batches made or changed can be so, and the
+    // scan mostly stops at the first quad.
+    for (EditedBatch& made : edited_) {
+        const Corners* corners = quads_.corners() + made.place.firstQuad;
+        if (made.place.quadCount == 0 || !std::all_of(corners, corners + made.place.quadCount, isBlank)) continue;
+        const Mask mask = looks_[made.place.looks].mask;
+        made.place.looks = makeLooks({Material{}, mask});
+    }
 
     placeMergedBatches(out);
     dropLostLooks();

@@ -41,6 +41,7 @@ FrameRecord::FrameRecord() {
 
 void FrameRecord::rebuild(DrawList& list, Node& scene, const Rect& view) {
     holds_ = false;
+    blanks_ = 0;
     list.reset(view);
     const bool records = (changes_ == seenChanges_ || recordsAtOnce_) && touches_ != spoiledTouches_;
     if (records) begin();

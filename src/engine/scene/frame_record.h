@@ -44,6 +44,10 @@ struct DrawState;
 ///   transform (`DrawList::TurnedPicture`, a figure's part) is placed again whole from what its node keeps;
 /// - a quad that comes into view or leaves it, through a move, a tint, a picture of another material, visibility or
 ///   culling: an edit of the list, under the clip that it is drawn in;
+/// - a picture or a child group that its own node hides: its quads are put out as blanks (`DrawList::blankAt`), which
+///   draw nothing and stand where they stood, and it is drawn into them again once it shows, so that the quads after
+///   it stay where they stand, and so do the batches; while the blanks are at most half the list, and otherwise an
+///   edit as above;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
 ///   edits are made;
 /// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
@@ -249,6 +253,8 @@ private:
         Rect box;  ///< its node's content placed by `own`, in its parent's coordinates, while `boxKnown`
         const Node* node = nullptr;
         Color color;  ///< its state's, with what its parent passes on
+        /// While hidden: blanks that stand in the list where its subtree's quads stood when it hid itself.
+        std::uint32_t blanks = 0;
     };
     static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, first");
 
@@ -326,6 +332,8 @@ private:
     /// list until its node marks a repaint, as showing it does. The pass tells as much from the entry and the spot
     /// that it reads anyway, without the node's own line.
     static constexpr std::uint64_t kHiddenItself = 8;
+    /// Beside `kHiddenItself`: its quad was drawn when it hid, and a blank stands in its place in the list.
+    static constexpr std::uint64_t kBlanked = 16;
 
     static bool isGroup(Kind kind) {
         return kind == Kind::Root || kind == Kind::Group || kind == Kind::CullingGroup || kind == Kind::Part ||
@@ -506,6 +514,15 @@ private:
     /// Takes the entry as hidden, as a hidden group's subtree is: it draws nothing, and nothing of it is known to
     /// stand as it stood. Gives the quads that it had in the list.
     std::size_t hide(Entry& entry);
+    /// Whether `count` quads that hide with their own node may leave blanks in their place: while the blanks in the
+    /// list are at most half of it, or a few.
+    bool mayBlank(const Pass& pass, std::size_t count) const {
+        return !pass.adding && blanks_ + count <= std::max(kFewBlanks, pass.list.quads().size() / 2);
+    }
+    /// Puts `count` blanks in place of as many quads from the one at hand on.
+    void blank(Pass& pass, std::size_t count);
+    /// Blanks that have left the list, or are about to.
+    void dropBlanks(std::size_t count) { blanks_ -= std::min(blanks_, count); }
 
     /// A callable borrowed for the length of one call, as `drawApart` and `recordInPlace` take what they draw: a
     /// `std::function` copies a lambda that captures more than two pointers into memory of its own, in a list's glide
@@ -656,6 +673,9 @@ private:
     std::size_t culledNodesLeft_ = 0;  ///< of `kMostCulledNodesDrawn`, in the record being made
     bool spoiled_ = false;
     std::size_t written_ = 0;
+    /// Blanks in the list, where nodes hid themselves (`kBlanked`, `Group::blanks`).
+    std::size_t blanks_ = 0;
+    static constexpr std::size_t kFewBlanks = 256;
 
     bool holds_ = false;
     std::uint64_t recordedResets_ = 0;

@@ -138,6 +138,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
     const auto passOverHidden = [&](Entry * &entry, NodeSpot & spot, const Group& group)
         __attribute__((always_inline)) {
         spot.marks = 0;
+        next += group.blanks;
         groupIndex = group.groupsAfter;
         pass.edge = group.edgesAfter;
         entry = entries_.data() + entry->shown - 1;
@@ -370,6 +371,7 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                         // Hidden itself, and since then only moved: it stays out of the list, since showing it again
                         // marks it. The call that would find as much is spared, and so is the node's line.
                         spot.marks = 0;
+                        next += (entry->shown & kBlanked) != 0 ? 1 : 0;
                         continue;
                     }
                     break;
@@ -533,6 +535,11 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     const std::uint8_t paintedBy = part ? Node::kRepaintedMark : 0;
     const bool wasHidden = std::exchange(group.hidden, false);
     group.hiddenItself = false;
+    // Drawn again in place of its blanks.
+    if (const std::size_t blanks = std::exchange(group.blanks, 0); blanks != 0) {
+        dropBlanks(blanks);
+        if (!pass.adding) edit(pass, blanks, {}, {});
+    }
     const bool moved = wasHidden || (marks & (Node::kMovedMark | Node::kResizedMark)) != 0 ||
                        (parent && (parent->marks & Node::kMovedMark) != 0);
     if (moved) {
@@ -593,21 +600,41 @@ void FrameRecord::hideSubtree(Pass& pass, Entry*& entry) {
     Entry* const last = entries_.data() + entry->shown - 1;
     // Hidden last frame as well, its subtree is hidden as it stands: nothing in it has been drawn since.
     if (std::exchange(group.hidden, true)) {
+        // Its blanks stay, unless the list was cut short before them.
+        if (pass.adding) {
+            dropBlanks(std::exchange(group.blanks, 0));
+        } else {
+            pass.next += group.blanks;
+        }
         pass.group = group.groupsAfter;
         pass.edge = group.edgesAfter;
         entry = last;
         return;
     }
+    const bool child = isChildGroup(entry->kind);
     const std::size_t quads = hideEntries(pass, entry, last);
     entry = last;
-    if (quads != 0 && !pass.adding) edit(pass, quads, {}, {});
+    if (quads == 0 || pass.adding) return;
+    // Hidden by its own node, its subtree leaves blanks as a picture does, which it is drawn into again once it shows.
+    // A part is drawn with its node's own drawing, which counts its quads alone.
+    if (group.hiddenItself && child && mayBlank(pass, quads)) {
+        blank(pass, quads);
+        group.blanks = static_cast<std::uint32_t>(quads);
+    } else {
+        edit(pass, quads, {}, {});
+    }
 }
 
 std::size_t FrameRecord::hideEntries(Pass& pass, Entry* entry, const Entry* last) {
     std::size_t quads = 0;
     for (Entry* inner = entry + 1; inner <= last; ++inner) {
         if (isChildGroup(inner->kind) || inner->kind == Kind::Part) {
-            groups_[pass.group++].hidden = true;
+            // Its blanks go with the subtree's quads.
+            Group& group = groups_[pass.group++];
+            group.hidden = true;
+            const std::size_t blanks = std::exchange(group.blanks, 0);
+            dropBlanks(blanks);
+            quads += blanks;
         }
         if (inner->kind == Kind::Boxes) pass.edge += inner->boxes;
         quads += hide(*inner);
@@ -618,7 +645,10 @@ std::size_t FrameRecord::hideEntries(Pass& pass, Entry* entry, const Entry* last
 std::size_t FrameRecord::hide(Entry& entry) {
     switch (entry.kind) {
         case Kind::Picture: {
-            const std::size_t drawn = entry.shown & kDrawn;
+            // A blank goes as its quad would.
+            const std::size_t blank = (entry.shown & kBlanked) != 0 ? 1 : 0;
+            dropBlanks(blank);
+            const std::size_t drawn = (entry.shown & kDrawn) + blank;
             entry.shown = (entry.shown & kCannotShow) | kWasHidden;
             return drawn;
         }
@@ -652,10 +682,28 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     // Given children, it is drawn as a group.
     if ((marks & (Node::kRedrawnMark | Node::kChildrenMark)) != 0) return false;
     const bool wasDrawn = (entry.shown & kDrawn) != 0;
+    // A blank stands where it was drawn before it hid, unless the list was cut short before it.
+    bool blanked = (entry.shown & kBlanked) != 0;
+    if (blanked && pass.adding) {
+        dropBlanks(1);
+        blanked = false;
+    }
     const bool hidden = !spot.visible;
     if (hidden || isCulled(pass, entry)) {
-        if (wasDrawn) edit(pass, 1, {}, {});
-        entry.shown = (entry.shown & kCannotShow) | kWasHidden | (hidden ? kHiddenItself : 0);
+        // Hidden by its own node, it leaves a blank where it was drawn, into which it is drawn again once it shows:
+        // what follows it in the list then stays where it stands, both times.
+        bool blanks = false;
+        if (hidden && blanked) {
+            ++pass.next;
+            blanks = true;
+        } else if (hidden && wasDrawn && mayBlank(pass, 1)) {
+            blank(pass, 1);
+            blanks = true;
+        } else if (wasDrawn || blanked) {
+            if (blanked) dropBlanks(1);
+            edit(pass, 1, {}, {});
+        }
+        entry.shown = (entry.shown & kCannotShow) | kWasHidden | (hidden ? kHiddenItself : 0) | (blanks ? kBlanked : 0);
         return true;
     }
     const bool repainted = (entry.shown & kWasHidden) != 0 ||
@@ -685,6 +733,16 @@ bool FrameRecord::redrawPicture(Pass& pass, Entry& entry) {
     Quad quad;
     const bool drawn = pass.list.plainPictureQuad(quad, picture.uv, toWorld, size, color);
     entry.shown = (drawn ? kDrawn : 0) | cannotShow;
+    if (blanked) {
+        // In place of its blank.
+        dropBlanks(1);
+        if (drawn) {
+            edit(pass, 1, {&quad, 1u}, {picture.texture});
+        } else {
+            edit(pass, 1, {}, {});
+        }
+        return true;
+    }
     // Drawn in its parent's loop, it takes the plain looks, so only its texture gives its quad another material.
     const bool sameMaterial = wasDrawn && (marks & Node::kRetexturedMark) == 0;
     replaceOne(pass, wasDrawn, sameMaterial, drawn ? &quad : nullptr, {picture.texture});
@@ -700,6 +758,13 @@ void FrameRecord::replaceOne(Pass& pass, bool wasDrawn, bool sameMaterial, const
     }
     // A quad that comes or goes, or one of another material, which begins or ends a batch.
     if (wasDrawn || drawn) edit(pass, wasDrawn ? 1 : 0, {drawn, drawn ? 1u : 0u}, material);
+}
+
+void FrameRecord::blank(Pass& pass, std::size_t count) {
+    edits_.push_back({pass.next, count, count, {}, pass.list.mask(), true});
+    pass.list.blankAt(edits_.back());
+    pass.next += count;
+    blanks_ += count;
 }
 
 void FrameRecord::edit(Pass& pass, std::size_t removed, const QuadRange& added, const DrawList::Material& material) {

@@ -35,7 +35,9 @@ bool FrameRecord::recordAgain(Pass& pass, Entry*& entry) {
                   group.edgesAfter};
     // The old subtree's quads are dropped, and the pass steps past its groups and boxes: nothing of it is read again.
     Entry* const last = entries_.data() + entry->shown - 1;
-    const std::size_t removed = hideEntries(pass, entry, last);
+    const std::size_t blanks = std::exchange(groups_[groupIndex].blanks, 0);
+    dropBlanks(blanks);
+    const std::size_t removed = hideEntries(pass, entry, last) + blanks;
     entry = last;
     // As its parent's loop draws it: hidden or culled, or placed and tinted by the parent.
     return recordInPlace(pass, retree, parent, removed, 1, [&](DrawList& target) {
