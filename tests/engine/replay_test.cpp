@@ -2433,6 +2433,50 @@ TEST_F(ReplayTest, BlanksAreAtMostHalfTheQuadsThatTheListHeld) {
     EXPECT_EQ(director.buildDrawList().quads().size(), 1000u);
 }
 
+TEST_F(ReplayTest, BlanksWithinALayerThatMovesStandWithItsQuads) {
+    // Within a layer in a clip, as a scrolling view holds its content: its first picture, which follows a picture of
+    // its material outside it, one of the same material after it, one of another, and a group of a picture and a
+    // label, each hiding and showing while the layer moves. Blanks join the batch before them only within the layer,
+    // stand alone where none is, and are placed with the layer, as the quads outside it are not.
+    const Nodes nodes = build();
+    scene().add<Sprite>("dot.png").setPosition(250, 20);
+    Node& layer = addLayerInClip();
+    Node& first = layer.add<Sprite>("dot.png");
+    first.setPosition(10, 10);
+    Node& same = layer.add<Sprite>("dot.png");
+    same.setPosition(40, 10);
+    Node& other = layer.add<Sprite>("other.png");
+    other.setPosition(70, 10);
+    Node& group = layer.add();
+    group.setPosition(10, 40);
+    group.add<Sprite>("other.png");
+    group.add<Text>("12").setPosition(30, 0);
+    settle(nodes);
+    const struct {
+        const char* step;
+        std::function<void()> make;
+        std::size_t blanks;
+    } steps[] = {
+        {"its first picture hides", [&] { first.setVisible(false); }, 1},
+        {"the layer alone moves", [] {}, 1},
+        {"the picture of the same material hides", [&] { same.setVisible(false); }, 2},
+        {"the other hides", [&] { other.setVisible(false); }, 3},
+        {"the group hides", [&] { group.setVisible(false); }, 6},
+        {"its first picture shows", [&] { first.setVisible(true); }, 5},
+        {"the group shows", [&] { group.setVisible(true); }, 2},
+        {"the others show", [&] { same.setVisible(true), other.setVisible(true); }, 0},
+    };
+    for (const auto& [step, make, blanks] : steps) {
+        SCOPED_TRACE(step);
+        make();
+        moveAll(nodes, 1);
+        layer.setPosition(layer.position() + Vec2(3, -2));
+        ASSERT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        EXPECT_EQ(director.buildDrawList().blanks(), blanks);
+    }
+}
+
 TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     const Clipped clipped = buildClipped();
     for (int frames = 0; frames < 3; ++frames) {
@@ -3334,3 +3378,4 @@ TEST_F(ReplayTest, AWidgetsEntryTellsOfItsOwnBoxesAfterEveryChangeOfTheRecordAro
 
 }  // namespace
 }  // namespace kingdom
+
