@@ -3378,4 +3378,3 @@ TEST_F(ReplayTest, AWidgetsEntryTellsOfItsOwnBoxesAfterEveryChangeOfTheRecordAro
 
 }  // namespace
 }  // namespace kingdom
-
