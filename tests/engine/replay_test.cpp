@@ -2477,6 +2477,32 @@ TEST_F(ReplayTest, BlanksWithinALayerThatMovesStandWithItsQuads) {
     }
 }
 
+TEST_F(ReplayTest, AClipOutOfViewWhoseChildrenChangeDrawsThemOnceItComesIntoView) {
+    director.clearScene();
+    scene().add<Sprite>("dot.png").setPosition(10, 10);
+    Node& clip = addClip(scene(), {400, 40}, {40, 40});
+    Sprite& kept = clip.add<Sprite>("dot.png");
+    kept.setPosition(5, 5);
+    Sprite& removed = clip.add<Sprite>("other.png");
+    removed.setPosition(15, 5);
+    scene().add<Sprite>("dot.png").setPosition(50, 10);
+    for (int frames = 0; frames < 3; ++frames) {
+        clip.setPosition(clip.position() + Vec2(0, 1));
+        ASSERT_EQ(frame(), "");
+    }
+    const std::function<void()> changes[] = {
+        [&] { removed.removeFromParent(); },
+        [&] { clip.add<Sprite>("other.png").setPosition(25, 5); },
+        [&] { clip.setPosition(clip.position() + Vec2(-300, 0)); },
+        [&] { kept.removeFromParent(); },
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        changes[change]();
+        EXPECT_EQ(frame(), "");
+    }
+}
+
 TEST_F(ReplayTest, ClippedGroupsAreWrittenAgainAsARebuildDrawsThem) {
     const Clipped clipped = buildClipped();
     for (int frames = 0; frames < 3; ++frames) {

@@ -124,6 +124,13 @@ bool FrameRecord::recordChildren(Pass& pass, Entry*& entry) {
     // A clip's or a layer's entries open and close the children's.
     const bool clips = at != end && (at->kind == Kind::Clip || at->kind == Kind::Layer);
     if (clips && !passOver(pass, at, at + 1)) return false;
+    // Under an empty clip nothing of the subtree is drawn, nor recorded, and its children are drawn once it comes into
+    // view, as a rebuild then draws them: those added or removed meanwhile change nothing.
+    if (clips && at->kind == Kind::Clip && pass.list.mask().clip.isEmpty()) {
+        if (!passOver(pass, end - 1, end)) return false;
+        entry = end - 1;
+        return true;
+    }
     if (clips) ++at;
     Entry* const childrenEnd = clips ? end - 1 : end;
     const std::span<const std::unique_ptr<Node>> children = node.children_;
