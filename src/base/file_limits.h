@@ -37,28 +37,30 @@ struct FileLimit {
 inline constexpr std::uintmax_t kMebibyte = 1 << 20;
 
 inline constexpr std::array kFileLimits{
-    // A played veteran's save is 57 KB; one with every hero, wife, item and page of mail a few MB.
+    // A played veteran's save is 57 KB; one with every hero, wife, item and page of mail 1 to 3 MB. A scenario holds
+    // what a save holds.
     FileLimit{FileKind::Save, "a save", 32 * kMebibyte},
     FileLimit{FileKind::Scenario, "a scenario", 32 * kMebibyte},
     // Under 1 KB as played; keys by account and by day keep it to tens of KB even on a device of many accounts.
     FileLimit{FileKind::Settings, "the settings", 1 * kMebibyte},
-    // 64 KB the largest that ships; the whole of a large game's texts in one locale is a few MB.
+    // 64 KB the largest that ships; all the texts of a large game in one locale are 1 to 2 MB.
     FileLimit{FileKind::Texts, "a text catalogue", 16 * kMebibyte},
-    // 3.4 MB the largest that ships (the campaign's).
+    // 3.4 MB the largest that ships (the campaign's stages).
     FileLimit{FileKind::Table, "a module of tables", 64 * kMebibyte},
     // 10 KB the largest that ships; a screen of a few hundred nodes is some 200 KB.
     FileLimit{FileKind::Layout, "a layout", 4 * kMebibyte},
     // 17 KB the largest skeleton that ships; a figure with many animations is a few hundred KB.
     FileLimit{FileKind::Animation, "an animation", 16 * kMebibyte},
-    // 445 KB the largest that ships; a 4096-pixel photograph is some 20 MB.
+    // 445 KB the largest that ships; a background or an atlas 2048 pixels a side is 1 to 4 MB.
     FileLimit{FileKind::Picture, "a picture", 32 * kMebibyte},
-    // 62 KB the largest that ships; a piece of music of six minutes, uncompressed, is 60 MB.
+    // 62 KB the largest that ships; a piece of music of a few minutes is 4 to 8 MB. Effects are decoded whole.
     FileLimit{FileKind::Sound, "a sound", 64 * kMebibyte},
-    // A face of all the Chinese, Japanese and Korean characters, in four weights, is 20 to 30 MB.
-    FileLimit{FileKind::Font, "a font", 128 * kMebibyte},
-    // 1 KB the largest that ships.
+    // 2 KB the largest bitmap font that ships; a face of all the Chinese, Japanese and Korean characters is 20 to
+    // 27 MB.
+    FileLimit{FileKind::Font, "a font", 256 * kMebibyte},
+    // 1 KB the largest that ships; a long program is some 20 KB.
     FileLimit{FileKind::Shader, "a shader", 1 * kMebibyte},
-    // 17 KB for all the levels that ship.
+    // 17 KB for the 64 levels that ship; a thousand levels would be some 300 KB.
     FileLimit{FileKind::Levels, "the levels", 4 * kMebibyte},
     // 215 KB the largest that ships; the client takes no answer over 32 MB.
     FileLimit{FileKind::Download, "a download", 32 * kMebibyte},
