@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/files.h"
 #include "engine/ui/image_view.h"
@@ -68,6 +69,17 @@ TEST(ChatTexts, AreCutOnlyBetweenWholeCharacters) {
     EXPECT_EQ(shownName(name.substr(1) + "🇩🇪"), name.substr(1) + "🇩🇪");
     const std::string text(596, 't');
     EXPECT_EQ(shownText(text + "👨‍👩‍👧"), text);
+}
+
+TEST_F(ChatRowsTest, ANameOfALetterUnderMoreMarksThanANameHoldsKeepsTheLetter) {
+    std::string marks;
+    for (int mark = 0; mark < 30; ++mark) marks += "\u0301";
+    Value marked = message(1, "hi");
+    marked["user"]["name"] = "a" + marks + "b";
+    openWith({marked});
+    const std::string plate = part<Text>("nameBg/txt").string();
+    EXPECT_TRUE(plate.starts_with("a\u0301")) << plate;
+    EXPECT_EQ(utf8::decode(plate).size(), 24u) << "the letter and as many of its marks as a name holds";
 }
 
 TEST_F(ChatRowsTest, ALetterUnderThousandsOfAccentsShowsWithThirty) {
