@@ -37,11 +37,7 @@ bool ChatMessage::isEnvelope() const {
 }
 
 std::string shownName(std::string_view name) {
-    const std::string fewMarks = segments::withFewMarks(name);
-    std::string_view kept = segments::wholeClusters(fewMarks, kMaxName);
-    // A first letter under more marks than a name holds keeps as many of them as it can; the letter is never cut.
-    if (kept.empty()) kept = utf8::prefix(fewMarks, kMaxName);
-    return tools::filterSpecChars(utf8::repaired(kept));
+    return tools::filterSpecChars(utf8::repaired(segments::wholeLetters(name, kMaxName)));
 }
 
 std::string shownText(std::string_view text) {

@@ -78,8 +78,8 @@ TEST_F(ChatRowsTest, ANameOfALetterUnderMoreMarksThanANameHoldsKeepsTheLetter) {
     marked["user"]["name"] = "a" + marks + "b";
     openWith({marked});
     const std::string plate = part<Text>("nameBg/txt").string();
-    EXPECT_TRUE(plate.starts_with("a\u0301")) << plate;
-    EXPECT_EQ(utf8::decode(plate).size(), 24u) << "the letter and as many of its marks as a name holds";
+    EXPECT_TRUE(plate.starts_with("a\u0301") && plate.ends_with("\u0301b")) << plate;
+    EXPECT_EQ(utf8::decode(plate).size(), 24u) << "both letters, and as many marks as a name holds beside them";
 }
 
 TEST_F(ChatRowsTest, ALetterUnderThousandsOfAccentsShowsWithThirty) {
