@@ -15,7 +15,7 @@ bool isMark(char32_t code) {
     return (U_GET_GC_MASK(static_cast<UChar32>(code)) & U_GC_M_MASK) != 0;
 }
 
-/// The characters of a valid UTF-8 text that are no marks.
+/// The characters of a text that are no marks.
 std::size_t lettersIn(std::string_view text) {
     const std::u32string codes = utf8::decode(text);
     return static_cast<std::size_t>(std::ranges::count_if(codes, [](char32_t code) { return !isMark(code); }));
