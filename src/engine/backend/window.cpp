@@ -175,7 +175,10 @@ double SdlWindow::waitForFrame() {
 void SdlWindow::present() {
     // Nobody sees a minimised window: the game goes on, but nothing is drawn or swapped.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-        if (undrawnFrames_++ == 0) hiddenSince_ = Clock::now();
+        if (undrawnFrames_++ == 0) {
+            hiddenSince_ = Clock::now();
+            logInfo("The window is hidden: nothing is drawn until it shows again");
+        }
         return;
     }
     if (undrawnFrames_ > 0) {
