@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Hides the real window under Xvfb for two seconds: the game must draw nothing meanwhile, and say how many frames it
-# left undrawn once the window is back.
+# left undrawn, and for how long, once the window is back.
 set -eu
 build=$1
 [[ ${2:-} == inside ]] || exec xvfb-run -a -s "-screen 0 600x1000x24" "$0" "$build" inside
@@ -17,13 +17,15 @@ sleep 2
 xdotool windowmap --sync "$window"
 
 for _ in $(seq 600); do  # a loaded machine, under the sanitizers, can take many seconds to draw again
-    undrawn=$(sed -nE 's/.*shown again after ([0-9]+) frames undrawn.*/\1/p' "$data/log" | tail -n 1)
-    [[ -n $undrawn ]] && break
+    shown=$(sed -nE 's/.*shown again after ([0-9]+) frames undrawn in ([0-9.]+) s.*/\1 \2/p' "$data/log" | tail -n 1)
+    [[ -n $shown ]] && break
     sleep 0.1
 done
-# Two seconds are 120 frames; a loaded machine runs fewer.
-[[ -n $undrawn ]] && ((undrawn >= 30)) || {
-    echo "the hidden window was drawn: ${undrawn:-no frames} left undrawn" >&2
+# The window was hidden for two seconds, of which the game must have left the most undrawn: it counts the time rather
+# than the frames, which a loaded machine runs fewer of.
+read -r undrawn seconds <<<"${shown:-0 0}"
+((undrawn > 0)) && awk -v s="$seconds" 'BEGIN { exit !(s >= 1.5) }' || {
+    echo "the hidden window was drawn: ${undrawn} frames left undrawn in ${seconds} s" >&2
     cat "$data/log" >&2
     exit 1
 }

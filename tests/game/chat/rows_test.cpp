@@ -156,7 +156,7 @@ TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
     EXPECT_EQ(rows()[0]->height(), 250);
     EXPECT_EQ(part("headBg").y(), 95);
 
-    Value largerHead = Value::parse(*director().files().read("layouts/chat/senderHead.json"));
+    Value largerHead = Value::parse(*director().files().read("layouts/chat/senderHead.json", FileKind::Layout));
     largerHead["size"] = 140;
     director().layouts().define("chat.senderHead", largerHead.dump());
     openWith({message(1, "#A[4]")});
