@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -64,7 +66,9 @@ std::optional<std::uint64_t> readUnsigned(std::string_view text) {
 std::string localeCodes() {
     std::string codes;
     for (const Locale& locale : locales()) codes.append(codes.empty() ? "" : ", ").append(locale.code);
-    return codes;
+    std::string_view joint = "; also ";
+    for (const Locale& locale : otherEditionLocales()) codes.append(std::exchange(joint, " and ")).append(locale.code);
+    return codes + ", the other edition's simplified Chinese over the texts of zh_cn";
 }
 
 /// `read` takes the option's text and gives false when it is not what `expected` describes.

@@ -33,6 +33,10 @@ std::span<const Locale> locales() {
     return {kLocales, kSelectableCount};
 }
 
+std::span<const Locale> otherEditionLocales() {
+    return std::span<const Locale>(kLocales).subspan(kSelectableCount);
+}
+
 const Locale* findLocale(std::string_view code) {
     for (const Locale& locale : kLocales) {
         if (locale.code == code) return &locale;

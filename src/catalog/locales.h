@@ -18,7 +18,11 @@ struct Locale {
 /// The fourteen locales that a player can choose from.
 std::span<const Locale> locales();
 
-/// One of `locales()`, or one of the other edition's two ("zh", "zh-cn"); null for any other code.
+/// The other edition's two simplified Chinese locales, "zh" and "zh-cn": its own texts (story, stage names,
+/// currencies) laid over those of "zh_cn", which serve for all that they lack. No player chooses them; a code does.
+std::span<const Locale> otherEditionLocales();
+
+/// One of `locales()` or of `otherEditionLocales()`; null for any other code.
 const Locale* findLocale(std::string_view code);
 
 /// The locale for a POSIX locale name such as "pt_BR.UTF-8", or the first that the client speaks of a list such as

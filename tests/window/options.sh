@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What the two programs say, and how they exit, when they cannot do what they were asked.
+# What the two programs say, and how they exit, when asked for help or for what they cannot do.
 set -uo pipefail
 build=$1
 data=$(mktemp -d)
@@ -18,6 +18,9 @@ expect() {
 }
 
 expect 2 "zh_cn" "" kingdom --locale klingon
+# The other edition's two Chinese locales are taken too, and so are named with the others.
+expect 2 "also zh and zh-cn" "" kingdom --locale klingon
+expect 0 "also zh and zh-cn" "" drive --help
 expect 2 "WIDTHxHEIGHT" "" kingdom --size 750
 expect 2 "TOP,BOTTOM" "" drive --insets 88,-1 -
 expect 2 "http://" "" drive --server ftp://localhost -

@@ -19,7 +19,10 @@ struct EditBoxOptions {
     std::optional<Color> placeholderColor;
     /// Hears every event, and then the two below do not apply.
     std::function<void(EditEvent, EditBox&)> handler;
-    bool raw = false;       ///< keeps control characters
+    /// Leaves out the filter of special characters (`tools::filterSpecChars`) that otherwise runs on the text as it
+    /// changes. Typed text reaches no box with control characters in any case, since the box strips them from all
+    /// that is typed (`EditBox::insert`); what raw keeps is what the caller set, `text` or `clickText`.
+    bool raw = false;
     std::string clickText;  ///< replaces the text when the editing begins
 };
 
