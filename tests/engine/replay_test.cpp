@@ -1264,6 +1264,24 @@ TEST_F(ReplayTest, AButtonsTitleHiddenWhenRecordedShowsWhereTheButtonPlacesIt) {
     }
 }
 
+TEST_F(ReplayTest, AButtonTitledAfterItWasRecordedUntitledShowsItsTitle) {
+    const Nodes nodes = build();
+    auto& button = nodes.group.add<Button>("dot.png");
+    button.setContentSize({60, 30});
+    button.setPosition(60, 0);
+    settle(nodes);
+    for (const char* title : {"Unlock", "", "Use", "Unlock"}) {
+        SCOPED_TRACE(testing::Message() << "titled \"" << title << "\"");
+        button.setTitleText(title);
+        EXPECT_EQ(frame(), "");
+        for (int frames = 0; frames < 2; ++frames) {
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
     writeFigure();
     struct Case {
@@ -2666,6 +2684,47 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
             EXPECT_EQ(frame(), "");
             EXPECT_TRUE(director.replayedLastFrame());
         }
+    }
+}
+
+TEST_F(ReplayTest, AStencilWhoseShapeAloneChangesByHandShowsWhatItNowCovers) {
+    // A head at (100, 80) with a shape of 20 by 20 over child A, and child B 40 points to its right, out of the shape:
+    // after a few recorded frames only the shape changes, and the children that it covers change with it.
+    struct Change {
+        const char* what;
+        std::function<void(Node& shape)> make;
+    };
+    const Change changes[] = {
+        {"moved onto B", [](Node& shape) { shape.setPosition(40, 0); }},
+        {"moved off both", [](Node& shape) { shape.setPosition(0, 40); }},
+        {"scaled three times", [](Node& shape) { shape.setScale(3); }},
+        {"turned", [](Node& shape) { shape.setRotation(45); }},
+        {"turned and moved onto B",
+         [](Node& shape) {
+             shape.setRotation(30);
+             shape.setPosition(40, 0);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        director.clearScene();
+        auto& head = scene().add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+        head.setPosition(100, 80);
+        head.add<Sprite>("dot.png");
+        head.add<Sprite>("dot.png").setPosition(40, 0);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        change.make(*head.stencil());
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        // And back, and once more.
+        head.stencil()->setPosition(0, 0);
+        head.stencil()->setScale(1);
+        head.stencil()->setRotation(0);
+        EXPECT_EQ(frame(), "");
+        change.make(*head.stencil());
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(frame(), "");
     }
 }
 

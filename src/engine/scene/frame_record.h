@@ -51,8 +51,9 @@ struct DrawState;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
 ///   edits are made;
 /// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
-///   and the quad that lowers the stencil are put under the clip that the shape now gives; one within a clip that
-///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
+///   and the quad that lowers the stencil are put under the clip that the shape now gives, the content placed again
+///   against it where it changed, as a shape moved by hand changes it; one within a clip that moved, one that was
+///   hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
 /// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now

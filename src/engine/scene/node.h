@@ -336,7 +336,8 @@ protected:
     /// Draws the node and its children.
     virtual void drawSubtree(DrawList& list, const DrawState& state);
     /// Draws what the node holds that is no child of it, such as a button's title, right after the node itself and
-    /// before the children in front of it, each part placed by `partsToNode` within the node.
+    /// before the children in front of it, each part placed by `partsToNode` within the node. A part whose own setters
+    /// alone mark its changes is visited even while it draws nothing, so that the frame's record reads its marks.
     virtual void drawParts(DrawList& /*list*/, const DrawState& /*state*/) {}
     virtual Affine partsToNode() const { return {}; }
     /// For a node whose own drawing is pictures under transforms of their own (`DrawList::addTurnedPictures`), which
