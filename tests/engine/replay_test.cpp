@@ -2687,6 +2687,70 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
     }
 }
 
+TEST_F(ReplayTest, WhatANodeDrewNothingOfWhenRecordedShowsOnceAChangeMakesItDraw) {
+    // Each scene is recorded while a node draws none of what a later change, or a few, make it draw; every frame is
+    // compared with a rebuild.
+    struct Case {
+        const char* what;
+        /// Builds the scene and gives the changes, one a frame.
+        std::function<std::vector<std::function<void()>>(Node& scene)> build;
+    };
+    const Case cases[] = {
+        {"a box given a background colour",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& box = scene.add<Layout>(Size{60, 40});
+             box.setPosition(40, 40);
+             return {[&box] { box.setBackgroundColor({0, 0, 255}); }, [&box] { box.setBackgroundColor(kTransparent); }};
+         }},
+        {"a box given a background picture",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& box = scene.add<Layout>(Size{60, 40});
+             box.setPosition(40, 40);
+             return {[&box] { box.setBackgroundImage("dot.png"); }};
+         }},
+        {"a bar that its parent culls, resized and then brought into view",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             Node& column = scene.add();
+             column.setCullsChildren(true);
+             auto& bar = column.add<LoadingBar>("dot.png");
+             bar.setPosition(100, -240);
+             return {[&bar] { bar.setContentSize({6, 60}); }, [&column] { column.setPosition(0, 230); }};
+         }},
+        {"a title hidden while its button is greyed, shown",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& button = scene.add<Button>("dot.png");
+             button.setContentSize({60, 30});
+             button.setPosition(80, 80);
+             button.setTitleText("ok");
+             button.title().setVisible(false);
+             button.setEnabled(false);
+             return {[&button] { button.title().setVisible(true); }};
+         }},
+        {"the mark of a check box that turns as one picture, brought into view",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& box = scene.add<CheckBox>();
+             box.loadTextureMark("dot.png");
+             box.setSelected(true);
+             box.setRotation(30);
+             box.setPosition(-100, 80);
+             return {[&box] { box.setPosition(80, 80); }};
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        const std::vector<std::function<void()>> changes = each.build(scene());
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        for (std::size_t change = 0; change < changes.size(); ++change) {
+            SCOPED_TRACE(testing::Message() << "change " << change);
+            changes[change]();
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(frame(), "");
+        }
+    }
+}
+
 TEST_F(ReplayTest, AStencilWhoseShapeAloneChangesByHandShowsWhatItNowCovers) {
     // A head at (100, 80) with a shape of 20 by 20 over child A, and child B 40 points to its right, out of the shape:
     // after a few recorded frames only the shape changes, and the children that it covers change with it.

@@ -61,7 +61,8 @@ struct DrawState;
 ///   dropped with their quads, and those that stayed are written again as any others. One added hidden is not drawn
 ///   until it shows, as a list's rows built ahead are not, nor is one hidden within what is so recorded;
 /// - a node whose subtree the record left out, hidden or culled, that shows: it is drawn where it stands, as its
-///   parent's loop would draw it there, and recorded in place of its entry;
+///   parent's loop would draw it there, and recorded in place of its entry; one drawn apart that was repainted or
+///   resized while it was culled draws its own boxes anew;
 /// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
 ///   that draws parts: its subtree is drawn anew where it stands, as a rebuild would draw it there, and recorded
 ///   again; its quads are put in place of the old ones by edits, and its entries in place of the old ones once the
@@ -256,6 +257,9 @@ private:
         Color color;  ///< its state's, with what its parent passes on
         /// While hidden: blanks that stand in the list where its subtree's quads stood when it hid itself.
         std::uint32_t blanks = 0;
+        /// While hidden: its node was repainted or resized meanwhile, as a bar that its parent culls may be, so that
+        /// it does not show again as it was.
+        bool changedHidden = false;
     };
     static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, first");
 
