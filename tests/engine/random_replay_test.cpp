@@ -1,13 +1,18 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "base/random.h"
+#include "base/weak.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/shapes.h"
