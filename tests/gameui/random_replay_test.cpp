@@ -19,10 +19,8 @@ namespace {
 /// Fewer than the engine's, since each scene here makes widgets of many nodes.
 constexpr int kSeeds = 200;
 
-class RandomReplayTest : public ToolkitTest {
+class RandomReplayTest : public RandomReplayFixture<ToolkitTest> {
 protected:
-    RandomReplayTest() : ToolkitTest(kRandomReplayView) {}
-
     static std::vector<RandomKind> kitKinds() {
         return {
             [](Node& parent, Random& random) -> RandomThing {
@@ -65,10 +63,7 @@ protected:
 };
 
 TEST_F(RandomReplayTest, EveryFrameWrittenAgainInPlaceDrawsWhatAFullBuildDrawsWithTheKitsWidgets) {
-    RandomReplays replays(*this, kitKinds());
-    const RandomReplays::Outcome outcome = replays.playSeeds(kSeeds);
-    EXPECT_EQ(outcome.failed, 0u) << "of " << outcome.seeds << " seeds:\n" << outcome.failures;
-    EXPECT_GT(outcome.replayed, outcome.frames / 4);
+    RandomReplays(*this, kitKinds()).expectEveryFrameAsBuilt(kSeeds);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <fmt/core.h>
+#include <gtest/gtest.h>
 
 #include "engine/animation/skeleton_animation.h"
 #include "engine/scene/shapes.h"
@@ -527,6 +528,12 @@ RandomReplays::Outcome RandomReplays::playSeeds(int seeds) {
         ++outcome.failed;
     }
     return outcome;
+}
+
+void RandomReplays::expectEveryFrameAsBuilt(int seeds) {
+    const Outcome outcome = playSeeds(seeds);
+    EXPECT_EQ(outcome.failed, 0u) << "of " << outcome.seeds << " seeds:\n" << outcome.failures;
+    EXPECT_GT(outcome.replayed, outcome.frames / 4);
 }
 
 }  // namespace kingdom

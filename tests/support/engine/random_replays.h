@@ -51,6 +51,9 @@ public:
     };
     /// Plays `seeds` seeds from 1, or as many as `KINGDOM_REPLAY_SEEDS` asks for from `KINGDOM_REPLAY_FIRST_SEED`.
     Outcome playSeeds(int seeds);
+    /// The same, expecting no seed to differ, and the scenes to replay: a test whose frames all fell back to full
+    /// builds would find nothing.
+    void expectEveryFrameAsBuilt(int seeds);
 
 private:
     struct Played;
@@ -61,6 +64,13 @@ private:
     Stage& stage_;
     std::vector<RandomKind> moreKinds_;
     DrawList rebuilt_;
+};
+
+/// A test fixture of a stage of the random scenes' view, over the fixture `Base` of a layer's tests.
+template <class Base>
+class RandomReplayFixture : public Base {
+protected:
+    RandomReplayFixture() : Base(kRandomReplayView) {}
 };
 
 }  // namespace kingdom
