@@ -373,12 +373,28 @@ private:
             case 19: {
                 auto& list = parent.add<ListView>();
                 list.setContentSize({80, 90});
-                return {
-                    &list,
-                    "list",
-                    {[&list](Random& random) { list.scrollToItem(static_cast<std::size_t>(random.between(0, 4)), 0); },
-                     [&list](Random& random) { list.setSpacing(random.chance(0.5) ? 0.0f : 6.0f); }},
-                    true};
+                std::vector<std::function<void(Random&)>> changes{
+                    [&list](Random& random) { list.scrollToItem(static_cast<std::size_t>(random.between(0, 4)), 0); },
+                    [&list](Random& random) { list.setSpacing(random.chance(0.5) ? 0.0f : 6.0f); }};
+                // Half of them hold what is added to them, and half recycle rows that they build ahead, each a label, a
+                // picture and a badge that some rows show.
+                if (random_.chance(0.5)) return {&list, "list", std::move(changes), true};
+                list.plus({80, 24}, [] {
+                    auto row = std::make_unique<Layout>(Size{80, 24});
+                    row->add<Text>("").setPosition(30, 12);
+                    row->add<Sprite>("dot.png").setPosition(10, 12);
+                    row->add<Sprite>("other.png").setPosition(70, 12);
+                    return row;
+                });
+                changes.push_back([&list](Random& random) {
+                    const int version = random.between(0, 2);
+                    list.upList(static_cast<std::size_t>(random.between(0, 12)),
+                                [version](Node& row, std::size_t index) {
+                                    static_cast<Text&>(row.childAt(0)).setString(kLabels[(index + version) % 3]);
+                                    row.childAt(2).setVisible((index + version) % 2 == 0);
+                                });
+                });
+                return {&list, "recycling list", std::move(changes)};
             }
             case 20: {
                 auto& pages = parent.add<PageView>();
