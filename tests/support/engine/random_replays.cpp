@@ -177,10 +177,15 @@ private:
             case 0: {
                 // Mostly drawn in its parent's loop; one given children is drawn as a node of its own.
                 auto& sprite = parent.add<Sprite>(random_.chance(0.5) ? "dot.png" : "other.png");
+
                 return {&sprite,
                         "sprite",
                         {[&sprite](Random& random) { sprite.setTexture(random.chance(0.5) ? "dot.png" : "other.png"); },
-                         [&sprite](Random& random) { sprite.setFlippedY(random.chance(0.3)); }},
+                         [&sprite](Random& random) { sprite.setFlippedY(random.chance(0.3)); },
+                         [&sprite](Random& random) {
+                             if (sprite.texture())
+                                 sprite.setFrame({sprite.texture(), {random.chance(0.5) ? 10.0f : 0.0f, 0, 10, 20}});
+                         }},
                         random_.chance(0.2)};
             }
             case 1: {
@@ -189,6 +194,16 @@ private:
                     &label,
                     "label",
                     {[&label](Random& random) { label.setString(kLabels[random.between(0, 2)]); },
+                     [&label](Random& random) {
+                         label.setGlyphColor(static_cast<std::size_t>(random.between(0, 3)), Color{255, 0, 0});
+                     },
+                     [&label](Random& random) { label.setOutline(kWhite, random.chance(0.5) ? 0.0f : 2.0f); },
+                     [&label](Random& random) {
+                         label.setShadow(kWhite, random.chance(0.5) ? Vec2{} : Vec2{2, -2});
+                     },
+                     [&label](Random& random) {
+                         label.setVerticalAlignment(random.chance(0.5) ? VAlign::Top : VAlign::Center);
+                     },
                      [&label](Random& random) {
                          label.setContentSize(random.chance(0.5) ? Size{} : Size{30, 0});
                      },
