@@ -169,7 +169,7 @@ void Director::guardReplay(const Rect& view) {
     replaysUnchecked_ = 0;
     const std::string difference = differenceFromFullBuild();
     if (difference.empty()) return;
-    // Once for each director: a scene that the record keeps getting wrong would otherwise say so every second.
+    // Once for each director: a scene that the record keeps getting wrong would otherwise say so at every check.
     if (framesMended_ == 0) {
         logError(
             "A frame written again in place differed from the one built in full, in frame {}, and was drawn as "

@@ -34,8 +34,9 @@ struct Image;
 inline constexpr Size kDesignSize{750, 1334};
 inline constexpr double kFrameInterval = 1.0 / 60;
 /// Frames written again in place, one after another, after which the game builds the next such frame in full as well
-/// and draws that where the two differ: a frame drawn wrong lasts at most this long, a second at 60 frames a second.
-inline constexpr std::uint64_t kReplaysBetweenChecks = 60;
+/// and draws that where the two differ: a frame drawn wrong lasts at most this long, two seconds at 60 frames a
+/// second. Checked every 60 frames, the frame of 10,000 moving nodes took about a tenth longer.
+inline constexpr std::uint64_t kReplaysBetweenChecks = 120;
 
 /// The canvas for a screen of that many pixels: 750 wide, and as high as its aspect asks but at least 1334.
 Size canvasSizeFor(Size screen);
@@ -114,8 +115,8 @@ public:
     std::uint64_t framesReplayed() const { return framesReplayed_; }
     /// From now on every director builds each list that it writes again in place a second time, in full, and stops
     /// the program with a message where the two differ. For tests and test runs: it doubles the cost of drawing.
-    /// Otherwise, as in the game, only every `kReplaysBetweenChecks`th frame of a run of replayed ones is built so
-    /// too; where it differs, the full build is drawn and kept, and the first difference is logged as an error.
+    /// Otherwise, as in the game, only the frame that ends each run of `kReplaysBetweenChecks` replayed ones is built
+    /// so too; where it differs, the full build is drawn and kept, and the first difference is logged as an error.
     static void checkReplays(bool checks);
     /// Frames that the game's own check found drawn wrong, and drew as built in full.
     std::uint64_t framesMended() const { return framesMended_; }
