@@ -19,6 +19,7 @@
 #include "protocol/records/rank_race.h"
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
+#include "protocol/records/wife.h"
 #include "protocol/wire.h"
 
 namespace kingdom::offline {
@@ -391,6 +392,15 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
         // A level to which adding one adds nothing, which levelling ten times over would never get past.
         {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
         {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},
+        // Prices and rewards that a request takes from the state or a store, as many times over as it may: the goods of
+        // an affair, the experience of a wife's flowers, a gift, a spin of the wheel, and a daily chest.
+        {R"("state": {"jingYing": {"exp": {"count": 1e-9}}})", R"(state "jingYing.exp.count" is no amount)"},
+        {R"("state": {"wife": {"wifeList": [{"id": 1, "flower": 1801439850948199}]}})",
+         R"(].flower" is no amount from 0 to 1.8014398509482e+15)"},
+        {R"("state": {"CombinedSevXG": {"cfg": {"giftCfg": [{"id": 1, "need": -1}]}}})", R"(].need" is no amount)"},
+        {R"("state": {"CombinedSevZP": {"cfg": {"itemCost": 900719925474100}}})", R"(.itemCost" is no amount)"},
+        {R"("store": {"mergeEvent": {"chests": {"1109": {"id": 2, "count": 1e-9}}}})",
+         R"(store "mergeEvent.chests.1109.count" is no amount)"},
         {R"("state": {"huodonglist": {"all": [{"id": 1, "eTime": 1e308}]}})", R"(].eTime" is no time stamp)"},
         // The same record waiting in a store to open: once open, no request could be saved again.
         {R"("store": {"activities": {"upcoming": {"1329": {"id": 1329, "sTime": 1, "eTime": 1e308}}}})",
@@ -403,6 +413,13 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
     EXPECT_THAT(errorOf(R"({"store": {"clock": {"day": 1e308}}})"), HasSubstr("mine.json"));
     EXPECT_EQ(errorOf(R"({"basedOn": "veteran", "store": {"activities": {"every": {"1329": "86400"}}}})"), "")
         << "a number spelt as a text is read";
+}
+
+TEST_F(BuiltInServer, ANumberHoldsToTheRangeOfEveryRuleThatCountsWithIt) {
+    start();
+    server->rules().declareNumber<SCT_WifeInfo>("flower", whole::amount);
+    EXPECT_THAT(server->patch(R"({"state": {"wife": {"wifeList": [{"id": 1, "flower": 1801439850948199}]}}})"),
+                HasSubstr(R"(].flower" is no amount from 0 to 1.8014398509482e+15)"));
 }
 
 TEST_F(BuiltInServer, AFullCountOfFailuresStaysFull) {
