@@ -15,6 +15,7 @@
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/login.h"
+#include "protocol/records/payment.h"
 #include "protocol/records/popups.h"
 #include "protocol/records/rank_race.h"
 #include "protocol/records/system.h"
@@ -284,6 +285,53 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
     }
 }
 
+TEST_F(BuiltInServer, AHandEditedSaveIsSetAsideOrPlaysOnAndSaves) {
+    dataDir = folder.path();
+    const std::string save = folder.path("server/veteran.json");
+    const struct {
+        const char* place;
+        double value;
+        bool sound;
+    } edits[] = {
+        // Numbers within their own ranges, from which the login or a recharge works out one beyond its own: a hero's
+        // attributes from its level and its horse, their sum over the heroes, and the gems that the player has bought.
+        {"/state/hero/heroList/0/level", 2147483647, false},
+        {"/state/warHorse/user/list/0/sl/e1", 1e-9, false},
+        {"/state/order/rshop/0/diamond", 1e308, false},
+        // The same of ordinary size, which must play on.
+        {"/state/hero/heroList/0/level", 150, true},
+        {"/state/warHorse/user/list/0/sl/e1", 12, true},
+        {"/state/order/rshop/0/diamond", 6480, true},
+    };
+    int setAside = 0;
+    for (const auto& [place, value, sound] : edits) {
+        SCOPED_TRACE(fmt::format("{} set to {}", place, value));
+        std::filesystem::remove(save);
+        start("veteran");
+        Value edited = Value::parse(readFile(save).value());
+        edited.at(Value::json_pointer(place)) = value;
+        folder.write("server/veteran.json", edited.dump(2));
+        const std::string text = readFile(save).value();
+
+        start("veteran");
+        if (const auto problem = server->takeProblem()) {
+            EXPECT_FALSE(sound);
+            EXPECT_EQ(problem->textKey, "server.saveDamaged");
+            EXPECT_EQ(readFile(problem->path), text) << "the damaged save is kept as it was";
+            EXPECT_EQ(problem->path, save + ".damaged-" + std::to_string(++setAside));
+            continue;
+        }
+        const double cashBefore = cash();
+        ASSERT_EQ(ask(cs::order::getOrderId, {.id = 1}), kDone);
+        ASSERT_EQ(ask(cs::order::orderBack, {.id = state.get(sc::order.rorder).id}), kDone);
+        EXPECT_GT(cash(), cashBefore);
+        const double cashAfter = cash();
+        start("veteran");
+        EXPECT_FALSE(server->takeProblem());
+        EXPECT_EQ(cash(), cashAfter) << "the recharge was saved";
+    }
+}
+
 TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) {
     dataDir = folder.path();
     for (const auto& entry : std::filesystem::directory_iterator(packagedDataDir() + "/scenarios")) {
@@ -291,6 +339,12 @@ TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) 
         start(entry.path().filename());
         start(entry.path().filename());
         EXPECT_FALSE(server->takeProblem());
+        // It plays on, and what is played is saved.
+        const double coin = state.get(sc::user.user).coin;
+        EXPECT_EQ(askFor([](Context& context) { grant(context, {.id = ItemId::coin}); }), kDone);
+        start(entry.path().filename());
+        EXPECT_FALSE(server->takeProblem());
+        EXPECT_EQ(state.get(sc::user.user).coin, coin + 1);
     }
     // A number may come as the text that spells it, and a field of `any` kind holds what it is given. A store's field
     // that no shape names, such as an older version left, stays; one that is null starts afresh. Rewards come in either
