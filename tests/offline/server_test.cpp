@@ -332,6 +332,18 @@ TEST_F(BuiltInServer, AHandEditedSaveIsSetAsideOrPlaysOnAndSaves) {
     }
 }
 
+TEST_F(BuiltInServer, PlayThatReachesALimitIsToldAndTheNextStartPlaysOn) {
+    dataDir = folder.path();
+    start("veteran", R"({"state": {"user": {"user": {"cashbuy": 9007199254740950}}}})");
+    ASSERT_EQ(ask(cs::order::getOrderId, {.id = 1}), kDone);
+    EXPECT_EQ(ask(cs::order::orderBack, {.id = state.get(sc::order.rorder).id}), "server.notSaved");
+
+    start("veteran");
+    EXPECT_FALSE(server->takeProblem());
+    EXPECT_EQ(state.get(sc::user.user).cashbuy, 9007199254740950);
+    EXPECT_EQ(ask(cs::order::getOrderId, {.id = 1}), kDone);
+}
+
 TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) {
     dataDir = folder.path();
     for (const auto& entry : std::filesystem::directory_iterator(packagedDataDir() + "/scenarios")) {
