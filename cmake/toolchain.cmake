@@ -18,6 +18,8 @@ if(KINGDOM_SANITIZE)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizers})
+    # The runtime's defaults for this project (src/base/sanitizer_options.cpp), pulled into every program from base.
+    add_link_options(-Wl,--undefined=__asan_default_options)
 endif()
 if(KINGDOM_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)

@@ -1,8 +1,10 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,47 @@ std::error_code makeFolders(const fs::path& folder) {
     return error ? error : syncFolder(folder.parent_path());
 }
 
+/// Closes a file that was opened with `open`.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path)
+        // Without blocking, so that a pipe or a device standing in place of a file holds nothing up.
+        : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~OpenFile() {
+        if (file_ >= 0) ::close(file_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    /// Its size, for a plain file.
+    std::optional<std::uintmax_t> size() const {
+        struct stat status {};
+        if (file_ < 0 || ::fstat(file_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+        return static_cast<std::uintmax_t>(status.st_size);
+    }
+
+    /// Up to `most` bytes from where it stands, fewer only at its end; nothing when it cannot be read.
+    std::optional<std::string> readUpTo(std::uintmax_t most, std::uintmax_t expected) const {
+        std::string content(static_cast<std::size_t>(std::min(most, expected)), '\0');
+        std::size_t filled = 0;
+        while (filled < most) {
+            if (filled == content.size()) content.resize(static_cast<std::size_t>(std::min(most, 2 * filled + 1)));
+            const ssize_t got = ::read(file_, content.data() + filled, content.size() - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return std::nullopt;
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        content.resize(filled);
+        return content;
+    }
+
+private:
+    int file_;
+};
+
+constexpr std::string_view kUnreadable = "it cannot be read";
+
 }  // namespace
 
 bool isFile(const std::string& path) {
@@ -83,6 +126,41 @@ std::optional<std::string> readFile(const std::string& path) {
     std::ostringstream content;
     content << file.rdbuf();
     return std::move(content).str();
+}
+
+FileContent readFile(const std::string& path, FileKind kind) {
+    const OpenFile file(path);
+    const std::optional<std::uintmax_t> size = file.size();
+    if (!size) return {std::nullopt, std::string(kUnreadable)};
+    if (std::string fault = faultOfSize(*size, kind); !fault.empty()) return {std::nullopt, std::move(fault)};
+
+    const FileLimit& limit = limitOf(kind);
+    // One byte past the limit tells a file that has grown since it was measured.
+    std::optional<std::string> content = file.readUpTo(limit.mostBytes + 1, *size + 1);
+    if (!content) return {std::nullopt, std::string(kUnreadable)};
+    if (content->size() > limit.mostBytes) {
+        return {std::nullopt, fmt::format("it grew past the {} bytes that {} may hold while it was read",
+                                          limit.mostBytes, limit.name)};
+    }
+    return {std::move(content), ""};
+}
+
+std::optional<std::string> readFileStart(const std::string& path, std::uintmax_t bytes) {
+    const OpenFile file(path);
+    const std::optional<std::uintmax_t> size = file.size();
+    return size ? file.readUpTo(bytes, *size) : std::nullopt;
+}
+
+std::string faultOfSize(const std::string& path, FileKind kind) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? std::string(kUnreadable) : faultOfSize(size, kind);
+}
+
+std::string faultOfSize(std::uintmax_t bytes, FileKind kind) {
+    const FileLimit& limit = limitOf(kind);
+    if (bytes <= limit.mostBytes) return "";
+    return fmt::format("it holds {} bytes, more than the {} that {} may hold", bytes, limit.mostBytes, limit.name);
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view content) {

@@ -19,8 +19,8 @@ std::shared_ptr<Value> readObject(const std::string& path) {
         reportFolderInPlaceOfFile(path);
         return nullptr;
     }
-    const auto content = readFile(path);
-    const ParsedValue parsed = content ? parseValue(*content) : ParsedValue{nullptr, "cannot be read"};
+    const FileContent file = readFile(path, FileKind::Table);
+    const ParsedValue parsed = file.content ? parseValue(*file.content) : ParsedValue{nullptr, file.fault};
     if (parsed.view().isObject()) return parsed.value;
     logError("{}: {}", path, parsed ? "must hold an object of tables" : parsed.error);
     return nullptr;

@@ -78,6 +78,10 @@ std::vector<CatalogueFile> findCatalogues(const std::vector<std::string>& dataFo
                     if (entryKindOf(path) == EntryKind::Folder) reportFolderInPlaceOfFile(path);
                     continue;
                 }
+                if (const std::string fault = faultOfSize(size, FileKind::Texts); !fault.empty()) {
+                    logError("{}: {}", path, fault);
+                    continue;
+                }
                 if (size > room) {
                     logError("{}: there is no room for its texts", path);
                     continue;
@@ -172,9 +176,9 @@ private:
 
     /// The fast parser does not say where a text went wrong, so the slow one is asked.
     static std::string describeFault(const CatalogueFile& file, simdjson::error_code fault) {
-        const auto content = readFile(file.path);
-        if (!content) return "cannot be read";
-        const ParsedValue parsed = parseValue(*content);
+        const FileContent read = readFile(file.path, FileKind::Texts);
+        if (!read.content) return read.fault;
+        const ParsedValue parsed = parseValue(*read.content);
         if (!parsed) return parsed.error;
         if (parsed.view()[file.rootKey].isObject()) return simdjson::error_message(fault);
         return fmt::format("the texts must stand in an object under the key \"{}\"", file.rootKey);

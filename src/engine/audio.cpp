@@ -49,8 +49,8 @@ void Audio::setMusicEnabled(bool enabled) {
 }
 
 std::optional<std::string> Audio::locate(std::string_view path) const {
-    auto file = files_.fullPath(path);
-    if (!file) logLine(absentFileLevel(path), fmt::format("Sound {} does not exist", path));
+    auto file = files_.fullPath(path, FileKind::Sound);
+    if (!file && !files_.exists(path)) logLine(absentFileLevel(path), fmt::format("Sound {} does not exist", path));
     return file;
 }
 

@@ -62,21 +62,30 @@ std::optional<std::string> Files::fullPath(std::string_view path, const Check& c
     return places.back();
 }
 
-std::optional<std::string> Files::read(std::string_view path) const {
-    const auto full = fullPath(path);
-    return full ? readFile(*full) : std::nullopt;
+std::optional<std::string> Files::fullPath(std::string_view path, FileKind kind) const {
+    const auto full = fullPath(path, [kind](const std::string& place) { return faultOfSize(place, kind); });
+    if (!full) return std::nullopt;
+    const std::string fault = faultOfSize(*full, kind);
+    if (fault.empty()) return full;
+    logWarning("{} is passed over: {}", *full, fault);
+    return std::nullopt;
 }
 
-std::optional<std::string> Files::read(std::string_view path, const ContentCheck& check) const {
+std::optional<std::string> Files::read(std::string_view path, FileKind kind, const ContentCheck& check) const {
     std::string checked;  // the place whose content is at hand
     std::optional<std::string> content;
     const auto full = fullPath(path, [&](const std::string& place) -> std::string {
         checked = place;
-        content = readFile(place);
-        return content ? check(*content) : "it cannot be read";
+        FileContent file = readFile(place, kind);
+        content = std::move(file.content);
+        if (!content) return file.fault;
+        return check ? check(*content) : "";
     });
     if (!full) return std::nullopt;
-    return *full == checked ? content : readFile(*full);
+    if (*full == checked) return content;
+    FileContent file = readFile(*full, kind);
+    if (!file.content) logWarning("{} is passed over: {}", *full, file.fault);
+    return std::move(file.content);
 }
 
 std::string Files::writablePath(std::string_view name) const {

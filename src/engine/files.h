@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_limits.h"
 #include "base/string_tools.h"
 
 namespace kingdom {
@@ -39,10 +40,15 @@ public:
     /// The first of the files at `path` that `check` passes. The last one is not checked: with nothing behind it,
     /// it is the caller's to report.
     std::optional<std::string> fullPath(std::string_view path, const Check& check) const;
-    /// The whole file. A missing one is not logged: the caller knows what it was wanted for.
-    std::optional<std::string> read(std::string_view path) const;
-    /// The content of the first of the files at `path` that `check` passes, as `fullPath` chooses it.
-    std::optional<std::string> read(std::string_view path, const ContentCheck& check) const;
+    /// The first of the files at `path` that is no larger than one of `kind` may be, for a library that reads it.
+    /// Each that is larger gives one log line, the last one too, since its size is known before it is read.
+    std::optional<std::string> fullPath(std::string_view path, FileKind kind) const;
+    /// The whole file. A missing one is not logged: the caller knows what it was wanted for. One that is larger than
+    /// one of `kind` may be is passed over as `fullPath` does.
+    std::optional<std::string> read(std::string_view path, FileKind kind) const { return read(path, kind, {}); }
+    /// The content of the first of the files at `path` that is no larger than one of `kind` may be and that `check`
+    /// passes, as `fullPath` chooses it.
+    std::optional<std::string> read(std::string_view path, FileKind kind, const ContentCheck& check) const;
 
     /// The place of `name`, which must be one of ours, in the user's data folder.
     std::string writablePath(std::string_view name = {}) const;

@@ -164,9 +164,13 @@ bool KeyValueStore::set(std::string_view key, Entry entry) {
 
 void KeyValueStore::load() {
     if (!isFile(path_)) return;
-    const auto content = readFile(path_);
-    const std::string defect = content ? readEntries(*content) : "it cannot be read";
-    if (!defect.empty()) abandonFile(defect, content);
+    FileContent file = readFile(path_, FileKind::Settings);
+    if (!file.content) {
+        // An account that stands within as much as the settings may hold is still found in a file that is too large.
+        return abandonFile(file.fault, readFileStart(path_, limitOf(FileKind::Settings).mostBytes));
+    }
+    const std::string defect = readEntries(*file.content);
+    if (!defect.empty()) abandonFile(defect, file.content);
 }
 
 std::string KeyValueStore::readEntries(const std::string& content) {

@@ -62,8 +62,9 @@ std::string writeGroup(const World& world, int group) {
 
 SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes, const Check& playable) {
     if (!isFile(path_)) return Loaded::NoFile;
-    const ParsedValue save = parseValue(readFile(path_).value_or(""));
-    std::string defect = defectOf(save, shapes);
+    const FileContent file = readFile(path_, FileKind::Save);
+    const ParsedValue save = parseValue(file.content.value_or(""));
+    std::string defect = file.content ? defectOf(save, shapes) : file.fault;
     if (defect.empty()) defect = readState(world.state(), save.view()["state"].json(), shapes);
     if (defect.empty()) {
         world.stores() = std::move((*save.value)["store"]);

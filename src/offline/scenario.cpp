@@ -124,7 +124,9 @@ void load(World& world, const fs::path& scenario, const std::string& packagedFol
     std::string base;
     for (const fs::path& file : partFiles(scenario)) {
         try {
-            parts.push_back(parsePart(readFile(file).value_or(""), time, shapes));
+            const FileContent part = readFile(file, FileKind::Scenario);
+            if (!part.content) throw BadScenario{part.fault};
+            parts.push_back(parsePart(*part.content, time, shapes));
         } catch (const BadScenario& fault) {
             throw BadScenario{fmt::format("{}: {}", file.string(), fault.message)};
         }

@@ -87,7 +87,10 @@ public:
 
     std::optional<std::string> file(std::string_view path) override {
         if (!wire::isFilePath(path)) return std::nullopt;
-        return readFile(options_.packagedDir + "/downloads/" + std::string(path));
+        const std::string place = options_.packagedDir + "/downloads/" + std::string(path);
+        FileContent served = readFile(place, FileKind::Download);
+        if (!served.content && isFile(place)) logWarning("{} is not served: {}", place, served.fault);
+        return std::move(served.content);
     }
 
     void setHostility(double share) override { hostile_.setShare(share); }

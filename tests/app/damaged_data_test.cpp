@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,7 @@
 namespace kingdom {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -82,6 +85,33 @@ TEST_F(DamagedData, ASaveWithValuesOfTheWrongKindIsSetAsideToldOfAndNeverWritten
         const Game again(options());
         EXPECT_FALSE(again.showsText(message())) << "the new game's save loads";
     }
+}
+
+TEST_F(DamagedData, AHugeSaveOrSettingsFileIsSetAsideFromItsSizeAndNeverWrittenOver) {
+    // As a file system gone bad leaves them: the start as written, then gigabytes of zeros, which no parser should
+    // be handed.
+    constexpr std::uintmax_t kHuge = 3ull << 30;
+    std::string account;
+    {
+        const Game first(options());
+        account = first.director().store().getString("deviceAccount");
+    }
+    const Value written = Value::parse(readFile(savePath()).value());
+    std::filesystem::resize_file(savePath(), kHuge);
+    std::filesystem::resize_file(storePath(), kHuge);
+    {
+        const Game game(options());
+        EXPECT_TRUE(game.showsText(lang("server.saveDamaged", breakableAfterSlashes(savePath() + ".damaged-1"))));
+        EXPECT_TRUE(game.showsText(lang("settings.damaged")));
+        EXPECT_EQ(game.director().store().getString("deviceAccount"), account) << "found in the start of the file";
+        EXPECT_EQ(dorv().state().get(sc::user.user).coin, written["state"]["user"]["user"]["coin"].get<double>())
+            << "the game begun anew";
+    }
+    for (const std::string& aside : {savePath() + ".damaged-1", storePath() + ".damaged-1"}) {
+        EXPECT_EQ(std::filesystem::file_size(aside), kHuge) << aside;
+    }
+    EXPECT_THAT(log.lines(), testing::Contains(AllOf(HasSubstr(savePath()), HasSubstr("3221225472 bytes"))));
+    EXPECT_THAT(log.lines(), testing::Contains(AllOf(HasSubstr(storePath()), HasSubstr("3221225472 bytes"))));
 }
 
 TEST_F(DamagedData, DamagedSettingsKeepTheDeviceAccountWhereItCanStillBeRead) {

@@ -6,10 +6,20 @@
 #include <gmock/gmock.h>
 
 #include "base/file_io.h"
+#include "base/file_limits.h"
 #include "base/paths.h"
 #include "base/temp_dir.h"
+#include "catalog/conf.h"
+#include "catalog/lang.h"
+#include "engine/animation/animation_library.h"
+#include "engine/animation/particle_system.h"
+#include "engine/audio.h"
 #include "engine/backend/image_file.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
+#include "engine/text/font.h"
+#include "engine/ui/layout_library.h"
 #include "gameui/figures/animated_figures.h"
 #include "offline/server.h"
 #include "protocol/in_process_transport.h"
@@ -128,6 +138,96 @@ TEST(OwnContent, AFolderWhereAFileOfOnesOwnShouldBeIsNamedOnceAndThePackagedFile
         EXPECT_EQ(linesStarting(log, own.path(place) + " is a folder where a file should be"), 1) << place;
     }
     EXPECT_EQ(log.lines().size(), std::size(places));
+}
+
+/// Tells which file would be played.
+struct ListeningDevice final : SoundDevice {
+    void playEffect(const std::string& fullPath) override { played = fullPath; }
+    void stopEffects() override {}
+    void playMusic(const std::string& fullPath, bool) override { played = fullPath; }
+    void stopMusic() override {}
+    std::string played;
+};
+
+TEST(OwnContent, AFileOfOnesOwnFarLargerThanOneOfItsKindIsPassedOverFromItsSize) {
+    // Each reads a packaged file as the game does and says what it found: with the file of one's own passed over, the
+    // packaged one.
+    using Read = std::function<std::string(Director&)>;
+    const auto found = [](bool found) { return std::string(found ? "found" : "nothing"); };
+    const struct {
+        std::string path;
+        FileKind kind;
+        Read read;
+    } kinds[] = {
+        {"text/language_en.json", FileKind::Texts, [](Director&) { return lang("activity.endtime", 5); }},
+        {"conf/heroes.json", FileKind::Table, [](Director&) { return std::to_string(getConf("hero").size()); }},
+        {"layouts/home/homeView.json", FileKind::Layout,
+         [](Director& director) { return director.layouts().document("home.homeView").json(); }},
+        {"assetsRes/res/ui/icon/scroll.png", FileKind::Picture,
+         [](Director& director) {
+             const TexturePtr picture = director.textures().load("assetsRes/res/ui/icon/scroll.png");
+             return picture ? fmt::format("{} pixels", picture->image().pixels.size()) : "nothing";
+         }},
+        {"assetsRes/res/gameStickman/spine/bat.json", FileKind::Animation,
+         [&](Director& director) {
+             return found(director.animations().skeleton("assetsRes/res/gameStickman/spine/bat.json",
+                                                         "assetsRes/res/gameStickman/spine/bat.atlas") != nullptr);
+         }},
+        {"assetsRes/res/gameStickman/spine/pumpkin.atlas", FileKind::Animation,
+         [&](Director& director) {
+             return found(director.animations().skeleton("assetsRes/res/gameStickman/spine/pumpkin.json",
+                                                         "assetsRes/res/gameStickman/spine/pumpkin.atlas") != nullptr);
+         }},
+        {"assetsRes/particle/zjm_lizidiandian.plist", FileKind::Animation,
+         [&](Director&) {
+             return found(ParticleSystem::create("assetsRes/particle/zjm_lizidiandian.plist") != nullptr);
+         }},
+        {"general/dianj.mp3", FileKind::Sound,
+         [](Director& director) {
+             auto owned = std::make_unique<ListeningDevice>();
+             ListeningDevice& device = *owned;
+             Audio audio(director.files(), std::move(owned));
+             audio.playEffect("general/dianj.mp3");
+             return device.played.substr(device.played.rfind("/general/") + 1);
+         }},
+        {"fonts/yellow.fnt", FileKind::Font,
+         [&](Director& director) { return found(director.fonts().bitmapFont("fonts/yellow.fnt") != nullptr); }},
+        {"gameui/outline.fsh", FileKind::Shader,
+         [&](Director& director) {
+             return found(director.shaders().fromFiles("gameui/outline.vsh", "gameui/outline.fsh") != nullptr);
+         }},
+    };
+    const auto readAll = [&](Director& director) {
+        std::vector<std::string> shown;
+        for (const auto& kind : kinds) shown.push_back(kind.read(director));
+        return shown;
+    };
+    std::vector<std::string> packaged;
+    {
+        const Game game({.scenario = "veteran"});
+        packaged = readAll(game.director());
+    }
+    ASSERT_THAT(packaged, Each(testing::Not(testing::AnyOf("nothing", "0", "null", "")))) << "each reads a file";
+
+    const TempDir own;
+    for (const auto& kind : kinds)
+        std::filesystem::resize_file(own.write(kind.path, ""), limitOf(kind.kind).mostBytes + 1);
+    const LogCapture log;
+    const Game game({.dataDir = own.path(), .scenario = "veteran"});
+    const std::vector<std::string> shown = readAll(game.director());
+
+    for (std::size_t index = 0; index < std::size(kinds); ++index) {
+        const FileLimit& limit = limitOf(kinds[index].kind);
+        const std::string file = own.path(kinds[index].path);
+        SCOPED_TRACE(file);
+        EXPECT_EQ(shown[index], packaged[index]);
+        const std::string fault = fmt::format("it holds {} bytes, more than the {} that {} may hold",
+                                              limit.mostBytes + 1, limit.mostBytes, limit.name);
+        EXPECT_THAT(log.lines(), Contains(AllOf(testing::StartsWith(file), HasSubstr(fault))));
+        // A skeleton's atlas is read once for the skeleton's check and once for its own.
+        const long named = linesStarting(log, file);
+        EXPECT_TRUE(named == 1 || (named == 2 && file.ends_with(".atlas"))) << named;
+    }
 }
 
 /// The built-in server, whose figure files are what `figureFile` makes of the path and of what it would send.

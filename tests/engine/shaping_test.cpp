@@ -178,6 +178,33 @@ TEST_F(ShapingTest, APictureInTextThatReadsFromTheRightStandsBetweenTheWordsItCa
     EXPECT_NEAR(layout.glyphs[0].x + layout.glyphs[0].advance, layout.width, 0.01f);
 }
 
+TEST_F(ShapingTest, MarksStackNoFurtherThanAScriptStacksThem) {
+    constexpr float kEm = 100;
+    // The highest and the lowest ink of the drawn glyphs, in ems from the baseline.
+    const auto reach = [&](std::string_view text) {
+        std::pair<float, float> extremes{0, 0};
+        for (const DrawnGlyph& drawn : layOut(text, kEm).drawn) {
+            const GlyphBitmap ink = drawn.glyph.face->rasterise(drawn.glyph.index, kEm);
+            extremes.first = std::max(extremes.first, (drawn.y + static_cast<float>(ink.top)) / kEm);
+            extremes.second = std::min(extremes.second, (drawn.y + static_cast<float>(ink.top - ink.height)) / kEm);
+        }
+        return extremes;
+    };
+    std::u32string piled = U"a";
+    for (char32_t mark = 0; mark < 15; ++mark) piled += {0x300 + mark, 0x316 + mark};
+    const std::string letter = utf8::encode(piled);
+    const auto [top, bottom] = reach(letter);
+    EXPECT_LT(top, 1.35f);
+    EXPECT_GT(bottom, -1.2f);
+    const std::vector<DrawnGlyph> drawn = layOut(letter, kEm).drawn;
+    EXPECT_GE(drawn.size(), 7u) << "the marks nearest to the letter stay";
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const DrawnGlyph& glyph) { return glyph.glyph.advance > 0; }), 1)
+        << "and so does the letter";
+
+    // Tibetan's stacks of three letters go deepest of all that is written, and keep their lowest letter.
+    EXPECT_LT(reach("\u0f67\u0fa8\u0fb1\u0f71").second, -1);
+}
+
 TEST_F(ShapingTest, MarksStayOnTheirLetterAndConjunctsForm) {
     // "ệ" written as an "e" and two combining marks.
     const TextLayout& vietnamese = layOut("Vie\u0323\u0302t");

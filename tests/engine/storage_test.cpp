@@ -19,13 +19,13 @@ TEST(Files, ADownloadWinsOverAnAddedFolderAndThatOverThePackage) {
     Files files(dir.path("user"), dir.path("package"));
     dir.write("package/art/hero.json", "packaged");
     dir.write("patch/art/hero.json", "patched");
-    EXPECT_EQ(files.read("art/hero.json"), "packaged");
+    EXPECT_EQ(files.read("art/hero.json", FileKind::Animation), "packaged");
 
     files.addSearchPath(dir.path("patch"));
-    EXPECT_EQ(files.read("art/hero.json"), "patched");
+    EXPECT_EQ(files.read("art/hero.json", FileKind::Animation), "patched");
 
     ASSERT_TRUE(files.write("art/hero.json", "downloaded"));
-    EXPECT_EQ(files.read("art/hero.json"), "downloaded");
+    EXPECT_EQ(files.read("art/hero.json", FileKind::Animation), "downloaded");
     EXPECT_FALSE(files.exists("art"));
 }
 
@@ -39,7 +39,7 @@ TEST(Files, WhatTheFoldersHoldIsAskedOnceAndAStoredFileIsSeenAtOnce) {
     EXPECT_FALSE(files.exists("art/late.png"));
 
     ASSERT_TRUE(files.write("art/late.png", "downloaded"));
-    EXPECT_EQ(files.read("art/late.png"), "downloaded");
+    EXPECT_EQ(files.read("art/late.png", FileKind::Picture), "downloaded");
 
     // Paths come from data too: past the bound, what was remembered is forgotten and asked again.
     EXPECT_FALSE(files.exists("art/other.png"));

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/utf8.h"
+#include "engine/backend/marks.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/shapes.h"
 #include "engine/text/glyph_atlas.h"
@@ -116,6 +117,21 @@ TEST(LineBreaks, CutALongWordOnlyBetweenClusters) {
         {"a\u0301\u0301\r\n", {"a\u0301\u0301", "\r\n"}},
     };
     for (const auto& [text, clusters] : cases) EXPECT_EQ(piecesOf(text, true), clusters) << text;
+}
+
+TEST(LineBreaks, AShortenedTextGivesUpMarksBeforeLetters) {
+    const std::string acute = "\u0301";
+    const auto times = [](const std::string& piece, int count) {
+        std::string pieces;
+        for (int each = 0; each < count; ++each) pieces += piece;
+        return pieces;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"a" + times(acute, 30) + "bc", "a" + times(acute, 21) + "bc"}, {"नमस्ते किताब", "नमस्ते किताब"},
+        {"Jose\u0301 Mari\u0301a", "Jose\u0301 Mari\u0301a"},           {times("n", 30), times("n", 24)},
+        {"e\u0323\u0302" + times("t", 22), "e\u0323" + times("t", 22)},
+    };
+    for (const auto& [text, shortened] : cases) EXPECT_EQ(segments::wholeLetters(text, 24), shortened) << text;
 }
 
 /// `text`'s boundaries as the iterators find them, as the quick path does where it takes the whole text, and as

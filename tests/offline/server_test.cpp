@@ -22,6 +22,7 @@
 #include "protocol/records/user.h"
 #include "protocol/records/wife.h"
 #include "protocol/wire.h"
+#include "support/base/log_capture.h"
 
 namespace kingdom::offline {
 namespace {
@@ -409,6 +410,29 @@ TEST_F(BuiltInServer, ABadScenarioSaysWhatIsWrong) {
            R"(the store "gameBox.failures.3.7" is no number)"}}) {
         EXPECT_THAT(errorOf(folder.write("bad.json", text)), HasSubstr(error));
     }
+    // However large, it is refused from its size before it is read.
+    const std::string huge = folder.write("huge.json", "");
+    std::filesystem::resize_file(huge, limitOf(FileKind::Scenario).mostBytes + 1);
+    EXPECT_THAT(errorOf(huge), testing::AllOf(HasSubstr(huge), HasSubstr("bytes, more than the")));
+}
+
+TEST_F(BuiltInServer, ADownloadFarLargerThanAnyIsNotServed) {
+    // A package of its own, which holds what the packaged one does but for the files to download.
+    for (const auto& entry : std::filesystem::directory_iterator(packagedDataDir())) {
+        if (entry.path().filename() != "downloads") {
+            std::filesystem::create_symlink(entry.path(), folder.path(entry.path().filename().string()));
+        }
+    }
+    folder.write("downloads/figures/small.atlas", "parts");
+    const std::string huge = folder.write("downloads/figures/huge.png", "");
+    std::filesystem::resize_file(huge, limitOf(FileKind::Download).mostBytes + 1);
+    const LogCapture log;
+    const auto opened = Server::open({.scenario = "new", .packagedDir = folder.path()}, clocks, random);
+    ASSERT_TRUE(opened.server) << opened.error;
+
+    EXPECT_EQ(opened.server->file("figures/small.atlas"), "parts");
+    EXPECT_FALSE(opened.server->file("figures/huge.png"));
+    EXPECT_THAT(log.lines(), ElementsAre(testing::AllOf(HasSubstr(huge), HasSubstr("bytes, more than the"))));
 }
 
 TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {

@@ -59,11 +59,12 @@ RigPtr AnimationLibrary::frameAnimation(std::string_view name) const {
 
 RigPtr AnimationLibrary::load(std::string_view path, std::string_view atlasPath) {
     // A skeleton or an atlas of one's own is checked against the other file that would serve with it.
-    const auto skeleton = files_.read(
-        path, [&](std::string_view json) { return parseRig(json, files_.read(atlasPath).value_or("")).error; });
-    const auto atlas =
-        skeleton ? files_.read(atlasPath, [&](std::string_view parts) { return parseRig(*skeleton, parts).error; })
-                 : std::nullopt;
+    const auto skeleton = files_.read(path, FileKind::Animation, [&](std::string_view json) {
+        return parseRig(json, files_.read(atlasPath, FileKind::Animation).value_or("")).error;
+    });
+    const auto atlas = skeleton ? files_.read(atlasPath, FileKind::Animation,
+                                              [&](std::string_view parts) { return parseRig(*skeleton, parts).error; })
+                                : std::nullopt;
     if (!skeleton || !atlas) {
         const std::string_view absent = skeleton ? atlasPath : path;
         logLine(absentFileLevel(absent), fmt::format("Animation file {} does not exist", absent));

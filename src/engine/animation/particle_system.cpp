@@ -62,7 +62,7 @@ Color between(Color from, Color to, float share) {
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(std::string_view path) {
     Director& director = Director::current();
-    const auto content = director.files().read(path);
+    const auto content = director.files().read(path, FileKind::Animation);
     if (!content) {
         logMissing("Particle file {} does not exist", path);
         return nullptr;

@@ -86,6 +86,13 @@ GlyphBitmap scaled(const GlyphBitmap& source, float scale) {
     return result;
 }
 
+/// How far from the baseline a glyph that takes no room, a mark, may reach, in ems: above, a little further than three
+/// marks stacked on a letter; below, as far as the deepest of Tibetan's stacked letters. A mark beyond them is left
+/// out, as a letter under dozens of accents would otherwise draw over the lines above and below its own. Its letter
+/// stays, and so do the marks nearer to it.
+constexpr float kHighestMark = 1.3f;
+constexpr float kLowestMark = -1.15f;
+
 /// One buffer serves every face: shaping is done on the drawing thread, a run at a time.
 hb_buffer_t* sharedBuffer() {
     static const std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
@@ -185,6 +192,15 @@ float FontFace::kerning(std::uint32_t left, std::uint32_t right) const {
     return widthFactor_ * static_cast<float>(units.x) / static_cast<float>(face_->units_per_EM);
 }
 
+bool FontFace::stacksTooFar(std::uint32_t glyph, int yOffset) const {
+    hb_glyph_extents_t ink{};
+    if (!hb_font_get_glyph_extents(shaper_, glyph, &ink)) return false;
+    const float unitsPerEm = static_cast<float>(hb_face_get_upem(hb_font_get_face(shaper_)));
+    const float top = static_cast<float>(yOffset + ink.y_bearing) / unitsPerEm;
+    const float bottom = top + static_cast<float>(ink.height) / unitsPerEm;  // the height counts down
+    return top > kHighestMark || bottom < kLowestMark;
+}
+
 void FontFace::shape(std::u32string_view text, bool rightToLeft, std::vector<ShapedGlyph>& glyphs) const {
     const float unitsPerEm = static_cast<float>(hb_face_get_upem(hb_font_get_face(shaper_)));
     const float across = widthFactor_ / unitsPerEm;
@@ -207,6 +223,9 @@ void FontFace::shape(std::u32string_view text, bool rightToLeft, std::vector<Sha
         // each keeping its glyphs left to right.
         const std::size_t start = glyphs.size();
         for (unsigned index = 0; index < count; ++index) {
+            if (positions[index].x_advance == 0 && stacksTooFar(infos[index].codepoint, positions[index].y_offset)) {
+                continue;
+            }
             glyphs.push_back({.index = infos[index].codepoint,
                               .cluster = infos[index].cluster,
                               .advance = static_cast<float>(positions[index].x_advance) * across,

@@ -63,7 +63,8 @@ public:
     float kerning(std::uint32_t left, std::uint32_t right) const;
     /// Appends the glyphs of `text`, all of it in one direction, with its joins, ligatures, marks and kerning. They
     /// go cluster by cluster in the text's order, and within a cluster from left to right. Joiners,
-    /// selectors and the other invisible characters give no glyph.
+    /// selectors and the other invisible characters give no glyph, and neither do marks stacked further from the
+    /// baseline than any script stacks them.
     void shape(std::u32string_view text, bool rightToLeft, std::vector<ShapedGlyph>& glyphs) const;
     GlyphBitmap rasterise(std::uint32_t glyph, float pixelSize) const;
 
@@ -71,6 +72,8 @@ private:
     FontFace() = default;
 
     GlyphBitmap rasterisePicture(std::uint32_t glyph, float pixelSize) const;
+    /// Whether the glyph, raised by `yOffset` in the face's units, reaches further from the baseline than a mark may.
+    bool stacksTooFar(std::uint32_t glyph, int yOffset) const;
 
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <fmt/core.h>
 
+#include "base/file_io.h"
 #include "base/log.h"
 
 namespace kingdom {
@@ -95,6 +96,12 @@ std::optional<Declared> readDeclared(SDL_RWops* file) {
     return std::nullopt;
 }
 
+/// What keeps the open file from being read for its size; empty when nothing does.
+std::string faultOfLength(SDL_RWops* file) {
+    const Sint64 size = SDL_RWsize(file);
+    return size < 0 ? "it cannot be read" : faultOfSize(static_cast<std::uintmax_t>(size), FileKind::Picture);
+}
+
 /// What keeps a picture of that header from being decoded; empty when nothing does.
 std::string faultOf(const std::optional<Declared>& declared) {
     if (!declared) return "it is no PNG or JPEG picture";
@@ -115,6 +122,7 @@ Color straightened(Color color) {
 ImageHeader readImageHeader(const std::string& path) {
     const File file = openFile(path);
     if (!file) return {std::nullopt, "it cannot be read"};
+    if (std::string fault = faultOfLength(file.get()); !fault.empty()) return {std::nullopt, std::move(fault)};
     const std::optional<Declared> declared = readDeclared(file.get());
     std::string fault = faultOf(declared);
     if (!fault.empty()) return {std::nullopt, std::move(fault)};
@@ -123,7 +131,8 @@ ImageHeader readImageHeader(const std::string& path) {
 
 std::optional<Image> readImage(const std::string& path) {
     const File file = openFile(path);
-    const std::optional<Declared> declared = file ? readDeclared(file.get()) : std::nullopt;
+    if (!file || !faultOfLength(file.get()).empty()) return std::nullopt;
+    const std::optional<Declared> declared = readDeclared(file.get());
     if (!faultOf(declared).empty()) return std::nullopt;
     const Surface loaded(declared->format == Format::Png ? IMG_LoadPNG_RW(file.get()) : IMG_LoadJPG_RW(file.get()),
                          SDL_FreeSurface);

@@ -11,8 +11,13 @@ namespace kingdom::segments {
 
 inline constexpr std::size_t kMostMarks = 30;
 
-/// `text` with at most `kMostMarks` combining marks in a row: those after them are dropped. The other bytes stay as
-/// they are, bad ones included.
-std::string withFewMarks(std::string_view text);
+/// `text` with at most `most` combining marks in a row: those after them are dropped. The other bytes stay as they
+/// are, bad ones included.
+std::string withFewMarks(std::string_view text, std::size_t most = kMostMarks);
+
+/// The longest start of `text` that holds at most `characters` code points and no part of a cluster, in which marks
+/// give way to letters: each letter keeps as many marks as leave room for every letter that would fit without any.
+/// So a letter under more marks than fit is never cut away whole, nor are the letters after it.
+std::string wholeLetters(std::string_view text, std::size_t characters);
 
 }  // namespace kingdom::segments

@@ -79,7 +79,8 @@ private:
     Clock::time_point lastFrame_ = Clock::now();
     Clock::time_point nextFrame_ = lastFrame_;
     std::optional<Rect> focusBox_;
-    int undrawnFrames_ = 0;  // since the window was last hidden or minimised
+    int undrawnFrames_ = 0;          // since the window was last hidden or minimised
+    Clock::time_point hiddenSince_;  // the first of those frames
     bool composing_ = false;
     bool closed_ = false;
 };
@@ -174,11 +175,16 @@ double SdlWindow::waitForFrame() {
 void SdlWindow::present() {
     // Nobody sees a minimised window: the game goes on, but nothing is drawn or swapped.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-        ++undrawnFrames_;
+        if (undrawnFrames_++ == 0) {
+            hiddenSince_ = Clock::now();
+            logInfo("The window is hidden: nothing is drawn until it shows again");
+        }
         return;
     }
-    if (undrawnFrames_ > 0)
-        logInfo("The window is shown again after {} frames undrawn", std::exchange(undrawnFrames_, 0));
+    if (undrawnFrames_ > 0) {
+        logInfo("The window is shown again after {} frames undrawn in {:.1f} s", std::exchange(undrawnFrames_, 0),
+                Seconds(Clock::now() - hiddenSince_).count());
+    }
     const Rect viewport = letterBox(director_.size(), measure(window_, SDL_GL_GetDrawableSize));
     director_.glyphs().setPixelsPerPoint(viewport.width / director_.size().width);
     director_.renderer()->drawToWindow(director_.buildDrawList(), viewport);

@@ -38,8 +38,8 @@ std::shared_ptr<Shader> ShaderCache::fromFiles(std::string_view vertexPath, std:
 
 std::shared_ptr<const ShaderProgram> ShaderCache::read(std::string_view name, std::string_view vertexPath,
                                                        std::string_view fragmentPath) {
-    const auto vertexText = director_.files().read(vertexPath);
-    const auto fragmentText = director_.files().read(fragmentPath);
+    const auto vertexText = director_.files().read(vertexPath, FileKind::Shader);
+    const auto fragmentText = director_.files().read(fragmentPath, FileKind::Shader);
     if (!vertexText || !fragmentText) {
         logMissing("Shader {} is missing", vertexText ? fragmentPath : vertexPath);
         return nullptr;

@@ -22,7 +22,7 @@ std::optional<Rect> parseRegion(const std::string& text) {
 }
 
 ParsedValue readSheet(const Files& files, std::string_view path) {
-    const std::optional<std::string> text = files.read(path);
+    const std::optional<std::string> text = files.read(path, FileKind::Animation);
     if (!text) {
         logMissing("Sprite sheet {} is missing", path);
         return {};

@@ -100,14 +100,14 @@ Font& FontCache::font(std::string_view name) {
     font.cache_ = this;
     font.bold_ = mentions(name, "bold");
     font.serif_ = mentions(name, "serif");
-    if (const auto path = files_.fullPath(name)) font.ownFace_ = open({.path = *path}, 1);
+    if (const auto path = files_.fullPath(name, FileKind::Font)) font.ownFace_ = open({.path = *path}, 1);
     return font;
 }
 
 const BitmapFont* FontCache::bitmapFont(std::string_view path) {
     const auto [entry, isNew] = bitmapFonts_.try_emplace(std::string(path));
     if (isNew) {
-        entry->second = BitmapFont::parse(path, files_.read(path).value_or(""));
+        entry->second = BitmapFont::parse(path, files_.read(path, FileKind::Font).value_or(""));
         if (!entry->second) logMissing("bitmap font {} is missing or malformed", path);
     }
     const std::optional<BitmapFont>& font = entry->second;

@@ -54,7 +54,7 @@ void LayoutLibrary::define(std::string_view name, std::string_view json) {
 ValueView LayoutLibrary::document(std::string_view name) {
     const std::string path = pathOf(name);
     if (!documents_.contains(path)) {
-        if (const auto json = files_.read(path, faultOfFile)) {
+        if (const auto json = files_.read(path, FileKind::Layout, faultOfFile)) {
             define(name, *json);
         } else {
             logMissing("layout {} is missing: there is no {}", name, path);

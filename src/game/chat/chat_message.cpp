@@ -37,7 +37,7 @@ bool ChatMessage::isEnvelope() const {
 }
 
 std::string shownName(std::string_view name) {
-    return tools::filterSpecChars(utf8::repaired(segments::wholeClusters(segments::withFewMarks(name), kMaxName)));
+    return tools::filterSpecChars(utf8::repaired(segments::wholeLetters(name, kMaxName)));
 }
 
 std::string shownText(std::string_view text) {

@@ -85,7 +85,7 @@ using ChatMessages = std::vector<ChatMessage>;
 inline constexpr std::size_t kInputMax = 150;
 
 /// A player's name, the player's own included, fit to be shown: one short line of valid UTF-8, with at most
-/// `segments::kMostMarks` marks on a letter.
+/// `segments::kMostMarks` marks on a letter, which give way to the letters after it where the line is too short.
 std::string shownName(std::string_view name);
 /// Another player's text, valid and cut where no honest one ends, so that no row outgrows the screen by far, with at
 /// most `segments::kMostMarks` marks on a letter, and without the characters that would turn it round

@@ -309,10 +309,11 @@ void ChatView::sendTyped() {
     const std::string text = input().text();
     if (UICommon::checkNone(text)) return toast("chat.kong");
     input().curEditBoxSetFunc(InputBar::State::Resting);
-    if (sendOnPage(text, Tracking::On)) input().setEditBoxMes("");
+    // Words that may not have reached the server come back to be sent again, unless the player has typed since.
+    if (sendOnPage(text, Tracking::On, [this, text] { input().putBack(text); })) input().setEditBoxMes("");
 }
 
-bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
+bool ChatView::sendOnPage(const std::string& text, Tracking tracking, Done::Callback failed) {
     const ChatPage page = pages().shown();
     const SCT_PcfUserInfo* partner = friends_->getChatFriend();
     if (page == ChatPage::System || page == ChatPage::Reports) return false;
@@ -328,12 +329,12 @@ bool ChatView::sendOnPage(const std::string& text, Tracking tracking) {
     // The world's wait is marked once its message is on its way, the other channels' just before.
     if (page != ChatPage::World) mark(kTrackStart);
     switch (page) {
-        case ChatPage::World: command(ChatCommand::chat, text); break;
-        case ChatPage::Alliance: command(ChatCommand::chatClub, text); break;
-        case ChatPage::Cross: command(ChatCommand::sendCrossMsg, text); break;
+        case ChatPage::World: command(ChatCommand::chat, text, whileOpen({}, failed)); break;
+        case ChatPage::Alliance: command(ChatCommand::chatClub, text, whileOpen({}, failed)); break;
+        case ChatPage::Cross: command(ChatCommand::sendCrossMsg, text, whileOpen({}, failed)); break;
         default:
             command(FriendCommand::chatFriendSend, partner->uid, text,
-                    whileOpen([this] { pages().upPFriendChat(); }).after([mark] { mark(kTrackEnd); }));
+                    whileOpen([this] { pages().upPFriendChat(); }, failed).after([mark] { mark(kTrackEnd); }));
     }
     if (page == ChatPage::World) mark(kTrackStart);
     return true;

@@ -51,8 +51,8 @@ private:
     void poll();
 
     void sendTyped();
-    /// Sends on the page shown; false when its rules refuse.
-    bool sendOnPage(const std::string& text, Tracking tracking);
+    /// Sends on the page shown; false when its rules refuse. `failed` runs when the words may not have arrived.
+    bool sendOnPage(const std::string& text, Tracking tracking, Done::Callback failed = {});
 
     ChatPage firstPage_;
     bool noHome_;

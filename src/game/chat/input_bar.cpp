@@ -89,6 +89,15 @@ void InputBar::append(std::string_view code) {
     if (utf8::length(longer) <= kInputMax) setEditBoxMes(longer);
 }
 
+void InputBar::putBack(std::string_view words) {
+    const std::string typed = text();
+    if (!typed.empty() && typed != givenBack_) return;
+    std::string back = typed.empty() ? std::string(words) : fmt::format("{} {}", typed, words);
+    if (utf8::length(back) > kInputMax) return;
+    setEditBoxMes(back);
+    givenBack_ = std::move(back);
+}
+
 void InputBar::reSetEditBoxSize() {
     ruler_.setString(box_.text());
     const float growth = lineSize_.height * static_cast<float>(inputLinesFor(ruler_.width() / lineSize_.width) - 1);

@@ -34,6 +34,9 @@ public:
     void setEditBoxMes(std::string_view text);
     /// Does nothing when the text would become too long.
     void append(std::string_view code);
+    /// Gives back the words of a send that failed, unless the player has typed since. After the words of earlier
+    /// failures that the box still holds as they were, they follow on, where the two fit.
+    void putBack(std::string_view words);
 
     /// Cuts a move of the emoji panel short.
     void curEditBoxSetFunc(State state);
@@ -61,7 +64,8 @@ private:
     Follower background_;
     Follower frame_;
     Follower partners_;
-    Text ruler_;  // measures the text on one line
+    Text ruler_;             // measures the text on one line
+    std::string givenBack_;  // what `putBack` left in the box
 
     State state_ = State::Resting;
     bool emojiOpen_ = false;

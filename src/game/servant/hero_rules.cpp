@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/number.h"
 #include "services/bag_proxy.h"
@@ -135,9 +136,13 @@ WifeTables::WifeTables(const WifeProxy& wives) : wives_(wives.wifeSortList()) {
 }
 
 const std::vector<WifeSkillVO>* WifeTables::getWifeIdByHeroId(double heroId) const {
+    // A skill names its wife's heroes first; whatever its list holds after them does not bind her.
+    constexpr std::size_t kBoundHeroes = 2;
     for (const WifePtr& wife : wives_) {
         if (wife->skills.empty()) continue;
-        if (anyOf(wife->skills[0].heroid, [&](double id) { return id == heroId; })) return &wife->skills;
+        const std::vector<double>& named = wife->skills[0].heroid;
+        const auto bound = std::span(named).first(std::min(named.size(), kBoundHeroes));
+        if (std::ranges::find(bound, heroId) != bound.end()) return &wife->skills;
     }
     return nullptr;
 }

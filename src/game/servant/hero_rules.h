@@ -76,7 +76,7 @@ class WifeTables {
 public:
     explicit WifeTables(const WifeProxy& wives);
 
-    /// The skills of the wife whose first skill names the hero; null when there is none.
+    /// The skills of the wife whose first skill names the hero first or second; null when there is none.
     const std::vector<WifeSkillVO>* getWifeIdByHeroId(double heroId) const;
     /// Empty unless all ids from 1 up to this one have a name.
     std::string getNameById(int id) const;

@@ -24,10 +24,11 @@ namespace ChatCommand {
 /// Fetches what has been said since the last answer.
 inline constexpr Command<> adok{"game.chat.ChatCommand.adok"};
 
-inline constexpr Command<std::string> chat{"game.chat.ChatCommand.chat"};
-inline constexpr Command<std::string> chatClub{"game.chat.ChatCommand.chatClub"};
+// `Done` fails when the words may not have reached the server: they are never sent again by the command.
+inline constexpr Command<std::string, Done> chat{"game.chat.ChatCommand.chat"};
+inline constexpr Command<std::string, Done> chatClub{"game.chat.ChatCommand.chatClub"};
 /// Uses up a horn.
-inline constexpr Command<std::string> sendCrossMsg{"game.chat.ChatCommand.sendCrossMsg"};
+inline constexpr Command<std::string, Done> sendCrossMsg{"game.chat.ChatCommand.sendCrossMsg"};
 
 // Each fetches the messages before the one with that id.
 inline constexpr Command<double> getPublicHistory{"game.chat.ChatCommand.getPublicHistory"};

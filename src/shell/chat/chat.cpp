@@ -44,7 +44,9 @@ Done awaitingHistory(ChatPage page) {
 
 void defineSending(Hub& hub) {
     const auto posting = [](Request<SCT_ChatMsg> request, ChatPage page) {
-        return [=](const std::string& text) { send(request, {.msg = text}, endingWait(sendTrackingPoint(page))); };
+        return [=](const std::string& text, const Done& done) {
+            send(request, {.msg = text}, done.after(endingWait(sendTrackingPoint(page))));
+        };
     };
     hub.define(ChatCommand::chat, posting(cs::chat::sev, ChatPage::World));
     hub.define(ChatCommand::chatClub, posting(cs::chat::club, ChatPage::Alliance));

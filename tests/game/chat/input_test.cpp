@@ -75,6 +75,26 @@ TEST_F(ChatInputTest, TheWorldMarksItsWaitOnceTheMessageHasGone) {
     }
 }
 
+// Each send is refused a second later. Words come back to an empty box, and after words that came back before and
+// have not been touched since; what the player has typed stays as it is.
+TEST_F(ChatInputTest, WordsThatFailComeBackUnlessThePlayerHasTypedSince) {
+    open();
+    setLine({.lateChance = 1, .delay = 1, .refuseChance = 1});
+    for (const char* words : {"first", "second"}) {
+        box().setText(words);
+        run("tap send");
+        EXPECT_EQ(box().text(), "");
+    }
+    settle();
+    EXPECT_EQ(box().text(), "first second");
+
+    box().setText("third");
+    run("tap send");
+    box().setText("typed meanwhile");
+    settle();
+    EXPECT_EQ(box().text(), "typed meanwhile");
+}
+
 TEST_F(ChatInputTest, SendsOnTouchDown) {
     open();
     box().setText("early");

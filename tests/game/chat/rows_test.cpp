@@ -1,3 +1,4 @@
+#include "base/utf8.h"
 #include "engine/animation/skeleton_animation.h"
 #include "engine/files.h"
 #include "engine/ui/image_view.h"
@@ -10,6 +11,7 @@
 #include "services/commands/home_command.h"
 #include "services/commands/social_command.h"
 #include "services/time_proxy.h"
+#include "support/engine/stage.h"
 
 namespace kingdom {
 namespace {
@@ -70,6 +72,17 @@ TEST(ChatTexts, AreCutOnlyBetweenWholeCharacters) {
     EXPECT_EQ(shownText(text + "👨‍👩‍👧"), text);
 }
 
+TEST_F(ChatRowsTest, ANameOfALetterUnderMoreMarksThanANameHoldsKeepsTheLetter) {
+    std::string marks;
+    for (int mark = 0; mark < 30; ++mark) marks += "\u0301";
+    Value marked = message(1, "hi");
+    marked["user"]["name"] = "a" + marks + "b";
+    openWith({marked});
+    const std::string plate = part<Text>("nameBg/txt").string();
+    EXPECT_TRUE(plate.starts_with("a\u0301") && plate.ends_with("\u0301b")) << plate;
+    EXPECT_EQ(utf8::decode(plate).size(), 24u) << "both letters, and as many marks as a name holds beside them";
+}
+
 TEST_F(ChatRowsTest, ALetterUnderThousandsOfAccentsShowsWithThirty) {
     const auto accents = [](int count) {
         std::string text;
@@ -78,6 +91,42 @@ TEST_F(ChatRowsTest, ALetterUnderThousandsOfAccentsShowsWithThirty) {
     };
     openWith({message(1, "e" + accents(10'000) + " a\u0300\uFFFF")});
     EXPECT_EQ(part<Text>("tBg1/Text_1").string(), "e" + accents(30) + " a\u0300");
+}
+
+// A letter under thirty marks, above and below, in a message and in its sender's name, between two ordinary messages
+// on each page that shows what players write: the page looks as it does with the bare letter, but for that row.
+TEST_F(ChatRowsTest, NoRowDrawsBeyondItsEdges) {
+    std::string marks;
+    for (char32_t mark = 0; mark < 15; ++mark) marks += utf8::encode(std::u32string{0x300 + mark, 0x316 + mark});
+    const std::pair<ChatPage, const char*> pages[] = {
+        {ChatPage::World, "sev"}, {ChatPage::Alliance, "club"}, {ChatPage::Cross, "kuafu"}};
+    for (const auto& [page, channel] : pages) {
+        SCOPED_TRACE(channel);
+        const auto show = [&](const std::string& letter) {
+            Value middle = message(2, letter + " b");
+            middle["user"]["name"] = letter;
+            setSwitches({{"isOpenCrossChat", 1}});
+            forgetMessages();
+            arrive(channel, {message(1, "before"), middle, message(3, "after")});
+            open(page);
+            wait(0.5);
+            return director().capture().value();
+        };
+        const Image bare = show("a");
+        const Rect bareRow = rows(page).at(1)->worldBox();
+        const Image marked = show("a" + marks);
+        const Rect row = rows(page).at(1)->worldBox();
+        ASSERT_EQ(row, bareRow) << "the marks take no room of their own";
+
+        const Rect area = list(page).worldBox();
+        int spilt = 0;
+        for (float y = area.y + 0.5f; y < area.top(); ++y) {
+            for (float x = area.x + 0.5f; x < area.right(); ++x) {
+                if (!row.contains({x, y}) && !isNear(bare.colorAt({x, y}), marked.colorAt({x, y}))) ++spilt;
+            }
+        }
+        EXPECT_EQ(spilt, 0) << "pixels beyond the row";
+    }
 }
 
 TEST_F(ChatRowsTest, ASendersImpossibleVipIsNotShown) {
@@ -156,7 +205,7 @@ TEST_F(ChatRowsTest, ABigFaceTakesTheBubblesPlace) {
     EXPECT_EQ(rows()[0]->height(), 250);
     EXPECT_EQ(part("headBg").y(), 95);
 
-    Value largerHead = Value::parse(*director().files().read("layouts/chat/senderHead.json"));
+    Value largerHead = Value::parse(*director().files().read("layouts/chat/senderHead.json", FileKind::Layout));
     largerHead["size"] = 140;
     director().layouts().define("chat.senderHead", largerHead.dump());
     openWith({message(1, "#A[4]")});

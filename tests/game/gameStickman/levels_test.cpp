@@ -1,10 +1,13 @@
 #include "game/gameStickman/rules/levels.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include <gmock/gmock.h>
 
+#include "base/file_limits.h"
+#include "base/temp_dir.h"
 #include "game/gameStickman/rules/board_touch.h"
 #include "game/gameStickman/rules/swipe.h"
 #include "game/gameStickman/rules/tutorial.h"
@@ -68,6 +71,15 @@ TEST(StickmanLevels, LeavesOutAMalformedLevelAndKeepsTheOthers) {
     LogCapture log;
     EXPECT_EQ(StickmanLevels("level 1\n@2 R1\nlevel 1\n@3 R1\nlevel x\n@4 R1").lastLevel(), 1);
     EXPECT_THAT(log.lines(), ElementsAre(HasSubstr("number"), HasSubstr("number")));
+}
+
+TEST(StickmanLevels, AFileFarLargerThanAnyLevelsIsNotRead) {
+    const TempDir dir;
+    const std::string huge = dir.write("stickman.txt", "level 1\n@2 R1\n");
+    std::filesystem::resize_file(huge, limitOf(FileKind::Levels).mostBytes + 1);
+    LogCapture log;
+    EXPECT_EQ(StickmanLevels::fromFile(huge).lastLevel(), 0);
+    EXPECT_THAT(log.lines(), ElementsAre(testing::AllOf(HasSubstr(huge), HasSubstr("bytes, more than the"))));
 }
 
 TEST(StickmanLevels, TheTutorialsStrokesWinTheFirstLevel) {

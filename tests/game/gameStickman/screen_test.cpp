@@ -134,7 +134,7 @@ TEST_F(StickmanScreen, ActsOutAPickupAWalkAndAFight) {
 TEST_F(StickmanScreen, AnEnemyWithoutItsFigureLosesAtOnceAndBlocksNothing) {
     // A figure of one's own that stands but has no fights: one that cannot be read would give way to the packaged one.
     const std::string path = GameStickmanProxy::Img("spine/redStick.json");
-    nlohmann::json figure = nlohmann::json::parse(director().files().read(path).value());
+    nlohmann::json figure = nlohmann::json::parse(director().files().read(path, FileKind::Animation).value());
     auto& clips = figure["animations"];
     clips.erase(std::remove_if(
                     clips.begin(), clips.end(),

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "catalog/conf.h"
 #include "services/bag_proxy.h"
 #include "services/dress_proxy.h"
 #include "services/servant_proxy.h"
@@ -133,6 +134,17 @@ TEST_F(HeroDotsTest, WifeTablesFindSkillsByHeroAndStopAtAGapInTheNames) {
     EXPECT_EQ(tables.getWifeIdByHeroId(3), nullptr);
     EXPECT_EQ(tables.getNameById(2), wives.getWifeById(2)->wname);
     EXPECT_EQ(tables.getNameById(309), "");
+}
+
+TEST_F(HeroDotsTest, AWifeIsFoundOnlyByTheFirstTwoHeroesOfHerFirstSkill) {
+    const ValueView firstSkill = getConfRowsWith("wifeSkill", "wid", 1).front();
+    editConf("wifeSkill", "id", firstSkill["id"].numberOr(0)).set("heroid", parseValue("[90, 91, 999]").view());
+    patchServer(R"({"state": {"wife": {"wifeList": [{"id": 1}]}}})");
+    const WifeProxy& wives = dorv().getProxy<WifeProxy>();
+    const WifeTables tables(wives);
+    EXPECT_EQ(tables.getWifeIdByHeroId(90), &wives.getWifeById(1)->skills);
+    EXPECT_EQ(tables.getWifeIdByHeroId(91), &wives.getWifeById(1)->skills);
+    EXPECT_EQ(tables.getWifeIdByHeroId(999), nullptr);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(ResourcesTest, AnEffectListReplacesTheChildren) {
     director.animations().addFile("armature/shouzhi.ExportJson");
     writePicture("assetsRes/res/animation/particle/spark.png", Image(4, 4, kWhite));
     dir.write("assetsRes/res/animation/particle/dots.plist",
-              *director.files().read("assetsRes/particle/zjm_lizidiandian.plist"));
+              *director.files().read("assetsRes/particle/zjm_lizidiandian.plist", FileKind::Animation));
     Node& box = scene().add();
     EXPECT_FALSE(addLizi(&box));
 

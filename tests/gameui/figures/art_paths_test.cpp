@@ -198,7 +198,7 @@ TEST_F(ArtPaths, SwitchesAndVersionsChooseTheSetOfArt) {
 TEST_F(ArtPaths, EveryItemHasAnIconOfItsOwn) {
     std::set<std::string> pictures;
     for (const ValueView row : getConf("item").items()) {
-        const auto picture = director().files().read(getIconUrl(row["icon"].number()));
+        const auto picture = director().files().read(getIconUrl(row["icon"].number()), FileKind::Picture);
         ASSERT_TRUE(picture) << "assets/art/catalogue/items.art lacks item " << row["id"].json();
         if (row["icon"].number() == row["id"].number()) {
             EXPECT_TRUE(pictures.insert(*picture).second) << "item " << row["id"].json() << " looks like another";

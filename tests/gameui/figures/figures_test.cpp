@@ -43,7 +43,7 @@ struct Figures : ClientTest {
 
     /// Stores a copy of a packaged file in the user's data folder, where it is found first.
     void plant(const std::string& from, const std::string& to) {
-        ASSERT_TRUE(director().files().write(to, director().files().read(from).value()));
+        ASSERT_TRUE(director().files().write(to, director().files().read(from, FileKind::Animation).value()));
     }
 
     Node& box = canvas().add();

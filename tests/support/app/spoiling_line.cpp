@@ -12,8 +12,8 @@ SpoilingLine::SpoilingLine(std::string scenario)
 std::string SpoilingLine::answer(std::string_view request) {
     const auto incoming = wire::readRequest(request);
     const std::string name = incoming ? fmt::format("{}.{}", incoming->name.group, incoming->name.name) : "";
-    std::string meant = server_->answer(request);
     const std::lock_guard lock(mutex_);
+    std::string meant = server_->answer(request);
     if (incoming && incoming->session.token.empty() && name != "login.loginAccount") unsigned_.push_back(name);
     const auto spoil = spoils.contains(name) ? spoils.find(name) : spoils.find("*");
     std::string given = spoil == spoils.end() ? meant : spoil->second(meant, previous_);
@@ -24,6 +24,11 @@ std::string SpoilingLine::answer(std::string_view request) {
 std::vector<std::string> SpoilingLine::unsignedRequests() {
     const std::lock_guard lock(mutex_);
     return unsigned_;
+}
+
+void SpoilingLine::inspect(const std::function<void(const offline::Server&)>& look) {
+    const std::lock_guard lock(mutex_);
+    look(*server_);
 }
 
 std::string bareAnswer(const std::string&, const std::string&) {

@@ -29,6 +29,8 @@ public:
 
     /// Requests that came without a session, but for the login itself.
     std::vector<std::string> unsignedRequests();
+    /// Looks at the server between two requests.
+    void inspect(const std::function<void(const offline::Server&)>& look);
 
     std::map<std::string, Spoil> spoils;  ///< set before the client starts, or after it has settled
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <httplib.h>
 #include <openssl/pem.h>
+#include <stdexcept>
 
 namespace kingdom {
 namespace {
@@ -29,26 +30,49 @@ std::unique_ptr<httplib::Server> makeSecureServer(const std::string& certificate
 }  // namespace
 
 LoopbackListener::LoopbackListener(Endpoint& endpoint, const std::string& certificateFile)
-    : server_(certificateFile.empty() ? std::make_unique<httplib::Server>() : makeSecureServer(certificateFile)) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(1); };
-    server_->set_keep_alive_max_count(1);
-    server_->Post("/game", [&endpoint](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(endpoint.answer(request.body), "application/json");
-    });
-    server_->Get("/game/files/(.*)", [&endpoint](const httplib::Request& request, httplib::Response& response) {
-        const auto content = endpoint.file(request.matches[1].str());
-        response.status = content ? 200 : 404;
-        response.set_content(content.value_or(""), "application/octet-stream");
-    });
-    url_ =
-        fmt::format("http{}://{}:{}/game", certificateFile.empty() ? "" : "s", kHost, server_->bind_to_any_port(kHost));
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::yield();
+    : endpoint_(endpoint), certificateFile_(certificateFile) {
+    port_ = listen(0);
+    url_ = fmt::format("http{}://{}:{}/game", certificateFile.empty() ? "" : "s", kHost, port_);
 }
 
 LoopbackListener::~LoopbackListener() {
+    stop();
+}
+
+void LoopbackListener::setOutage(Outage outage) {
+    const Outage before = outage_.exchange(outage);
+    if (outage == Outage::Down && before != Outage::Down) stop();
+    if (before == Outage::Down && outage != Outage::Down) listen(port_);
+}
+
+int LoopbackListener::listen(int port) {
+    server_ = certificateFile_.empty() ? std::make_unique<httplib::Server>() : makeSecureServer(certificateFile_);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(1); };
+    server_->set_keep_alive_max_count(1);
+    server_->Post("/game", [this](const httplib::Request& request, httplib::Response& response) {
+        switch (outage_.load()) {
+            case Outage::ServerError: response.status = 500; return;
+            case Outage::RedirectLoop: return response.set_redirect(url_);
+            default: response.set_content(endpoint_.answer(request.body), "application/json");
+        }
+    });
+    server_->Get("/game/files/(.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto content = endpoint_.file(request.matches[1].str());
+        response.status = content ? 200 : 404;
+        response.set_content(content.value_or(""), "application/octet-stream");
+    });
+    const bool bound = port == 0 ? (port = server_->bind_to_any_port(kHost)) > 0 : server_->bind_to_port(kHost, port);
+    if (!bound) throw std::runtime_error(fmt::format("nothing can listen on port {}", port));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::yield();
+    return port;
+}
+
+void LoopbackListener::stop() {
+    if (!server_) return;
     server_->stop();
     thread_.join();
+    server_.reset();
 }
 
 }  // namespace kingdom

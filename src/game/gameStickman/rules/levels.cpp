@@ -78,10 +78,13 @@ StickmanLevels::StickmanLevels(std::string_view text) {
 }
 
 StickmanLevels StickmanLevels::packaged() {
-    const std::string path = packagedDataDir().append(kLevelsFile);
-    const auto text = readFile(path);
-    if (!text) logMissing("cannot read {}", path);
-    return StickmanLevels(text.value_or(""));
+    return fromFile(packagedDataDir().append(kLevelsFile));
+}
+
+StickmanLevels StickmanLevels::fromFile(const std::string& path) {
+    const FileContent file = readFile(path, FileKind::Levels);
+    if (!file.content) logMissing("{}: {}", path, file.fault);
+    return StickmanLevels(file.content.value_or(""));
 }
 
 const MapData& StickmanLevels::getCfgMapData(int level) const {

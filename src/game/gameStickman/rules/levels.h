@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/gameStickman/rules/map_data.h"
@@ -20,6 +21,8 @@ public:
 
     /// The levels that come with the game.
     static StickmanLevels packaged();
+    /// Those of a file; none, after a log line, when it cannot be read or is far larger than any levels could be.
+    static StickmanLevels fromFile(const std::string& path);
 
     /// Empty for a level without a playable map.
     const MapData& getCfgMapData(int level) const;
