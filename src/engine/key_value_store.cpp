@@ -16,6 +16,11 @@ namespace {
 /// go out with every login.
 constexpr std::size_t kMostAccountBytes = 256;
 
+/// How much of a file too large to be read as settings is searched for the account: the whole of one somewhat over its
+/// limit, where the keys of many players, which begin with their digits, stand ahead of the account; the start only of
+/// one of gigabytes, at a cost of a few hundredths of a second.
+constexpr std::uintmax_t kAccountSearchBytes = 16 * kMebibyte;
+
 bool isAccount(std::string_view text) {
     return !text.empty() && text.size() <= kMostAccountBytes;
 }
@@ -166,8 +171,7 @@ void KeyValueStore::load() {
     if (!isFile(path_)) return;
     FileContent file = readFile(path_, FileKind::Settings);
     if (!file.content) {
-        // An account that stands within as much as the settings may hold is still found in a file that is too large.
-        return abandonFile(file.fault, readFileStart(path_, limitOf(FileKind::Settings).mostBytes));
+        return abandonFile(file.fault, readFileStart(path_, kAccountSearchBytes));
     }
     const std::string defect = readEntries(*file.content);
     if (!defect.empty()) abandonFile(defect, file.content);

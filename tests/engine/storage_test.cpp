@@ -116,6 +116,28 @@ TEST(KeyValueStore, ADamagedFileIsSetAsideAndReportedOnceWithTheDeviceAccountKep
     }
 }
 
+TEST(KeyValueStore, AFileJustOverItsLimitKeepsItsAccountWhereverTheKeysPutIt) {
+    // Keys by account begin with a digit and so stand ahead of the device's account in a file as the store writes
+    // it: the settings of many players on one device push it past the first mebibyte.
+    const TempDir dir;
+    const LogCapture log;
+    KeyValueStore written(dir.path("store.json"));
+    ASSERT_TRUE(written.setString("deviceAccount", "d1ce"));
+    std::string content = readFile(dir.path("store.json")).value();
+    std::string keys;
+    for (int uid = 100000; keys.size() <= limitOf(FileKind::Settings).mostBytes; ++uid) {
+        keys += fmt::format(R"("{}servant.lvupState":true,)", uid);
+    }
+    content.insert(1, keys);
+    const std::string path = dir.write("store.json", content);
+
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getString("deviceAccount"), "d1ce");
+    const auto problem = store.takeProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, ProblemKind::Damaged);
+}
+
 TEST(KeyValueStore, AFailedWriteIsReportedAndMadeGoodByTheNext) {
     const TempDir dir;
     const LogCapture log;

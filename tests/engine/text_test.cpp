@@ -127,9 +127,18 @@ TEST(LineBreaks, AShortenedTextGivesUpMarksBeforeLetters) {
         return pieces;
     };
     const std::pair<std::string, std::string> cases[] = {
-        {"a" + times(acute, 30) + "bc", "a" + times(acute, 21) + "bc"}, {"नमस्ते किताब", "नमस्ते किताब"},
-        {"Jose\u0301 Mari\u0301a", "Jose\u0301 Mari\u0301a"},           {times("n", 30), times("n", 24)},
-        {"e\u0323\u0302" + times("t", 22), "e\u0323" + times("t", 22)},
+        {"a" + times(acute, 30) + "bc", "a" + times(acute, 21) + "bc"},
+        {"नमस्ते किताब", "नमस्ते किताब"},
+        {"Jose\u0301 Mari\u0301a", "Jose\u0301 Mari\u0301a"},
+        {times("n", 30), times("n", 24)},
+        {"e\u0323\u0302" + times("t", 22), "e\u0323\u0302" + times("t", 21)},
+        // Marks that spell a word stay: without them the whole name would be misspelt to make room for its last
+        // letters.
+        {"สมชาย ใจดีมีสุขสันต์วงศ์ไทย", "สมชาย ใจดีมีสุขสันต์วงศ์"},
+        {"a" + times(acute, 3) + times("b", 21), "a" + times(acute, 3) + times("b", 20)},
+        // The letter at the cut keeps as many of its marks as fit.
+        {times("n", 23) + "z" + times(acute, 30), times("n", 23) + "z"},
+        {times("n", 20) + "z" + times(acute, 30), times("n", 20) + "z" + times(acute, 3)},
     };
     for (const auto& [text, shortened] : cases) EXPECT_EQ(segments::wholeLetters(text, 24), shortened) << text;
 }

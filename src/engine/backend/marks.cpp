@@ -21,6 +21,17 @@ std::size_t lettersIn(std::string_view text) {
     return static_cast<std::size_t>(std::ranges::count_if(codes, [](char32_t code) { return !isMark(code); }));
 }
 
+/// `kept`, a start of `text`, and after it the letter of the cluster that did not fit whole, where that cluster is a
+/// letter and its marks, with as many of them as fill up `characters` code points.
+std::string withLetterAtTheCut(std::string kept, std::string_view text, std::size_t characters) {
+    const std::size_t room = characters - utf8::length(kept);
+    if (room == 0 || kept.size() >= text.size()) return kept;
+    const std::u32string rest = utf8::decode(text.substr(kept.size()));
+    const auto cluster = std::u32string_view(rest).substr(0, nextCluster(rest, 0));
+    if (isMark(cluster.front()) || !std::ranges::all_of(cluster.substr(1), isMark)) return kept;
+    return kept + utf8::encode(cluster.substr(0, room));
+}
+
 }  // namespace
 
 std::string withFewMarks(std::string_view text, std::size_t most) {
@@ -43,8 +54,8 @@ std::string wholeLetters(std::string_view text, std::size_t characters) {
         return fewer;
     };
     // The more marks a letter keeps, the fewer letters fit: the most marks that still let all of them in.
-    const std::size_t letters = lettersIn(cut(0));
-    std::size_t fitting = 0;  // marks that let them all in; more than `above` do not
+    const std::size_t letters = lettersIn(cut(kSpelledMarks));
+    std::size_t fitting = kSpelledMarks;  // marks that let them all in; more than `above` do not
     for (std::size_t above = kMostMarks; fitting < above;) {
         const std::size_t middle = (fitting + above + 1) / 2;
         if (lettersIn(cut(middle)) == letters) {
@@ -53,7 +64,7 @@ std::string wholeLetters(std::string_view text, std::size_t characters) {
             above = middle - 1;
         }
     }
-    return cut(fitting);
+    return withLetterAtTheCut(cut(fitting), withFewMarks(text, fitting), characters);
 }
 
 }  // namespace kingdom::segments

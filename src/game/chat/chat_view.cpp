@@ -238,6 +238,7 @@ void ChatView::mSelectTab(ChatPage page, bool isStrong) {
     showPageControls(page);
     if (page == ChatPage::System) sendPushMesData();
     if (page == ChatPage::Alliance) resetUnionNews();
+    giveBackWaitingWords();
 }
 
 void ChatView::keepListsClearOfTheirButtons() {
@@ -310,7 +311,22 @@ void ChatView::sendTyped() {
     if (UICommon::checkNone(text)) return toast("chat.kong");
     input().curEditBoxSetFunc(InputBar::State::Resting);
     // Words that may not have reached the server come back to be sent again, unless the player has typed since.
-    if (sendOnPage(text, Tracking::On, [this, text] { input().putBack(text); })) input().setEditBoxMes("");
+    const Unsent unsent{pages().shown(), text};
+    if (sendOnPage(text, Tracking::On, [this, unsent] { giveBack(unsent); })) input().setEditBoxMes("");
+}
+
+void ChatView::giveBack(Unsent unsent) {
+    unsent_.push_back(std::move(unsent));
+    giveBackWaitingWords();
+}
+
+void ChatView::giveBackWaitingWords() {
+    // On another page a tap on send would carry them to a channel they were not meant for.
+    std::erase_if(unsent_, [this](const Unsent& unsent) {
+        if (unsent.page != pages().shown()) return false;
+        input().putBack(unsent.words);
+        return true;
+    });
 }
 
 bool ChatView::sendOnPage(const std::string& text, Tracking tracking, Done::Callback failed) {

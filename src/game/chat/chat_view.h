@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/chat/chat_pages.h"
 #include "game/chat/chat_proxy.h"
@@ -50,6 +51,16 @@ private:
     void sendPushMesData();
     void poll();
 
+    /// The words of a failed send, which wait for the page they were meant for. The partner cannot have changed
+    /// meanwhile: the choice of another is a request, and requests go one at a time.
+    struct Unsent {
+        ChatPage page;
+        std::string words;
+    };
+    /// Gives the words back at once where they were meant to go, and else once that page is shown again.
+    void giveBack(Unsent unsent);
+    void giveBackWaitingWords();
+
     void sendTyped();
     /// Sends on the page shown; false when its rules refuse. `failed` runs when the words may not have arrived.
     bool sendOnPage(const std::string& text, Tracking tracking, Done::Callback failed = {});
@@ -66,6 +77,7 @@ private:
     bool isOpenUnionSys_ = false;
     bool sysRefresh_ = false;  // the cards' data have been asked for
     bool reloadingPartner_ = false;
+    std::vector<Unsent> unsent_;
 
     std::optional<RowContext> rows_;
     std::optional<ChatTabs> tabs_;

@@ -95,6 +95,29 @@ TEST_F(ChatInputTest, WordsThatFailComeBackUnlessThePlayerHasTypedSince) {
     EXPECT_EQ(box().text(), "typed meanwhile");
 }
 
+// A tap on send must not carry the words of a failed send to another channel than the one they were meant for: a
+// private message that came back on the world's page would go out to every player.
+TEST_F(ChatInputTest, WordsThatFailWaitForTheirOwnPage) {
+    open(ChatPage::Private);
+    run("tap partnerHeader\ntap partners/pick\nwait 0.3");
+    const std::pair<const char*, const char*> cases[] = {{"tab5", "tab1"}, {"tab1", "tab3"}};
+    for (const auto& [sentOn, shown] : cases) {
+        SCOPED_TRACE(sentOn);
+        run(fmt::format("tap {}\nwait 0.2", sentOn));
+        box().setText("meant for one page");
+        setLine({.lateChance = 1, .delay = 1, .refuseChance = 1});
+        run(fmt::format("tap send\ntap {}\nwait 0.2", shown));
+        settle();
+        EXPECT_EQ(box().text(), "") << "not on another page";
+        setLine({});
+        run(fmt::format("tap {}\nwait 0.2", sentOn));
+        EXPECT_EQ(box().text(), "meant for one page");
+        run(fmt::format("tap {}\nwait 0.2", shown));
+        EXPECT_EQ(box().text(), "meant for one page") << "given back once, then the player's own, as typed words are";
+        box().setText("");
+    }
+}
+
 TEST_F(ChatInputTest, SendsOnTouchDown) {
     open();
     box().setText("early");
