@@ -61,7 +61,8 @@ std::string writeGroup(const World& world, int group) {
 }  // namespace
 
 SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes, const Check& playable) {
-    if (!isFile(path_)) return Loaded::NoFile;
+    // A folder or a pipe in the save's place is damage too: passed over, it would refuse every save after it.
+    if (entryKindOf(path_) == EntryKind::None) return Loaded::NoFile;
     const FileContent file = readFile(path_, FileKind::Save);
     const ParsedValue save = parseValue(file.content.value_or(""));
     std::string defect = file.content ? defectOf(save, shapes) : file.fault;

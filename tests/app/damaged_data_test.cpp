@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -112,6 +114,26 @@ TEST_F(DamagedData, AHugeSaveOrSettingsFileIsSetAsideFromItsSizeAndNeverWrittenO
     }
     EXPECT_THAT(log.lines(), testing::Contains(AllOf(HasSubstr(savePath()), HasSubstr("3221225472 bytes"))));
     EXPECT_THAT(log.lines(), testing::Contains(AllOf(HasSubstr(storePath()), HasSubstr("3221225472 bytes"))));
+}
+
+TEST_F(DamagedData, AFolderOrAPipeWhereTheSaveShouldBeIsSetAsideAndTheGameIsSavedAgain) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        std::filesystem::remove_all(folder.path("server"));
+        std::filesystem::create_directories(folder.path("server"));
+        if (pipe) {
+            ASSERT_EQ(mkfifo(savePath().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directories(savePath());
+        }
+        {
+            const Game game(options());
+            EXPECT_TRUE(game.showsText(lang("server.saveDamaged", breakableAfterSlashes(savePath() + ".damaged-1"))));
+            EXPECT_FALSE(game.showsText(lang("server.notSaved"))) << "the new game is saved";
+        }
+        EXPECT_TRUE(isFile(savePath()));
+        EXPECT_EQ(entryKindOf(savePath() + ".damaged-1"), pipe ? EntryKind::Other : EntryKind::Folder);
+    }
 }
 
 TEST_F(DamagedData, DamagedSettingsKeepTheDeviceAccountWhereItCanStillBeRead) {
