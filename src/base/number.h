@@ -70,6 +70,12 @@ inline constexpr WholeRange day{0, kLatestDay, "day"};
 /// Seconds after which something comes round again. A shorter one would not move the clock.
 inline constexpr WholeRange period{1, kLatestTime, "period in seconds"};
 
+/// Of a number that a rule takes up to `times` over into one within `total`, such as the price of one of ten draws or
+/// the experience that each flower brings: so that the product lies within `total` too.
+inline WholeRange timesWithin(const WholeRange& total, double times) {
+    return {std::ceil(total.least / times), std::floor(total.most / times), total.what};
+}
+
 /// `count` with `more` added, held at the top of `count()`: a count that is full stays full, and reads again.
 inline double addedTo(double count, double more) {
     return std::min(count + more, kMostInt);

@@ -125,12 +125,15 @@ const DrawList& Director::buildDrawList() {
     const Rect view{Vec2{}, size()};
     replayed_ = frameRecord_->replay(*drawList_, view);
     ++framesDrawn_;
-    framesReplayed_ += replayed_ ? 1 : 0;
     if (!replayed_) {
         frameRecord_->rebuild(*drawList_, *scene_, view);
+        replaysUnchecked_ = 0;
     } else if (checksReplays) {
         checkReplay();
+    } else if (++replaysUnchecked_ >= kReplaysBetweenChecks) {
+        guardReplay(view);
     }
+    framesReplayed_ += replayed_ ? 1 : 0;
     return *drawList_;
 }
 
@@ -146,16 +149,37 @@ void Director::checkReplays(bool checks) {
     checksReplays = checks;
 }
 
-void Director::checkReplay() {
+std::string Director::differenceFromFullBuild() {
     if (!checkList_) checkList_ = std::make_unique<DrawList>();
     checkList_->reset(drawList_->view());
     scene_->visit(*checkList_, {});
-    const std::string difference = drawList_->differenceFrom(*checkList_) + frameRecord_->faultOfRecord();
+    return drawList_->differenceFrom(*checkList_) + frameRecord_->faultOfRecord();
+}
+
+void Director::checkReplay() {
+    const std::string difference = differenceFromFullBuild();
     if (difference.empty()) return;
     // Not through the log, which a test may be holding: this is a fault of the engine, not of what it was given.
     std::fprintf(stderr, "A frame written again in place differs from the one built in full, in frame %llu: %s\n",
                  static_cast<unsigned long long>(frameCount_), difference.c_str());
     std::abort();
+}
+
+void Director::guardReplay(const Rect& view) {
+    replaysUnchecked_ = 0;
+    const std::string difference = differenceFromFullBuild();
+    if (difference.empty()) return;
+    // Once for each director: a scene that the record keeps getting wrong would otherwise say so at every check.
+    if (framesMended_ == 0) {
+        logError(
+            "A frame written again in place differed from the one built in full, in frame {}, and was drawn as "
+            "built in full: {}",
+            frameCount_, difference);
+    }
+    ++framesMended_;
+    // Recorded afresh from the scene as it stands, so that the frames after it are written again from what is drawn.
+    frameRecord_->rebuild(*drawList_, *scene_, view);
+    replayed_ = false;
 }
 
 std::optional<Image> Director::capture() {

@@ -33,6 +33,10 @@ struct Image;
 
 inline constexpr Size kDesignSize{750, 1334};
 inline constexpr double kFrameInterval = 1.0 / 60;
+/// Frames written again in place, one after another, after which the game builds the next such frame in full as well
+/// and draws that where the two differ: a frame drawn wrong lasts at most this long, two seconds at 60 frames a
+/// second. Checked every 60 frames, the frame of 10,000 moving nodes took about a tenth longer.
+inline constexpr std::uint64_t kReplaysBetweenChecks = 120;
 
 /// The canvas for a screen of that many pixels: 750 wide, and as high as its aspect asks but at least 1334.
 Size canvasSizeFor(Size screen);
@@ -111,7 +115,11 @@ public:
     std::uint64_t framesReplayed() const { return framesReplayed_; }
     /// From now on every director builds each list that it writes again in place a second time, in full, and stops
     /// the program with a message where the two differ. For tests and test runs: it doubles the cost of drawing.
+    /// Otherwise, as in the game, only the frame that ends each run of `kReplaysBetweenChecks` replayed ones is built
+    /// so too; where it differs, the full build is drawn and kept, and the first difference is logged as an error.
     static void checkReplays(bool checks);
+    /// Frames that the game's own check found drawn wrong, and drew as built in full.
+    std::uint64_t framesMended() const { return framesMended_; }
 
     /// The whole canvas, a pixel to a point, on black. Nothing, and a log line, when there is no way to draw.
     std::optional<Image> capture();
@@ -126,7 +134,12 @@ public:
 
 private:
     void freeRemovedNodes();
+    /// What the list written again in place draws unlike one built in full, or of the record that does not hold:
+    /// empty when all is well.
+    std::string differenceFromFullBuild();
     void checkReplay();
+    /// The game's check, for the frame just written again in place in `view`.
+    void guardReplay(const Rect& view);
 
     Clocks& clocks_;
     Random& random_;
@@ -149,6 +162,8 @@ private:
     bool replayed_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesReplayed_ = 0;
+    std::uint64_t replaysUnchecked_ = 0;  ///< replayed since the list was last built or checked in full
+    std::uint64_t framesMended_ = 0;
     std::unique_ptr<DrawList> checkList_;  ///< made on the first check
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;

@@ -60,19 +60,21 @@ std::string writeGroup(const World& world, int group) {
 
 }  // namespace
 
-SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes) {
+SaveFile::Loaded SaveFile::load(World& world, const StoreShapes& shapes, const Check& playable) {
     if (!isFile(path_)) return Loaded::NoFile;
     const FileContent file = readFile(path_, FileKind::Save);
     const ParsedValue save = parseValue(file.content.value_or(""));
     std::string defect = file.content ? defectOf(save, shapes) : file.fault;
     if (defect.empty()) defect = readState(world.state(), save.view()["state"].json(), shapes);
-    if (!defect.empty()) {
-        world.state().reset();
-        setAsideAt_ = setAside(path_, defect).value_or("");
-        return setAsideAt_.empty() ? Loaded::Stuck : Loaded::SetAside;
+    if (defect.empty()) {
+        world.stores() = std::move((*save.value)["store"]);
+        defect = playable();
     }
-    world.stores() = std::move((*save.value)["store"]);
-    return Loaded::Yes;
+    if (defect.empty()) return Loaded::Yes;
+    world.state().reset();
+    world.stores() = Value::object();
+    setAsideAt_ = setAside(path_, defect).value_or("");
+    return setAsideAt_.empty() ? Loaded::Stuck : Loaded::SetAside;
 }
 
 bool SaveFile::save(const World& world, const Places& changedFields, const std::set<std::string>& changedStores) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -23,9 +24,13 @@ public:
 
     const std::string& path() const { return path_; }
 
+    /// Gives why a world that has been read cannot be played on, or "".
+    using Check = std::function<std::string()>;
+
     /// The world stays empty unless the answer is `Yes`. A save whose state or stores hold a value of another kind than
-    /// its field's, or whose player has no id, is damaged.
-    Loaded load(World& world, const StoreShapes& shapes);
+    /// its field's, or whose player has no id, is damaged; so is one of which `playable`, asked once the world holds
+    /// it, finds fault.
+    Loaded load(World& world, const StoreShapes& shapes, const Check& playable);
     /// Where the last damaged file was moved; empty when none was.
     const std::string& setAsideAt() const { return setAsideAt_; }
 

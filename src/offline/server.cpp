@@ -4,11 +4,13 @@
 #include <exception>
 #include <utility>
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "base/clocks.h"
 #include "base/file_io.h"
 #include "base/log.h"
+#include "base/random.h"
 #include "catalog/conf_registry.h"
 #include "catalog/current.h"
 #include "offline/answer_draft.h"
@@ -40,7 +42,7 @@ public:
         const std::string scenarios = options_.packagedDir + "/scenarios";
         if (!options_.dataDir.empty()) {
             save_.emplace(options_.dataDir + "/server/" + saveNameOf(options_.scenario, scenarios));
-            const SaveFile::Loaded loaded = save_->load(world_, rules_.storeShapes());
+            const SaveFile::Loaded loaded = save_->load(world_, rules_.storeShapes(), [this] { return trialStart(); });
             if (loaded == SaveFile::Loaded::Yes) return "";
             if (loaded == SaveFile::Loaded::Stuck) return save_->path() + " is damaged and cannot be moved aside";
             if (loaded == SaveFile::Loaded::SetAside)
@@ -126,7 +128,7 @@ private:
             work();
             Places changed = world_.changedFields();
             const std::set<std::string> stores = world_.changedStores();
-            require(storesFit(stores) && stateFits(changed) && saveChanges(changed, stores), kNotSaved);
+            require(keepsWhatLoads(changed, stores) && saveChanges(changed, stores), kNotSaved);
             return {.fields = std::move(changed)};
         } catch (const Refused& refused) {
             textKey = refused.textKey;
@@ -139,24 +141,47 @@ private:
         return {.refusedWith = textKey};
     }
 
-    /// A store that its shape refuses would have the next start set the save aside, and the player's progress with it.
-    bool storesFit(const std::set<std::string>& features) {
-        for (const std::string& feature : features) {
-            const std::string misfit =
-                rules_.storeShapes().fitWritten(feature, world_.stores()[feature], world_.storeBefore(feature));
-            if (misfit.empty()) continue;
-            logError("The built-in server would keep a store that it could not check or load again: {}", misfit);
-            return false;
-        }
-        return true;
+    /// What the next start would set aside, and the player's progress with it, is never kept.
+    bool keepsWhatLoads(const Places& fields, const std::set<std::string>& stores) {
+        const std::string misfit = misfitOfChanges(fields, stores);
+        if (misfit.empty()) return true;
+        logError("The built-in server would keep what it could not check or load again: {}", misfit);
+        return false;
     }
 
-    /// The same for a number of the state beyond what the rules can count with.
-    bool stateFits(const Places& fields) {
-        const std::string misfit = rules_.storeShapes().fitChanged(world_.state(), fields);
-        if (misfit.empty()) return true;
-        logError("The built-in server would keep a state that it could not load again: {}", misfit);
-        return false;
+    /// Gives the first changed store that its shape refuses, or the first changed number of the state beyond what the
+    /// rules can count with, or "".
+    std::string misfitOfChanges(const Places& fields, const std::set<std::string>& stores) {
+        for (const std::string& feature : stores) {
+            std::string misfit =
+                rules_.storeShapes().fitWritten(feature, world_.stores()[feature], world_.storeBefore(feature));
+            if (!misfit.empty()) return misfit;
+        }
+        return rules_.storeShapes().fitChanged(world_.state(), fields);
+    }
+
+    /// Plays the start of a session on the world as loaded, and takes it back: gives why the save could not be saved
+    /// again after it, or "". The login works out afresh what follows from the save, such as the heroes' attributes
+    /// and their sum, so a save that holds only numbers within their ranges may still make one beyond its own; every
+    /// later start would then be refused, and the player held there for good. Such a save is damaged.
+    std::string trialStart() {
+        const Current<ConfRegistry> ownTables(tables_);
+        AnswerDraft unsent;
+        Random trial = random_;  // so that the play draws the same numbers as without the trial
+        Context context(world_, unsent, rules_, clocks_, trial);
+        std::string wrong;
+        try {
+            for (const Moment moment : {Moment::BeforeRequest, Moment::Login, Moment::AfterRequest})
+                rules_.run(context, moment);
+            wrong = misfitOfChanges(world_.changedFields(), world_.changedStores());
+            if (!wrong.empty()) wrong = "after its login, " + wrong;
+        } catch (const Refused& refused) {
+            wrong = fmt::format("its login is refused with \"{}\"", refused.textKey);
+        } catch (const std::exception& fault) {
+            wrong = fmt::format("its login fails: {}", fault.what());
+        }
+        world_.rollBack();
+        return wrong;
     }
 
     bool saveChanges(const Places& fields, const std::set<std::string>& stores) {

@@ -158,7 +158,13 @@ void StoreShapes::declareNumber(const tolmData::RecordType& record, std::string_
         logError("SCT_{} has no number \"{}\" to give a range", record.name, field);
         return;
     }
-    numbers_.insert_or_assign(found, range);
+    const auto [held, isNew] = numbers_.try_emplace(found, range);
+    if (isNew) return;
+    // Rules that count with one number each hold it to their own range.
+    WholeRange& both = held->second;
+    if (range.most < both.most) both.what = range.what;
+    both.least = std::max(both.least, range.least);
+    both.most = std::min(both.most, range.most);
 }
 
 std::string StoreShapes::fitState(const StateTree& state) const {

@@ -111,8 +111,8 @@ public:
     std::string fitWritten(std::string_view feature, Value& store, ValueView before) const;
 
     /// A number of the state that a rule counts with or loops over: every record of type `Record`, wherever it lies in
-    /// the tree, must hold a whole number within `range` in `field`. The state is checked for kinds as it is read, and
-    /// for these ranges once it has been:
+    /// the tree, must hold a whole number within `range` in `field`, and within every other range that a rule declares
+    /// for it. The state is checked for kinds as it is read, and for these ranges once it has been:
     ///
     ///   rules.declareNumber<SCT_UserInfo>("bmap", whole::count(campaign::kMostChapters));
     template <class Record>

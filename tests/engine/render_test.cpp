@@ -681,6 +681,58 @@ TEST(DrawListTest, EveryBatchKeepsLooksOfItsOwnThroughEditsAndTruncations) {
     EXPECT_EQ(clipped->differenceFrom(*expected), "");
 }
 
+// A list with blanks is compared by what it draws: its quads without the blanks, in its batches merged where only
+// blanks parted them, each told by its place among the quads that draw.
+TEST(DrawListTest, AListWithBlanksIsComparedByWhatItDraws) {
+    const auto a = std::make_shared<Texture>(Image(4, 4, kWhite));
+    const auto b = std::make_shared<Texture>(Image(4, 4, kWhite));
+    using Pictures = std::vector<std::pair<char, float>>;
+    const auto drawn = [&](const Pictures& pictures) {
+        auto list = std::make_unique<DrawList>();
+        list->reset({0, 0, 100, 100});
+        for (const auto& [texture, at] : pictures) {
+            list->addPlainPicture(texture == 'a' ? *a : *b, {0, 0, 1, 1}, Affine::translation({at, 0}), {1, 1}, kWhite);
+        }
+        return list;
+    };
+    constexpr Vec2 kBlank{DrawList::kBlankAt, DrawList::kBlankAt};
+    const Quad blank = quadOf({kBlank, kBlank, kBlank, kBlank}, {});
+    struct Case {
+        const char* name;
+        Pictures ours;
+        std::vector<std::size_t> blanked;  ///< of `ours`, from the back
+        Pictures theirs;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {"a blank within a batch", {{'a', 0}, {'a', 1}, {'a', 2}}, {1}, {{'a', 0}, {'a', 2}}, ""},
+        {"batches parted by blanks alone", {{'a', 0}, {'b', 1}, {'b', 2}, {'a', 3}}, {2, 1}, {{'a', 0}, {'a', 3}}, ""},
+        {"a blank at either end", {{'b', 0}, {'a', 1}, {'b', 2}}, {2, 0}, {{'a', 1}}, ""},
+        {"a quad after a blank",
+         {{'a', 0}, {'a', 1}, {'a', 2}},
+         {1},
+         {{'a', 0}, {'a', 3}},
+         "quad 1 differs, its first corner at (2, 0) against (3, 0)"},
+        {"one quad too few", {{'a', 0}, {'a', 1}, {'a', 2}}, {1}, {{'a', 0}, {'a', 1}, {'a', 2}}, "2 quads against 3"},
+        {"a batch that blanks do not part",
+         {{'a', 0}, {'b', 1}, {'a', 2}},
+         {2},
+         {{'a', 0}, {'a', 1}},
+         "2 batches against 1"},
+        {"no blanks", {{'a', 0}, {'b', 1}}, {}, {{'a', 0}, {'a', 1}}, "2 batches against 1"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto ours = drawn(test.ours);
+        for (const std::size_t at : test.blanked) {
+            const DrawList::Edit edit{at, 1, 1, {}, ours->mask()};
+            ours->applyEdits({&edit, 1}, {&blank, 1});
+        }
+        ASSERT_EQ(ours->blanks(), test.blanked.size());
+        EXPECT_EQ(ours->differenceFrom(*drawn(test.theirs)), test.difference);
+    }
+}
+
 TEST(DrawListTest, AnEditNearTheFrontMovesTheQuadsBeforeItAndLeavesTheManyAfterItWhereTheyStand) {
     const auto texture = std::make_shared<Texture>(Image(4, 4, kWhite));
     DrawList list;

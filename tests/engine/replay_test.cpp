@@ -1264,6 +1264,24 @@ TEST_F(ReplayTest, AButtonsTitleHiddenWhenRecordedShowsWhereTheButtonPlacesIt) {
     }
 }
 
+TEST_F(ReplayTest, AButtonTitledAfterItWasRecordedUntitledShowsItsTitle) {
+    const Nodes nodes = build();
+    auto& button = nodes.group.add<Button>("dot.png");
+    button.setContentSize({60, 30});
+    button.setPosition(60, 0);
+    settle(nodes);
+    for (const char* title : {"Unlock", "", "Use", "Unlock"}) {
+        SCOPED_TRACE(testing::Message() << "titled \"" << title << "\"");
+        button.setTitleText(title);
+        EXPECT_EQ(frame(), "");
+        for (int frames = 0; frames < 2; ++frames) {
+            moveAll(nodes, 1);
+            EXPECT_EQ(frame(), "");
+            EXPECT_TRUE(director.replayedLastFrame());
+        }
+    }
+}
+
 TEST_F(ReplayTest, TurnedPartsArePlacedAgainFromThePoseAndComeAndGoInPlace) {
     writeFigure();
     struct Case {
@@ -2666,6 +2684,111 @@ TEST_F(ReplayTest, AStencilClipIsWrittenAgainAsARebuildDrawsIt) {
             EXPECT_EQ(frame(), "");
             EXPECT_TRUE(director.replayedLastFrame());
         }
+    }
+}
+
+TEST_F(ReplayTest, WhatANodeDrewNothingOfWhenRecordedShowsOnceAChangeMakesItDraw) {
+    // Each scene is recorded while a node draws none of what a later change, or a few, make it draw; every frame is
+    // compared with a rebuild.
+    struct Case {
+        const char* what;
+        /// Builds the scene and gives the changes, one a frame.
+        std::function<std::vector<std::function<void()>>(Node& scene)> build;
+    };
+    const Case cases[] = {
+        {"a box given a background colour",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& box = scene.add<Layout>(Size{60, 40});
+             box.setPosition(40, 40);
+             return {[&box] { box.setBackgroundColor({0, 0, 255}); }, [&box] { box.setBackgroundColor(kTransparent); }};
+         }},
+        {"a box given a background picture",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& box = scene.add<Layout>(Size{60, 40});
+             box.setPosition(40, 40);
+             return {[&box] { box.setBackgroundImage("dot.png"); }};
+         }},
+        {"a bar that its parent culls, resized and then brought into view",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             Node& column = scene.add();
+             column.setCullsChildren(true);
+             auto& bar = column.add<LoadingBar>("dot.png");
+             bar.setPosition(100, -240);
+             return {[&bar] { bar.setContentSize({6, 60}); }, [&column] { column.setPosition(0, 230); }};
+         }},
+        {"a title hidden while its button is greyed, shown",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& button = scene.add<Button>("dot.png");
+             button.setContentSize({60, 30});
+             button.setPosition(80, 80);
+             button.setTitleText("ok");
+             button.title().setVisible(false);
+             button.setEnabled(false);
+             return {[&button] { button.title().setVisible(true); }};
+         }},
+        {"the mark of a check box that turns as one picture, brought into view",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& box = scene.add<CheckBox>();
+             box.loadTextureMark("dot.png");
+             box.setSelected(true);
+             box.setRotation(30);
+             box.setPosition(-100, 80);
+             return {[&box] { box.setPosition(80, 80); }};
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        director.clearScene();
+        scene().add<Sprite>("dot.png").setPosition(10, 10);
+        const std::vector<std::function<void()>> changes = each.build(scene());
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        for (std::size_t change = 0; change < changes.size(); ++change) {
+            SCOPED_TRACE(testing::Message() << "change " << change);
+            changes[change]();
+            EXPECT_EQ(frame(), "");
+            EXPECT_EQ(frame(), "");
+        }
+    }
+}
+
+TEST_F(ReplayTest, AStencilWhoseShapeAloneChangesByHandShowsWhatItNowCovers) {
+    // A head at (100, 80) with a shape of 20 by 20 over child A, and child B 40 points to its right, out of the shape:
+    // after a few recorded frames only the shape changes, and the children that it covers change with it.
+    struct Change {
+        const char* what;
+        std::function<void(Node& shape)> make;
+    };
+    const Change changes[] = {
+        {"moved onto B", [](Node& shape) { shape.setPosition(40, 0); }},
+        {"moved off both", [](Node& shape) { shape.setPosition(0, 40); }},
+        {"scaled three times", [](Node& shape) { shape.setScale(3); }},
+        {"turned", [](Node& shape) { shape.setRotation(45); }},
+        {"turned and moved onto B",
+         [](Node& shape) {
+             shape.setRotation(30);
+             shape.setPosition(40, 0);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        director.clearScene();
+        auto& head = scene().add<ClippingNode>(std::make_unique<Sprite>("other.png"));
+        head.setPosition(100, 80);
+        head.add<Sprite>("dot.png");
+        head.add<Sprite>("dot.png").setPosition(40, 0);
+        for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+        ASSERT_TRUE(director.replayedLastFrame());
+        change.make(*head.stencil());
+        EXPECT_EQ(frame(), "");
+        EXPECT_TRUE(director.replayedLastFrame());
+        // And back, and once more.
+        head.stencil()->setPosition(0, 0);
+        head.stencil()->setScale(1);
+        head.stencil()->setRotation(0);
+        EXPECT_EQ(frame(), "");
+        change.make(*head.stencil());
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(frame(), "");
     }
 }
 

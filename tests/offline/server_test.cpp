@@ -15,10 +15,12 @@
 #include "protocol/records/hero.h"
 #include "protocol/records/item.h"
 #include "protocol/records/login.h"
+#include "protocol/records/payment.h"
 #include "protocol/records/popups.h"
 #include "protocol/records/rank_race.h"
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
+#include "protocol/records/wife.h"
 #include "protocol/wire.h"
 #include "support/base/log_capture.h"
 
@@ -284,6 +286,65 @@ TEST_F(BuiltInServer, ADamagedSaveIsSetAside) {
     }
 }
 
+TEST_F(BuiltInServer, AHandEditedSaveIsSetAsideOrPlaysOnAndSaves) {
+    dataDir = folder.path();
+    const std::string save = folder.path("server/veteran.json");
+    const struct {
+        const char* place;
+        double value;
+        bool sound;
+    } edits[] = {
+        // Numbers within their own ranges, from which the login or a recharge works out one beyond its own: a hero's
+        // attributes from its level and its horse, their sum over the heroes, and the gems that the player has bought.
+        {"/state/hero/heroList/0/level", 2147483647, false},
+        {"/state/warHorse/user/list/0/sl/e1", 1e-9, false},
+        {"/state/order/rshop/0/diamond", 1e308, false},
+        // The same of ordinary size, which must play on.
+        {"/state/hero/heroList/0/level", 150, true},
+        {"/state/warHorse/user/list/0/sl/e1", 12, true},
+        {"/state/order/rshop/0/diamond", 6480, true},
+    };
+    int setAside = 0;
+    for (const auto& [place, value, sound] : edits) {
+        SCOPED_TRACE(fmt::format("{} set to {}", place, value));
+        std::filesystem::remove(save);
+        start("veteran");
+        Value edited = Value::parse(readFile(save).value());
+        edited.at(Value::json_pointer(place)) = value;
+        folder.write("server/veteran.json", edited.dump(2));
+        const std::string text = readFile(save).value();
+
+        start("veteran");
+        if (const auto problem = server->takeProblem()) {
+            EXPECT_FALSE(sound);
+            EXPECT_EQ(problem->textKey, "server.saveDamaged");
+            EXPECT_EQ(readFile(problem->path), text) << "the damaged save is kept as it was";
+            EXPECT_EQ(problem->path, save + ".damaged-" + std::to_string(++setAside));
+            continue;
+        }
+        const double cashBefore = cash();
+        ASSERT_EQ(ask(cs::order::getOrderId, {.id = 1}), kDone);
+        ASSERT_EQ(ask(cs::order::orderBack, {.id = state.get(sc::order.rorder).id}), kDone);
+        EXPECT_GT(cash(), cashBefore);
+        const double cashAfter = cash();
+        start("veteran");
+        EXPECT_FALSE(server->takeProblem());
+        EXPECT_EQ(cash(), cashAfter) << "the recharge was saved";
+    }
+}
+
+TEST_F(BuiltInServer, PlayThatReachesALimitIsToldAndTheNextStartPlaysOn) {
+    dataDir = folder.path();
+    start("veteran", R"({"state": {"user": {"user": {"cashbuy": 9007199254740950}}}})");
+    ASSERT_EQ(ask(cs::order::getOrderId, {.id = 1}), kDone);
+    EXPECT_EQ(ask(cs::order::orderBack, {.id = state.get(sc::order.rorder).id}), "server.notSaved");
+
+    start("veteran");
+    EXPECT_FALSE(server->takeProblem());
+    EXPECT_EQ(state.get(sc::user.user).cashbuy, 9007199254740950);
+    EXPECT_EQ(ask(cs::order::getOrderId, {.id = 1}), kDone);
+}
+
 TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) {
     dataDir = folder.path();
     for (const auto& entry : std::filesystem::directory_iterator(packagedDataDir() + "/scenarios")) {
@@ -291,6 +352,12 @@ TEST_F(BuiltInServer, ASaveOfEveryScenarioLoadsAgainAsDoLooseButReadableValues) 
         start(entry.path().filename());
         start(entry.path().filename());
         EXPECT_FALSE(server->takeProblem());
+        // It plays on, and what is played is saved.
+        const double coin = state.get(sc::user.user).coin;
+        EXPECT_EQ(askFor([](Context& context) { grant(context, {.id = ItemId::coin}); }), kDone);
+        start(entry.path().filename());
+        EXPECT_FALSE(server->takeProblem());
+        EXPECT_EQ(state.get(sc::user.user).coin, coin + 1);
     }
     // A number may come as the text that spells it, and a field of `any` kind holds what it is given. A store's field
     // that no shape names, such as an older version left, stays; one that is null starts afresh. Rewards come in either
@@ -415,6 +482,15 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
         // A level to which adding one adds nothing, which levelling ten times over would never get past.
         {R"("state": {"hero": {"heroList": [{"id": 1, "level": -18014398509481984}]}})", R"(].level" is no count)"},
         {R"("state": {"jingYing": {"exp": {"type": -1}}})", R"(state "jingYing.exp.type" is no count from 0 to 3)"},
+        // Prices and rewards that a request takes from the state or a store, as many times over as it may: the goods of
+        // an affair, the experience of a wife's flowers, a gift, a spin of the wheel, and a daily chest.
+        {R"("state": {"jingYing": {"exp": {"count": 1e-9}}})", R"(state "jingYing.exp.count" is no amount)"},
+        {R"("state": {"wife": {"wifeList": [{"id": 1, "flower": 1801439850948199}]}})",
+         R"(].flower" is no amount from 0 to 1.8014398509482e+15)"},
+        {R"("state": {"CombinedSevXG": {"cfg": {"giftCfg": [{"id": 1, "need": -1}]}}})", R"(].need" is no amount)"},
+        {R"("state": {"CombinedSevZP": {"cfg": {"itemCost": 900719925474100}}})", R"(.itemCost" is no amount)"},
+        {R"("store": {"mergeEvent": {"chests": {"1109": {"id": 2, "count": 1e-9}}}})",
+         R"(store "mergeEvent.chests.1109.count" is no amount)"},
         {R"("state": {"huodonglist": {"all": [{"id": 1, "eTime": 1e308}]}})", R"(].eTime" is no time stamp)"},
         // The same record waiting in a store to open: once open, no request could be saved again.
         {R"("store": {"activities": {"upcoming": {"1329": {"id": 1329, "sTime": 1, "eTime": 1e308}}}})",
@@ -427,6 +503,13 @@ TEST_F(BuiltInServer, AScenarioWithANumberOutOfItsRangeIsRefusedWithItsPlace) {
     EXPECT_THAT(errorOf(R"({"store": {"clock": {"day": 1e308}}})"), HasSubstr("mine.json"));
     EXPECT_EQ(errorOf(R"({"basedOn": "veteran", "store": {"activities": {"every": {"1329": "86400"}}}})"), "")
         << "a number spelt as a text is read";
+}
+
+TEST_F(BuiltInServer, ANumberHoldsToTheRangeOfEveryRuleThatCountsWithIt) {
+    start();
+    server->rules().declareNumber<SCT_WifeInfo>("flower", whole::amount);
+    EXPECT_THAT(server->patch(R"({"state": {"wife": {"wifeList": [{"id": 1, "flower": 1801439850948199}]}}})"),
+                HasSubstr(R"(].flower" is no amount from 0 to 1.8014398509482e+15)"));
 }
 
 TEST_F(BuiltInServer, AFullCountOfFailuresStaysFull) {

@@ -373,49 +373,67 @@ std::size_t DrawList::blanks() const {
 }
 
 std::string DrawList::differenceFrom(const DrawList& other) const {
-    if (blanks() != 0) {
-        // What it draws: the list without its blanks, and its batches merged where they then meet.
-        DrawList drawn;
-        drawn.view_ = view_;
-        drawn.looks_ = looks_;
-        for (std::size_t batch = 0; batch < places_.size(); ++batch) {
-            const Place& place = places_[batch];
-            const std::size_t first = drawn.quads_.size();
-            for (std::size_t index = place.firstQuad; index < place.end(); ++index) {
-                if (!isBlank(quads_.corners()[index])) drawn.quads_.push_back(quads_[index]);
-            }
-            const auto count = static_cast<std::uint32_t>(drawn.quads_.size() - first);
-            if (count == 0) continue;
-            if (!drawn.places_.empty()) {
-                const Batch& last = drawn.looksOf(drawn.places_.size() - 1);
-                const Batch& now = looks_[place.looks];
-                if (last.material == now.material && last.mask == now.mask) {
-                    drawn.places_.back().quadCount += count;
-                    continue;
-                }
-            }
-            drawn.places_.push_back({first, count, place.looks});
-        }
-        return drawn.differenceFrom(other);
-    }
     if (!(view_ == other.view_)) return "the views differ";
-    if (quads_.size() != other.quads_.size()) {
-        return fmt::format("{} quads against {}", quads_.size(), other.quads_.size());
+    // What it draws: the list without its blanks, and its batches merged where they then meet. Told in place, with
+    // no copy of the list, since the game compares a frame so now and then (`Director::checkReplays`).
+    const std::size_t blanked = blanks();
+    if (quads_.size() - blanked != other.quads_.size()) {
+        return fmt::format("{} quads against {}", quads_.size() - blanked, other.quads_.size());
     }
-    for (std::size_t index = 0; index < quads_.size(); ++index) {
-        if (quads_.range(index, 1).sameAs(other.quads_.range(index, 1))) continue;
-        const Vec2 ours = quads_.corners()[index][0];
-        const Vec2 theirs = other.quads_.corners()[index][0];
-        return fmt::format("quad {} differs, its first corner at ({}, {}) against ({}, {})", index, ours.x, ours.y,
-                           theirs.x, theirs.y);
+    std::size_t drawn = 0;  // of our quads that draw, those before `index`
+    for (std::size_t index = 0; index < quads_.size();) {
+        if (isBlank(quads_.corners()[index])) {
+            ++index;
+            continue;
+        }
+        std::size_t end = index + 1;
+        while (end < quads_.size() && !isBlank(quads_.corners()[end])) ++end;
+        const std::size_t count = end - index;
+        if (!quads_.range(index, count).sameAs(other.quads_.range(drawn, count))) {
+            for (std::size_t at = 0; at < count; ++at) {
+                if (quads_.range(index + at, 1).sameAs(other.quads_.range(drawn + at, 1))) continue;
+                const Vec2 ours = quads_.corners()[index + at][0];
+                const Vec2 theirs = other.quads_.corners()[drawn + at][0];
+                return fmt::format("quad {} differs, its first corner at ({}, {}) against ({}, {})", drawn + at, ours.x,
+                                   ours.y, theirs.x, theirs.y);
+            }
+        }
+        index = end;
+        drawn += count;
     }
-    if (places_.size() != other.places_.size()) {
-        return fmt::format("{} batches against {}", places_.size(), other.places_.size());
+    if (blanked == 0) return differenceOfBatches(places_, other);
+    std::vector<Place> merged;
+    merged.reserve(places_.size());
+    drawn = 0;
+    for (const Place& place : places_) {
+        std::uint32_t count = 0;
+        for (std::size_t index = place.firstQuad; index < place.end(); ++index) {
+            count += isBlank(quads_.corners()[index]) ? 0 : 1;
+        }
+        if (count == 0) continue;
+        if (!merged.empty()) {
+            const Batch& last = looks_[merged.back().looks];
+            const Batch& now = looks_[place.looks];
+            if (last.material == now.material && last.mask == now.mask) {
+                merged.back().quadCount += count;
+                drawn += count;
+                continue;
+            }
+        }
+        merged.push_back({drawn, count, place.looks});
+        drawn += count;
     }
-    for (std::size_t index = 0; index < places_.size(); ++index) {
-        const Batch& ours = looksOf(index);
+    return differenceOfBatches(merged, other);
+}
+
+std::string DrawList::differenceOfBatches(std::span<const Place> places, const DrawList& other) const {
+    if (places.size() != other.places_.size()) {
+        return fmt::format("{} batches against {}", places.size(), other.places_.size());
+    }
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        const Place& place = places[index];
+        const Batch& ours = looks_[place.looks];
         const Batch& theirs = other.looksOf(index);
-        const Place& place = places_[index];
         const Place& theirPlace = other.places_[index];
         if (place.firstQuad != theirPlace.firstQuad || place.quadCount != theirPlace.quadCount) {
             return fmt::format("batch {} differs: quads {} to {} against {} to {}", index, place.firstQuad, place.end(),

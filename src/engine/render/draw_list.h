@@ -507,6 +507,9 @@ public:
     std::size_t blanks() const;
 
 private:
+    /// `differenceFrom` for our batches as `places` gives them, of quads that all draw.
+    std::string differenceOfBatches(std::span<const Place> places, const DrawList& other) const;
+
     struct SavedMask {
         Mask mask;
         bool stencil = false;

@@ -150,6 +150,9 @@ bool FrameRecord::redrawStencil(Pass& pass, Entry*& entry) {
         clipsOpen_.push_back(static_cast<std::uint32_t>(remasks_.size()));
         remasks_.push_back({pass.next, pass.next, old, pass.list.mask()});
         ++remasksOpen_;
+        // The content was culled against the clip as it stood: where the shape alone changed, nothing of the content
+        // moved, and it is placed again as if all of it had, so that each part of it is tested against the new clip.
+        groups_[entry->group].marks |= Node::kMovedMark;
     }
     stencil.clip = clip;
     if (clip.isEmpty()) hideStencilContent(pass, entry);

@@ -422,9 +422,17 @@ void FrameRecord::beginOwn(DrawList& list) {
 void FrameRecord::endOwn(DrawList& list) {
     list.noteBoxes(nullptr);
     drawingOwn_ = false;
-    if (spoiled_ || labelNoted_ || turnedNoted_) return;
-    const std::size_t added = list.quads().size() - notedQuads_;
+    if (spoiled_) return;
     const Node& node = *groups_[open_.back().group].node;
+    // No entry of its boxes is kept then, and what its kind repaints is drawn anew (`Node::noteRepainted`).
+    node.drewNoBoxes_ = !labelNoted_ && !notes_.shapes && notes_.boxes.empty();
+    if (labelNoted_ || turnedNoted_) {
+        // Boxes besides, such as the mark of a check box that turns as one picture, would be left out of the record
+        // even where they drew nothing yet, out of view.
+        if (!notes_.boxes.empty() || notes_.shapes) spoil("boxes besides a label or turned pictures");
+        return;
+    }
+    const std::size_t added = list.quads().size() - notedQuads_;
     if (!notes_.followed || quadsOf(notes_.shown) != added) return spoilBy(node);
     const auto boxes = static_cast<std::uint8_t>(notes_.boxes.size());
     // Recorded even when it drew none, since it may draw some without being redrawn, as a gauge filling from nought.

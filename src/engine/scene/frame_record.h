@@ -51,8 +51,9 @@ struct DrawState;
 /// - a clip that moves or changes its size: its quads are written as any others, and put under the new clip as the
 ///   edits are made;
 /// - a stencil: its shape is drawn again apart and written over the last frame's where it differs, and the content
-///   and the quad that lowers the stencil are put under the clip that the shape now gives; one within a clip that
-///   moved, one that was hidden, and one whose shape or clip comes into view or leaves it are built anew;
+///   and the quad that lowers the stencil are put under the clip that the shape now gives, the content placed again
+///   against it where it changed, as a shape moved by hand changes it; one within a clip that moved, one that was
+///   hidden, and one whose shape or clip comes into view or leaves it are built anew;
 /// - a node of its own boxes that turns, or moves turned, and a node of shapes that changes in any way: it is drawn
 ///   anew and patched in place, or put in place of its old quads by edits where they are not as many;
 /// - children added to a group or removed from it, the scene's own among them: those added are drawn where they now
@@ -60,7 +61,8 @@ struct DrawState;
 ///   dropped with their quads, and those that stayed are written again as any others. One added hidden is not drawn
 ///   until it shows, as a list's rows built ahead are not, nor is one hidden within what is so recorded;
 /// - a node whose subtree the record left out, hidden or culled, that shows: it is drawn where it stands, as its
-///   parent's loop would draw it there, and recorded in place of its entry;
+///   parent's loop would draw it there, and recorded in place of its entry; one drawn apart that was repainted or
+///   resized while it was culled draws its own boxes anew;
 /// - its own drawing (a label's text, say), a tint that it passes on, or children added to a group that is hidden or
 ///   that draws parts: its subtree is drawn anew where it stands, as a rebuild would draw it there, and recorded
 ///   again; its quads are put in place of the old ones by edits, and its entries in place of the old ones once the
@@ -255,6 +257,9 @@ private:
         Color color;  ///< its state's, with what its parent passes on
         /// While hidden: blanks that stand in the list where its subtree's quads stood when it hid itself.
         std::uint32_t blanks = 0;
+        /// While hidden: its node was repainted or resized meanwhile, as a bar that its parent culls may be, so that
+        /// it does not show again as it was.
+        bool changedHidden = false;
     };
     static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, first");
 

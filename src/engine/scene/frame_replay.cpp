@@ -527,6 +527,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     if (childrenChanged && (hides || culled || !childrenStayInOrder(*entry, group))) return recordAgain(pass, entry);
     if (hides || culled) {
         group.hiddenItself = hides;
+        group.changedHidden = group.changedHidden || (marks & (Node::kRepaintedMark | Node::kResizedMark)) != 0;
         hideSubtree(pass, entry);
         return true;
     }
@@ -535,6 +536,7 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
     // A part is drawn in its node's colour, and placed by its node's size, which a resize marks as a move.
     const std::uint8_t paintedBy = part ? Node::kRepaintedMark : 0;
     const bool wasHidden = std::exchange(group.hidden, false);
+    const bool changedHidden = std::exchange(group.changedHidden, false);
     group.hiddenItself = false;
     // Drawn again in place of its blanks.
     if (const std::size_t blanks = std::exchange(group.blanks, 0); blanks != 0) {
@@ -566,7 +568,8 @@ bool FrameRecord::redrawGroup(Pass& pass, Entry*& entry) {
         } else {
             group.color = node.drawnColor(part ? parent->color : parent->node->passedOn(parent->color));
         }
-        asItWas = wasHidden && (marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0 && group.color == before;
+        asItWas = wasHidden && !changedHidden && (marks & (Node::kRepaintedMark | Node::kResizedMark)) == 0 &&
+                  group.color == before;
     }
     // Within a layer that moved, and not moved within it, it stands as it stood there.
     const unsigned shifted = !moved && parent ? parent->marks & kShiftedMark : 0;

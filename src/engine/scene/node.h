@@ -336,7 +336,8 @@ protected:
     /// Draws the node and its children.
     virtual void drawSubtree(DrawList& list, const DrawState& state);
     /// Draws what the node holds that is no child of it, such as a button's title, right after the node itself and
-    /// before the children in front of it, each part placed by `partsToNode` within the node.
+    /// before the children in front of it, each part placed by `partsToNode` within the node. A part whose own setters
+    /// alone mark its changes is visited even while it draws nothing, so that the frame's record reads its marks.
     virtual void drawParts(DrawList& /*list*/, const DrawState& /*state*/) {}
     virtual Affine partsToNode() const { return {}; }
     /// For a node whose own drawing is pictures under transforms of their own (`DrawList::addTurnedPictures`), which
@@ -381,8 +382,11 @@ protected:
         countRedrawn();
     }
     /// The same for a change that leaves the node's boxes where they were, such as another picture: they are drawn
-    /// anew and patched in where they are as many, of the same materials.
+    /// anew and patched in where they are as many, of the same materials. A node that drew no boxes of its own when the
+    /// frame was recorded has none there to patch, and is drawn anew, since the change may make it draw some: a
+    /// background given to a box that had none, or a mark to a check box that turns as one picture.
     void noteRepainted() {
+        if (drewNoBoxes_) return noteRedrawn();
         spot_->marks |= kRepaintedMark;
         FrameRecord::noteLooks();
     }
@@ -555,6 +559,9 @@ private:
     bool flippedX_ : 1 = false;
     bool flippedY_ : 1 = false;
     bool layer_ : 1 = false;
+    /// Its own drawing added no boxes, nor a label or shapes, when the frame's record last noted it
+    /// (`FrameRecord::endOwn`).
+    mutable bool drewNoBoxes_ : 1 = false;
     /// No shader, no grey and the usual blending, so that what the node draws is told apart by its texture alone.
     bool plainLooks_ = true;
     Vec2 rotation_;

@@ -49,8 +49,12 @@ void Button::draw(DrawList& list, const DrawState& state) {
 }
 
 void Button::drawParts(DrawList& list, const DrawState& state) {
-    if (title_.string().empty()) return;
+    // An empty title is visited all the same, drawing nothing: the frame's record then holds it as a part, and reads
+    // its marks, so that a title set later is drawn in the frame that sets it.
     const Affine parentToWorld = state.transform * partsToNode();
+    // Greying the title every frame would count as a change in every frame, and no frame would be recorded. A hidden
+    // title is greyed too: the record draws it apart as it will show.
+    if (title_.isGray() != isGray()) title_.setGray(isGray());
     if (!title_.isVisible()) {
         if (FrameRecord* record = FrameRecord::recording()) {
             record->notePart();
@@ -58,8 +62,6 @@ void Button::drawParts(DrawList& list, const DrawState& state) {
         }
         return;
     }
-    // Greying the title every frame would count as a change in every frame, and no frame would be recorded.
-    if (title_.isGray() != isGray()) title_.setGray(isGray());
     if (FrameRecord* record = FrameRecord::recording()) record->notePart();
     title_.visit(list, parentToWorld, state.color);
 }

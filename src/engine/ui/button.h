@@ -37,9 +37,7 @@ protected:
     /// The title, placed at the centre.
     void drawParts(DrawList& list, const DrawState& state) override;
     Affine partsToNode() const override { return Affine::translation(contentSize().center()); }
-    void buildDrawn() override {
-        if (!title_.string().empty()) title_.makeReadyToDraw();
-    }
+    void buildDrawn() override { title_.makeReadyToDraw(); }
     bool drawsHighlight() const override { return true; }
     /// Not while it shrinks as it is pressed, which places all that it draws otherwise.
     bool drawsAsRecorded() const override { return isExactly<Button>() && !shrinks(); }

@@ -207,6 +207,11 @@ void addDrawRules(Rulebook& rules) {
     using namespace cs::huodong;
     // The tier claimed last, after which `claimAllTasks` looks for the next one until none is due.
     rules.declareNumber<SCT_WTasks>("rwd", whole::count());
+    // Prices, which are paid as many times over as there are draws or goblets.
+    rules.declareNumber<SCT_CSevzp_Cfg>("itemCost", whole::timesWithin(whole::amount, kTenDraws));
+    rules.declareNumber<SCT_SC_CombinedSevDrinkCfg>("buyItemCost",
+                                                    whole::timesWithin(whole::amount, kMostGobletsAtOnce));
+    rules.declareNumber<SCT_SC_CombinedSevDrinkCfg>("playTenNeed", whole::amount);
     onInfo(rules, hd1112Info, MergeId::wheel, sc::CombinedSevZP);
     rules.on(hd1112turnRwd, turnWheel);
     rules.on(hd1112PhasesRwd, claimWheelChest);

@@ -44,7 +44,7 @@ StoreShape storeShape() {
     const StoreShape reward = shape::fields({{"kind", shape::whole(whole::count())},
                                              {"id", shape::whole(whole::count())},
                                              {"itemid", shape::whole(whole::count())},
-                                             {"count", shape::number()},
+                                             {"count", shape::whole(whole::amount)},
                                              {"type", shape::text()}});
     return shape::fields({{"peak", shape::number()}, {"chests", shape::mapOf(shape::oneOrListOf(reward))}});
 }
@@ -53,6 +53,7 @@ StoreShape storeShape() {
 
 void addMergeRules(Rulebook& rules) {
     rules.declareStore(merge::kStore, storeShape());
+    rules.declareNumber<SCT_CsevxggiftCfg>("need", whole::amount);  // the price of a gift
     rules.on(cs::huodong::hd1107Info, sendEvent);
     merge::onInfo(rules, cs::huodong::hd1114Info, MergeId::shop, sc::CombinedSevXG);
     rules.on(cs::huodong::hd1114BuyGift, buyGift);

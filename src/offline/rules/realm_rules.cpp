@@ -143,6 +143,8 @@ void claimTask(Context& context, const SCT_Cdo& params) {
 
 void addRealmRules(Rulebook& rules) {
     rules.declareNumber<SCT_zwCdNum>("type", whole::count(kPetitions));  // which of the petitions is offered
+    rules.declareNumber<SCT_zwCdNum>("count", whole::amount);            // what it offers, and is granted
+    rules.declareNumber<SCT_WifeInfo>("flower", whole::timesWithin(whole::amount, kExperiencePerCharm));
     rules.declareStore(kDeedStore, shape::mapOf(shape::whole(whole::count())));
     rules.at(Moment::Login, [](Context& context) {
         context.send(sc::jingYing);

@@ -38,6 +38,8 @@ void completeOrder(Context& context, const SCT_CorderBack& params) {
 
 void addRechargeRules(Rulebook& rules) {
     rules.declareStore(kStore, shape::fields({{"dc", shape::number()}}));
+    // A product's gems are added to the player's and to what the player has bought, so they are an amount as well.
+    rules.declareNumber<SCT_Srshop>("diamond", whole::amount);
     rules.on(cs::order::getOrderId, placeOrder);
     rules.on(cs::order::orderBack, completeOrder);
 }
