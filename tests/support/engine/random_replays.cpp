@@ -226,6 +226,7 @@ private:
                          [&button](Random& random) { button.setEnabled(random.chance(0.5)); },
                          [&button](Random& random) { button.setFitsTitle(random.chance(0.5)); },
                          [&button](Random& random) { button.loadTexture(kPictures[random.between(0, 2)]); },
+                         [&button](Random& random) { button.loadTextureDisabled(kPictures[random.between(0, 2)]); },
                          [&button](Random& random) {
                              button.title().setColor(random.chance(0.5) ? kWhite : Color{0, 255, 0});
                          }},
@@ -358,7 +359,8 @@ private:
                          [&head](Random& random) { head.stencil()->setRotation(random.chance(0.5) ? 0.0f : 45.0f); },
                          [&head](Random&) { head.stencil()->setVisible(!head.stencil()->isVisible()); },
                          [&head](Random& random) { head.stencil()->setOpacity(random.chance(0.5) ? 255 : 0); },
-                         [&head](Random& random) { head.setAlphaThreshold(random.chance(0.5) ? 1.0f : 0.5f); }},
+                         [&head](Random& random) { head.setAlphaThreshold(random.chance(0.5) ? 1.0f : 0.5f); },
+                         [&head](Random& random) { head.setInverted(random.chance(0.2)); }},
                         true};
             }
             case 17: {
