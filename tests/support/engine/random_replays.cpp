@@ -13,6 +13,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/animation/frame_animation.h"
 #include "engine/animation/skeleton_animation.h"
+#include "engine/render/blend.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/bitmap_text.h"
@@ -80,7 +81,7 @@ public:
     std::string change() {
         const int what = random_.between(0, 9);
         const std::uint64_t which = random_.next();
-        const int how = random_.between(0, 11);
+        const int how = random_.between(0, 12);
         Random values{random_.next()};
         const std::size_t count = changes_++;
         if (what == 0) return add();
@@ -122,7 +123,8 @@ public:
             case 8: node.setCascadeOpacity(values.chance(0.5)); return "cascades opacity: " + name;
             case 9: node.setCascadeColor(values.chance(0.5)); return "cascades colour: " + name;
             case 10: node.setFlippedX(values.chance(0.3)); return "flipped: " + name;
-            default: node.setGray(values.chance(0.3)); return "greyed: " + name;
+            case 11: node.setGray(values.chance(0.3)); return "greyed: " + name;
+            default: node.setBlend(values.chance(0.3) ? kAdditiveBlend : Blend{}); return "blended: " + name;
         }
     }
 
