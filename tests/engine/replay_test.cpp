@@ -1244,6 +1244,26 @@ TEST_F(ReplayTest, AButtonPressedAndLetGoIsDrawnAsARebuildDrawsIt) {
     }
 }
 
+TEST_F(ReplayTest, AButtonHeldDownAndGivenOrRobbedOfItsPressedPictureIsDrawnAsARebuildDrawsIt) {
+    const Nodes nodes = build();
+    auto& button = nodes.group.add<Button>("dot.png");
+    button.setPosition(60, 0);
+    button.loadTexturePressed("other.png");
+    settle(nodes);
+    const Vec2 at = button.worldBox().center();
+    input().touchBegan(at);
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    // Robbed of it, it shrinks and darkens instead; given it again, it shows it.
+    for (const char* pressed : {"", "other.png", "dot.png"}) {
+        SCOPED_TRACE(testing::Message() << "pressed picture \"" << pressed << "\"");
+        button.loadTexturePressed(pressed);
+        EXPECT_EQ(frame(), "");
+        EXPECT_EQ(frame(), "");
+    }
+    input().touchEnded(at);
+    EXPECT_EQ(frame(), "");
+}
+
 TEST_F(ReplayTest, AButtonsTitleHiddenWhenRecordedShowsWhereTheButtonPlacesIt) {
     const Nodes nodes = build();
     auto& button = nodes.group.add<Button>("dot.png");
@@ -2725,6 +2745,14 @@ TEST_F(ReplayTest, WhatANodeDrewNothingOfWhenRecordedShowsOnceAChangeMakesItDraw
              button.title().setVisible(false);
              button.setEnabled(false);
              return {[&button] { button.title().setVisible(true); }};
+         }},
+        {"a greyed button given a picture of its grey state, and robbed of it",
+         [](Node& scene) -> std::vector<std::function<void()>> {
+             auto& button = scene.add<Button>("dot.png");
+             button.setPosition(80, 80);
+             button.setEnabled(false);
+             return {[&button] { button.loadTextureDisabled("other.png"); },
+                     [&button] { button.loadTextureDisabled(""); }};
          }},
         {"the mark of a check box that turns as one picture, brought into view",
          [](Node& scene) -> std::vector<std::function<void()>> {

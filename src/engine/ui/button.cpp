@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include <utility>
+
 #include "engine/render/draw_list.h"
 #include "engine/scene/frame_record.h"
 
@@ -12,11 +14,29 @@ constexpr float kPressedScale = 0.96f;
 /// The share of the button's width and height that a fitted title may take.
 constexpr Size kTitleShare{0.84, 0.68};
 
+bool sameFrame(const SpriteFrame& one, const SpriteFrame& other) {
+    return one.texture == other.texture && one.region == other.region;
+}
+
 }  // namespace
 
 Button::Button() {
     setTouchEnabled(true);
     title_.setHorizontalAlignment(HAlign::Center);
+}
+
+void Button::loadTexturePressed(std::string_view path) {
+    SpriteFrame pressed = loadPicture(path);
+    // Held down, it shows the new picture, or shrinks and darkens without one, which places all that it draws.
+    if (isHighlighted() && !sameFrame(pressed, pressed_)) noteRedrawn();
+    pressed_ = std::move(pressed);
+}
+
+void Button::loadTextureDisabled(std::string_view path) {
+    SpriteFrame disabled = loadPicture(path);
+    // Greyed, it shows the new picture, or its own in grey without one.
+    if (isGray() && !sameFrame(disabled, disabled_)) noteRedrawn();
+    disabled_ = std::move(disabled);
 }
 
 void Button::setFitsTitle(bool fits) {

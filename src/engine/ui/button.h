@@ -15,8 +15,8 @@ public:
     explicit Button(std::string_view path) : Button() { loadTexture(path); }
 
     /// The empty path drops the picture.
-    void loadTexturePressed(std::string_view path) { pressed_ = loadPicture(path); }
-    void loadTextureDisabled(std::string_view path) { disabled_ = loadPicture(path); }
+    void loadTexturePressed(std::string_view path);
+    void loadTextureDisabled(std::string_view path);
 
     /// Drawn with the button and no child of it; its position is an offset from the button's centre.
     Text& title() { return title_; }

@@ -10,7 +10,10 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_library.h"
+#include "engine/animation/frame_animation.h"
 #include "engine/animation/skeleton_animation.h"
+#include "engine/render/blend.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/bitmap_text.h"
@@ -34,7 +37,7 @@ constexpr Size kView = kRandomReplayView;
 constexpr int kFramesPerSeed = 120;
 constexpr int kNodesPerScene = 60;
 /// The kinds that `RandomScene::make` makes.
-constexpr int kEngineKinds = 23;
+constexpr int kEngineKinds = 25;
 /// Failing seeds named in the message, of all that fail.
 constexpr std::size_t kSeedsNamed = 40;
 /// Those of them played again with fewer changes, to tell what it takes.
@@ -78,7 +81,7 @@ public:
     std::string change() {
         const int what = random_.between(0, 9);
         const std::uint64_t which = random_.next();
-        const int how = random_.between(0, 11);
+        const int how = random_.between(0, 12);
         Random values{random_.next()};
         const std::size_t count = changes_++;
         if (what == 0) return add();
@@ -120,7 +123,8 @@ public:
             case 8: node.setCascadeOpacity(values.chance(0.5)); return "cascades opacity: " + name;
             case 9: node.setCascadeColor(values.chance(0.5)); return "cascades colour: " + name;
             case 10: node.setFlippedX(values.chance(0.3)); return "flipped: " + name;
-            default: node.setGray(values.chance(0.3)); return "greyed: " + name;
+            case 11: node.setGray(values.chance(0.3)); return "greyed: " + name;
+            default: node.setBlend(values.chance(0.3) ? kAdditiveBlend : Blend{}); return "blended: " + name;
         }
     }
 
@@ -226,6 +230,7 @@ private:
                          [&button](Random& random) { button.setEnabled(random.chance(0.5)); },
                          [&button](Random& random) { button.setFitsTitle(random.chance(0.5)); },
                          [&button](Random& random) { button.loadTexture(kPictures[random.between(0, 2)]); },
+                         [&button](Random& random) { button.loadTextureDisabled(kPictures[random.between(0, 2)]); },
                          [&button](Random& random) {
                              button.title().setColor(random.chance(0.5) ? kWhite : Color{0, 255, 0});
                          }},
@@ -358,7 +363,8 @@ private:
                          [&head](Random& random) { head.stencil()->setRotation(random.chance(0.5) ? 0.0f : 45.0f); },
                          [&head](Random&) { head.stencil()->setVisible(!head.stencil()->isVisible()); },
                          [&head](Random& random) { head.stencil()->setOpacity(random.chance(0.5) ? 255 : 0); },
-                         [&head](Random& random) { head.setAlphaThreshold(random.chance(0.5) ? 1.0f : 0.5f); }},
+                         [&head](Random& random) { head.setAlphaThreshold(random.chance(0.5) ? 1.0f : 0.5f); },
+                         [&head](Random& random) { head.setInverted(random.chance(0.2)); }},
                         true};
             }
             case 17: {
@@ -436,12 +442,82 @@ private:
                              field.setPlaceholderColor(random.chance(0.5) ? kWhite : Color{0, 0, 255});
                          }}};
             }
+            case 22: {
+                // A head within a scroll view's inner layer, whose shape moves by hand while the view scrolls.
+                auto& scroll = parent.add<ScrollView>();
+                scroll.setContentSize({100, 80});
+                scroll.setInnerSize({100, 300});
+                auto& head = scroll.add<ClippingNode>(std::make_unique<Sprite>("dot.png"));
+                head.setPosition(40, static_cast<float>(random_.between(0, 6)) * 40);
+                head.add<Sprite>("dot.png").setPosition(-20, 0);
+                head.add<Text>(kLabels[random_.between(1, 2)]).setPosition(20, 0);
+                const auto scrolls = [&scroll](Random& random) {
+                    scroll.scrollTo({0, static_cast<float>(random.between(-220, 0))}, 0);
+                };
+                return {&scroll,
+                        "scrolled head",
+                        {[&head, scrolls](Random& random) {
+                             scrolls(random);
+                             head.stencil()->setPosition(static_cast<float>(random.between(-2, 2)) * 20,
+                                                         static_cast<float>(random.between(-1, 1)) * 20);
+                         },
+                         [&head, scrolls](Random& random) {
+                             scrolls(random);
+                             head.stencil()->setScale(random.chance(0.5) ? 1.0f : 3.0f);
+                         }},
+                        true};
+            }
+            case 23: {
+                // A list that recycles its rows under a clip that turns back upright and scales.
+                Node& clip = parent.add();
+                clip.setContentSize({100, 100});
+                clip.setClipping(true);
+                auto& list = clip.add<ListView>();
+                list.setContentSize({80, 90});
+                list.plus({80, 24}, [] {
+                    auto row = std::make_unique<Layout>(Size{80, 24});
+                    row->add<Text>("").setPosition(30, 12);
+                    row->add<Sprite>("dot.png").setPosition(10, 12);
+                    return row;
+                });
+                const auto refills = [&list](Random& random) {
+                    const int version = random.between(0, 2);
+                    list.upList(static_cast<std::size_t>(random.between(0, 12)),
+                                [version](Node& row, std::size_t index) {
+                                    static_cast<Text&>(row.childAt(0)).setString(kLabels[(index + version) % 3]);
+                                    row.childAt(1).setVisible((index + version) % 2 == 0);
+                                });
+                };
+                refills(random_);
+                return {&clip,
+                        "clipped list",
+                        {[&clip, refills](Random& random) {
+                             // Turned, the clip is built in full, and only its turn back is followed: upright again
+                             // here, as the turns of every node make it turn.
+                             clip.setRotation(0);
+                             refills(random);
+                         },
+                         [&clip, &list](Random& random) {
+                             clip.setScale(random.chance(0.5) ? 1.0f : 0.5f);
+                             list.scrollToItem(static_cast<std::size_t>(random.between(0, 8)), 0);
+                         }}};
+            }
             default: {
-                auto figure = SkeletonAnimation::create("figure.json", "figure.atlas");
-                auto& shown = parent.addChild(std::move(figure));
-                return {&shown, "figure", {[&shown](Random& random) {
-                            shown.setAnimation(0, random.chance(0.5) ? "wave" : "blink", true);
-                        }}};
+                if (random_.chance(0.5)) {
+                    auto figure = SkeletonAnimation::create("figure.json", "figure.atlas");
+                    auto& shown = parent.addChild(std::move(figure));
+                    return {&shown, "figure", {[&shown](Random& random) {
+                                shown.setAnimation(0, random.chance(0.5) ? "wave" : "blink", true);
+                            }}};
+                }
+                auto& effect = parent.addChild(FrameAnimation::create("figure"));
+                effect.play("wave", FrameAnimation::Loop::Forever);
+                return {&effect,
+                        "effect",
+                        {[&effect](Random& random) {
+                             effect.play(random.chance(0.5) ? "wave" : "blink", FrameAnimation::Loop::Forever);
+                         },
+                         [&effect](Random& random) { effect.gotoAndPause(random.between(0, 30)); }}};
             }
         }
     }
@@ -475,6 +551,8 @@ RandomReplays::RandomReplays(Stage& stage, std::vector<RandomKind> moreKinds)
     stage.writePicture("figure.png", Image(2 * kSide, kSide, kWhite));
     stage.dir.write("figure.atlas", kFigureAtlas);
     stage.dir.write("figure.json", kFigure);
+    stage.dir.write("figure.ExportJson", kFigure);
+    stage.director.animations().addFile("figure.ExportJson");
     stage.dir.write("digits.fnt",
                     "common lineHeight=12\npage id=0 file=\"dot.png\"\n"
                     "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=9\n"
