@@ -16,12 +16,9 @@ constexpr double kWorstLosses = 0.2;  // of the enemy's number
 constexpr double kGuardForce = 200;   // of the royal guard, which charges with the heroes
 constexpr double kDamagePerForce = 100;
 
-/// Held to what can be counted with, so that no chapter or stage that a save or an answer gives overflows.
+/// Held to what can be counted with, so that no chapter that a save or an answer gives overflows.
 int heldChapter(int chapter) {
     return std::clamp(chapter, 0, campaign::kMostChapters);
-}
-int heldStages(int stages) {
-    return std::clamp(stages, 0, campaign::kMostStages);
 }
 
 }  // namespace
@@ -53,6 +50,10 @@ double affairExperience(double level) {
 }
 
 namespace campaign {
+
+int heldStages(int stages) {
+    return std::clamp(stages, 0, kMostStages);
+}
 
 int stopsTaken(int chapter, int stagesWon) {
     return std::clamp(heldStages(stagesWon) / kStagesPerStop - (heldChapter(chapter) - 1) * kStops, 0, kStops);

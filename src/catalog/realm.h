@@ -57,6 +57,9 @@ inline constexpr int kStagesPerChapter = kStagesPerStop * kStops;
 inline constexpr int kMostChapters = 1'000'000;
 inline constexpr int kMostStages = kMostChapters * kStagesPerChapter;
 
+/// Held to what can be counted with, so that no stage that a save or an answer gives overflows, nor sends a walk
+/// from it to the next stop through billions of stages.
+int heldStages(int stages);
 /// The stops of this chapter that lie behind a player who has won `stagesWon` stages in all; `kStops` opens the boss.
 int stopsTaken(int chapter, int stagesWon);
 /// The last stage of the stop that comes after `stagesWon`.

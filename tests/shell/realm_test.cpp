@@ -1,5 +1,7 @@
 #include <fmt/core.h>
 
+#include "protocol/state_tree.h"
+#include "shell/realm/campaign_state.h"
 #include "support/app/client_test.h"
 
 namespace kingdom {
@@ -36,6 +38,16 @@ TEST_F(RealmTest, AFailedAttackReturnsToTheStageWindow) {
     run("open game.fight.FightView\ntap build1\nline refusing\ntap Button_2\nwait 1");
     run("expect-no-view game.fight.FightStageView\nline ok\ntap Button_2\nexpect-key realm.victory");
     run("tap btnContinue\nexpect-no-view game.fight.FightProView\nexpect-node build1/flag\nexpect-node build2/here");
+}
+
+TEST_F(RealmTest, AStopOpensWhateverNumberOfStagesTheServerSaysWereWon) {
+    // Impossible sizes as a broken server sends them: the walk to the end of the stop stays within the tables.
+    for (const char* won : {"-1e308", "-1", "2147483647", "9007199254740992", "1e308"}) {
+        SCOPED_TRACE(won);
+        dorv().state().set(fmt::format(R"({{"user": {{"user": {{"smap": {}}}}}}})", won));
+        run("open game.fight.FightProView\nexpect-node enemies/value");
+        dorv().hide(kFightProView);
+    }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::string figurePath(const char* kind, int index, int figures) {
 CampaignState::CampaignState() : force(dorv().state().get(sc::user.ep).e1) {
     const SCT_UserInfo& user = dorv().state().get(sc::user.user);
     chapter = toInt(user.bmap);
-    stagesWon = toInt(user.smap);
+    stagesWon = campaign::heldStages(toInt(user.smap));
     bossWounds = user.mkill;
     soldiers = user.army;
 }

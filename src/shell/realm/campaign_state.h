@@ -23,7 +23,7 @@ struct CampaignState {
     std::string bossPicture() const;
 
     int chapter;
-    int stagesWon;
+    int stagesWon;  ///< held to `campaign::heldStages`, whatever the server says
     double bossWounds;
     double soldiers;
     double force;
