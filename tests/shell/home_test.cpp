@@ -156,6 +156,30 @@ TEST_F(HomeTest, TellsTheGuideWhereAnEventIsAndWhenItsScreenHasClosed) {
     EXPECT_THAT(fired, ElementsAre(1, 2));
 }
 
+TEST_F(HomeTest, AnEventThatTheGuideHoldsStillTakesEveryTouchOnIt) {
+    patchServer(R"({"state": {"huodonglist": {"all": [
+        {"id": 1148, "type": 1148, "eTime": "@now+1d", "showTime": "@now+1d"}]}}})");
+    listen(GuideSlot::mNewGuide_HomeCity_RightToActCb1, 1);
+    Rect entry;
+    guide().update(upNewGuide_HomeCity_RightScrollOpen, true);
+    guide().update(upNewGuide_HomeCity_RightScrollItemRect, 1148, [&](Rect rect) { entry = rect; });
+    guide().update(upNewGuide_HomeCity_RightScrollLock, false);
+
+    // Around its picture the entry lies over the throne room; the fold overlaps the column's first entry, which the
+    // guide's highlight, a little higher than the entry, takes in when that is the only one.
+    const Vec2 fold = find("events/fold")->rect.center();
+    for (const Vec2 point : {Vec2(entry.x + 6, entry.y + 12), fold}) {
+        tap(point);
+        wait(1);
+        EXPECT_EQ(dorv().viewPool().back(), kHomeView.path) << point.x << ", " << point.y;
+        EXPECT_TRUE(find("events/body/list/act1148")) << point.x << ", " << point.y;
+    }
+    EXPECT_TRUE(fired.empty());
+    tap(entry.center());
+    wait(1);
+    EXPECT_THAT(fired, ElementsAre(1));
+}
+
 TEST_F(HomeTest, TheColumnKeepsItsPlaceWhenAHookChangesAnEntry) {
     auto& list = dynamic_cast<ListView&>(node("activities/list"));
     list.jumpToBottom();

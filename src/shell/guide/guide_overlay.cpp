@@ -76,6 +76,10 @@ void GuideOverlay::show(const GuideStep& step) {
     if (hand_) hand_->setScale(target.x > root_.width() - kHandReach ? -1 : 1, target.y < kHandReach ? -1 : 1);
 }
 
+Vec2 GuideOverlay::pointInWorld() const {
+    return point_->worldBox().center();
+}
+
 void GuideOverlay::setVisible(bool visible) {
     root_.setVisible(visible);
 }

@@ -22,6 +22,8 @@ public:
 
     /// The widget "guideHole", which lies on the highlight. Its child "guidePoint" is where the hand points.
     Widget& hole() const { return *hole_; }
+    /// Where the hand points, in the screen's points.
+    Vec2 pointInWorld() const;
 
 private:
     void dimAround(const GuideStep& step);

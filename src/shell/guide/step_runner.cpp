@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/widget.h"
 #include "protocol/network.h"
 #include "services/commands/guide_command.h"
+#include "shell/guide/guide_view.h"
 #include "tolmmvc/hub.h"
 
 namespace kingdom {
@@ -110,12 +112,14 @@ void StepRunner::enterStep() {
     step_ = (*steps_)[index_];
     running_ = layerShown_ = stepShown_ = true;
     mNextLock = mTurnInto = turnedInto_ = released_ = awaitingAnswer_ = false;
+    letThroughTo_ = nullptr;
     secondsUp_ = 0;
 
     callHandler(step_.mStepBefore, *this);
     if (turn != turn_) return;
     turnedInto_ = mTurnInto;
     if (!step_.storyId) overlay_.show(step_);
+    controlUnderHand_ = !turnedInto_ || findsControlUnderHand();
     refresh();
     if (step_.storyId) playStory();
 }
@@ -128,6 +132,7 @@ void StepRunner::playStory() {
 
 void StepRunner::update(double dt) {
     if (!running_ && steps_ && !steps_->empty()) begin();
+    if (turnedInto_) controlUnderHand_ = findsControlUnderHand();
     if (isUp()) secondsUp_ += dt;
     if (isUp() && step_.shuoming == kTimedExplanation && secondsUp_ >= kExplanationSeconds) proceed({});
     refresh();
@@ -147,12 +152,41 @@ bool StepRunner::isWaitingForServer() const {
     return running_ && released_ && (isUp() || awaitingAnswer_) && dorv().network().pending() > 0;
 }
 
+/// The screen may have been opened by a touch that missed what the step waits for, or by anything else as the step
+/// went up, and the touches let through would then reach nothing that could ever move the step on. While such a screen
+/// is on top, the step stands aside so that the player can use it and leave it.
+bool StepRunner::isCovered() const {
+    const View* touched = letThroughTo_.get();
+    return !controlUnderHand_ || (touched && topView() != touched);
+}
+
+/// A control that covers the whole layer is a screen's backdrop, which keeps touches from those below.
+bool StepRunner::findsControlUnderHand() const {
+    const View* top = topView();
+    if (!top) return false;
+    const Vec2 point = overlay_.pointInWorld();
+    const Rect whole = node_.worldBox();
+    std::vector<const Node*> pending{&top->root()};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (!node->isVisible()) continue;
+        const auto* widget = dynamic_cast<const Widget*>(node);
+        const Rect box = node->worldBox();
+        if (widget && widget->isTouchEnabled() && box.contains(point) && box.intersection(whole) != whole) return true;
+        for (const Node* child : node->children()) pending.push_back(child);
+    }
+    return false;
+}
+
 bool StepRunner::keepsFromScreens(const Touch& touch) {
     touchedTurn_ = turn_;
     if (isWaitingForServer()) return true;
     if (!isUp()) return false;
     if (mNextLock) return true;
-    return !(step_.drag || (passesTouches() && overlay_.hole().containsWorldPoint(touch.location)));
+    const bool letsThrough = step_.drag || (passesTouches() && overlay_.hole().containsWorldPoint(touch.location));
+    if (letsThrough && mTurnInto) letThroughTo_ = topView();
+    return !letsThrough;
 }
 
 void StepRunner::onHoleTouch(GuideTouch phase) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/weak.h"
 #include "game/guide/guide_step.h"
 #include "shell/guide/guide_overlay.h"
 
@@ -10,6 +11,7 @@ namespace kingdom {
 
 struct RequestFailure;
 struct Touch;
+class View;
 
 /// Plays one list of steps at a time: shows each, keeps every touch but those on its highlight from the screens, and
 /// hands those to the step. Any hook may move it on, stop it or give it another list.
@@ -48,8 +50,11 @@ private:
     void playStory();
     void update(double dt);
     void refresh();
-    /// A step that has let its touch through stands back, since the screen now shows what came of it.
-    bool hasStoodBack() const { return turnedInto_ && !mTurnInto; }
+    /// A step that has let its touch through stands back, since the screen now shows what came of it. One that lets
+    /// touches through also stands aside while they could not reach what it points at.
+    bool hasStoodBack() const { return turnedInto_ && (!mTurnInto || isCovered()); }
+    bool isCovered() const;
+    bool findsControlUnderHand() const;
     bool isUp() const;
     bool isWaitingForServer() const;
     bool passesTouches() const { return mTurnInto || step_.drag || step_.shared; }
@@ -72,6 +77,8 @@ private:
     bool turnedInto_ = false;  // the step began by letting touches through
     bool released_ = false;
     bool awaitingAnswer_ = false;
+    Weak<View> letThroughTo_;       // the screen under the last touch let through
+    bool controlUnderHand_ = true;  // on the screen on top, as of the last frame
 };
 
 }  // namespace kingdom

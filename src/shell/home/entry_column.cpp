@@ -81,8 +81,11 @@ std::string widgetNameOf(const ActivityEntry& entry) {
     return file.substr(0, file.rfind('.'));
 }
 
-EntryColumn::EntryColumn(Node& box) : box_(box), list_(getChild<ListView>(box, "list")), fullHeight_(list_.height()) {
-    getChild<Widget>(box, "fold").onClick([this] { setOpen(!list_.parent()->isVisible()); });
+EntryColumn::EntryColumn(Node& box)
+    : box_(box), list_(getChild<ListView>(box, "list")), fullHeight_(list_.height()), direction_(list_.direction()) {
+    getChild<Widget>(box, "fold").onClick([this] {
+        if (!isHeld_) setOpen(!list_.parent()->isVisible());
+    });
     list_.onScroll([this](ScrollEvent) { showWhetherMore(); });
 }
 
@@ -120,8 +123,11 @@ void EntryColumn::setOpen(bool open) {
     getChild(box_, "fold").setFlippedY(!open);
 }
 
+/// Held still, the list keeps taking the touches on its entries: around an entry's picture they would otherwise reach
+/// the building behind it, and the fold, which overlaps the first entry, would take it away.
 void EntryColumn::setScrolls(bool scrolls) {
-    list_.setTouchEnabled(scrolls);
+    isHeld_ = !scrolls;
+    list_.setDirection(scrolls ? direction_ : ScrollDirection::None);
 }
 
 void EntryColumn::scrollTo(const Node& widget) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/scroll_view.h"
 #include "game/activity/activity_entry.h"
 
 namespace kingdom {
@@ -25,6 +26,7 @@ public:
     bool isTouched() const;
 
     void setOpen(bool open);
+    /// Off, the column holds still: it neither scrolls nor folds.
     void setScrolls(bool scrolls);
     void scrollTo(const Node& widget);
     /// Null when there is no such widget.
@@ -37,6 +39,8 @@ private:
     Node& box_;
     ListView& list_;
     float fullHeight_;
+    ScrollDirection direction_;
+    bool isHeld_ = false;
 };
 
 }  // namespace kingdom

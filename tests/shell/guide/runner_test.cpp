@@ -26,25 +26,33 @@ using enum GuideTouch;
 constexpr Rect kArea{100, 100, 200, 100};
 constexpr Vec2 kInside{200, 134 + 50};
 constexpr Vec2 kOutside{600, 900};
+constexpr Size kCard{700, 1200};  // not the whole screen, which a backdrop covers
 
-/// A dialog that is one control.
-struct ControlView final : View {
-    static constexpr ViewStyle kStyle = ViewStyle::Dialog;
-    explicit ControlView(int* clicks) : clicks(clicks) {}
+/// A dialog or a screen that is one large control.
+template <ViewStyle Style>
+struct OneControlView final : View {
+    static constexpr ViewStyle kStyle = Style;
+    explicit OneControlView(int* clicks, Size size = kCard) : clicks(clicks), size(size) {}
     void using_() {
         auto& control = root().add<Widget>();
         control.setAnchor(kAnchorBottomLeft);
-        control.setContentSize(root().contentSize());
+        control.setContentSize(size);
         control.setTouchEnabled(true);
         control.onClick([this] { ++*clicks; });
     }
     int* clicks;
+    Size size;
 };
+using ControlView = OneControlView<ViewStyle::Dialog>;
 constexpr ViewKey<int*> kControlView{"test.ControlView"};
+/// One that might come up over it, where a guide points at nothing of its own.
+using CoverView = OneControlView<ViewStyle::Screen>;
+constexpr ViewKey<int*, Size> kCoverView{"test.CoverView"};
 
 struct GuideRunnerTest : ClientTest {
     GuideRunnerTest() : ClientTest({.screen = {750, 1624}, .insets = {44, 34}, .scenario = "fresh"}) {
         dorv().defineView<ControlView>(kControlView);
+        dorv().defineView<CoverView>(kCoverView);
         dorv().show(kControlView, &clicks);
     }
 
@@ -100,6 +108,39 @@ TEST_F(GuideRunnerTest, LocksAndHidingDecideWhoGetsATouch) {
         change();
         step();
         EXPECT_EQ(clicksThrough(), expected);
+    }
+    EXPECT_THAT(phases, IsEmpty());
+}
+
+TEST_F(GuideRunnerTest, AStepThatLetsTouchesThroughStandsAsideForAScreenOnWhichTheyCannotMoveItOn) {
+    struct Case {
+        bool touchedFirst;  // a touch let through to the dialog below, which missed what the step waits for
+        Size cover;
+        bool standsAside;
+    };
+    const Case cases[] = {
+        {false, kCard, false},       // what the step points at may be on it, and a touch closes it
+        {false, {750, 1624}, true},  // only a backdrop is under the hand
+        {true, kCard, true},         // what the touch opened
+    };
+    const GuideStep waiting{.area = kArea, .mStepBefore = [](GuideRunner& runner) { runner.mTurnInto = true; }};
+    for (const auto& [touchedFirst, cover, standsAside] : cases) {
+        SCOPED_TRACE(testing::Message() << "touched first " << touchedFirst << ", cover " << cover.width);
+        play({waiting, listening()});
+        if (touchedFirst) tap(kInside);
+        int covered = 0;
+        dorv().show(kCoverView, &covered, cover);
+        step();
+        EXPECT_EQ(find("guideHole").has_value(), !standsAside);
+        tap(kOutside);
+        EXPECT_EQ(covered, standsAside ? 1 : 0);
+        if (standsAside) back();
+        tap(kInside);
+        if (!standsAside) dorv().hide(kCoverView.path);
+        step();
+        EXPECT_FALSE(dorv().isActivate(kCoverView));
+        EXPECT_TRUE(find("guideHole"));
+        EXPECT_EQ(clicksThrough(), 1);
     }
     EXPECT_THAT(phases, IsEmpty());
 }
