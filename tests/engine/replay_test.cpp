@@ -1264,6 +1264,27 @@ TEST_F(ReplayTest, AButtonHeldDownAndGivenOrRobbedOfItsPressedPictureIsDrawnAsAR
     EXPECT_EQ(frame(), "");
 }
 
+TEST_F(ReplayTest, AnInvisibleButtonHeldDownShrinksAsARebuildDrawsItOnceItShows) {
+    // Invisible, it takes touches without shrinking; shown while still held, it shrinks, and faded out again, it
+    // stops.
+    const Nodes nodes = build();
+    auto& button = nodes.group.add<Button>("dot.png");
+    button.setPosition(60, 0);
+    button.setTitleText("ok");
+    button.setOpacity(0);
+    settle(nodes);
+    const Vec2 at = button.worldBox().center();
+    input().touchBegan(at);
+    for (int frames = 0; frames < 3; ++frames) ASSERT_EQ(frame(), "");
+    for (const int opacity : {128, 0, 255}) {
+        SCOPED_TRACE(testing::Message() << "opacity " << opacity);
+        button.setOpacity(opacity);
+        for (int frames = 0; frames < 3; ++frames) EXPECT_EQ(frame(), "");
+    }
+    input().touchEnded(at);
+    EXPECT_EQ(frame(), "");
+}
+
 TEST_F(ReplayTest, AButtonsTitleHiddenWhenRecordedShowsWhereTheButtonPlacesIt) {
     const Nodes nodes = build();
     auto& button = nodes.group.add<Button>("dot.png");

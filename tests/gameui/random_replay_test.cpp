@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/sprite.h"
+#include "gameui/common/buttons.h"
+#include "gameui/common/edit_boxes.h"
 #include "gameui/common/gauges.h"
 #include "gameui/common/waiting_marks.h"
 #include "gameui/kit/panel_ui.h"
@@ -11,7 +14,8 @@
 #include "support/gameui/toolkit_test.h"
 
 // The random scenes of the engine's kinds, with the kit's widgets that draw among them: an item's icon, the heart
-// gauge with its stencil of shapes, the waiting marks, a rich label and a panel from a layout.
+// gauge with its stencil of shapes, the waiting marks, a rich label, a panel from a layout, the toolkit's field, and
+// a picture and a hit button that scale what they show while a finger holds them.
 
 namespace kingdom {
 namespace {
@@ -57,6 +61,29 @@ protected:
                 auto& panel = parent.add<PanelUI>("common.rewardPanel");
                 panel.setScale(0.3f);
                 return {&panel, "panel", {}, true};
+            },
+            [](Node& parent, Random& random) -> RandomThing {
+                auto& panel = parent.add<Layout>(Size{80, 30});
+                EditBox& field =
+                    *UICommon::createEditBox(&panel, {.placeholder = random.chance(0.5) ? "name" : "",
+                                                      .fontSize = 14,
+                                                      .maxLength = static_cast<std::size_t>(random.between(0, 1) * 6)});
+                return {&field,
+                        "toolkit field",
+                        {[&field](Random&) { field.beginEditing(); }, [&field](Random&) { field.endEditing(); }}};
+            },
+            [](Node& parent, Random&) -> RandomThing {
+                auto& image = parent.add<ImageView>("dot.png");
+                image.setTouchEnabled(true);
+                UICommon::imageViewClickAction(&image, 0.8f);
+                return {&image, "pressed picture", {}, true};
+            },
+            [](Node& parent, Random& random) -> RandomThing {
+                auto& hit = parent.addChild(UICommon::createrBtn({40, 30}, {}, random.chance(0.5) ? 0 : 128));
+                auto& shown = hit.add<Sprite>("other.png");
+                shown.setPosition(20, 15);
+                UICommon::changeBtnStateImage(&hit, &shown);
+                return {&hit, "hit button", {}, true};
             },
         };
     }

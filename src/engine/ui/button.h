@@ -39,11 +39,13 @@ protected:
     Affine partsToNode() const override { return Affine::translation(contentSize().center()); }
     void buildDrawn() override { title_.makeReadyToDraw(); }
     bool drawsHighlight() const override { return true; }
-    /// Not while it shrinks as it is pressed, which places all that it draws otherwise.
-    bool drawsAsRecorded() const override { return isExactly<Button>() && !shrinks(); }
+    /// Not while it shrinks as it is pressed, which places all that it draws otherwise; nor while it is held without a
+    /// picture of its pressed state and invisible, since a new opacity, which only repaints, would make it shrink.
+    bool drawsAsRecorded() const override { return isExactly<Button>() && !heldWithoutPicture(); }
 
 private:
-    bool shrinks() const { return isHighlighted() && !pressed_ && opacity() != 0; }
+    bool heldWithoutPicture() const { return isHighlighted() && !pressed_; }
+    bool shrinks() const { return heldWithoutPicture() && opacity() != 0; }
 
     SpriteFrame pressed_;
     SpriteFrame disabled_;

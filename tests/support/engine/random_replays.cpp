@@ -10,9 +10,12 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include "engine/action/actions.h"
 #include "engine/animation/animation_library.h"
 #include "engine/animation/frame_animation.h"
+#include "engine/animation/particle_system.h"
 #include "engine/animation/skeleton_animation.h"
+#include "engine/input/input.h"
 #include "engine/render/blend.h"
 #include "engine/scene/shapes.h"
 #include "engine/scene/sprite.h"
@@ -37,7 +40,9 @@ constexpr Size kView = kRandomReplayView;
 constexpr int kFramesPerSeed = 120;
 constexpr int kNodesPerScene = 60;
 /// The kinds that `RandomScene::make` makes.
-constexpr int kEngineKinds = 25;
+constexpr int kEngineKinds = 29;
+/// The most frames for which shapes or particles that are mostly hidden show at a time.
+constexpr int kMostFramesFlashed = 6;
 /// Failing seeds named in the message, of all that fail.
 constexpr std::size_t kSeedsNamed = 40;
 /// Those of them played again with fewer changes, to tell what it takes.
@@ -53,6 +58,18 @@ constexpr std::string_view kFigure = R"({
         {"name": "wave", "duration": 1, "ease": "linear", "bones": {"arm": {"rotate": [0, 360]}}},
         {"name": "blink", "duration": 0.2, "slots": {"hand": {"part": ["hand", ""], "alpha": [1, 0.3]}}}]})";
 
+/// Particles that a short emission throws out, which end with it, and an endless stream of them.
+constexpr std::string_view kBurst =
+    "<plist><dict><key>texture</key><string>dot.png</string><key>duration</key><real>0.2</real>"
+    "<key>burst</key><real>6</real><key>rate</key><real>20</real><key>life</key><real>0.3</real>"
+    "<key>speed</key><real>60</real><key>angleVariance</key><real>180</real>"
+    "<key>startSize</key><real>6</real><key>endSize</key><real>2</real></dict></plist>";
+constexpr std::string_view kSparks =
+    "<plist><dict><key>texture</key><string>dot.png</string><key>rate</key><real>15</real>"
+    "<key>life</key><real>0.5</real><key>speed</key><real>30</real><key>angle</key><real>90</real>"
+    "<key>angleVariance</key><real>30</real><key>gravityY</key><real>-40</real>"
+    "<key>startSize</key><real>4</real><key>endSize</key><real>8</real></dict></plist>";
+
 /// What a change that a shortened play leaves out says of itself.
 constexpr std::string_view kLeftOut = "left out";
 
@@ -62,6 +79,24 @@ int envNumber(const char* name, int otherwise) {
 }
 
 using Thing = RandomThing;
+
+/// Some frames, up to `kMostFramesFlashed`, in seconds.
+double someFrames(Random& random) {
+    return random.between(1, kMostFramesFlashed) * kFrameInterval;
+}
+
+/// Shows `node` for a few frames and hides it again, as a highlight or an effect shows.
+std::function<void(Random&)> flashOf(Node& node) {
+    return [&node](Random& random) {
+        node.runAction(act::sequence(act::show(), act::delay(someFrames(random)), act::hide()));
+    };
+}
+
+/// Hides `node`, or leaves it shown for a few frames more and then takes it away, as an effect that ends.
+void showBriefly(Node& node, Random& random) {
+    if (!random.chance(0.3)) return node.setVisible(false);
+    node.runAction(act::sequence(act::delay(someFrames(random)), act::removeSelf()));
+}
 
 /// A scene of one seed, and what changes it. Each change draws the same numbers whether it is made or not, so that a
 /// seed played with some of its changes left out makes the others as it did.
@@ -79,17 +114,20 @@ public:
 
     /// Makes one change, and tells what it was.
     std::string change() {
-        const int what = random_.between(0, 9);
+        const int what = random_.between(0, kKeys);
         const std::uint64_t which = random_.next();
         const int how = random_.between(0, 12);
         Random values{random_.next()};
         const std::size_t count = changes_++;
         if (what == 0) return add();
         if (!makes_(count)) return std::string(kLeftOut);
-        if (what == 1 && things_.size() > 4) return remove(which % things_.size());
-        Thing& thing = things_[which % things_.size()];
+        if (what == kKeys) return type(values);
+        const std::size_t index = target(which);
+        if (what == 1 && things_.size() > 4) return remove(index);
+        Thing& thing = things_[index];
         if (!thing.node) return "nothing";
-        const std::string name = fmt::format("{} {}", thing.kind, which % things_.size());
+        const std::string name = fmt::format("{} {}", thing.kind, index);
+        if (what == kFinger) return touch(index, values) + name;
         if (what < 5 && !thing.changes.empty()) {
             const std::size_t index = static_cast<std::size_t>(how) % thing.changes.size();
             thing.changes[index](values);
@@ -138,7 +176,73 @@ public:
     }
 
 private:
+    /// Besides adding a node (0), removing one (1), a change of a node's own kind (2 to 4) and one that every node
+    /// offers (5 to 9): the finger, which presses a node, slides to another and back or lets go, and the keys, which
+    /// reach the field that has the focus.
+    static constexpr int kFinger = 10;
+    static constexpr int kKeys = 11;
+    /// One change in this many is made to the node that a finger holds or the field that has the focus, if any.
+    static constexpr std::uint64_t kHeldOneIn = 4;
+    /// The bits of a change's draw that tell that, apart from those that pick any node.
+    static constexpr int kHeldBits = 40;
+
     float coordinate(int high) { return static_cast<float>(random_.between(-20, high)); }
+
+    /// The node that a change other than an addition is made to: mostly any, and often the one that a finger holds or
+    /// the field that has the focus, so that what changes while a node is pressed or edited is played often.
+    std::size_t target(std::uint64_t which) const {
+        const std::size_t any = which % things_.size();
+        if ((which >> kHeldBits) % kHeldOneIn != 0) return any;
+        const Input& input = Director::current().input();
+        if (const Node* focus = input.focus()) {
+            const auto focused = std::find_if(things_.begin(), things_.end(),
+                                              [focus](const Thing& thing) { return thing.node == focus; });
+            if (focused != things_.end()) return static_cast<std::size_t>(focused - things_.begin());
+        }
+        return pressed_ && input.touch() ? *pressed_ : any;
+    }
+
+    /// The director's input follows one touch at a time: a press on the node `index` begins it anew, and a slide or a
+    /// lift ends or moves the one that began on whichever node was pressed last.
+    std::string touch(std::size_t index, Random& values) {
+        Input& input = Director::current().input();
+        const Node& node = *things_[index].node;
+        const int gesture = values.between(0, 9);
+        if (gesture < 4) {
+            input.touchBegan(node.worldBox().center());
+            pressed_ = index;
+            return "pressed: ";
+        }
+        if (!input.touch()) return "not touched: ";
+        if (gesture < 7) {
+            // Off to another node, or back to where it began.
+            const Vec2 start = input.touch()->start;
+            input.touchMoved(values.chance(0.5) ? start : node.worldBox().center());
+            return "slid to or back from: ";
+        }
+        if (values.chance(0.2)) {
+            input.touchCancelled();
+            return "touch cancelled by: ";
+        }
+        input.touchEnded(input.touch()->location);
+        return "let go by: ";
+    }
+
+    /// What the keys and an input method send to the field that has the focus, if one has.
+    static std::string type(Random& values) {
+        Input& input = Director::current().input();
+        if (!input.focus()) return "keys to no field";
+        static const char* const kTyped[] = {"a", "bc ", "defghijk"};
+        static constexpr Key kMoves[] = {Key::Left, Key::Right, Key::Home, Key::End, Key::Backspace, Key::Delete};
+        switch (values.between(0, 5)) {
+            case 0:
+            case 1: input.textTyped(kTyped[values.between(0, 2)]); return "typed";
+            case 2:
+            case 3: input.keyPressed(kMoves[values.between(0, 5)]); return "caret moved or a character deleted";
+            case 4: input.textComposed(values.chance(0.5) ? "" : "xy"); return "composed";
+            default: input.keyPressed(values.chance(0.5) ? Key::Enter : Key::Back); return "the editing ended";
+        }
+    }
 
     Node& holderForNew() {
         // Holders that have left the scene are passed over.
@@ -219,22 +323,29 @@ private:
                      }}};
             }
             case 2:
-            case 3: {
+            case 3:
+            case 27: {
+                // Without a picture of its pressed state, it shrinks while a finger holds it, unless it is an
+                // invisible one that only takes touches.
                 auto& button = parent.add<Button>("dot.png");
                 button.setContentSize({40, 24});
                 button.setTitleText(kTitles[random_.between(0, 2)]);
-                return {&button,
-                        "button",
-                        {[&button](Random& random) { button.setTitleText(kTitles[random.between(0, 2)]); },
-                         [&button](Random&) { button.title().setVisible(!button.title().isVisible()); },
-                         [&button](Random& random) { button.setEnabled(random.chance(0.5)); },
-                         [&button](Random& random) { button.setFitsTitle(random.chance(0.5)); },
-                         [&button](Random& random) { button.loadTexture(kPictures[random.between(0, 2)]); },
-                         [&button](Random& random) { button.loadTextureDisabled(kPictures[random.between(0, 2)]); },
-                         [&button](Random& random) {
-                             button.title().setColor(random.chance(0.5) ? kWhite : Color{0, 255, 0});
-                         }},
-                        true};
+                if (random_.chance(0.3)) button.setOpacity(0);
+                return {
+                    &button,
+                    "button",
+                    {[&button](Random& random) { button.setTitleText(kTitles[random.between(0, 2)]); },
+                     [&button](Random&) { button.title().setVisible(!button.title().isVisible()); },
+                     [&button](Random& random) { button.setEnabled(random.chance(0.5)); },
+                     [&button](Random& random) { button.setFitsTitle(random.chance(0.5)); },
+                     [&button](Random& random) { button.loadTexture(kPictures[random.between(0, 2)]); },
+                     [&button](Random& random) { button.loadTextureDisabled(kPictures[random.between(0, 2)]); },
+                     [&button](Random& random) {
+                         button.title().setColor(random.chance(0.5) ? kWhite : Color{0, 255, 0});
+                     },
+                     [&button](Random& random) { button.loadTexturePressed(random.chance(0.7) ? "" : "other.png"); },
+                     [&button](Random& random) { button.setOpacity(random.chance(0.5) ? 0 : 255); }},
+                    true};
             }
             case 4: {
                 auto& image = parent.add<ImageView>(kPictures[random_.between(0, 2)]);
@@ -431,8 +542,11 @@ private:
                         }},
                         true};
             }
-            case 21: {
-                auto& field = parent.add<EditBox>(Size{60, 20});
+            case 21:
+            case 24: {
+                // A line, or a box of two that wraps, in a font small enough for a few words.
+                auto& field = parent.add<EditBox>(Size{60, random_.chance(0.7) ? 20.0f : 40.0f});
+                if (random_.chance(0.6)) field.setStyle({.fontSize = 12, .color = kBlack});
                 field.setPlaceholder(random_.chance(0.5) ? "name" : "");
                 return {&field,
                         "edit box",
@@ -440,7 +554,8 @@ private:
                          [&field](Random& random) { field.setPlaceholder(random.chance(0.5) ? "name" : ""); },
                          [&field](Random& random) {
                              field.setPlaceholderColor(random.chance(0.5) ? kWhite : Color{0, 0, 255});
-                         }}};
+                         },
+                         [&field](Random&) { field.beginEditing(); }, [&field](Random&) { field.endEditing(); }}};
             }
             case 22: {
                 // A head within a scroll view's inner layer, whose shape moves by hand while the view scrolls.
@@ -502,6 +617,42 @@ private:
                              list.scrollToItem(static_cast<std::size_t>(random.between(0, 8)), 0);
                          }}};
             }
+            case 25: {
+                // Shapes of their own, out of any stencil, which keep the frame that draws them from being recorded:
+                // mostly hidden, and shown for a few frames at a time.
+                auto& shapes = parent.add<DrawNode>();
+                const auto draws = [&shapes](Random& random) {
+                    switch (random.between(0, 2)) {
+                        case 0: return shapes.drawRect({0, 0, 16, 12}, {255, 0, 0});
+                        case 1: return shapes.drawCircle({8, 8}, 6, {0, 255, 0}, 1, kWhite);
+                        default: return shapes.drawPolygon({{0, 0}, {20, 0}, {10, 14}}, {0, 0, 255});
+                    }
+                };
+                draws(random_);
+                if (random_.chance(0.5)) shapes.setContentSize({20, 16});
+                showBriefly(shapes, random_);
+                return {&shapes,
+                        "shapes",
+                        {draws, [&shapes](Random&) { shapes.clear(); },
+                         [&shapes, draws](Random& random) {
+                             shapes.clear();
+                             draws(random);
+                         },
+                         flashOf(shapes)}};
+            }
+            case 26: {
+                // Particles, which no frame that draws them records either: an emission that ends, mostly taking
+                // itself away, or an endless one.
+                const bool ends = random_.chance(0.5);
+                auto& effect = parent.addChild(ParticleSystem::create(ends ? "burst.plist" : "sparks.plist"));
+                effect.setAutoRemoveOnFinish(ends && random_.chance(0.8));
+                showBriefly(effect, random_);
+                return {
+                    &effect,
+                    "particles",
+                    {[&effect](Random&) { effect.stop(); }, [&effect](Random&) { effect.restart(); },
+                     [&effect](Random& random) { effect.setAutoRemoveOnFinish(random.chance(0.7)); }, flashOf(effect)}};
+            }
             default: {
                 if (random_.chance(0.5)) {
                     auto figure = SkeletonAnimation::create("figure.json", "figure.atlas");
@@ -527,6 +678,7 @@ private:
     std::function<bool(std::size_t)> makes_;
     const std::vector<RandomKind>& moreKinds_;
     std::size_t changes_ = 0;
+    std::optional<std::size_t> pressed_;  ///< the node that the last touch began on
     std::vector<Thing> things_;
     std::vector<Thing> holders_;
 };
@@ -553,6 +705,8 @@ RandomReplays::RandomReplays(Stage& stage, std::vector<RandomKind> moreKinds)
     stage.dir.write("figure.json", kFigure);
     stage.dir.write("figure.ExportJson", kFigure);
     stage.director.animations().addFile("figure.ExportJson");
+    stage.dir.write("burst.plist", kBurst);
+    stage.dir.write("sparks.plist", kSparks);
     stage.dir.write("digits.fnt",
                     "common lineHeight=12\npage id=0 file=\"dot.png\"\n"
                     "char id=49 x=0 y=0 width=8 height=10 xoffset=0 yoffset=0 xadvance=9\n"
@@ -575,7 +729,12 @@ std::string RandomReplays::frame() {
 
 RandomReplays::Played RandomReplays::play(std::uint64_t seed, const std::function<bool(std::size_t)>& makes) {
     Director& director = stage_.director;
+    // What the last seed left: its touch, the focus of its field, and where the director's random numbers stood,
+    // which the particles draw from.
+    director.input().touchCancelled();
+    director.input().clearFocus();
     director.clearScene();
+    stage_.random = Random{~seed};
     Random random{seed};
     RandomScene scene(director.scene(), random, makes, moreKinds_);
     scene.build();
@@ -641,6 +800,8 @@ RandomReplays::Outcome RandomReplays::playSeeds(int seeds) {
 
 void RandomReplays::expectEveryFrameAsBuilt(int seeds) {
     const Outcome outcome = playSeeds(seeds);
+    // How much of the play the check reaches: the frames built in full are compared with nothing.
+    fmt::print("{} seeds: {} of {} frames written again in place\n", outcome.seeds, outcome.replayed, outcome.frames);
     EXPECT_EQ(outcome.failed, 0u) << "of " << outcome.seeds << " seeds:\n" << outcome.failures;
     EXPECT_GT(outcome.replayed, outcome.frames / 4);
 }
