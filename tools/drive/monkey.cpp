@@ -1,6 +1,7 @@
 #include "drive/monkey.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include <fmt/format.h>
@@ -29,6 +30,9 @@ namespace {
 constexpr double kCoarseFrame = 0.1;  // seconds; waits run in long frames to get through more events
 constexpr double kLongestBlock = 60;  // several time-outs in a row, but less than the longest block that is set
 constexpr std::uint64_t kEventsPerPicture = 5000;
+/// Of the clock on the wall, for one event and the frame after it, which take milliseconds even under the sanitizers:
+/// longer, the game has hung, on a loop that a server's number has sent through billions of steps, say.
+constexpr double kLongestEvent = 30;
 constexpr double kElsewhereWeight = 1;  // that of a control never tapped
 constexpr std::size_t kQuotedCharacters = 80;
 constexpr std::string_view kGuideHole = "guideHole";  // where a guide's step lets touches through
@@ -203,8 +207,11 @@ public:
         driver_.setLine(LineConditions::unreliable());
         for (const std::uint64_t last = event_ + events; event_ < last;) {
             ++event_;
+            const auto began = std::chrono::steady_clock::now();
             monkey_.act();
             director.buildDrawList();
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() > kLongestEvent)
+                fault(fmt::format("an event took over {} s in {}", kLongestEvent, dorv().viewPool().back()));
             if (event_ % kEventsPerPicture == 0) director.capture();
             if (const std::string wrong = wrongOnScreen(driver_); !wrong.empty()) fault(wrong);
             if (event_ % 2 == 0 && !monkey_.outlastBlock()) {
