@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/log.h"
 #include "base/number.h"
 #include "base/paths.h"
 #include "base/string_tools.h"
@@ -10,6 +11,8 @@
 #include "protocol/decoder.h"
 #include "protocol/encoder.h"
 #include "protocol/records/basics.h"
+#include "protocol/records/login.h"
+#include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 
 namespace kingdom::wire {
@@ -18,6 +21,8 @@ namespace {
 using namespace tolmData;
 
 constexpr std::size_t kSnapshotCharacters = 2000;
+/// The ids that servers give out to players, far beyond an `int`; 0 is nobody.
+constexpr WholeRange kPlayerId{1, whole::kMostExact, "player id"};
 constexpr std::string_view kBlanked = "***";
 // A guest's account name (`openid`, `useraccount`) is all that it takes to log in as that guest.
 constexpr std::string_view kSecretWords[] = {"token", "password", "pwd", "openkey", "openid", "useraccount", "cardid"};
@@ -51,7 +56,41 @@ std::size_t endOfValue(std::string_view text, std::size_t start) {
     return std::min(at + 1, text.size());
 }
 
+/// The player's own record names the player of the session whatever a server answers: the client tells the player's
+/// own messages by its id and keeps the player's settings under it, and a game on a record of nobody, or of somebody
+/// else, is a game without an account. An answer after which the record would name another player than the session's
+/// leaves the one before standing, and the rest of the answer is taken.
+class OwnRecordKeeper {
+public:
+    explicit OwnRecordKeeper(StateTree& state)
+        : state_(state), before_(state.get(sc::user.user)), wasReceived_(state.has(sc::user.user)) {}
+
+    /// After the answer has been read into the tree, with what it brought.
+    void hold(std::vector<StatePlace>& arrived) {
+        const StatePlace place = sc::user.user.place_;
+        if (std::find(arrived.begin(), arrived.end(), place) == arrived.end()) return;
+        const std::optional<double> player = sessionPlayer(state_);
+        SCT_UserInfo& record = state_.get(sc::user.user);
+        if (!player || record.uid == *player) return;
+
+        logWarning("The player's own record came naming another player than the session's, and stays as it was");
+        record = std::move(before_);
+        const Field& group = groupAt(place.group);
+        group.record->setReceived(group.in(state_.root()), fieldAt(place), wasReceived_);
+        std::erase(arrived, place);
+    }
+
+private:
+    StateTree& state_;
+    SCT_UserInfo before_;
+    bool wasReceived_;
+};
+
 }  // namespace
+
+std::optional<double> sessionPlayer(const StateTree& state) {
+    return wholeWithin(state.get(sc::loginMod.loginAccount).uid, kPlayerId);
+}
 
 std::string writeParams(const RequestName& request, const void* params) {
     const Field& field = *requestRootType().find(request.group)->record->find(request.name);
@@ -138,9 +177,11 @@ AppliedAnswer applyAnswer(const std::string& json, StateTree& state) {
     if ((set && !set->is_object()) || (update && !update->is_object())) return {.defect = "its state is no object"};
 
     AppliedAnswer applied;
+    OwnRecordKeeper ownRecord(state);
     Decoder decoder(/*logUnknownFields=*/false, state.ranges());
     if (set) decoder.readGroups(*set, state.root(), Decoder::Mode::Set, applied.arrived);
     if (update) decoder.readGroups(*update, state.root(), Decoder::Mode::Update, applied.arrived);
+    ownRecord.hold(applied.arrived);
     return applied;
 }
 

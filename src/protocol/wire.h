@@ -61,7 +61,12 @@ struct AppliedAnswer {
 
 /// Changes the tree only if the answer is sound and no refusal. The subscribers are not told. A text with room to
 /// spare after its end, as most that have been received or built piece by piece have, is parsed without a copy.
+/// Once the tree holds a session, the player's own record (`user.user`) takes nothing that makes it name another
+/// player than the session's, or none: it stays as it was, and the rest of the answer is taken.
 AppliedAnswer applyAnswer(const std::string& json, StateTree& state);
+
+/// The player whom the tree's session names (`loginMod.loginAccount`), once a login has brought a player's id.
+std::optional<double> sessionPlayer(const StateTree& state);
 
 /// The start of a text that may be broken anywhere, with the values of tokens, keys and passwords blanked.
 std::string redacted(std::string_view text, std::string_view sessionToken);

@@ -1,6 +1,5 @@
 #include "services/login.h"
 
-#include <cmath>
 #include <memory>
 #include <random>
 
@@ -18,6 +17,7 @@
 #include "protocol/records/system.h"
 #include "protocol/records/user.h"
 #include "protocol/state_tree.h"
+#include "protocol/wire.h"
 #include "services/commands/login_command.h"
 #include "services/player_proxy.h"
 #include "services/shortcuts.h"
@@ -44,8 +44,7 @@ std::string deviceAccount() {
 }
 
 bool hasSession(const StateTree& state) {
-    const SCT_SC_LoginAccount& account = state.get(sc::loginMod.loginAccount);
-    return account.uid >= 1 && account.uid == std::floor(account.uid) && !account.token.empty();
+    return wire::sessionPlayer(state) && !state.get(sc::loginMod.loginAccount).token.empty();
 }
 
 /// A server that answers with something else than it was asked for must not let the player in: the game would

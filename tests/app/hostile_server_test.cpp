@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -114,6 +115,49 @@ TEST(HostileServer, AnImpossiblePlayerNumberLeavesTheOneBeforeStanding) {
             log.lines(), [](const std::string& line) { return line.find("SCT_UserInfo.coin") != std::string::npos; }),
         1)
         << "once";
+}
+
+struct OwnRecordCase {
+    const char* name;
+    const char* part;  ///< "set" or "update"
+    json record;       ///< what the answer holds as the player's own record
+};
+
+// The player's own record names the session's player whatever an answer holds there: one that names no player, or
+// another, leaves the one before standing, and the rest of the answer is taken.
+TEST(HostileServer, APlayerRecordOfNoPlayerOrAnotherLeavesTheOwnOneStanding) {
+    const OwnRecordCase cases[] = {
+        {"set without an id", "set", {{"name", "Stranger"}, {"coin", 1}, {"level", 3}}},
+        {"an id of none", "update", {{"uid", 0}, {"coin", 1}}},
+        {"another player's id", "update", {{"uid", 2e9}, {"name", "Stranger"}, {"coin", 1}}},
+    };
+    const LogCapture log;
+    SpoilingLine line;
+    const LoopbackListener listener(line);
+    Game game({.serverUrl = listener.url()});
+    const SCT_UserInfo before = dorv().state().get(sc::user.user);
+    ASSERT_TRUE(hasAccount(dorv().state()));
+
+    double strength = 1000;
+    for (const OwnRecordCase& spoilt : cases) {
+        SCOPED_TRACE(spoilt.name);
+        line.spoils["user.adok"] = [&](const std::string& meant, const std::string&) {
+            json answer = json::parse(meant);
+            answer[spoilt.part]["user"]["user"] = spoilt.record;
+            answer["update"]["user"]["ep"] = {{"e1", ++strength}};
+            return answer.dump();
+        };
+        send(cs::user::adok, {});
+        game.settle();
+        const SCT_UserInfo& after = dorv().state().get(sc::user.user);
+        EXPECT_EQ(std::tie(after.uid, after.name, after.coin, after.level),
+                  std::tie(before.uid, before.name, before.coin, before.level));
+        EXPECT_TRUE(hasAccount(dorv().state()));
+        EXPECT_FALSE(dorv().isActivate(kLoginView));
+        EXPECT_EQ(dorv().state().get(sc::user.ep).e1, strength) << "the rest of the answer is taken";
+    }
+    EXPECT_THAT(log.lines(), Contains(HasSubstr("The player's own record came naming another player")));
+    EXPECT_THAT(log.missing(), IsEmpty());
 }
 
 const Spoil kSessionEnded = [](const std::string&, const std::string&) {

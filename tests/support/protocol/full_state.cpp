@@ -1,6 +1,8 @@
 #include "support/protocol/full_state.h"
 
 #include "protocol/codec.h"
+#include "protocol/records/login.h"
+#include "protocol/records/user.h"
 #include "protocol/state_tree.h"
 #include "protocol/wire.h"
 
@@ -29,8 +31,10 @@ void RecordFiller::fill(const RecordType& type, void* record) const {
 
 std::string fullStateAnswer() {
     Random random(1);
-    const StateTree state;
+    StateTree state;
     RecordFiller{random}.fill(stateRootType(), state.root());
+    // As a sound server's: the player's own record is that of the session's player.
+    state.get(sc::user.user).uid = state.get(sc::loginMod.loginAccount).uid;
     return wire::writeAnswer(recordToJson(stateRootType(), state.root()), "{}");
 }
 

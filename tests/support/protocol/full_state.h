@@ -18,7 +18,7 @@ struct RecordFiller {
     void fill(const tolmData::RecordType& type, void* record) const;
 };
 
-/// An answer that sets every field of the state tree, with two elements in every list.
+/// An answer that sets every field of the state tree, with two elements in every list, for the player of its session.
 std::string fullStateAnswer();
 
 }  // namespace kingdom
