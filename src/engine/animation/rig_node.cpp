@@ -223,6 +223,22 @@ bool RigNode::takePoseOfPeer() {
     return true;
 }
 
+// Inlined: as a call, its test cost about as much as the sines and cosines that it saves, in figures whose bones
+// nearly all turn.
+[[gnu::always_inline]] inline const Affine& RigNode::turnOf(std::size_t bone, const float* values) {
+    BoneTurn& turn = boneTurns_[bone];
+    const float rotation = values[Rig::Rotation];
+    const Vec2 scale{values[Rig::ScaleX], values[Rig::ScaleY]};
+    const std::array bits{std::bit_cast<std::uint32_t>(rotation), std::bit_cast<std::uint32_t>(scale.x),
+                          std::bit_cast<std::uint32_t>(scale.y)};
+    if (turn.known && turn.bits[0] == bits[0] && turn.bits[1] == bits[1] && turn.bits[2] == bits[2]) [[likely]]
+        return turn.placing;
+    turn.bits = bits;
+    turn.known = true;
+    turn.placing = Affine::placing({}, rotation, scale);
+    return turn.placing;
+}
+
 void RigNode::workOutPose() {
     pose_ = *restPose_;
     for (const Track& track : tracks_) {
@@ -241,20 +257,6 @@ void RigNode::workOutPose() {
         boneTransforms_[index] = (bone.parent == Rig::kNone ? rigToNode_ : boneTransforms_[bone.parent]) * own;
     }
     placeParts();
-}
-
-const Affine& RigNode::turnOf(std::size_t bone, const float* values) {
-    BoneTurn& turn = boneTurns_[bone];
-    const float rotation = values[Rig::Rotation];
-    const Vec2 scale{values[Rig::ScaleX], values[Rig::ScaleY]};
-    const std::array bits{std::bit_cast<std::uint32_t>(rotation), std::bit_cast<std::uint32_t>(scale.x),
-                          std::bit_cast<std::uint32_t>(scale.y)};
-    if (turn.known && turn.bits[0] == bits[0] && turn.bits[1] == bits[1] && turn.bits[2] == bits[2])
-        return turn.placing;
-    turn.bits = bits;
-    turn.known = true;
-    turn.placing = Affine::placing({}, rotation, scale);
-    return turn.placing;
 }
 
 void RigNode::placeParts() {
