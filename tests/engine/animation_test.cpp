@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <fmt/core.h>
 
@@ -212,6 +213,62 @@ TEST_F(AnimationTest, AFigureMirroredOrTurnedByItsNodeShowsItsPartsWhereTheNodeP
         man.setScale(test.scale.x, test.scale.y);
         man.setRotation(test.degrees);
         EXPECT_THAT(pixel(kFoot + test.hand), IsColor(kGreen));
+        man.removeFromParent();
+    }
+}
+
+TEST_F(AnimationTest, AFigureBesideAnotherOfItsRigShowsItsOwnPose) {
+    // A figure that stands as the one of its rig posed before it takes that one's parts. Each case differs from the
+    // first figure in one thing that the pose depends on, and must draw as it would alone.
+    struct Case {
+        const char* how;
+        float scale;
+        std::function<void(SkeletonAnimation&)> start;
+    };
+    const auto walk = [](SkeletonAnimation& man) { man.setAnimation(0, "walk", true); };
+    const Case cases[] = {
+        {"alike", 1, walk},
+        {"of twice the size", 2, walk},
+        {"in another skin", 1,
+         [&](SkeletonAnimation& man) {
+             walk(man);
+             man.setSkin("gloved");
+         }},
+        {"at another speed", 1,
+         [&](SkeletonAnimation& man) {
+             walk(man);
+             man.setTimeScale(0.5);
+         }},
+        {"waving too", 1,
+         [&](SkeletonAnimation& man) {
+             walk(man);
+             man.setAnimation(1, "wave", false);
+         }},
+    };
+    // The corners and texture coordinates of the last figure's two parts.
+    const auto drawn = [&] {
+        const QuadStore& quads = director.buildDrawList().quads();
+        std::vector<Vec2> points;
+        for (std::size_t index = quads.size() - 2; index < quads.size(); ++index) {
+            for (const Vertex& corner : quads[index]) points.insert(points.end(), {corner.position, corner.uv});
+        }
+        return points;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        SkeletonAnimation& alone = skeleton(test.scale);
+        test.start(alone);
+        wait(0.3);
+        const std::vector<Vec2> expected = drawn();
+        alone.removeFromParent();
+
+        SkeletonAnimation& first = skeleton();
+        SkeletonAnimation& man = skeleton(test.scale);
+        walk(first);
+        test.start(man);
+        wait(0.3);
+        EXPECT_EQ(drawn(), expected);
+        first.removeFromParent();
         man.removeFromParent();
     }
 }

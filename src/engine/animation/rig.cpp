@@ -1,7 +1,9 @@
 #include "engine/animation/rig.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/core.h>
 
@@ -79,6 +81,15 @@ bool holdsOneValue(const Rig::Timeline& timeline) {
     const float first = timeline.keys.front().value;
     return std::isfinite(first) &&
            std::ranges::all_of(timeline.keys, [first](const Rig::Timeline::Key& key) { return key.value == first; });
+}
+
+/// The same, with 0 and -0 told apart, as a pose that takes the number without easing it must be the pose that the
+/// ease would give.
+bool holdsOneNumber(const Rig::Timeline& timeline) {
+    const auto bits = std::bit_cast<std::uint32_t>(timeline.keys.front().value);
+    return holdsOneValue(timeline) && std::ranges::all_of(timeline.keys, [bits](const Rig::Timeline::Key& key) {
+               return std::bit_cast<std::uint32_t>(key.value) == bits;
+           });
 }
 
 /// Keeps the first fault and reads on with harmless values, so that no step needs to test the one before.
@@ -209,6 +220,7 @@ private:
                 known = true;
                 Rig::Timeline timeline{values + channel.value, name == "part" ? Ease::Step : ease};
                 readKeys(keys, channel, clip, timeline);
+                timeline.holdsOneNumber = holdsOneNumber(timeline);
                 clip.changesLooks = clip.changesLooks || (ofSlot && !holdsOneValue(timeline));
                 clip.timelines.push_back(std::move(timeline));
             }
@@ -247,7 +259,7 @@ private:
 
 }  // namespace
 
-float Rig::Timeline::at(double time) const {
+float Rig::Timeline::between(double time) const {
     const auto next =
         std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& key) { return t < key.time; });
     if (next == keys.begin()) return next->value;

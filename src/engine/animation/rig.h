@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "base/string_tools.h"
+#include "base/weak.h"
 #include "engine/geometry.h"
 
 namespace kingdom {
 
+class RigNode;
 class Texture;
 
 /// A jointed figure or effect with its animations, shared by all nodes that show it. docs/art.md describes its files.
@@ -50,8 +52,14 @@ struct Rig {
         std::size_t target = 0;
         Ease ease = Ease::Smooth;
         std::vector<Key> keys;  ///< at least one, by time
+        /// Whether every key holds the same finite number, to the bit, which every ease gives at every moment.
+        bool holdsOneNumber = false;
 
-        float at(double time) const;
+        float at(double time) const { return holdsOneNumber ? keys.front().value : between(time); }
+
+    private:
+        /// The number at that time, eased between the keys on either side of it.
+        float between(double time) const;
     };
 
     struct Clip {
@@ -79,6 +87,11 @@ struct Rig {
     /// How far from the origin a part of any pose may lie at the most, so that a figure out of view needs no pose.
     /// A rig read from files has it; for any other it is unbounded.
     float reach = std::numeric_limits<float>::infinity();
+
+    /// The figure that worked out a pose of this rig last. Another that stands as it does, at the same moment of the
+    /// same animations, as the enemies of a board do that began to stand together, takes its parts from it instead of
+    /// working them out again. Not a part of what the files describe.
+    mutable Weak<const RigNode> lastPosed;
 };
 
 /// A rig without its texture, or a message that says what is wrong with the files.

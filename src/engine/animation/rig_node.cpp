@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "base/log.h"
@@ -30,6 +32,7 @@ RigNode::RigNode(std::shared_ptr<const Rig> rig, Vec2 origin, float rigScale)
       restPose_(&rig_->restPose),
       tracks_(kTrackCount),
       boneTransforms_(rig_->bones.size()),
+      boneTurns_(rig_->bones.size()),
       parts_(rig_->slots.size()) {
     const float reach = rig_->reach;
     for (std::size_t corner = 0; corner < reached_.size(); ++corner) {
@@ -135,18 +138,19 @@ void RigNode::tick(double dt) {
         handler(std::string(clip->name));
         if (!self) return;
     }
-    if (poseIsStale_) markPosed();
+    const Director& director = Director::current();
+    if (poseIsStale_) markPosed(director);
     drawnSinceTick_ = false;
-    framesDrawnAtTick_ = Director::current().framesDrawn();
+    framesDrawnAtTick_ = director.framesDrawn();
 }
 
-bool RigNode::canBeSeen() const {
+bool RigNode::canBeSeen(const Director& director) const {
     // A figure that showed in the last frame most likely shows in the next. One that did not is posed by drawing, if
     // it comes to be drawn: so is one that the frames drawn since the last tick left out, hidden or culled with what
     // holds it, such as a figure in a box of a map beyond the edge of its view.
     if (drawnSinceTick_) return seenWhenDrawn_;
-    if (Director::current().framesDrawn() != framesDrawnAtTick_) return false;
-    return isShown() && canMeet({Vec2{}, Director::current().size()}, worldTransform());
+    if (director.framesDrawn() != framesDrawnAtTick_) return false;
+    return isShown() && canMeet({Vec2{}, director.size()}, worldTransform());
 }
 
 bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
@@ -156,10 +160,10 @@ bool RigNode::canMeet(const Rect& view, const Affine& nodeToWorld) const {
     return CornerPlacing(nodeToWorld, view).place(reached_, placed);
 }
 
-void RigNode::markPosed() {
+void RigNode::markPosed(const Director& director) {
     // A pose that only moves the parts, as nearly every frame of a looping clip does, lets the record write their
     // corners alone. One that shows, hides, swaps or fades a part, or that is left to drawing, is a repaint.
-    if (canBeSeen() && !updatePose()) {
+    if (canBeSeen(director) && !updatePose()) {
         markTurnedMoved();
         return;
     }
@@ -174,7 +178,68 @@ void RigNode::markStale() {
 
 bool RigNode::updatePose() {
     if (!std::exchange(poseIsStale_, false)) return false;
-    const bool looksKept = keepsLooks();
+    const PoseSource source = poseSource();
+    const bool looksKept = keepsLooks(source);
+    // A time that did not move on, as for a figure played at no speed, leaves every part where it stands.
+    if (source == posedFrom_) return false;
+    posedFrom_ = source;
+    if (takePoseOfPeer()) return !looksKept;
+    workOutPose();
+    if (rig_->lastPosed.get() != this) rig_->lastPosed = this;
+    return !looksKept;
+}
+
+RigNode::PoseSource RigNode::poseSource() const {
+    PoseSource source{restPose_};
+    source.texture = rig_->texture->size().isEmpty() ? nullptr : rig_->texture.get();
+    for (std::size_t track = 0; track < kTrackCount; ++track) {
+        source.clips[track] = tracks_[track].current.clip;
+        if (source.clips[track]) source.times[track] = tracks_[track].time;
+    }
+    return source;
+}
+
+bool RigNode::keepsLooks(const PoseSource& source) {
+    // A part's looks come from the numbers of its slot, which clips that hold each of them at one value, as most do,
+    // leave as the pose before had them: known from the clips, without a test of each part.
+    if (source.playsAs(posedFrom_)) return clipsKeepLooks_;
+    clipsKeepLooks_ =
+        std::ranges::none_of(source.clips, [](const Rig::Clip* clip) { return clip && clip->changesLooks; });
+    return false;
+}
+
+bool RigNode::takePoseOfPeer() {
+    const RigNode* peer = rig_->lastPosed.get();
+    if (!peer || peer == this || !(peer->posedFrom_ == posedFrom_)) return false;
+    const auto bits = [](const Affine& placing) {
+        return std::bit_cast<std::array<std::uint32_t, sizeof(Affine) / sizeof(float)>>(placing);
+    };
+    const auto peerBits = bits(peer->rigToNode_);
+    const auto ownBits = bits(rigToNode_);
+    for (std::size_t number = 0; number < ownBits.size(); ++number) {
+        if (peerBits[number] != ownBits[number]) return false;
+    }
+    std::copy(peer->parts_.begin(), peer->parts_.end(), parts_.begin());
+    return true;
+}
+
+// Inlined: as a call, its test cost about as much as the sines and cosines that it saves, in figures whose bones
+// nearly all turn.
+[[gnu::always_inline]] inline const Affine& RigNode::turnOf(std::size_t bone, const float* values) {
+    BoneTurn& turn = boneTurns_[bone];
+    const float rotation = values[Rig::Rotation];
+    const Vec2 scale{values[Rig::ScaleX], values[Rig::ScaleY]};
+    const std::array bits{std::bit_cast<std::uint32_t>(rotation), std::bit_cast<std::uint32_t>(scale.x),
+                          std::bit_cast<std::uint32_t>(scale.y)};
+    if (turn.known && turn.bits[0] == bits[0] && turn.bits[1] == bits[1] && turn.bits[2] == bits[2]) [[likely]]
+        return turn.placing;
+    turn.bits = bits;
+    turn.known = true;
+    turn.placing = Affine::placing({}, rotation, scale);
+    return turn.placing;
+}
+
+void RigNode::workOutPose() {
     pose_ = *restPose_;
     for (const Track& track : tracks_) {
         if (!track.current.clip) continue;
@@ -184,34 +249,18 @@ bool RigNode::updatePose() {
     for (std::size_t index = 0; index < rig_->bones.size(); ++index) {
         const Rig::Bone& bone = rig_->bones[index];
         const float* values = &pose_[rig_->boneValues(index)];
-        const Vec2 joint = bone.pivot + Vec2(values[Rig::X], values[Rig::Y]);
-        const Affine own = Affine::placing(joint, values[Rig::Rotation], {values[Rig::ScaleX], values[Rig::ScaleY]}) *
-                           Affine::translation(-bone.pivot);
+        // What Affine::placing gives at the joint.
+        Affine placed = turnOf(index, values);
+        placed.tx = bone.pivot.x + values[Rig::X];
+        placed.ty = bone.pivot.y + values[Rig::Y];
+        const Affine own = placed * Affine::translation(-bone.pivot);
         boneTransforms_[index] = (bone.parent == Rig::kNone ? rigToNode_ : boneTransforms_[bone.parent]) * own;
     }
     placeParts();
-    return !looksKept;
-}
-
-bool RigNode::keepsLooks() {
-    // A part's looks come from the numbers of its slot, which clips that hold each of them at one value, as most do,
-    // leave as the pose before had them: known from the clips, without a test of each part.
-    bool sameClips = restPose_ == posedRestPose_;
-    for (std::size_t track = 0; track < kTrackCount; ++track)
-        sameClips &= tracks_[track].current.clip == posedClips_[track];
-    if (sameClips) return clipsKeepLooks_;
-    posedRestPose_ = restPose_;
-    clipsKeepLooks_ = true;
-    for (std::size_t track = 0; track < kTrackCount; ++track) {
-        const Rig::Clip* clip = tracks_[track].current.clip;
-        posedClips_[track] = clip;
-        clipsKeepLooks_ = clipsKeepLooks_ && (!clip || !clip->changesLooks);
-    }
-    return false;
 }
 
 void RigNode::placeParts() {
-    const Texture* texture = rig_->texture->size().isEmpty() ? nullptr : rig_->texture.get();
+    const Texture* texture = posedFrom_.texture;
     for (std::size_t index = 0; index < rig_->slots.size(); ++index) {
         const Rig::Slot& slot = rig_->slots[index];
         const float* values = &pose_[rig_->slotValues(index)];

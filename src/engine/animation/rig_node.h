@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 
 namespace kingdom {
 
+class Director;
+
 /// What the skeletal player and the frame-animation player share: it plays a rig's clips on tracks and draws the pose.
 /// Time passes while the node is in the scene, visible or not. A clip that has ended holds its last pose.
 /// The pose is worked out in the update, and only for a figure that can be seen: one that showed when it was last
@@ -21,7 +24,8 @@ namespace kingdom {
 /// posed nor drawn. Each slot is kept as the picture that it shows, placed within the node (`DrawList::TurnedPicture`),
 /// so that the frame's record places the parts again straight from the pose. A pose that only moves the parts, as
 /// those of a clip that shows and fades nothing do, is marked as a move of the node: the record writes only their
-/// corners again.
+/// corners again. Of figures of one rig that stand alike in their nodes, at the same moment of the same animations, as
+/// a board's enemies do that began to stand together, one works the pose out and the others take its parts.
 class RigNode : public Node {
 public:
     /// Told the name of an animation that has played to its end; one that loops never does.
@@ -64,6 +68,7 @@ protected:
     void seek(int track, double seconds);
     /// Ends every track and leaves the figure as it stands.
     void freeze();
+    /// One of the rig's own poses, which lives as long as the rig: figures are told apart by which they stand in.
     void setRestPose(const std::vector<float>& pose);
 
     /// A clone plays on from the same moment, without the handler.
@@ -75,6 +80,35 @@ protected:
     void tick(double dt) override;
 
 private:
+    /// What a pose is worked out from, besides the rig and where it stands in the node. Figures of one rig that stand
+    /// alike in their nodes and agree in these have the same parts, to the bit.
+    struct PoseSource {
+        const std::vector<float>* restPose = nullptr;
+        std::array<const Rig::Clip*, kTrackCount> clips{};
+        std::array<double, kTrackCount> times{};  ///< 0 on a track without a clip
+        const Texture* texture = nullptr;         ///< null while the rig's has no size
+
+        // Element by element: GCC 12 compares arrays by a call of memcmp, which costs more than the comparisons.
+
+        /// Whether the two play the same clips on the same rest pose and texture, whatever their times.
+        bool playsAs(const PoseSource& other) const {
+            if (restPose != other.restPose || texture != other.texture) return false;
+            for (std::size_t track = 0; track < kTrackCount; ++track) {
+                if (clips[track] != other.clips[track]) return false;
+            }
+            return true;
+        }
+        /// Times compared as bits, as the pose depends on them: 0 and -0 are two.
+        bool operator==(const PoseSource& other) const {
+            if (!playsAs(other)) return false;
+            for (std::size_t track = 0; track < kTrackCount; ++track) {
+                if (std::bit_cast<std::uint64_t>(times[track]) != std::bit_cast<std::uint64_t>(other.times[track]))
+                    return false;
+            }
+            return true;
+        }
+    };
+
     struct Track {
         Playback current;
         std::vector<Playback> queue;
@@ -89,15 +123,21 @@ private:
     static bool isTrack(int track) { return track >= 0 && track < kTrackCount; }
     /// Gives whether a part's looks may have changed: what it shows, its region or its opacity.
     bool updatePose();
-    /// Whether the pose about to be worked out gives every part the looks that the last one gave it.
-    bool keepsLooks();
+    PoseSource poseSource() const;
+    /// Whether the pose about to be worked out from `source` gives every part the looks that the last one gave it.
+    bool keepsLooks(const PoseSource& source);
+    /// Takes the parts of the figure of the rig that was posed last, when it stands as this one is to stand.
+    bool takePoseOfPeer();
+    void workOutPose();
     void placeParts();
     /// Marks a pose that a tick left stale for the frame's record, as a move of the parts or a repaint.
-    void markPosed();
+    void markPosed(const Director& director);
     void markStale();
     /// Whether any part of any pose could meet `view` under that transform of the node's, edges included.
     bool canMeet(const Rect& view, const Affine& nodeToWorld) const;
-    bool canBeSeen() const;
+    bool canBeSeen(const Director& director) const;
+    /// Affine::placing at the origin by the bone's turn and scale among `values`, its numbers of the pose.
+    const Affine& turnOf(std::size_t bone, const float* values);
 
     std::shared_ptr<const Rig> rig_;
     Affine rigToNode_;
@@ -115,12 +155,19 @@ private:
     /// The director's count of frames drawn at the last tick: whether a frame that did not draw it has been drawn.
     std::uint64_t framesDrawnAtTick_ = 0;
     std::vector<float> pose_;
-    /// What the pose was worked out from, beside the times, so that the next can tell whether it may change looks,
-    /// and whether those clips change none as they play.
-    const std::vector<float>* posedRestPose_ = nullptr;
-    std::array<const Rig::Clip*, kTrackCount> posedClips_{};
+    /// What the parts were worked out from, so that the next pose can tell whether it may change looks, and whether
+    /// those clips change none as they play.
+    PoseSource posedFrom_;
     bool clipsKeepLooks_ = false;
-    std::vector<Affine> boneTransforms_;          // from the resting figure to the posed one in the node
+    std::vector<Affine> boneTransforms_;  // from the resting figure to the posed one in the node
+    /// A bone's turn and scale as its transform was last worked out from them, so that a pose that keeps them, as
+    /// most bones of most animations do, takes no sine or cosine of them again.
+    struct BoneTurn {
+        std::array<std::uint32_t, 3> bits{};  ///< of the turn and the two scales
+        bool known = false;
+        Affine placing;
+    };
+    std::vector<BoneTurn> boneTurns_;
     std::vector<DrawList::TurnedPicture> parts_;  ///< one for each slot, as the pose shows it; never reallocated
 };
 
