@@ -1,7 +1,9 @@
 #include "base/number.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <fmt/core.h>
@@ -24,6 +26,14 @@ Integer narrowed(double number) {
 
 std::string numberText(double number) {
     if (number == 0) return "0";  // also for -0
+    // Whole numbers of fewer than fifteen digits, most of those written, are written as they are, without the search
+    // for the shortest digits that a fraction needs.
+    constexpr double kPlainBelow = 1e14;
+    if (std::abs(number) < kPlainBelow && number == std::trunc(number)) {
+        std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::int64_t>(number));
+        return std::string(digits.data(), end.ptr);
+    }
     return fmt::format("{:.14g}", number);
 }
 

@@ -26,6 +26,14 @@ constexpr std::size_t kLargestSpotPooled = 64;
 /// 4 KB.
 constexpr std::size_t kLargestMeshPooled = 4096;
 
+/// The most blocks in a chunk of the pools of nodes and of meshes, which grow with every row of a list that is built.
+/// Left to double, a pool's chunks grew to megabytes (11.8 MB for the pictures of the chat's rows, in a glide through
+/// 2,513 rows whose nodes took 41 MB of chunks of 64 MB), most of the last of them unused but for the map of its
+/// blocks that the pool keeps at its end, which brings in a fresh huge page. At 128, 96 KB of pictures and 256 KB of
+/// buttons, the glide's peak resident set was 162 MB instead of 185, and the frames of the scenes and screens were
+/// level with those of pools left to double.
+constexpr std::size_t kMostBlocksPerGrowingChunk = 128;
+
 /// The pages that the kernel may back whole, in bytes.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 /// The pools ask for chunks twice as large each time; from this size on they come from regions of huge pages.
@@ -121,8 +129,11 @@ HugePageChunks* hugePageChunks() {
 /// that: opening the stickman's board spent 2.8 % of its time in the pools before and 1.1 % after.
 class LockedPools final : public std::pmr::memory_resource {
 public:
-    LockedPools(std::size_t largestPooled, std::pmr::memory_resource* upstream)
-        : pools_({.largest_required_pool_block = largestPooled}, upstream) {}
+    /// `mostBlocksPerChunk` 0 leaves it to the standard's pools, which double a pool's chunks up to thousands of
+    /// blocks.
+    LockedPools(std::size_t largestPooled, std::pmr::memory_resource* upstream, std::size_t mostBlocksPerChunk = 0)
+        : pools_({.max_blocks_per_chunk = mostBlocksPerChunk, .largest_required_pool_block = largestPooled}, upstream) {
+    }
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override {
@@ -155,7 +166,7 @@ std::pmr::memory_resource* smallBlocks() {
 std::pmr::memory_resource* lineBlocks() {
     if constexpr (kSanitized) return std::pmr::new_delete_resource();
     // Never destroyed, as above. The pools hand out their blocks aligned to whole lines when asked to.
-    static auto* const pools = new LockedPools(kLargestLinePooled, hugePageChunks());
+    static auto* const pools = new LockedPools(kLargestLinePooled, hugePageChunks(), kMostBlocksPerGrowingChunk);
     return pools;
 }
 
@@ -169,7 +180,7 @@ std::pmr::memory_resource* spotBlocks() {
 std::pmr::memory_resource* meshBlocks() {
     if constexpr (kSanitized) return std::pmr::new_delete_resource();
     // Never destroyed, as above.
-    static auto* const pools = new LockedPools(kLargestMeshPooled, hugePageChunks());
+    static auto* const pools = new LockedPools(kLargestMeshPooled, hugePageChunks(), kMostBlocksPerGrowingChunk);
     return pools;
 }
 

@@ -35,8 +35,9 @@ public:
     void addSearchPath(std::string folder);
 
     bool exists(std::string_view path) const { return fullPath(path).has_value(); }
-    /// Where the file lies on disk.
-    std::optional<std::string> fullPath(std::string_view path) const { return fullPath(path, {}); }
+    /// Where the file lies on disk, which asks the disk nothing once the path is known. (A bare `{}` for the check
+    /// would choose a kind of file instead, and measure the file again at every call.)
+    std::optional<std::string> fullPath(std::string_view path) const { return fullPath(path, Check{}); }
     /// The first of the files at `path` that `check` passes. The last one is not checked: with nothing behind it,
     /// it is the caller's to report.
     std::optional<std::string> fullPath(std::string_view path, const Check& check) const;

@@ -54,8 +54,18 @@ TEST(Utf8, PlayerTextLosesWhatIsNotSeenButSteers) {
 }
 
 TEST(Numbers, PrintWithFourteenDigitsAndNoNeedlessPoint) {
-    const std::pair<double, const char*> cases[] = {
-        {2, "2"}, {6.5, "6.5"}, {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {99999999999999, "99999999999999"}, {1e15, "1e+15"}};
+    const std::pair<double, const char*> cases[] = {{2, "2"},
+                                                    {6.5, "6.5"},
+                                                    {-0.0, "0"},
+                                                    {0.1 + 0.2, "0.3"},
+                                                    {99999999999999, "99999999999999"},
+                                                    {1e15, "1e+15"},
+                                                    {-99999999999999, "-99999999999999"},
+                                                    {1e14, "1e+14"},
+                                                    {123456789012345, "1.2345678901234e+14"},
+                                                    {-7, "-7"},
+                                                    {1e300, "1e+300"},
+                                                    {-2.5, "-2.5"}};
     for (const auto& [number, text] : cases) EXPECT_EQ(numberText(number), text);
 }
 

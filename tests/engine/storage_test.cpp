@@ -40,6 +40,10 @@ TEST(Files, WhatTheFoldersHoldIsAskedOnceAndAStoredFileIsSeenAtOnce) {
 
     ASSERT_TRUE(files.write("art/late.png", "downloaded"));
     EXPECT_EQ(files.read("art/late.png", FileKind::Picture), "downloaded");
+    // Nor is a file found asked for again, not even for its size, when all that is asked is whether it is there.
+    std::filesystem::remove(dir.path("user/art/late.png"));
+    EXPECT_TRUE(files.exists("art/late.png"));
+    EXPECT_TRUE(files.fullPath("art/late.png"));
 
     // Paths come from data too: past the bound, what was remembered is forgotten and asked again.
     EXPECT_FALSE(files.exists("art/other.png"));

@@ -26,6 +26,16 @@ constexpr std::size_t kMaxName = 24;
 constexpr std::size_t kMaxText = 4 * kInputMax;
 constexpr double kLatestStamp = 253'402'214'400;  // the end of the year 9999
 
+/// ASCII has no marks, nothing that steers and no noncharacter, and is one character a byte: most names and messages
+/// are such, and pass the checks below as they are, which a row then need not make.
+bool isAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+bool isPrintableAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char byte) { return byte >= ' ' && byte <= '~'; });
+}
+
 }  // namespace
 
 int ChatMessage::kind() const {
@@ -37,10 +47,12 @@ bool ChatMessage::isEnvelope() const {
 }
 
 std::string shownName(std::string_view name) {
+    if (name.size() <= kMaxName && isPrintableAscii(name)) return std::string(name);
     return tools::filterSpecChars(utf8::repaired(segments::wholeLetters(name, kMaxName)));
 }
 
 std::string shownText(std::string_view text) {
+    if (text.size() <= kMaxText && isAscii(text)) return std::string(text);
     // Line breaks and tabs stay in a message; what steers it or has no glyph goes.
     constexpr auto unseen = [](char32_t code) { return utf8::isSteering(code) || utf8::isNoncharacter(code); };
     return utf8::without(utf8::repaired(segments::wholeClusters(segments::withFewMarks(text), kMaxText)), unseen);

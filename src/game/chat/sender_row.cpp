@@ -157,8 +157,11 @@ void SenderRow::placeLabel(RichLabel& label) {
 }
 
 Size SenderRow::setChatLabel(std::string_view text, std::optional<float> widest) {
+    return setShownLabel(kingdom::shownText(text), widest);
+}
+
+Size SenderRow::setShownLabel(std::string_view shown, std::optional<float> widest) {
     const float width = std::min(kTextWidth, widest.value_or(widestBubble()) - kBubblePadding.width);
-    const std::string shown = kingdom::shownText(text);
     auto& plain = part<Text>("tBg1/Text_1");
     const std::optional<std::string> markup = emojiMarkup(shown, width, context_.bubbleWords);
     plain.setVisible(!markup);

@@ -34,6 +34,8 @@ protected:
     /// Shows outside text in the bubble, with its emoji as pictures, wrapped to fit a bubble of at most `widest`
     /// (`widestBubble()` if not given). Gives the room that it takes.
     Size setChatLabel(std::string_view text, std::optional<float> widest = {});
+    /// The same for text that has passed `shownText` already.
+    Size setShownLabel(std::string_view shown, std::optional<float> widest = {});
     /// Puts a label into the bubble's text holder.
     void placeLabel(RichLabel& label);
 

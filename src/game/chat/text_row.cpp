@@ -42,7 +42,8 @@ class TextRow final : public SenderRow {
 public:
     TextRow(RowContext& context, const ChatMessage& message) : SenderRow(context, message, kStandardRowLayout) {
         showTime();
-        if (const auto face = bigFaceIn(kingdom::shownText(chatMsg()))) {
+        const std::string shown = kingdom::shownText(chatMsg());
+        if (const auto face = bigFaceIn(shown)) {
             showBigFace(*face);
             return;
         }
@@ -50,7 +51,7 @@ public:
         part<Widget>("btnR").onClick([this] { chatTranslate(); });
         part<Widget>("btnBad").onClick([this] { report(); });
         refreshReportButton();
-        showText();
+        showText(shown);
     }
 
     void refreshReportButton() override {
@@ -64,10 +65,11 @@ private:
         return translation && translation->state == 1 ? translation->msg : mData_->msg;
     }
 
-    void showText() {
+    /// `shown` is what `shownText` makes of `chatMsg()`.
+    void showText(std::string_view shown) {
         // The report button stands to the right of the bubble, and must stay within the row's room too.
         const float reportReach = kReportButtonOffset.x + part("btnBad").width() / 2;
-        resetChatItemH(setChatLabel(chatMsg(), widestBubble(reportReach)));
+        resetChatItemH(setShownLabel(shown, widestBubble(reportReach)));
         part("btnR").setPosition(Vec2(bubble_.width(), bubble_.height()) + kTranslateButtonOffset);
         part("btnBad").setPosition(Vec2(bubble_.width(), 0) + kReportButtonOffset);
     }
@@ -94,7 +96,7 @@ private:
 
     void chatTranslate() {
         const auto show = whileListed([this] {
-            showText();
+            showText(kingdom::shownText(chatMsg()));
             reportResize();
         });
         if (ChatTranslation* translation = context_.chat.getChatTranInfo(mData_, kTranslationKey)) {

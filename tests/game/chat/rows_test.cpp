@@ -70,6 +70,16 @@ TEST(ChatTexts, AreCutOnlyBetweenWholeCharacters) {
     EXPECT_EQ(shownName(name.substr(1) + "🇩🇪"), name.substr(1) + "🇩🇪");
     const std::string text(596, 't');
     EXPECT_EQ(shownText(text + "👨‍👩‍👧"), text);
+
+    // Plain ASCII at either side of the lengths, and with what a name or a message loses of it.
+    const std::string longest(24, 'n');
+    EXPECT_EQ(shownName(longest), longest);
+    EXPECT_EQ(shownName(longest + "x"), longest);
+    EXPECT_EQ(shownName("Od\x01o\x7F\t"), "Odo");
+    const std::string longestText(600, 't');
+    EXPECT_EQ(shownText(longestText), longestText);
+    EXPECT_EQ(shownText(longestText + "x"), longestText);
+    EXPECT_EQ(shownText("a\tb\nc\x01"), "a\tb\nc\x01");
 }
 
 TEST_F(ChatRowsTest, ANameOfALetterUnderMoreMarksThanANameHoldsKeepsTheLetter) {
