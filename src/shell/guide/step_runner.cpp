@@ -132,7 +132,8 @@ void StepRunner::playStory() {
 
 void StepRunner::update(double dt) {
     if (!running_ && steps_ && !steps_->empty()) begin();
-    if (turnedInto_) controlUnderHand_ = findsControlUnderHand();
+    // The step that ends a guide may have let touches through: the walk over the screen on top is for a running one.
+    if (running_ && turnedInto_) controlUnderHand_ = findsControlUnderHand();
     if (isUp()) secondsUp_ += dt;
     if (isUp() && step_.shuoming == kTimedExplanation && secondsUp_ >= kExplanationSeconds) proceed({});
     refresh();
