@@ -132,7 +132,9 @@ void StepRunner::playStory() {
 
 void StepRunner::update(double dt) {
     if (!running_ && steps_ && !steps_->empty()) begin();
-    if (turnedInto_) controlUnderHand_ = findsControlUnderHand();
+    // Only a step that still lets touches through asks what is under its hand. One that has had its touch stands back
+    // whatever the screen shows, and the one that ends a guide may have been such a step.
+    if (running_ && turnedInto_ && mTurnInto) controlUnderHand_ = findsControlUnderHand();
     if (isUp()) secondsUp_ += dt;
     if (isUp() && step_.shuoming == kTimedExplanation && secondsUp_ >= kExplanationSeconds) proceed({});
     refresh();
