@@ -103,9 +103,12 @@ bool FrameRecord::findStill(const DrawList& list, const Entry& entry, std::uint3
     still.retryAt = passes_ + kStillRetryUnlike;
     // What it keeps of the children that changed since they were found is let go once it would outgrow its room,
     // as each entry gives at most one spot.
-    if (stillSpots_.size() + (entry.shown - (&entry - entries_.data())) > stillSpots_.capacity()) {
+    const std::size_t entries = entry.shown - (&entry - entries_.data());
+    if (stillSpots_.size() + entries > stillSpots_.capacity()) {
         stillSpots_.clear();
         std::fill(stills_.begin(), stills_.end(), StillSubtree{});
+        // A subtree that outgrew the room on its own, after records made again in place, is walked.
+        if (entries > stillSpots_.capacity()) return false;
     }
     const auto spotsFrom = static_cast<std::uint32_t>(stillSpots_.size());
     std::uint32_t inner = group + 1;
