@@ -2492,6 +2492,63 @@ TEST_F(ReplayTest, BlanksAreAtMostHalfTheQuadsThatTheListHeld) {
     EXPECT_EQ(director.buildDrawList().quads().size(), 1000u);
 }
 
+TEST_F(ReplayTest, AGroupThatStandsStillInALayerThatMovesIsFollowedOnceAnyOfItChanges) {
+    // A box of a map that a finger drags sideways: pictures in view, one below the clip, one hidden and a label. While
+    // none of it changes the pass steps over it; each change, and the layer bringing in what lay below, is drawn as a
+    // rebuild draws it, after frames enough for the box to be stepped over again.
+    Node& layer = addLayerInClip();
+    Node& box = layer.add();
+    box.setPosition(10, 30);
+    Node& first = box.add<Sprite>("dot.png");
+    Node& second = box.add<Sprite>("other.png");
+    second.setPosition(30, 0);
+    Node& below = box.add<Sprite>("dot.png");
+    below.setPosition(0, 65);
+    Node& hidden = box.add<Sprite>("dot.png");
+    hidden.setPosition(60, 0);
+    hidden.setVisible(false);
+    Text& label = box.add<Text>("12");
+    label.setPosition(0, 30);
+    Node& inner = box.add();
+    inner.setPosition(60, 30);
+    inner.add<Sprite>("other.png");
+    const auto drag = [&] {
+        for (int frames = 0; frames < 12; ++frames) {
+            layer.setPosition(layer.position() + Vec2(frames < 6 ? 1 : -1, 0));
+            ASSERT_EQ(frame(), "");
+        }
+        ASSERT_TRUE(director.replayedLastFrame());
+    };
+    const struct {
+        const char* step;
+        std::function<void()> make;
+    } steps[] = {
+        {"a picture is tinted",
+         [&] {
+             second.setColor({200, 40, 90});
+         }},
+        {"a picture moves", [&] { first.setPosition(5, 5); }},
+        {"the hidden one shows", [&] { hidden.setVisible(true); }},
+        {"the label is tinted",
+         [&] {
+             label.setColor({10, 250, 10});
+         }},
+        {"a picture held deeper moves", [&] { inner.children().front()->setPosition(3, 3); }},
+        {"the layer brings in the one below", [&] { layer.setPosition(layer.position() + Vec2(0, -10)); }},
+        {"and takes it out again", [&] { layer.setPosition(layer.position() + Vec2(0, 10)); }},
+        {"a picture leaves", [&] { second.removeFromParent(); }},
+        {"the layer takes the box to the clip's edge", [&] { layer.setPosition(layer.position() + Vec2(-50, 0)); }},
+    };
+    drag();
+    for (const auto& [step, make] : steps) {
+        SCOPED_TRACE(step);
+        make();
+        layer.setPosition(layer.position() + Vec2(1, 0));
+        ASSERT_EQ(frame(), "");
+        drag();
+    }
+}
+
 TEST_F(ReplayTest, BlanksWithinALayerThatMovesStandWithItsQuads) {
     // Within a layer in a clip, as a scrolling view holds its content: its first picture, which follows a picture of
     // its material outside it, one of the same material after it, one of another, and a group of a picture and a

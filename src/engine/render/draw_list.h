@@ -425,6 +425,9 @@ public:
     static constexpr Edges kNoBounds{kFar, -kFar, kFar, -kFar};
     /// Bounds that tell nothing, in place of those not worked out: neither `holdsMoved` nor `missesMoved` holds.
     static constexpr Edges kUnknownBounds{-kFar, kFar, -kFar, kFar};
+    /// Whether a box that a node draws itself was kept as one that shows nowhere, as a transparent one: no view holds
+    /// it.
+    static bool showsNowhere(const Edges& box) { return box.left == kBeyond; }
     /// Whether an upright box's quad, as `writeBox` writes its corners, lies in view, as adding it tested.
     inline bool showsBox(const Corners& corners) const;
     /// Whether `redrawPlainPicture` would find the picture in view.

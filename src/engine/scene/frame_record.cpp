@@ -69,6 +69,7 @@ void FrameRecord::begin() {
     recordedChanges_ = changes_;
     recordedTouches_ = touches_;
     culledNodesLeft_ = kMostCulledNodesDrawn;
+    stillsStale_ = true;
     recording_ = this;
 }
 
@@ -78,7 +79,12 @@ void FrameRecord::end(const DrawList& list) {
     // one recorded.
     holds_ = !spoiled_ && !entries_.empty() && open_.empty() && notedQuads_ == list.quads().size() &&
              changes_ == recordedChanges_ && resets_ == recordedResets_;
-    if (holds_) return keepGlyphEdges();
+    if (holds_) {
+        // Room for what the pass finds to stand still, so that a frame written again in place takes no memory.
+        stills_.reserve(groups_.size());
+        stillSpots_.reserve(kStillSpotsPerEntry * entries_.size());
+        return keepGlyphEdges();
+    }
     spoiledTouches_ = recordedTouches_;
     if (spoiled_) return;
     if (changes_ != recordedChanges_ || resets_ != recordedResets_) {

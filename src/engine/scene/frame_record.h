@@ -37,7 +37,9 @@ struct DrawState;
 /// to an upright box or to a stencil's shape (`ClippingNode`). Any other drawing spoils the record. Each node marks
 /// what changed about it (`Node::Marks`), and replaying reads and clears the marks of the nodes that it holds:
 ///
-/// - nothing: the node's quads stay as they are, unwritten;
+/// - nothing: the node's quads stay as they are, unwritten; and where none of the nodes of a group's first children
+///   is marked, and they stay in view or out of it as they were, the pass steps over their entries at once
+///   (`StillSubtree`);
 /// - a move, of the node or of what places it: its corners are worked out again as the full rebuild does, with the
 ///   same arithmetic, and written over the old;
 /// - a new tint, opacity or picture of the same material: its quads are patched in place; a picture under a turned
@@ -263,6 +265,40 @@ private:
     };
     static_assert(offsetof(Group, edgesAfter) + sizeof(Group::edgesAfter) <= 64, "what the pass reads, first");
 
+    /// What the pass knows of the first children of a group, up to the first that it cannot step over: children that
+    /// hold no clip, layer, stencil, culling, part or figure, each of whose nodes is hidden by itself or draws all
+    /// that it would where it lies in view. While none of their nodes is marked and the group stands where it stood,
+    /// their quads stand as they stood, and stay in view or out of it as they were while the box round those drawn
+    /// lies within the clip and the box round where the others would stand lies out of it. The boxes of a dragged
+    /// map are such, up to a figure that one holds, which moves in every frame; the pass then reads a spot for each
+    /// of their nodes and steps past their entries. Found when first met unmarked, and known only while every pass
+    /// since has stepped over them: a pass that walked them may have changed them in any way.
+    struct StillSubtree {
+        DrawList::Edges bounds{};   ///< round their quads, as the list holds them
+        DrawList::Edges outside{};  ///< round what they leave out of view, where it would stand
+        std::uint32_t quads = 0;
+        /// Where the pass goes on after them: the entry, group and edge after the group's subtree where all its
+        /// children stand still, and those of the first that does not otherwise.
+        std::uint32_t until = 0;
+        std::uint32_t groupsUntil = 0;
+        std::uint32_t edgesUntil = 0;
+        /// Its nodes' spots in `stillSpots_`, in drawing order, so that a parent's is read before its children's.
+        std::uint32_t spotsFrom = 0;
+        std::uint32_t spotsTo = 0;
+        /// The pass that last stepped over it, or found it still.
+        std::uint32_t seen = 0;
+        /// The pass before which it is not looked at again, once found not to be still.
+        std::uint32_t retryAt = 0;
+    };
+    /// The fewest entries to step over that it pays to look at: a label's group holds one.
+    static constexpr std::ptrdiff_t kFewestStillEntries = 4;
+    /// Passes until children found not to stand still are looked at again: after they changed or came to the clip's
+    /// edge, and after they were found to hold what the pass cannot step over.
+    static constexpr std::uint32_t kStillRetryAfterChange = 16;
+    static constexpr std::uint32_t kStillRetryUnlike = 128;
+    /// Passes after the record changed until any children are looked at.
+    static constexpr std::uint32_t kStillsAfterRecord = 30;
+
     /// What replaying is doing: writing over the quads where they stand, or adding them anew from some entry on.
     struct Pass {
         DrawList& list;
@@ -411,6 +447,17 @@ private:
     /// it found.
     [[gnu::always_inline]] bool takeOwnBoxes(Pass& pass, const Entry& boxes, const Group& group, bool moved,
                                              std::size_t& next, std::size_t& written);
+    /// Whether the first children of the group at hand, `group`, whose entry is `entry` and which stayed where it
+    /// stood, stand as the last frame drew them from quad `next` and edge `edge` on: what to step over, or null where
+    /// they are to be walked.
+    [[gnu::always_inline]] const StillSubtree* standsStill(const DrawList& list, const Entry& entry,
+                                                           std::uint32_t group, std::size_t next, std::size_t edge);
+    /// Looks at the children as `standsStill` would step over them, and keeps what it finds in `still`.
+    [[gnu::noinline]] bool findStill(const DrawList& list, const Entry& entry, std::uint32_t group, std::size_t next,
+                                     std::size_t edge, StillSubtree& still);
+    bool stillSpotsUnmarked(const StillSubtree& still) const;
+    /// Forgets all that was found to stand still, as the record changed, and looks for none for a while.
+    void forgetStills();
     bool redrawGroup(Pass& pass, Entry*& entry);
     /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `spot` being its node's spot
     /// with its marks as yet unread.
@@ -694,6 +741,18 @@ private:
     /// The count of `touches_` at which the scene spoiled a record.
     std::uint64_t spoiledTouches_ = ~std::uint64_t{0};
     std::uint64_t recordedTouches_ = 0;
+
+    /// For each group, what `standsStill` found of its children, and the spots that it reads; the passes' count.
+    std::vector<StillSubtree> stills_;
+    std::vector<const NodeSpot*> stillSpots_;
+    static constexpr std::size_t kStillSpotsPerEntry = 2;
+    /// From 1, so that no pass follows the one that a subtree not yet looked at was seen in (`StillSubtree::seen`).
+    std::uint32_t passes_ = 1;
+    /// Whether the record changed since `stills_` was made; and whether they are to be made again once the passes
+    /// come to `stillsFrom_`, which none are looked for before.
+    bool stillsStale_ = true;
+    bool stillsAwaited_ = true;
+    std::uint32_t stillsFrom_ = 0;
 
     /// The subtrees recorded again in this pass, in drawing order, and what they recorded.
     std::vector<Retree> retrees_;

@@ -280,6 +280,7 @@ bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder,
 
 void FrameRecord::putRetrees() {
     if (retrees_.empty()) return;
+    stillsStale_ = true;
     // Where each subtree lies in the three vectors, old and new, and by how much what follows it moves.
     std::array<Cut, kMostRetrees> entryCuts;
     std::array<Cut, kMostRetrees> groupCuts;

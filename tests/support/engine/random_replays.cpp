@@ -37,10 +37,16 @@ namespace {
 
 constexpr float kSide = 20;
 constexpr Size kView = kRandomReplayView;
-constexpr int kFramesPerSeed = 120;
+constexpr int kFramesPerSeed = 185;
+/// A stretch of frames in most seeds in which nothing changes but where one holder stands, as a map that a finger
+/// drags: long enough for the record to stand and for the replay to step over what stays still, with changes after.
+/// Passes follow a record for a while before they look for what stands still, so most of the stretch steps over it.
+constexpr int kQuietFrames = 80;
+/// The fewest frames of changes after it, in which what was stepped over changes again.
+constexpr int kFramesAfterQuiet = 20;
 constexpr int kNodesPerScene = 60;
 /// The kinds that `RandomScene::make` makes.
-constexpr int kEngineKinds = 29;
+constexpr int kEngineKinds = 30;
 /// The most frames for which shapes or particles that are mostly hidden show at a time.
 constexpr int kMostFramesFlashed = 6;
 /// Failing seeds named in the message, of all that fail.
@@ -173,6 +179,13 @@ public:
             if (!holder.node || holder.node == &scene_ || !moves) continue;
             holder.node->setPosition(holder.node->position() + Vec2(frame % 2 == 0 ? 1.0f : -1.0f, 0));
         }
+    }
+    /// What moves in a quiet frame: only the holder that `which` picks, if any, as a finger drags a map. A layer's
+    /// content then stands where it stood within it, and all but what the holder holds stands still.
+    void driftOne(int frame, std::uint64_t which) {
+        Thing& holder = holders_[which % holders_.size()];
+        if (!holder.node || holder.node == &scene_) return;
+        holder.node->setPosition(holder.node->position() + Vec2(frame % 2 == 0 ? 1.0f : -1.0f, 0));
     }
 
 private:
@@ -653,6 +666,37 @@ private:
                     {[&effect](Random&) { effect.stop(); }, [&effect](Random&) { effect.restart(); },
                      [&effect](Random& random) { effect.setAutoRemoveOnFinish(random.chance(0.7)); }, flashOf(effect)}};
             }
+            case 29: {
+                // A box of a dragged map: pictures, one mostly hidden, a label and a group of its own, which the
+                // replay steps over while none of it changes; what is added to it later, as a figure, comes after.
+                Node& box = parent.add();
+                box.setContentSize({60, 40});
+                auto& first = box.add<Sprite>("dot.png");
+                auto& second = box.add<Sprite>("other.png");
+                second.setPosition(static_cast<float>(random_.between(1, 3)) * 15, 0);
+                auto& hidden = box.add<Sprite>("dot.png");
+                hidden.setPosition(0, 25);
+                hidden.setVisible(random_.chance(0.3));
+                auto& label = box.add<Text>(kLabels[random_.between(0, 2)]);
+                label.setPosition(20, 30);
+                Node& inner = box.add();
+                inner.setPosition(40, 10);
+                inner.add<Sprite>("other.png");
+                return {&box,
+                        "map box",
+                        {[&first](Random& random) {
+                             first.setColor({200, static_cast<std::uint8_t>(random.between(0, 255)), 90});
+                         },
+                         [&second](Random& random) {
+                             second.setPosition(static_cast<float>(random.between(1, 3)) * 15, 0);
+                         },
+                         [&hidden](Random&) { hidden.setVisible(!hidden.isVisible()); },
+                         [&label](Random& random) { label.setString(kLabels[random.between(0, 2)]); },
+                         [&inner](Random& random) {
+                             inner.setPosition(40, static_cast<float>(random.between(0, 2)) * 10);
+                         }},
+                        true};
+            }
             default: {
                 if (random_.chance(0.5)) {
                     auto figure = SkeletonAnimation::create("figure.json", "figure.atlas");
@@ -739,15 +783,23 @@ RandomReplays::Played RandomReplays::play(std::uint64_t seed, const std::functio
     RandomScene scene(director.scene(), random, makes, moreKinds_);
     scene.build();
     Played played;
+    const int quietFrom =
+        random.chance(0.8) ? random.between(0, kFramesPerSeed - kQuietFrames - kFramesAfterQuiet) : kFramesPerSeed;
+    const std::uint64_t quietHolder = random.next();
     for (int at = 0; at < kFramesPerSeed; ++at) {
+        const bool quiet = at >= quietFrom && at < quietFrom + kQuietFrames;
         std::string made;
-        for (int change = random.between(0, 3); change > 0; --change) {
+        for (int change = quiet ? 0 : random.between(0, 3); change > 0; --change) {
             const std::string what = scene.change();
             ++played.changesMade;
             if (what != kLeftOut) made += " " + what + ";";
         }
         if (!made.empty()) played.changes += fmt::format("\n  frame {}:{}", at, made);
-        scene.drift(at);
+        if (quiet) {
+            scene.driftOne(at, quietHolder);
+        } else {
+            scene.drift(at);
+        }
         played.difference = frame();
         if (!played.difference.empty()) {
             played.frame = at;

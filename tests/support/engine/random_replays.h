@@ -31,8 +31,10 @@ using RandomKind = std::function<RandomThing(Node& parent, Random& random)>;
 /// Random scenes that nest every kind of node that the frame's record follows (clips, culling groups, layers, scroll,
 /// list and page views, stencils' heads, widgets, labels, figures) and those that keep it out (shapes and particles
 /// of their own), changed at random in every way that each kind offers, pressed by a finger that slides off and back
-/// and lets go, and typed into where a field has the focus, with each frame that is written again in place compared
-/// with one built in full. A seed that differs is played again with as few of its changes as still make it differ.
+/// and lets go, and typed into where a field has the focus, with a stretch of most seeds in which only one holder
+/// moves, so that what stands still is stepped over before it changes; each frame that is written again in place is
+/// compared with one built in full. A seed that differs is played again with as few of its changes as still make it
+/// differ.
 class RandomReplays {
 public:
     /// On a stage whose view is `kRandomReplayView`, with the kinds of a later layer besides the engine's own. Writes
