@@ -348,7 +348,7 @@ void FrameRecord::noteLeftOut(const Node& node) {
     entries_.push_back({&node.spot(), open_.back().group, Kind::Hidden, 0, kWasHidden});
 }
 
-bool FrameRecord::drawApart(const DrawList& list, Borrowed<> draw) {
+bool FrameRecord::drawApart(const DrawList& list, BorrowedCall<> draw) {
     const Marker marker = markerHere();
     hidden_.resetWithin(list);
     notedQuads_ = 0;

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/borrowed_call.h"
 #include "engine/geometry.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/node_spot.h"
@@ -458,6 +459,8 @@ private:
     bool stillSpotsUnmarked(const StillSubtree& still) const;
     /// Forgets all that was found to stand still, as the record changed, and looks for none for a while.
     void forgetStills();
+    /// Before each pass: forgets what was found where the record changed, and makes room once the record has stood.
+    void readyStills();
     bool redrawGroup(Pass& pass, Entry*& entry);
     /// Where a group that moved, or whose holder did, stands now under `parentToWorld`, `spot` being its node's spot
     /// with its marks as yet unread.
@@ -576,25 +579,6 @@ private:
     /// Blanks that have left the list, or are about to.
     void dropBlanks(std::size_t count) { blanks_ -= std::min(blanks_, count); }
 
-    /// A callable borrowed for the length of one call, as `drawApart` and `recordInPlace` take what they draw: a
-    /// `std::function` copies a lambda that captures more than two pointers into memory of its own, in a list's glide
-    /// once for each run of rows added and each row's stencil whose content is drawn apart.
-    template <class... Args>
-    class Borrowed {
-    public:
-        template <class Callable>
-        requires(!std::is_same_v<std::remove_cvref_t<Callable>, Borrowed>)
-            Borrowed(Callable&& callable)  // NOLINT(google-explicit-constructor): given the lambda itself
-            : callable_(static_cast<const void*>(&callable)), call_([](const void* callable, Args... args) {
-                  (*static_cast<std::remove_reference_t<Callable>*>(const_cast<void*>(callable)))(args...);
-              }) {}
-        void operator()(Args... args) const { call_(callable_, args...); }
-
-    private:
-        const void* callable_;
-        void (*call_)(const void*, Args...);
-    };
-
     /// A group whose subtree was recorded again while the pass went on over the old one, or a run of its children:
     /// where the old one lies in the record, from its group's entry, group and first edges to the ends of its
     /// subtree, or of the run, which may hold none, and where the new one lies among the `retree` vectors. Its
@@ -638,7 +622,7 @@ private:
     /// the `removed` quads of the old entries that `retree` names, which the pass has passed over; false when it
     /// cannot follow what was drawn, or the pass has recorded `kMostRetrees` already.
     bool recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
-                       Borrowed<DrawList&> draw);
+                       BorrowedCall<DrawList&> draw);
     /// Takes the subtrees recorded again in this pass into the record, in place of the old ones.
     [[gnu::cold]] void putRetrees();
     /// Numbers the new subtree of `retree` for where it goes, once the subtrees before it have moved what follows
@@ -664,7 +648,7 @@ private:
     void backTo(const Marker& marker);
     /// Draws into `hidden_`, within the clip of `list`, what `draw` draws there, and records it as hidden; false, with
     /// none of it recorded, when the record cannot follow it.
-    bool drawApart(const DrawList& list, Borrowed<> draw);
+    bool drawApart(const DrawList& list, BorrowedCall<> draw);
     /// Draws a hidden node into `hidden_` as if it showed, under the open group.
     void drawHidden(const Node& node, const Affine& parentToWorld);
     /// The most nodes of a hidden subtree that are drawn apart to be recorded.

@@ -212,7 +212,7 @@ bool FrameRecord::recordShown(Pass& pass, Entry& entry) {
 }
 
 bool FrameRecord::recordInPlace(Pass& pass, Retree& retree, const Group& holder, std::size_t removed, std::size_t nodes,
-                                Borrowed<DrawList&> draw) {
+                                BorrowedCall<DrawList&> draw) {
     if (retrees_.size() == kMostRetrees) return false;
     if (retrees_.empty()) {
         retreeEntries_.clear();
