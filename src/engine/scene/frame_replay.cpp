@@ -278,6 +278,25 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
         if constexpr (decltype(boxed)::value) ownBoxesAfter(entry, group, moved);
         return true;
     };
+    // A part, such as a button's title, whose node is not marked and whose owner neither moved nor was repainted, and
+    // that neither hid nor left blanks: it stands as it stood, and its group's marks are what `redrawGroup` gives it,
+    // without the call. Every row of a scrolling list holds a few.
+    const auto standingPart = [&](const Entry& part) __attribute__((always_inline)) {
+        const NodeSpot& spot = spotOf(part);
+        Group& group = groups_[groupIndex];
+        const Group& owner = groups_[part.group];
+        if (spot.marks != 0 || group.hidden || group.blanks != 0 ||
+            (owner.marks & (Node::kMovedMark | Node::kRepaintedMark)) != 0) {
+            return false;
+        }
+        group.boxKnown = false;
+        group.hiddenItself = false;
+        group.changedHidden = false;
+        group.marks = static_cast<std::uint8_t>((owner.marks & kShiftedMark) | (group.marks & kCullsMark) |
+                                                turnedMarkOf(group.world));
+        ++groupIndex;
+        return true;
+    };
     // Any other entry, or one that its case above leaves, goes to its own function, which begins from `pass`; false
     // where the list is to be built anew.
     const auto byOwnFunction = [&](Entry * &entry) __attribute__((always_inline)) {
@@ -505,8 +524,10 @@ bool FrameRecord::passOver(Pass& pass, Entry* const from, const Entry* const end
                     }
                     break;
                 }
-                case Kind::Root:
                 case Kind::Part:
+                    if (standingPart(*entry)) continue;
+                    break;
+                case Kind::Root:
                 case Kind::Turned:
                 case Kind::Hidden:
                 case Kind::Clip:
