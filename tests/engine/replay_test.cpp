@@ -2549,6 +2549,51 @@ TEST_F(ReplayTest, AGroupThatStandsStillInALayerThatMovesIsFollowedOnceAnyOfItCh
     }
 }
 
+TEST_F(ReplayTest, AGroupAcrossAClipsEdgeIsFollowedOnceTheEdgeMovesOverIt) {
+    // Boxes of a map across the clip's edges: one at its lower edge, with pictures that the edge cuts, one wholly below
+    // it and a label in view, and one beside its left edge, with a picture wholly beyond it. The pass steps over a box
+    // while the edges that cross it stay where they were on it, and follows it once one moves over it: the layer
+    // rising brings in the picture below, dragged sideways it takes the boxes across the clip's left edge, and after
+    // it was dragged up and down, a jump to the right brings in the picture beyond the edge.
+    Node& layer = addLayerInClip();
+    Node& low = layer.add();
+    low.setPosition(30, 0);
+    for (const float x : {0.0f, 25.0f, 50.0f}) low.add<Sprite>("dot.png").setPosition(x, -8);
+    low.add<Sprite>("other.png").setPosition(25, -40);
+    low.add<Text>("12").setPosition(0, 30);
+    Node& side = layer.add();
+    side.setPosition(0, 40);
+    for (const float x : {-30.0f, 20.0f, 45.0f, 70.0f}) side.add<Sprite>("dot.png").setPosition(x, 0);
+    // Each step moves the layer by `by` a frame, for `frames` frames, and back as long, `turns` times over.
+    const struct {
+        const char* step;
+        Vec2 by;
+        int frames;
+        int turns = 1;
+    } steps[] = {
+        {"dragged to and fro, for frames enough that the boxes are found standing still", {1, 0}, 12, 6},
+        {"the layer rises by a point", {0, 1}, 1},
+        {"and is dragged sideways", {1, 0}, 40},
+        {"it rises to bring in the picture below", {0, 45}, 1},
+        {"and is dragged sideways again", {-1, 0}, 40},
+        {"it sinks to take it out again", {0, -45}, 1},
+        {"it is dragged across the clip's left edge", {-2, 0}, 60},
+        {"and back", {2, 0}, 60},
+        {"it is dragged up and down", {0, 1}, 12, 6},
+        {"it jumps to the right, bringing in the picture beyond the edge", {40, 0}, 1},
+    };
+    for (const auto& [step, by, frames, turns] : steps) {
+        SCOPED_TRACE(step);
+        for (int turn = 0; turn < turns; ++turn) {
+            for (int frame = 0; frame < frames; ++frame) {
+                layer.setPosition(layer.position() + (turn % 2 == 0 ? by : -by));
+                ASSERT_EQ(this->frame(), "") << "in frame " << frame << " of turn " << turn;
+            }
+        }
+        EXPECT_TRUE(director.replayedLastFrame());
+    }
+}
+
 TEST_F(ReplayTest, BlanksWithinALayerThatMovesStandWithItsQuads) {
     // Within a layer in a clip, as a scrolling view holds its content: its first picture, which follows a picture of
     // its material outside it, one of the same material after it, one of another, and a group of a picture and a

@@ -270,11 +270,22 @@ private:
     /// hold no clip, layer, stencil, culling, part or figure, each of whose nodes is hidden by itself or draws all
     /// that it would where it lies in view. While none of their nodes is marked and the group stands where it stood,
     /// their quads stand as they stood, and stay in view or out of it as they were while the box round those drawn
-    /// lies within the clip and the box round where the others would stand lies out of it. The boxes of a dragged
-    /// map are such, up to a figure that one holds, which moves in every frame; the pass then reads a spot for each
-    /// of their nodes and steps past their entries. Found when first met unmarked, and known only while every pass
-    /// since has stepped over them: a pass that walked them may have changed them in any way.
-    struct StillSubtree {
+    /// lies within the clip and the box round where the others would stand lies out of it; or, beside an edge of the
+    /// clip, while each edge that crosses them stays where it was in the pass before, and along the other axis all of
+    /// them lie within the clip, then and now. The boxes of a dragged map are such, up to a figure that one holds,
+    /// which moves in every frame, and so are those that a map dragged sideways holds across the clip's upper or lower
+    /// edge; the pass then reads a spot for each of their nodes and steps past their entries. Found when first met
+    /// unmarked, and known only while every pass since has stepped over them: a pass that walked them may have
+    /// changed them in any way. What every pass that meets the group reads and writes comes first, within a line.
+    struct alignas(32) StillSubtree {
+        /// The pass that last stepped over it, or found it still.
+        std::uint32_t seen = 0;
+        /// The pass before which it is not looked at again, once found not to be still.
+        std::uint32_t retryAt = 0;
+        /// The pass that last met its group's entry, and the clip that it met it under: the pass leaves what it holds
+        /// in view or out of it as that clip has it, whether stepped over or walked.
+        std::uint32_t clipPass = 0;
+        Rect clip;
         DrawList::Edges bounds{};   ///< round their quads, as the list holds them
         DrawList::Edges outside{};  ///< round what they leave out of view, where it would stand
         std::uint32_t quads = 0;
@@ -286,11 +297,8 @@ private:
         /// Its nodes' spots in `stillSpots_`, in drawing order, so that a parent's is read before its children's.
         std::uint32_t spotsFrom = 0;
         std::uint32_t spotsTo = 0;
-        /// The pass that last stepped over it, or found it still.
-        std::uint32_t seen = 0;
-        /// The pass before which it is not looked at again, once found not to be still.
-        std::uint32_t retryAt = 0;
     };
+    static_assert(offsetof(StillSubtree, clip) + sizeof(Rect) <= 32, "what every pass reads, within a line");
     /// The fewest entries to step over that it pays to look at: a label's group holds one.
     static constexpr std::ptrdiff_t kFewestStillEntries = 4;
     /// Passes until children found not to stand still are looked at again: after they changed or came to the clip's
@@ -457,6 +465,9 @@ private:
     [[gnu::noinline]] bool findStill(const DrawList& list, const Entry& entry, std::uint32_t group, std::size_t next,
                                      std::size_t edge, StillSubtree& still);
     bool stillSpotsUnmarked(const StillSubtree& still) const;
+    /// Whether what `still` holds lies in view or out of it as it did under `before`, the clip of the pass before, or,
+    /// where that is not known (null), whether it lies in view or out of it whole.
+    static bool stillInView(const DrawList& list, const StillSubtree& still, const Rect* before);
     /// Forgets all that was found to stand still, as the record changed, and looks for none for a while.
     void forgetStills();
     /// Before each pass: forgets what was found where the record changed, and makes room once the record has stood.

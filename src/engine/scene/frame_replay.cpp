@@ -61,6 +61,11 @@ inline const FrameRecord::StillSubtree* FrameRecord::standsStill(const DrawList&
                                                                  std::size_t edge) {
     if (stillsAwaited_ || entries_.data() + entry.shown - &entry <= kFewestStillEntries) return nullptr;
     StillSubtree& still = stills_[group];
+    // What the group holds is left in view or out of it as this clip has it, stepped over or walked.
+    const bool clipKnown = still.clipPass + 1 == passes_;
+    const Rect before = still.clip;
+    still.clip = list.cullingClip();
+    still.clipPass = passes_;
     if (still.seen + 1 == passes_) {
         if (!stillSpotsUnmarked(still)) {
             still.retryAt = passes_ + kStillRetryAfterChange;
@@ -69,7 +74,7 @@ inline const FrameRecord::StillSubtree* FrameRecord::standsStill(const DrawList&
     } else if (passes_ < still.retryAt || !findStill(list, entry, group, next, edge, still)) {
         return nullptr;
     }
-    if (!list.holdsMoved(still.bounds, {}) || !list.missesMoved(still.outside, {})) {
+    if (!stillInView(list, still, clipKnown ? &before : nullptr)) {
         still.retryAt = passes_ + kStillRetryAfterChange;
         return nullptr;
     }

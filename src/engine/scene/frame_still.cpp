@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/draw_list_rewrite.h"
 #include "engine/scene/frame_record.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_mesh.h"
@@ -35,6 +36,27 @@ bool FrameRecord::stillSpotsUnmarked(const StillSubtree& still) const {
         if (stillSpots_[at]->marks != 0) return false;
     }
     return true;
+}
+
+bool FrameRecord::stillInView(const DrawList& list, const StillSubtree& still, const Rect* before) {
+    if (list.holdsMoved(still.bounds, {}) && list.missesMoved(still.outside, {})) return true;
+    if (!before) return false;
+    // Along an edge of the clip that has not moved, each quad lies on the side of it where it lay; along the other
+    // axis, it meets the clip where all of them lie within it, as they did. So a box of a map that a finger drags
+    // sideways stands still while its walls cross the clip's upper or lower edge.
+    const Rect& now = list.cullingClip();
+    const DrawList::Edges& drawn = still.bounds;
+    const DrawList::Edges& out = still.outside;
+    const float left = std::min(drawn.left, out.left);
+    const float right = std::max(drawn.right, out.right);
+    const float bottom = std::min(drawn.bottom, out.bottom);
+    const float top = std::max(drawn.top, out.top);
+    const auto withinAcross = [&](const Rect& clip) { return clip.x <= left && right <= clip.right(); };
+    const auto withinUp = [&](const Rect& clip) { return clip.y <= bottom && top <= clip.top(); };
+    const bool across =
+        (now.x == before->x && now.width == before->width) || (withinAcross(now) && withinAcross(*before));
+    const bool up = (now.y == before->y && now.height == before->height) || (withinUp(now) && withinUp(*before));
+    return across && up;
 }
 
 bool FrameRecord::findStill(const DrawList& list, const Entry& entry, std::uint32_t group, std::size_t next,
