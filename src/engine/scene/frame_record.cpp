@@ -171,19 +171,6 @@ void FrameRecord::keepGlyphEdges() {
     glyphsElsewhere_ = false;
 }
 
-const DrawList::BoxLooks* FrameRecord::LookBlocks::keep(std::span<const DrawList::BoxLooks> looks) {
-    if (used_ + looks.size() > kBlock) {
-        ++block_;
-        used_ = 0;
-    }
-    if (block_ == blocks_.size()) blocks_.push_back(std::make_unique<DrawList::BoxLooks[]>(kBlock));
-    DrawList::BoxLooks* const kept = blocks_[block_].get() + used_;
-    std::copy(looks.begin(), looks.end(), kept);
-    used_ += looks.size();
-    kept_ += looks.size();
-    return kept;
-}
-
 void FrameRecord::keepBoxLooks() {
     looksSpare_.clear();
     for (Entry& entry : entries_) {

@@ -18,6 +18,7 @@
 #include "base/borrowed_call.h"
 #include "engine/geometry.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/look_blocks.h"
 #include "engine/scene/node_spot.h"
 
 namespace kingdom {
@@ -770,27 +771,7 @@ private:
     /// Whether some label's entry still points at its mesh's edges, since there was no room for a copy.
     bool glyphsElsewhere_ = false;
 
-    /// Room for the looks of boxes in blocks that stay where they are, so that an entry points at its boxes' looks
-    /// while later frames record more.
-    class LookBlocks {
-    public:
-        /// A copy of `looks`, which are at most `DrawList::BoxNotes::kMost`.
-        const DrawList::BoxLooks* keep(std::span<const DrawList::BoxLooks> looks);
-        /// Forgets all that it holds, keeping its blocks for their room.
-        void clear() {
-            block_ = 0;
-            used_ = 0;
-            kept_ = 0;
-        }
-        std::size_t kept() const { return kept_; }
-
-    private:
-        static constexpr std::size_t kBlock = 1024;
-        std::vector<std::unique_ptr<DrawList::BoxLooks[]>> blocks_;
-        std::size_t block_ = 0;  ///< the one being filled
-        std::size_t used_ = 0;   ///< of it
-        std::size_t kept_ = 0;
-    };
+    /// The looks that the entries of boxes point at.
     LookBlocks looks_;
     LookBlocks looksSpare_;  ///< room for `keepBoxLooks`
     /// The looks of boxes that the subtrees put in place of others left behind, unread, until they are as many as
