@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -121,16 +122,26 @@ inline void measureFrame(benchmark::State& state, Game& game, const std::functio
     state.counters["replayed"] = benchmark::Counter(static_cast<double>(replayed), benchmark::Counter::kAvgIterations);
 }
 
+/// Times what `timed` does by the clock, for a loop that also does some work untimed in each turn and has asked for
+/// time so kept (`UseManualTime`). The library's pause and resume read the process's CPU clock, which itself took 0.5
+/// to 0.7 µs a turn: the home screen's update came out at 1.21 µs paused around its list and at 0.71 timed so.
+template <class Timed>
+void timeTurn(benchmark::State& state, const Timed& timed) {
+    const auto start = std::chrono::steady_clock::now();
+    timed();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
 /// Times the update alone of a screen's frames, the stir and the client's frame, and builds each frame's draw list
 /// untimed: the frame less this is what drawing takes. The peer's frame runs this same update.
 inline void measureUpdate(benchmark::State& state, const ScreenFrames& frames) {
     runFrame(*frames.game);
     for (auto _ : state) {
-        if (frames.stir) frames.stir();
-        frames.game->frame();
-        state.PauseTiming();
+        timeTurn(state, [&] {
+            if (frames.stir) frames.stir();
+            frames.game->frame();
+        });
         benchmark::DoNotOptimize(frames.game->director().buildDrawList().quads().corners());
-        state.ResumeTiming();
     }
 }
 
@@ -145,6 +156,7 @@ inline bool registerScreenFrame(const std::string& name, ScreenSetup setup) {
     });
     auto* update = benchmark::RegisterBenchmark(
         ("Screen/Update/" + name).c_str(), [setup](benchmark::State& state) { measureUpdate(state, setup.setup()); });
+    update->UseManualTime();
     for (auto* measure : {frame, update}) {
         measure->Unit(benchmark::kMicrosecond);
         if (setup.iterations > 0) measure->Iterations(setup.iterations);

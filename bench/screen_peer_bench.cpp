@@ -177,7 +177,10 @@ std::pair<std::size_t, std::size_t> countsOf(const ImDrawData& drawn) {
 
 /// Each frame runs the screen's own update, as ours does, and then draws with the library the quads that our list
 /// held in the same frame of a round of the screen's stir: where they stood, with their textures, coordinates and
-/// colours, broken into commands where our batches break.
+/// colours, broken into commands where our batches break. Our list is then built untimed, since the update reads what
+/// the last frame drew: a figure that showed in it is posed by the update, and one that no frame drew since its last
+/// tick is looked for in the view by walking up its holders. Left undrawn, the stickman's update took 5.25 µs instead
+/// of our 2.7, and the chat's 7.4 instead of our 8.0.
 void peerScreenFrame(benchmark::State& state, const std::string& name, const ScreenSetup& setup) {
     const ScreenFrames frames = setup.setup();
     runFrame(*frames.game);
@@ -204,14 +207,18 @@ void peerScreenFrame(benchmark::State& state, const std::string& name, const Scr
     std::size_t quads = 0;
     std::size_t batches = 0;
     for (auto _ : state) {
-        if (frames.stir) frames.stir();
-        frames.game->frame();
-        const ImDrawData& drawn = peer.draw(round[next]);
-        benchmark::DoNotOptimize(drawn.CmdLists);
-        const auto [drawnQuads, drawnBatches] = countsOf(drawn);
+        const ImDrawData* drawn = nullptr;
+        timeTurn(state, [&] {
+            if (frames.stir) frames.stir();
+            frames.game->frame();
+            drawn = &peer.draw(round[next]);
+            benchmark::DoNotOptimize(drawn->CmdLists);
+        });
+        const auto [drawnQuads, drawnBatches] = countsOf(*drawn);
         quads += drawnQuads;
         batches += drawnBatches;
         next = next + 1 == round.size() ? 0 : next + 1;
+        benchmark::DoNotOptimize(frames.game->director().buildDrawList().quads().corners());
     }
     countDrawn(state, quads, batches);
 }
@@ -220,7 +227,7 @@ const bool registered = addScreenMeasure([](const std::string& name, const Scree
     auto* peer =
         benchmark::RegisterBenchmark(("Screen/PeerFrame/" + name).c_str(),
                                      [setup, name](benchmark::State& state) { peerScreenFrame(state, name, setup); });
-    peer->Unit(benchmark::kMicrosecond);
+    peer->Unit(benchmark::kMicrosecond)->UseManualTime();
     // As many frames as ours where ours fixes the number, so that both go the same way through the screen.
     if (setup.iterations > 0) peer->Iterations(setup.iterations);
 });

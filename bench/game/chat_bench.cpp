@@ -63,7 +63,11 @@ const bool registered = registerScreenFrame("chat", {chatFrames, kChatFrames});
 void scrollUpdate(benchmark::State& state) {
     measureUpdate(state, chatFrames());
 }
-BENCHMARK(scrollUpdate)->Name("Chat/ScrollUpdate")->Iterations(kChatFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(scrollUpdate)
+    ->Name("Chat/ScrollUpdate")
+    ->Iterations(kChatFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kingdom
